@@ -13,6 +13,7 @@
 #include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Graph/KRCommandRegistry.h"
+#include "app/Graphs/Polar/DataDocumentDrawingPolar.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -213,7 +214,18 @@ KRGraphEntry* AmbrelDocument::addNewCompositionGraph() {
 }
 
 void AmbrelDocument::addNewPolarGraph() {
-    if (!isReadOnly()) VQMessageCenter::addMessage("Not ready yet.  Working on it.");
+    if (isReadOnly()) return;
+    StreamScope stream(*this);
+    auto at = locationOfGraphOrGroup(currentEntry());
+    const int64_t place = at ? *at + 1 : numberOfGraphs();
+    // Its own style sheet, canvas and axis: a Cartesian graph's style does not apply.
+    auto graph = std::make_shared<KRGraphEntry>(DataDocumentDrawingPolar::createWithDocument(this));
+    insertEntries(place, {graph});
+    graph->establishDependencyConnections();
+    registerDocumentUndo("removeGraphNumberForUndo:", platform::PropertyList::integer(place));
+    selectGraphNumber(place, true);
+    updateListOfGraphs();
+    setActionNameForUndo("Add Polar Graph");
 }
 
 void AmbrelDocument::addGraphAtLocation(const platform::PropertyList& snapshot, int64_t index) {

@@ -504,7 +504,7 @@ public:
     // after the current one, with its style, no frame, grid, margins or axis
     // labels, and an anchored image whose settings are open.
     KRGraphEntry* addNewCompositionGraph();
-    // Polar graphs come only from older documents: a message, nothing added.
+    // A new polar graph after the current one, made current (its head commands; Add Plot adds plots).
     void addNewPolarGraph();
     // Removes the graph ("Remove Graph"); the only graph, when it is first, beeps.
     void closeGraph(DataDocumentDrawingProtocol* graph);

@@ -24,7 +24,19 @@ public:
     platform::PropertyList propertyList(const platform::PropertyList& saveInformation) override;
     const platform::PropertyList& storedList() const { return propertyToReturn_; }
 
+    // ---- its row (KRUnknownCommand+Row.cpp) ----
+    // The kind it stands for, and that it is not drawn.
+    std::string rowTitle() const override;
+    // The open row says what the command is and that its settings are kept,
+    // listing the stored settings by name; Exclude and Hide stay the row's.
+    std::shared_ptr<platform::View> settingsPanel() override;
+    double settingsAreaHeight() override;
+    // What the open row says, line by line: what it is, and the names of
+    // its own settings (those the bases do not write), which it keeps.
+    std::vector<std::string> rowExplanation();
+
 private:
+    std::shared_ptr<platform::View> panel_;
     std::string myType_;
     platform::PropertyList propertyToReturn_ = platform::PropertyList::dictionary();
 };

@@ -7,6 +7,7 @@
 #include "app/Graphs/Polar/Commands/KRPlotCommandPolar.h"
 #include "app/Graphs/Polar/Commands/KRStyleSettingsPolar.h"
 #include "app/Graphs/Polar/KRPolarCommandRegistry.h"
+#include "app/Graphs/Commands/KRUnknownCommand.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -69,10 +70,9 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingPolar::controllerForPrope
     const platform::PropertyList* type = list.get("Type");
     if (!type || !type->isString()) return nullptr;
     std::shared_ptr<DataDrawingCommand> command = KRPolarCommandRegistry::create(type->asString(), this);
-    if (!command) {
-        VQMessageCenter::addMessage("A polar graph has no command of the type \"" + type->asString() + "\"; it was left out.");
-        return nullptr;
-    }
+    // A kind a polar graph cannot draw is kept as it was stored (its row says
+    // so), lest saving the document lose it; it draws nothing.
+    if (!command) command = DataDrawingCommand::createNewFor<KRUnknownCommand>(this);
     command->fillFromPropertyListDataFile(list, file);
     return command;
 }

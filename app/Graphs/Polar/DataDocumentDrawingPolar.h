@@ -52,8 +52,9 @@ public:
 
     // ---- reading ----
     // A command for one stored dictionary: none, with a bare report, for an
-    // entry that is not a dictionary or names an unknown "Type"; none for a
-    // missing "Type".
+    // entry that is not a dictionary; none for a missing "Type"; a kind a
+    // polar graph does not draw is kept as a placeholder that writes its
+    // list back unchanged.
     std::shared_ptr<DataDrawingCommand> controllerForPropertyList(const platform::PropertyList& list,
                                                                   VQDataStorage* file) override;
     // The stored array of command dictionaries (an inline dictionary's

@@ -38,6 +38,7 @@
 #include "app/Windows/DocumentWindow/KRDocumentGraphView.h"
 #include "app/Windows/DatabaseLinks/KRDatabaseLinksWindow.h"
 #include "app/Windows/DataStore/KRDataStoreWindow.h"
+#include "app/Windows/TableOverview/KRTableOverviewWindow.h"
 #include "app/Windows/FunctionLibrary/KRFunctionLibraryWindow.h"
 #include "app/Windows/DataStore/KRGroupLinkWindow.h"
 #include "app/Windows/GraphFloaters/KRGraphAreaFloaters.h"
@@ -268,18 +269,49 @@ public:
         if (document_.updateMessagePending()) setNeedsDisplay();
     }
 
+    // The area leaves its pane with the scroll view it sits in.
+    void takeOutOfPane() {
+        if (platform::ScrollView* scroll = enclosingScrollView()) scroll->removeFromSuperview();
+        else removeFromSuperview();
+    }
+    // The scroll view the area sits in (its clip view's superview), if any.
+    platform::ScrollView* enclosingScrollView() const {
+        platform::View* clip = superview();
+        return clip ? dynamic_cast<platform::ScrollView*>(clip->superview()) : nullptr;
+    }
+
 private:
     // A graph whose canvas fixes its size (a figure's width and height) is
     // laid out and drawn at that size in the middle of the view, the rest
-    // of the view a backdrop, when the view has room for it; otherwise at
-    // the view's size (the view does not scroll: a larger page would be cut).
+    // of the view a backdrop. A page larger than the pane makes the view as
+    // large as the page, and the pane's scroll view scrolls over it (wheel,
+    // Shift and wheel sideways); the page's top left shows first.
     void followCanvasSize() {
         auto* graph = dynamic_cast<DataDocumentDrawing*>(drawing_.drawingDelegate());
         KRCanvasSettings* canvas = graph && graph->canvasSettingsExists() ? graph->canvasSettingsCommand() : nullptr;
         const auto [w, h] = canvas ? canvas->overwriteSizeWith() : std::pair<double, double>{0, 0};
-        const platform::GraphicsRect room = bounds();
-        if (w != 0 && h != 0 && w <= room.width && h <= room.height) drawing_.setDrawingSize(w, h);
-        else if (drawing_.drawSizeSet()) drawing_.setDrawingSize(0, 0);
+        platform::ScrollView* scroll = enclosingScrollView();
+        const platform::GraphicsRect room = scroll ? scroll->bounds() : bounds();
+        KRSize size{room.width, room.height};
+        if (w != 0 && h != 0) {
+            drawing_.setDrawingSize(w, h);
+            if (scroll && (w > room.width || h > room.height)) {
+                KRScrollViewModel model{size};
+                drawing_.resizeToFitScrollView(&model);
+                // The scroll view has no border: the view takes its room where the page is smaller.
+                size = {std::max(drawing_.frameSize().width, room.width),
+                        std::max(drawing_.frameSize().height, room.height)};
+            }
+        } else if (drawing_.drawSizeSet()) {
+            drawing_.setDrawingSize(0, 0);
+        }
+        drawing_.setFrameSize(size);
+        if (!scroll) return;
+        const platform::GraphicsRect now = frame();
+        if (now.width == size.width && now.height == size.height) return;
+        setFrame({0, 0, size.width, size.height});
+        // A page taller than the pane shows its top first (y grows upward here).
+        scroll->contentView()->scrollToPoint({0, size.height - room.height});
     }
     // The drawing view drawn into an image of the view's size at the display's scale, which is let go.
     void drawOffScreen(const platform::GraphicsRect& dirty, double scale) {
@@ -423,9 +455,14 @@ void placeDrawingView(AmbrelDocument& document, DataDocument& shown) {
     std::shared_ptr<GraphAreaView>& host = graphAreas()[&shown];
     if (!host) {
         host = std::make_shared<GraphAreaView>(document, graph->view());
-        area->addSubview(host);
+        host->setFrame({0, 0, area->width(), area->height()});
+        auto scroll = std::make_shared<platform::ScrollView>();
+        scroll->setDocumentView(host);
+        area->addSubview(scroll);
     }
-    host->setFrame({0, 0, area->width(), area->height()});
+    platform::ScrollView* scroll = host->enclosingScrollView();
+    scroll->setFrame({0, 0, area->width(), area->height()});
+    scroll->setContentSize(area->width(), area->height());
     // The document computes its graphs for a view now, and the current graph draws into this one.
     document.setHasDrawView(true);
     graph->showCurrentGraph();
@@ -436,7 +473,7 @@ void placeDrawingView(AmbrelDocument& document, DataDocument& shown) {
 void takeOutDrawingView(DataDocument& shown) {
     auto it = graphAreas().find(&shown);
     if (it == graphAreas().end()) return;
-    it->second->removeFromSuperview();
+    it->second->takeOutOfPane();
     graphAreas().erase(it);
 }
 
@@ -470,7 +507,8 @@ void followDocumentTitles() {
 bool closeSettingsWindow(const platform::Window* window) {
     for (KRPanelWindow* panel : std::initializer_list<KRPanelWindow*>{
              &KRPreferencesWindow::shared(), &KRTemplateGalleryWindow::shared(), &KRDatabaseLinksWindow::shared(),
-             &KRDataStoreWindow::shared(), &KRFunctionLibraryWindow::shared(), &KRGroupLinkWindow::shared()})
+             &KRDataStoreWindow::shared(), &KRFunctionLibraryWindow::shared(), &KRGroupLinkWindow::shared(),
+             &KRTableOverviewWindow::shared()})
         if (panel->closeIfShownAs(window)) return true;
     return false;
 }
@@ -583,12 +621,14 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     data.push_back(platform::MenuItem::separatorItem());
     for (const auto& entry : KRDesktopMenus::tableMenuItems()) data.push_back(entry);
     menu->addItem(submenu("Data", 0, data));
-    menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:"), item("Cloud Images…", "bringUpCloudWindow:")}));
+    menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:"), item("Cloud Images…", "bringUpCloudWindow:"),
+                                                 item("New Polar Graph", "addNewPolarGraph:")}));
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,
                           {item("Show Hover Information", "toggleHoverTool:"), item("Loupe", "toggleLoupe:"),
                            item("Scratch Pad", KRDesktopSmallWindows::kScratchPadAction),
                            item("Quick Look", KRDesktopSmallWindows::kQuickLookAction),
+                           item("Table Overview\u2026", "showTableOverview:"),
                            // F11, as the desktop has it (U+F70E).
                            platform::MenuItem::separatorItem(),
                            item("Enter Full Screen", "togglePrepForFullscreen:", "\uF70E")}));
@@ -799,7 +839,7 @@ void openFile(const std::string& file) {
 // ---- what the menu items do, and when they can -----------------------------------------------------
 
 bool isAddCommand(const std::string& action) {
-    return action.rfind("add", 0) == 0 && action != "addNewGraph:";
+    return action.rfind("add", 0) == 0 && action != "addNewGraph:" && action != "addNewPolarGraph:";
 }
 
 void performMenuItem(platform::MenuItem& entry) {
@@ -834,6 +874,11 @@ void performMenuItem(platform::MenuItem& entry) {
     if (action == "showPreferences:") return KRPreferencesWindow::shared().show();
     if (action == "showFunctionLibrary:") return KRFunctionLibraryWindow::shared().show();
     if (action == "newFromTemplate:") return KRTemplateGalleryWindow::shared().show();
+    if (action == "showTableOverview:")
+        return KRTableOverviewWindow::shared().show([]() -> DataDocumentTable* {
+            AmbrelDocument* document = controller().currentDocument();
+            return document ? &document->dataTable() : nullptr;
+        });
     if (action == "showDataStore:")
         return KRDataStoreWindow::shared().show([]() -> DataDocumentTable* {
             AmbrelDocument* document = controller().currentDocument();
@@ -895,6 +940,8 @@ void performMenuItem(platform::MenuItem& entry) {
                                          shown && shown->graphListIsWorkedIn(keyWindow));
     } else if (action == "addNewGraph:") {
         document->addNewGraph();
+    } else if (action == "addNewPolarGraph:") {
+        document->addNewPolarGraph();
     } else if (AmbrelDocument::isColumnAction(action)) {
         document->performColumnAction(action);
     } else if (isVariableAction(action)) {
@@ -932,7 +979,7 @@ bool validateMenuItem(platform::MenuItem& entry) {
         action == "terminate:" || action == "orderFrontStandardAboutPanel:" ||
         action == "showHelp:" || action == "showPreferences:" || action == "newFromTemplate:" ||
         action == "showDocumentSearch:" || action == "showDatabaseLinks:" ||
-        action == "showDataStore:" || action == "showGroupDataLink:" || action == "bringUpCloudWindow:" ||
+        action == "showDataStore:" || action == "showTableOverview:" || action == "showGroupDataLink:" || action == "bringUpCloudWindow:" ||
         action == "showFunctionLibrary:")
         return true;
     AmbrelDocument* document = controller().currentDocument();
@@ -1063,7 +1110,7 @@ void KRDesktop::start(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
 void KRDesktop::stop() {
     if (runningLoop && graphAreaTimer) runningLoop->cancel(graphAreaTimer);
     graphAreaTimer = 0;
-    for (auto& [shown, host] : graphAreas()) host->removeFromSuperview();
+    for (auto& [shown, host] : graphAreas()) host->takeOutOfPane();
     graphAreas().clear();
     KRDesktopWindows::closeApplicationWindows();
     KRDesktopObjectWindows::closeObjectWindows();

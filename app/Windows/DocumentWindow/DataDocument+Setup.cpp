@@ -10,6 +10,7 @@
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Foundation/Shell/KRPreferencesController.h"
 #include "app/Foundation/Views/KRHelpNoteView.h"
+#include "platform/UI/ScrollView.h"
 #include "platform/Settings/Settings.h"
 
 namespace {
@@ -63,10 +64,15 @@ void DataDocument::setUpKeyPanes() {
             spreadsheetViews_->content->placeCursor({0, 0});
         return viewWhereDataTableIsDisplayed();
     };
-    // The graph area takes the keys in the view the program placed in it (the area itself without one).
+    // The graph area takes the keys in the view the program placed in it (the area itself without
+    // one), inside the scroll view that holds it when there is one.
     const auto graph = [this]() -> platform::View* { return scroll_.get(); };
     const auto graphEntry = [this]() -> platform::View* {
-        return scroll_->subviews().empty() ? scroll_.get() : scroll_->subviews().front().get();
+        if (scroll_->subviews().empty()) return scroll_.get();
+        platform::View* placed = scroll_->subviews().front().get();
+        if (auto* scrolling = dynamic_cast<platform::ScrollView*>(placed); scrolling && scrolling->documentView())
+            return scrolling->documentView();
+        return placed;
     };
     // The command list: its first control takes the keys (else the list itself).
     const auto commands = [this]() -> platform::View* {

@@ -213,3 +213,46 @@ TEST_F(PolarDocuments, UndoneRemovalsAndCopiesStayPolar) {
     ASSERT_TRUE(polar(*doc, 1)) << "the copy of a polar graph is polar";
     EXPECT_EQ(withoutSerials(storedCommands(*doc, 1)), withoutSerials(stored));
 }
+
+// A new polar graph from the Graph menu: after the current graph, made
+// current, with its head commands only; one undo step takes it away, redo
+// brings it back polar; saved and reopened it is still polar.
+TEST_F(PolarDocuments, ANewPolarGraphComesAfterTheCurrentOneInOneUndoStep) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    ASSERT_TRUE(doc);
+    numbers(*doc, "angle", {"0", "90", "180"});
+    numbers(*doc, "radius", {"1", "2", "3"});
+    doc->addNewGraph();
+    ASSERT_EQ(doc->numberOfGraphs(), 2);
+    doc->selectGraphNumber(0, true);
+
+    doc->addNewPolarGraph();
+    ASSERT_EQ(doc->numberOfGraphs(), 3);
+    DataDocumentDrawingPolar* made = polar(*doc, 1);
+    ASSERT_TRUE(made) << "inserted after the current graph";
+    EXPECT_EQ(doc->currentGraph(), made);
+    ASSERT_EQ(made->commandList().size(), 3u);
+    EXPECT_TRUE(made->axisController());
+    EXPECT_TRUE(made->styleSettingsCommandForPolar());
+    EXPECT_EQ(doc->undoManager()->undoActionName(), "Add Polar Graph");
+
+    doc->dataTable().selectColumnNumbers({1, 2});
+    ASSERT_TRUE(std::dynamic_pointer_cast<KRPlotCommandPolar>(doc->performAddCommandAction("addPlot:")));
+    doc->undo();  // the plot
+    doc->undo();  // the graph
+    ASSERT_EQ(doc->numberOfGraphs(), 2);
+    EXPECT_FALSE(polar(*doc, 0));
+    EXPECT_FALSE(polar(*doc, 1));
+    doc->redo();
+    ASSERT_EQ(doc->numberOfGraphs(), 3);
+    ASSERT_TRUE(polar(*doc, 1)) << "brought back by redo as a polar graph";
+
+    const fs::path path = folder / "new-polar.ambrl";
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
+    auto reopened = open(path);
+    ASSERT_TRUE(reopened);
+    ASSERT_EQ(reopened->numberOfGraphs(), 3);
+    EXPECT_TRUE(polar(*reopened, 1));
+    EXPECT_FALSE(polar(*reopened, 0));
+}

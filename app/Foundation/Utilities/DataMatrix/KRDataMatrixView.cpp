@@ -126,14 +126,16 @@ void KRDataMatrixView::drawGrid(platform::GraphicsContext& context, const platfo
     context.setStrokeColor(kGridColor);
     context.setLineWidth(1);
     const double bottom = std::min(platform::maxY(v), (numberOfRows_ + 1) * theHeight_);
+    // A line of a row or column scrolled under the title row or column
+    // would cross the titles that stay in sight there: it is left out.
     for (int32_t c = columns.first; c < columns.last; ++c) {
         const double x = c * theWidth_ + firstWidth_;
-        line(context, {x, v.y}, {x, bottom});
+        if (x >= v.x + firstWidth_) line(context, {x, v.y}, {x, bottom});
     }
     const double right = std::min(platform::maxX(v), numberOfColumns_ * theWidth_ + firstWidth_);
     for (int32_t r = rows.first; r < rows.last; ++r) {
         const double y = (r + 1) * theHeight_;
-        line(context, {v.x, y}, {right, y});
+        if (y >= v.y + theHeight_) line(context, {v.x, y}, {right, y});
     }
 }
 

@@ -246,6 +246,46 @@ TEST(DataDocumentDrawingGraph, UnknownCommandsRoundTripUnchanged) {
             .get()));
 }
 
+// The placeholder's row says what it stands for: its kind "(not drawn)", and
+// in the open row the settings it keeps, not those the bases write anew.
+TEST(DataDocumentDrawingGraph, UnknownCommandsRowsSayWhatTheyKeep) {
+    Fixture f;
+    using PL = platform::PropertyList;
+    struct Case {
+        std::vector<std::pair<std::string, PL>> stored;
+        std::string title;
+        size_t lines;
+        std::string kept;  // the last line, when there are settings of its own
+    };
+    const Case cases[] = {
+        {{{"Type", PL::string("Hologram")}, {"Beam", PL::real(2)}, {"Exclude", PL::boolean(true)},
+          {"Open", PL::boolean(true)}, {"Axis", PL::integer(0)}},
+         "Hologram (not drawn)", 4, "Beam."},
+        {{{"Type", PL::string("Hologram")}, {"Hide", PL::boolean(false)}}, "Hologram (not drawn)", 2, ""},
+        {{{"Type", PL::string("Many")}, {"A", PL::real(1)}, {"B", PL::real(1)}, {"C", PL::real(1)},
+          {"D", PL::real(1)}, {"E", PL::real(1)}, {"F", PL::real(1)}},
+         "Many (not drawn)", 4, "A, B, C, D, E, \u2026."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        PL stored = PL::dictionary();
+        for (const auto& [key, value] : c.stored) stored.set(key, value);
+        auto command = f.graph->controllerForPropertyList(stored, nullptr);
+        auto* unknown = dynamic_cast<KRUnknownCommand*>(command.get());
+        ASSERT_TRUE(unknown);
+        EXPECT_EQ(unknown->rowTitle(), c.title);
+        const std::vector<std::string> lines = unknown->rowExplanation();
+        ASSERT_EQ(lines.size(), c.lines);
+        EXPECT_EQ(lines[0], "This version cannot draw a \u201c" + unknown->type() + "\u201d command.");
+        if (!c.kept.empty()) EXPECT_EQ(lines.back(), c.kept);
+        // The open row shows those lines, and is as tall as they are.
+        std::shared_ptr<platform::View> panel = unknown->settingsPanel();
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->subviews().size(), c.lines);
+        EXPECT_EQ(panel->height(), unknown->settingsAreaHeight());
+    }
+}
+
 TEST(DataDocumentDrawingGraph, GraphFilesKeepTheirNameWhileUnchanged) {
     Fixture f;
     f.graph->setNameOfGraph("First");

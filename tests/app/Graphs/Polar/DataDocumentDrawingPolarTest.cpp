@@ -10,6 +10,7 @@
 #include "app/Graphs/Polar/Commands/KRAxisSettingsPolar.h"
 #include "app/Graphs/Polar/Commands/KRStyleSettingsPolar.h"
 #include "app/Graphs/Collapser/KRCollapserCommand.h"
+#include "app/Graphs/Commands/KRUnknownCommand.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
@@ -301,20 +302,25 @@ TEST_F(PolarGraph, AStoredListIsReadThroughThePolarKinds) {
 
     graph->fillFromPropertyList(list);
     const auto& commands = graph->commandList();
-    ASSERT_EQ(commands.size(), 4u) << "the unknown kind and the damaged entries are left out";
-    EXPECT_TRUE(app_test::received("A polar graph has no command of the type \"Zoom\"; it was left out."));
+    ASSERT_EQ(commands.size(), 5u) << "the damaged entries are left out";
+    // A kind the polar graph does not draw is kept, not lost when the document is saved.
+    auto* kept = dynamic_cast<KRUnknownCommand*>(commands[3].get());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->type(), "Zoom");
     EXPECT_EQ(graph->styleSettingsCommandForPolar()->gridChoice(), 3);
     EXPECT_DOUBLE_EQ(graph->axisController()->periodicity(), 2 * M_PI);
-    auto* p = dynamic_cast<KRPlotCommandPolar*>(commands[3].get());
+    auto* p = dynamic_cast<KRPlotCommandPolar*>(commands[4].get());
     ASSERT_TRUE(p);
     EXPECT_EQ(p->stepType().whichTagSelected(), 2);
+    EXPECT_TRUE(draw(300, 200)) << "drawn with the placeholder, which draws nothing";
 
-    // Written back, the list is the stored one without the entries left out.
+    // Written back, the list is the stored one without the damaged entries.
     PL written = graph->inlinePropertyList(PL());
     const PL* stored = written.get("Commands");
-    ASSERT_TRUE(stored && stored->size() == 4);
+    ASSERT_TRUE(stored && stored->size() == 5);
     EXPECT_EQ(stored->asArray()[0].get("Graph Type")->asString(), "Polar");
-    EXPECT_EQ(stored->asArray()[3].get("Step Type")->asInteger(), 2);
+    EXPECT_EQ(stored->asArray()[3].get("Type")->asString(), "Zoom");
+    EXPECT_EQ(stored->asArray()[4].get("Step Type")->asInteger(), 2);
 
     graph->fillFromPropertyList(std::nullopt);
     EXPECT_EQ(graph->commandList().size(), 3u) << "nothing stored gives the head";

@@ -93,6 +93,27 @@ TEST(KRDataMatrixView, TitlesStayInSightWhileTheTableScrolls) {
     EXPECT_GT(pixel(*image, 140, 10)[0], grey[0]);
 }
 
+// A scroll by part of a row or column puts a row's top line under the title
+// row (a column's left line under the title column): the titles stay clear.
+TEST(KRDataMatrixView, GridLinesScrolledUnderTheTitlesAreNotDrawnOverThem) {
+    Grid grid;
+    grid.rows = 40;
+    grid.columns = 10;
+    const std::array<int, 3> header{235, 235, 235};
+    // Scrolled 7 points down, row 0's top line (y = 15) lies 8 points under the view's top, in
+    // the title row; scrolled 30 across, column 0's left line (x = 60) lies 30 points from the
+    // left, in the title column. The points lie between the titles' texts.
+    struct Case {
+        platform::GraphicsPoint scroll;
+        int x, y;  // a point of the titles a stray line would cross
+    };
+    for (const Case& c : {Case{{0, 7}, 150, 8}, Case{{0, 7}, 250, 8}, Case{{30, 0}, 30, 88}, Case{{30, 0}, 30, 103}}) {
+        SCOPED_TRACE(std::to_string(c.scroll.x) + "," + std::to_string(c.scroll.y));
+        auto image = render(grid, 300, 120, c.scroll);
+        EXPECT_EQ(pixel(*image, c.x, c.y), header);
+    }
+}
+
 TEST(KRDataMatrixView, StrongLinesMarkTheLastRowAndColumn) {
     Grid grid;
     grid.strongLines = true;
