@@ -145,10 +145,6 @@ public:
         filePath_.clear();
         fileNameOpenedByCommandLine_.clear();
     }
-    // What an untitled document is called (its title, the name its first
-    // save proposes): the data file it was made from, else "Untitled".
-    void setUntitledName(std::string name) { untitledName_ = std::move(name); }
-    std::string untitledName() const { return untitledName_.empty() ? std::string("Untitled") : untitledName_; }
 
     // ---- undo ----
     platform::UndoManager* documentUndoManager() override;
@@ -1013,7 +1009,6 @@ private:
     DataDocumentDrawingProtocol* current_ = nullptr;
     KRDocumentListeners listeners_;
     std::string fileNameOpenedByCommandLine_;
-    std::string untitledName_;
     std::string filePath_;
     std::string lastExportName_;
     std::string workTicketName_;

@@ -98,7 +98,7 @@ platform::Window* frontWindow() {
 }
 
 std::string titleFor(const AmbrelDocument& document) {
-    return document.fileName().empty() ? document.untitledName() : fs::path(document.fileName()).filename().string();
+    return document.fileName().empty() ? std::string("Untitled") : fs::path(document.fileName()).filename().string();
 }
 
 // The title bar's: an edited document's name after an asterisk, as the
@@ -660,8 +660,7 @@ bool saveDocument(AmbrelDocument& document, bool elsewhere) {
         return false;
     }
     DataDocument* shown = windowOf(&document);
-    const std::string proposed =
-        document.fileName().empty() ? document.untitledName() + ".ambrl" : fs::path(document.fileName()).filename().string();
+    const std::string proposed = document.fileName().empty() ? "Untitled.ambrl" : fs::path(document.fileName()).filename().string();
     std::optional<std::string> path =
         presenter().runSavePanel(shown ? shown->window().get() : nullptr, "Save Document", proposed);
     if (!path) return false;

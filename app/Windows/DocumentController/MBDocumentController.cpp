@@ -186,7 +186,6 @@ AmbrelDocument* MBDocumentController::openDataFile(const std::string& path, std:
     const bool picking = KRImportPortionSheet::portionSheetOf(document->dataTable()).isOpen();
     if (document->dataTable().numberOfColumns() <= 1 && !picking)
         return discardUnread(document, failedImport(path, importer.lastFailure()), error);
-    document->setUntitledName(fs::path(path).stem().string());
     return show(document);
 }
 
@@ -277,7 +276,6 @@ AmbrelDocument* MBDocumentController::openTableFile(const std::string& path, boo
     }
     document->endingAChangeEvent();
     if (!imported) return discardUnread(document, failedImport(path, importer.lastFailure()), error);
-    document->setUntitledName(fs::path(path).stem().string());
     return show(document);
 }
 

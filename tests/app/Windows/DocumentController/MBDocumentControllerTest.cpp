@@ -94,8 +94,6 @@ TEST_F(DocumentController, ACSVFileInCapitalsOpensAsANewUntitledDocumentWithItsC
     ASSERT_NE(doc, nullptr) << error;
     EXPECT_EQ(columnNames(*doc), (std::vector<std::string>{"x", "y"}));
     EXPECT_TRUE(doc->fileName().empty());
-    // Untitled, it is named after its file: its title and the name its save proposes.
-    EXPECT_EQ(doc->untitledName(), "DATA");
     EXPECT_TRUE(Controller::sharedDocumentController().recentDocuments().empty());
 }
 
@@ -115,7 +113,6 @@ TEST_F(DocumentController, ATableFileOpensAsADocumentWithItsLinkedGroup) {
     ASSERT_NE(doc, nullptr) << error;
     EXPECT_EQ(columnNames(*doc), (std::vector<std::string>{"sheet", "y", "end"}));
     EXPECT_FALSE(doc->canUndo());
-    EXPECT_EQ(doc->untitledName(), "sheet");
     // A file of that ending that holds no table opens no document.
     write("empty.qxtable", "not a data file");
     EXPECT_EQ(Controller::sharedDocumentController().openDocumentWithContentsOfURL((dir / "empty.qxtable").string(),
