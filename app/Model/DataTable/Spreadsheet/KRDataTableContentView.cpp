@@ -235,12 +235,13 @@ void KRDataTableContentView::drawTextContent(platform::GraphicsContext& context,
             platform::GraphicsFont::Ptr font = aligned ? aligned->cellFont(dataRow, plain.font) : nullptr;
             if (!font) font = a.font;
             if (!font) continue;
+            // A text wider than its column is cut to it, its end marked:
+            // it never runs over the next column's cells.
+            const std::string shown = spreadsheet_paint::fittedText(*text, *font, right - left - 6);
             double x = left + 3;
-            if (aligned && aligned->cellAlignsRight(dataRow)) {
-                const auto advance = platform::GraphicsContext::plainTextAdvance(*text, *font);
-                x = std::max(x, right - 3 - (advance ? *advance : platform::GraphicsContext::measureText(*text, *font).width));
-            }
-            runs.add(font, a.color, *text, {x, double(r + 1) * h - base});
+            if (aligned && aligned->cellAlignsRight(dataRow))
+                x = std::max(x, right - 3 - spreadsheet_paint::textWidth(shown, *font));
+            runs.add(font, a.color, shown, {x, double(r + 1) * h - base});
         }
     }
     runs.draw(context);

@@ -59,6 +59,27 @@ void TextRuns::draw(platform::GraphicsContext& context) const {
     context.restoreGState();
 }
 
+double textWidth(const std::string& text, const platform::GraphicsFont& font) {
+    const auto advance = platform::GraphicsContext::plainTextAdvance(text, font);
+    return advance ? *advance : platform::GraphicsContext::measureText(text, font).width;
+}
+
+std::string fittedText(const std::string& text, const platform::GraphicsFont& font, double room) {
+    if (textWidth(text, font) <= room) return text;
+    static const std::string ellipsis = "\u2026";
+    // The places where a character starts (never inside a UTF-8 sequence).
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    size_t lo = 0, hi = starts.size();  // lo characters fit; hi do not
+    while (hi - lo > 1) {
+        const size_t mid = (lo + hi) / 2;
+        if (textWidth(text.substr(0, starts[mid]) + ellipsis, font) <= room) lo = mid;
+        else hi = mid;
+    }
+    return text.substr(0, lo < starts.size() ? starts[lo] : text.size()) + ellipsis;
+}
+
 void strokeLine(platform::GraphicsContext& context, double x0, double y0, double x1, double y1) {
     const platform::GraphicsPoint points[] = {{x0, y0}, {x1, y1}};
     context.strokeLineSegments(points, 2);

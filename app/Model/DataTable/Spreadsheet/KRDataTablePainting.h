@@ -38,5 +38,11 @@ private:
     std::vector<Run> runs_;
 };
 void strokeLine(platform::GraphicsContext& context, double x0, double y0, double x1, double y1);
+// How wide the text is drawn in the font.
+double textWidth(const std::string& text, const platform::GraphicsFont& font);
+// The text as it fits in `room` points: whole when it does, else as much of
+// its start as fits followed by an ellipsis, so that a cut value never reads
+// as another (nothing but the ellipsis when even one character is too wide).
+std::string fittedText(const std::string& text, const platform::GraphicsFont& font, double room);
 
 }  // namespace spreadsheet_paint

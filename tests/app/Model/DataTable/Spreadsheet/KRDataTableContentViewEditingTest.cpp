@@ -6,6 +6,8 @@
 #include "app/Model/Columns/KRDataColumnSpecified.h"
 #include "app/Model/Columns/KRRowDoubleClick.h"
 #include "app/Model/DataTable/Spreadsheet/KRDataTableContentView.h"
+#include "app/Model/DataTable/Spreadsheet/KRDataTablePainting.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/UI/EventQueue.h"
@@ -287,4 +289,65 @@ TEST_F(Editing, CellsAColumnAlignsRightAreDrawnAgainstTheRightEdge) {
     ASSERT_GE(left.second, 0);
     EXPECT_GT(right.first, first.x + first.width / 2);
     EXPECT_LT(left.second, first.x + first.width / 2);
+}
+
+// A text or number wider than its column is cut at the column's edge with an
+// ellipsis: the next column's cells stay clear of it, and a cut number does
+// not read as another.
+TEST_F(Editing, CellsWiderThanTheirColumnEndInAnEllipsisInsideIt) {
+    texts("name", {"A very long name that runs on and on past its column", "B"});
+    numbers("value", {"123456789.123456789", "2"});
+    numbers("empty", {"", ""});
+    platform::RunLoop::main().drain();
+    relayout();
+    auto context = platform::GraphicsContext::createBitmap(300, 60, 300, 60);
+    ASSERT_TRUE(context);
+    context->translateCTM(0, 60);
+    context->scaleCTM(1, -1);
+    cells().drawRect(*context, {0, 0, 300, 60});
+    auto image = context->bitmapImage();
+    ASSERT_TRUE(image);
+    // Columns are 71 wide: the third column's area of row 0 has no ink.
+    int inkInThird = 0, inkInFirst = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 143; x < 213; ++x) {
+            std::array<uint8_t, 4> p{};
+            image->rgbaAt(x, y, p.data());
+            inkInThird += p[0] < 150;
+        }
+        for (int x = 0; x < 71; ++x) {
+            std::array<uint8_t, 4> p{};
+            image->rgbaAt(x, y, p.data());
+            inkInFirst += p[0] < 150;
+        }
+    }
+    EXPECT_GT(inkInFirst, 20);
+    EXPECT_EQ(inkInThird, 0);
+}
+
+TEST(FittedText, WholeWhenItFitsElseCutAtACharacterWithAnEllipsis) {
+    auto font = platform::GraphicsFont::userFont(11);
+    ASSERT_TRUE(font);
+    using spreadsheet_paint::fittedText, spreadsheet_paint::textWidth;
+    const std::string ellipsis = "\u2026";
+    EXPECT_EQ(fittedText("12", *font, 100), "12");
+    struct Case {
+        std::string text;
+        double room;
+    } cases[] = {{"123456789.123456789", 40}, {"A very long name that runs on", 60}, {"ääääääääääääääääää", 30},
+                 {"W", 0.5}};
+    for (const Case& c : cases) {
+        const std::string cut = fittedText(c.text, *font, c.room);
+        SCOPED_TRACE(c.text);
+        ASSERT_GE(cut.size(), ellipsis.size());
+        EXPECT_EQ(cut.substr(cut.size() - ellipsis.size()), ellipsis);
+        EXPECT_EQ(c.text.rfind(cut.substr(0, cut.size() - ellipsis.size()), 0), 0u) << "a start of the text";
+        // As much as fits: one more character would not.
+        const std::string kept = cut.substr(0, cut.size() - ellipsis.size());
+        if (kept.size() < c.text.size() && textWidth(kept + ellipsis, *font) <= c.room) {
+            size_t next = kept.size() + 1;
+            while (next < c.text.size() && (static_cast<unsigned char>(c.text[next]) & 0xC0) == 0x80) ++next;
+            EXPECT_GT(textWidth(c.text.substr(0, next) + ellipsis, *font), c.room);
+        }
+    }
 }
