@@ -16,6 +16,9 @@
 #include <map>
 #include <sstream>
 
+#include "app/Model/Columns/AmbrelColumn.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Document/AmbrelDocument.h"
 #include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
 #include "app/Programs/Batch/KRBatchExport.h"
 #include "app/Programs/Batch/KRBatchImport.h"
@@ -383,6 +386,98 @@ TEST_F(BatchFailures, AGzipBombIsRefusedEarlyAsItIsRead) {
 #else
         EXPECT_LT(seconds, c.seconds) << c.name;
 #endif
+    }
+}
+
+// `rows` rows of two number columns under a title row, gzip-compressed with
+// zlib as they are made (the text is never held whole).
+std::string gzipRows(int64_t rows) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, 1, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out, text = "x,y\n";
+    char chunk[1 << 16];
+    auto feed = [&](int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(text.data());
+        z.avail_in = uInt(text.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(chunk);
+            z.avail_out = sizeof chunk;
+            deflate(&z, flush);
+            out.append(chunk, sizeof chunk - z.avail_out);
+        } while (z.avail_out == 0);
+        text.clear();
+    };
+    for (int64_t i = 0; i < rows; ++i) {
+        text += std::to_string(i) + "," + std::to_string(i * i % 977) + "\n";
+        if (text.size() > (size_t(1) << 20)) feed(Z_NO_FLUSH);
+    }
+    feed(Z_FINISH);
+    deflateEnd(&z);
+    return out;
+}
+
+// A stream of more rows than the table holds stops at its row cap as it is
+// read (lowered here from 200 million, as reading that many takes gigabytes
+// however it is done): the rows kept are the file's first, the job fails
+// with the cap's message and writes no picture, and the memory it takes is
+// the rows kept. The compressed stream is read under an address-space limit
+// that its whole text (140 MB) and its columns would break, so a reader that
+// decompressed it all before stopping fails there; the plain file is read
+// by the parallel reader, cut in a later block, the small one line by line.
+TEST_F(BatchFailures, AStreamPastTheRowCapStopsThereWithItsMessageAndWritesNoPicture) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int64_t cap;
+        int megabytes;  // the address space left to the job (0: no limit)
+    };
+    const struct Reset {
+        ~Reset() { KRDelimitedParallelReader::resetTuningForTesting(); }
+    } reset;
+    const std::string plain = rows(3'000'000), small = rows(20'000);
+    const Case cases[] = {
+        {"endless.csv.gz", gzipRows(10'000'000), 100'000, 160},
+        {"long.csv", plain, 1'000'000, 0},
+        {"short.csv", small, 1'000, 0},
+    };
+    for (const Case& c : cases) {
+        const fs::path data = write(c.name, c.bytes), output = folder / "out.png";
+        fs::remove(output);
+        KRDelimitedParallelReader::tuning().maximumRows = c.cap;
+        const std::string kept = "only its first " + std::to_string(c.cap) + " rows were imported";
+        // The rows kept, as the import leaves them.
+        {
+            std::string error;
+            auto document = KRBatchOpenTemplate(templatePath().string(), &error);
+            ASSERT_TRUE(document) << error;
+            const auto columns = KRBatchImportableColumns(*document);
+            ASSERT_TRUE(KRBatchImportFile(*document, data.string(), columns, std::nullopt, &error)) << c.name;
+            EXPECT_TRUE(contains(error, "Cap at 200 million rows for now: " + kept)) << c.name << ": " << error;
+            ASSERT_GE(columns.size(), 2u);
+            AmbrelColumn* x = document->dataTable().columnNumber(columns[0]);
+            ASSERT_TRUE(x);
+            EXPECT_EQ(x->howManyEntries(), c.cap) << c.name;
+            EXPECT_EQ(x->valueAtRow(c.cap - 1), std::optional<double>(double(c.cap - 1))) << c.name;
+            document->disconnectBeforeClosing();
+        }
+        std::string printed;
+        int status = 0;
+        if (c.megabytes > 0) {
+#ifdef BATCH_TEST_SANITIZED
+            continue;  // no address-space limit under the sanitizers
+#endif
+            status = jobInChild(data, output, c.megabytes, &printed);
+            ASSERT_TRUE(WIFEXITED(status)) << c.name << ": ended by signal " << WTERMSIG(status);
+            status = WEXITSTATUS(status);
+        } else {
+            status = job(data, output, &printed);
+        }
+        EXPECT_EQ(status, 1) << c.name << ": " << printed;
+        EXPECT_TRUE(contains(printed, "Cap at 200 million rows for now")) << c.name << ": " << printed;
+        EXPECT_TRUE(contains(printed, kept)) << c.name << ": " << printed;
+        EXPECT_TRUE(contains(printed, "Nothing was written, since not all the data could be imported"))
+            << c.name << ": " << printed;
+        EXPECT_FALSE(fs::exists(output)) << c.name;
     }
 }
 
