@@ -6,19 +6,15 @@
 // category could take.
 //   bench_box_categories --once box|violin <categories> <folder>
 // writes <folder>/categories.png and prints the time in ms from the filled
-// table to the written file, the peak resident memory in MB and the groups.
-// Filling the table is not timed (its memory is in the peak).
-#include <sys/resource.h>
-
-#include <chrono>
+// table to the written file and the peak resident memory in MB
+// (benchExportOnce). Filling the table is not timed (its memory is in the
+// peak).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "app/Foundation/Views/KRGraphExporter.h"
 #include "app/Graphs/Commands/Box/KRBoxCommand.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Model/Columns/KRDataColumnString.h"
@@ -26,6 +22,7 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "bench/BenchDocument.h"
+#include "bench/BenchExport.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 
@@ -73,18 +70,5 @@ int main(int argc, char** argv) {
         c->uniqueTextsView();
     }
 
-    const auto start = std::chrono::steady_clock::now();
-    KRGraphExporter exporter(KRGraphExportSource::ofGraph(doc.graph.get(), KRSize{640, 480}, false));
-    const auto bytes = exporter.pngData(2, false, false, false);
-    if (!bytes) {
-        std::fprintf(stderr, "no png\n");
-        return 1;
-    }
-    std::ofstream(folder + "/categories.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.1f %.1f %zu groups\n", ms, usage.ru_maxrss / 1024.0, command->cachedInformationPerBins().size());
-    return 0;
+    return benchExportOnce(*doc.graph, "png", folder, "categories");
 }

@@ -324,30 +324,40 @@ TEST_F(BatchFailures, CompressedTextPastTheMemoryLimitIsRefused) {
     EXPECT_TRUE(contains(printed, "too large") || contains(printed, "not enough memory")) << printed;
 }
 
-// A gzip member of `repeats` megabytes of one short row, made with zlib as
-// it goes (never held whole).
+// A gzip member made with zlib as its text is fed, never held whole.
+class GzipStream {
+public:
+    explicit GzipStream(int level) { EXPECT_EQ(deflateInit2(&z_, level, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY), Z_OK); }
+    void feed(const std::string& text, int flush = Z_NO_FLUSH) {
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+        z_.avail_in = uInt(text.size());
+        char chunk[1 << 16];
+        do {
+            z_.next_out = reinterpret_cast<Bytef*>(chunk);
+            z_.avail_out = sizeof chunk;
+            deflate(&z_, flush);
+            out_.append(chunk, sizeof chunk - z_.avail_out);
+        } while (z_.avail_out == 0 || (flush == Z_FINISH && z_.avail_in > 0));
+    }
+    std::string finish() {
+        feed("", Z_FINISH);
+        deflateEnd(&z_);
+        return std::move(out_);
+    }
+
+private:
+    z_stream z_{};
+    std::string out_;
+};
+
+// A gzip member of `repeats` megabytes of one short row.
 std::string gzipBomb(int repeats) {
     std::string row;
     while (row.size() < (size_t(1) << 20)) row += "1,2\n";
-    z_stream z{};
-    EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY), Z_OK);
-    std::string out;
-    char chunk[1 << 16];
-    auto feed = [&](const std::string& text, int flush) {
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-        z.avail_in = uInt(text.size());
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(chunk);
-            z.avail_out = sizeof chunk;
-            deflate(&z, flush);
-            out.append(chunk, sizeof chunk - z.avail_out);
-        } while (z.avail_out == 0 || (flush == Z_FINISH && z.avail_in > 0));
-    };
-    feed("x,y\n", Z_NO_FLUSH);
-    for (int i = 0; i < repeats; ++i) feed(row, Z_NO_FLUSH);
-    feed("", Z_FINISH);
-    deflateEnd(&z);
-    return out;
+    GzipStream gz(9);
+    gz.feed("x,y\n");
+    for (int i = 0; i < repeats; ++i) gz.feed(row);
+    return gz.finish();
 }
 
 // A small gzip file that expands to a hundred million rows is refused with
@@ -389,31 +399,19 @@ TEST_F(BatchFailures, AGzipBombIsRefusedEarlyAsItIsRead) {
     }
 }
 
-// `rows` rows of two number columns under a title row, gzip-compressed with
-// zlib as they are made (the text is never held whole).
+// `rows` rows of two number columns under a title row, gzip-compressed.
 std::string gzipRows(int64_t rows) {
-    z_stream z{};
-    EXPECT_EQ(deflateInit2(&z, 1, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    std::string out, text = "x,y\n";
-    char chunk[1 << 16];
-    auto feed = [&](int flush) {
-        z.next_in = reinterpret_cast<Bytef*>(text.data());
-        z.avail_in = uInt(text.size());
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(chunk);
-            z.avail_out = sizeof chunk;
-            deflate(&z, flush);
-            out.append(chunk, sizeof chunk - z.avail_out);
-        } while (z.avail_out == 0);
-        text.clear();
-    };
+    GzipStream gz(1);
+    std::string text = "x,y\n";
     for (int64_t i = 0; i < rows; ++i) {
         text += std::to_string(i) + "," + std::to_string(i * i % 977) + "\n";
-        if (text.size() > (size_t(1) << 20)) feed(Z_NO_FLUSH);
+        if (text.size() > (size_t(1) << 20)) {
+            gz.feed(text);
+            text.clear();
+        }
     }
-    feed(Z_FINISH);
-    deflateEnd(&z);
-    return out;
+    gz.feed(text);
+    return gz.finish();
 }
 
 // A stream of more rows than the table holds stops at its row cap as it is
