@@ -22,6 +22,7 @@
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Programs/Batch/KRBatchProgram.h"
+#include "app/Programs/Batch/KRBatchThreadFloor.h"
 #include "app/Programs/Batch/KRCommandLine.h"
 #include "app/Programs/Desktop/KRDesktopProgram.h"
 #include "app/Programs/Streaming/KRStreamingProgram.h"
@@ -30,6 +31,7 @@
 #include "platform/Settings/Settings.h"
 #include "platform/Threads/MemoryRoom.h"
 #include "platform/Threads/ThreadRoom.h"
+#include "platform/Threads/ThreadStartWaiting.h"
 
 namespace {
 
@@ -76,9 +78,16 @@ int main(int argc, char** argv) {
     // earlier file; left at its default, the signal would end the job first.
     ::signal(SIGXFSZ, SIG_IGN);
     platform::fitThreadsToAddressSpaceLimit();
-    const int threadsToBeHad = platform::fitThreadsToProcessLimit();
-    QXLimitChunkThreads(platform::workerThreadShares(threadsToBeHad).chunks);
     std::vector<std::string> args(argv, argv + argc);
+    const bool batch = KRChooseProgramMode(args).batch;
+    // A job that finds too few threads under the user's process limit (the
+    // user's other jobs hold them) waits a while for them before it is
+    // refused; its libraries' thread starts wait for room too.
+    const int threadsToBeHad = batch ? platform::fitThreadsToProcessLimit(platform::kLibraryThreadReserve,
+                                                                         KRBatchThreadWait())
+                                     : platform::fitThreadsToProcessLimit();
+    if (batch) platform::ThreadStartWaiting::turnOn(KRBatchThreadWait(), KRBatchGiveUpForThreads);
+    QXLimitChunkThreads(platform::workerThreadShares(threadsToBeHad).chunks);
     // The program's own help starts nothing: no display, no preferences.
     if (KRAsksForApplicationHelp(args)) {
         KRPrintApplicationHelp(std::cout);

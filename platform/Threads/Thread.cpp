@@ -73,6 +73,8 @@ std::atomic<int> startsAllowed{-1};
 std::atomic<int> runningStarted{0};
 std::atomic<int> runningAllowed{-1};
 
+thread_local bool failureAnswered = false;
+
 [[noreturn]] void refuseStart() {
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
 }
@@ -102,6 +104,10 @@ void Thread::takeStart() {
 }
 
 void Thread::giveBackStart() { --runningStarted; }
+
+void Thread::markFailureAnswered(bool answered) { failureAnswered = answered; }
+
+bool Thread::startFailureAnswered() { return failureAnswered; }
 
 bool Thread::isMainThread() {
     std::lock_guard<std::mutex> guard(idLock());

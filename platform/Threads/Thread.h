@@ -33,6 +33,7 @@ public:
     template <class F>
     static std::thread start(F&& work) {
         takeStart();
+        const FailureAnswered answered;
         try {
             return std::thread([work = std::forward<F>(work)]() mutable {
                 const StartGivenBack end;
@@ -43,6 +44,10 @@ public:
             throw;
         }
     }
+    // True on a thread inside start(), whose caller answers a refused start
+    // by doing the work itself: such a start is not waited for
+    // (ThreadStartWaiting).
+    static bool startFailureAnswered();
     // At most `count` threads started with start() run at once (the others'
     // starts fail as the system's would, and their work runs where it was
     // asked for); negative: no cap.
@@ -59,6 +64,11 @@ private:
     static void giveBackStart();
     struct StartGivenBack {
         ~StartGivenBack() { giveBackStart(); }
+    };
+    static void markFailureAnswered(bool answered);
+    struct FailureAnswered {
+        FailureAnswered() { markFailureAnswered(true); }
+        ~FailureAnswered() { markFailureAnswered(false); }
     };
 };
 

@@ -115,7 +115,7 @@ std::map<pid_t, long> ThreadReservations::liveSlots(const std::string& folder) {
     return slots;
 }
 
-std::optional<int> ThreadReservations::take(const std::string& folder, long limit, int wanted) {
+std::optional<int> ThreadReservations::take(const std::string& folder, long limit, int wanted, int floor) {
     const std::string lockPath = folder + "/lock";
     const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lock < 0) return std::nullopt;
@@ -131,7 +131,7 @@ std::optional<int> ThreadReservations::take(const std::string& folder, long limi
     const long room = limit - threadsHeldByOthers(threads, slots, self) - mine;
     const int taken = threadRoomTaken(int(std::clamp(room, 0L, 1L << 30)), wanted);
     const int slot = ownSlot(folder);
-    const bool kept = slot >= 0 && writeNumber(slot, mine + taken);
+    const bool kept = slot >= 0 && writeNumber(slot, mine + (taken >= floor ? taken : 0));
     ::close(lock);  // the folder's lock is let go; the slot's is held
     if (!kept) return std::nullopt;
     return taken;

@@ -37,8 +37,11 @@ public:
     // Takes this process's room under `limit` in `folder`: the threads it may
     // still start (at most `wanted`), after what the other processes of the
     // user hold (threadsHeldByOthers) and its own threads now; held until the
-    // process ends. None when the folder cannot be used.
-    static std::optional<int> take(const std::string& folder, long limit, int wanted);
+    // process ends. A room smaller than `floor` (what the process needs to
+    // run at all) is answered but not held: a process waiting for room holds
+    // only its own threads, so that jobs waiting together never keep each
+    // other out. None when the folder cannot be used.
+    static std::optional<int> take(const std::string& folder, long limit, int wanted, int floor = 0);
 
     // The room each live slot of `folder` holds, by process; the slots of
     // ended processes are removed. Called under the folder's lock by take().

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/Threads/ParallelParts.h"
 #include "platform/Threads/Thread.h"
@@ -82,17 +83,36 @@ WorkerThreadShares workerThreadShares(int left) {
     return {room - room / 2, room / 2};
 }
 
-int takeThreadRoom() {
+int takeThreadRoom(int floor) {
     const std::optional<long> limit = processLimit();
     if (!limit) return -1;
     if (const std::optional<std::string> folder = ThreadReservations::userFolder())
-        if (const std::optional<int> taken = ThreadReservations::take(*folder, *limit, threadsWanted())) return *taken;
+        if (const std::optional<int> taken = ThreadReservations::take(*folder, *limit, threadsWanted(), floor))
+            return *taken;
     // Without the user's folder only what is left now can be known.
     return std::min(threadsLeft(), threadsWanted());
 }
 
-int fitThreadsToProcessLimit() {
-    const int left = takeThreadRoom();
+int takeThreadRoomWaiting(int floor, std::chrono::milliseconds wait) {
+    // A limit that leaves too few beside this process's own threads when the
+    // user runs nothing else will never leave more: nothing to wait for.
+    const std::optional<long> limit = processLimit();
+    if (!limit || *limit - threadsOfProcessOf("self", ::getuid()) < floor) return takeThreadRoom(floor);
+    const auto until = std::chrono::steady_clock::now() + wait;
+    // Short pauses first (a job beside it may be about to end), then a few a
+    // second; each process's own, so that waiting jobs do not look together.
+    auto pause = std::chrono::milliseconds(10 + ::getpid() % 10);
+    for (;;) {
+        const int left = takeThreadRoom(floor);
+        const auto now = std::chrono::steady_clock::now();
+        if (left < 0 || left >= floor || now >= until) return left;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, until - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(200 + ::getpid() % 50));
+    }
+}
+
+int fitThreadsToProcessLimit(int floor, std::chrono::milliseconds wait) {
+    const int left = floor > 0 ? takeThreadRoomWaiting(floor, wait) : takeThreadRoom();
     if (left >= 0) Thread::limitRunning(workerThreadShares(left).started);
     return left;
 }

@@ -6,6 +6,7 @@
 // system refuses one; the program keeps a few for them by capping its own.
 #include <sys/types.h>
 
+#include <chrono>
 #include <map>
 
 namespace platform {
@@ -36,7 +37,12 @@ int threadsWanted();
 // (ThreadReservations), so that jobs started together never count the same
 // threads: the threads it may start, at most threadsWanted(); -1 without a
 // limit. Where the user's folder cannot be used, what threadsLeft() leaves.
-int takeThreadRoom();
+// A room below `floor` is not held (ThreadReservations::take).
+int takeThreadRoom(int floor = 0);
+// takeThreadRoom(floor) again, a few times a second, while the room is below
+// `floor` (the other processes of the user hold it), for at most `wait`:
+// the room at the end, -1 without a limit.
+int takeThreadRoomWaiting(int floor, std::chrono::milliseconds wait);
 // The program's own worker threads under a limit that leaves `left` threads
 // (negative: none, and no cap): the libraries' reserve kept, the rest split
 // between the threads of Thread::start (drawing in parts, queues) and the
@@ -49,7 +55,8 @@ WorkerThreadShares workerThreadShares(int left);
 // Caps the threads of Thread::start at their share of the room taken
 // (takeThreadRoom); without a limit nothing changes. Answers the room, whose
 // chunk share (workerThreadShares) the caller gives the chunk workers.
-// Called once, before any thread starts.
-int fitThreadsToProcessLimit();
+// Called once, before any thread starts. With a `floor`, a room below it is
+// waited for up to `wait` (takeThreadRoomWaiting).
+int fitThreadsToProcessLimit(int floor = 0, std::chrono::milliseconds wait = {});
 
 }  // namespace platform

@@ -19,8 +19,14 @@ public:
     };
 
     // Decompresses `path`; `limitBytes` < 0 is no limit. The progress runs
-    // from 0 to `upTo` with the compressed bytes read.
-    Outcome read(const std::string& path, int64_t limitBytes, VQProgress* progress, float upTo);
+    // from 0 to `upTo` with the compressed bytes read. With `maximumLines`
+    // (>= 0) the decompression stops after that many line feeds: the text
+    // ends with them and capped() says whether more text followed, so that
+    // the memory held is the lines kept, whatever the stream's length.
+    Outcome read(const std::string& path, int64_t limitBytes, VQProgress* progress, float upTo,
+                 int64_t maximumLines = -1);
+    // After Read: whether text past the maximum lines was left unread.
+    bool capped() const { return capped_; }
 
     // After Read: the text, with a NUL after its last byte, handed over once.
     std::unique_ptr<char[]> takeText() { return std::move(text_); }
@@ -31,5 +37,6 @@ public:
 private:
     std::unique_ptr<char[]> text_;
     int64_t size_ = 0;
+    bool capped_ = false;
     std::string error_;
 };

@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "app/Model/Columns/KRColumnText.h"
+#include "app/Model/Columns/KRDataColumnNumber.h"
 #include "app/Model/Columns/KRDataColumnSpecified.h"
 #include "app/Model/Columns/KRFixedDecimals.h"
 #include "app/Model/DataTable/Import/KRImportRecordJoiner.h"
@@ -925,6 +926,7 @@ KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
         }
         if (!findBlockStarts()) return Outcome::NotSuitable;
         if (!scanLines()) return stopped_ ? (usedBlocks_ = 0, Outcome::Read) : Outcome::NotSuitable;
+        capLines();
         if (keepCells_) placeRows();
         parseBlocks();
         joinBlocks();
@@ -1192,6 +1194,30 @@ bool KRDelimitedParallelReader::scanLines() {
         line += b->lines;
     }
     return true;
+}
+
+int64_t KRDelimitedParallelReader::rowCap() {
+    return tuning().maximumRows > 0 ? tuning().maximumRows : int64_t(KRDataColumnNumber::kMaximumRows);
+}
+
+// A text of more lines than the skipped records and the row cap is read only
+// to the end of the last of those lines (a record makes at least one line),
+// so that the cells made are no more than the rows kept.
+void KRDelimitedParallelReader::capLines() {
+    const int64_t most = skipRecords_ + rowCap();
+    if (blocks_.empty() || blocks_.back()->firstLine + blocks_.back()->lines <= most) return;
+    size_t b = 0;
+    while (blocks_[b]->firstLine + blocks_[b]->lines <= most) ++b;
+    Block& last = *blocks_[b];
+    const char* t = text();
+    int64_t p = last.begin;
+    for (int64_t kept = most - last.firstLine; kept > 0; --kept) p = lineAt(t, last.end, p).next;
+    last.end = p;
+    last.lines = most - last.firstLine;
+    if (last.firstInvalidLine >= most) last.firstInvalidLine = -1, last.invalidLines = 0;
+    blocks_.resize(last.end > last.begin || b == 0 ? b + 1 : b);
+    size_ = p;
+    capped_ = true;
 }
 
 // Each line of text without quotes is a record: each block's rows are its

@@ -44,6 +44,9 @@ struct KRDelimitedParallelTuning {
     std::function<void(int64_t)> afterRead;
     // Called once the lines were counted, before the records are read.
     std::function<void()> afterLines;
+    // The most rows an import makes (0: the table's cap,
+    // KRDataColumnNumber::kMaximumRows); tests lower it.
+    int64_t maximumRows = 0;
 };
 
 class KRDelimitedParallelReader {
@@ -104,6 +107,11 @@ public:
     KRDelimitedParallelReader& operator=(const KRDelimitedParallelReader&) = delete;
 
     Outcome read();
+    // The most rows an import makes: the table's cap (or the tuning's).
+    static int64_t rowCap();
+    // After Read: whether records past the row cap were left unread (the
+    // text is read only to the end of the line of the last row kept).
+    bool capped() const { return capped_; }
     // Why the reading was refused, for a message that names the file ("it
     // is too large: ..."); empty unless read() answered Refused.
     const std::string& refusal() const { return refusal_; }
@@ -142,6 +150,7 @@ private:
     std::string subject() const;
     bool findBlockStarts();
     bool scanLines();
+    void capLines();
     void placeRows();
     void parseBlocks();
     void joinBlocks();
@@ -171,6 +180,7 @@ private:
     std::vector<std::unique_ptr<Block>> blocks_;
     size_t usedBlocks_ = 0;  // blocks kept (all, unless the reading was stopped)
     bool stopped_ = false;
+    bool capped_ = false;
     std::string refusal_;
     // The text holds no quote: its records keep their cells as they are
     // read, and the columns are written from them; each line is a record,

@@ -126,6 +126,7 @@ private:
     KRDelimitedParallelReader::Outcome readInParallel(std::unique_ptr<KRDelimitedParallelReader> made);
     bool readLineByLine();
     bool refuseTooLarge(const TextLimit& limit);
+    void noteRowCap(int64_t rows);
     bool fail(const std::string& why) {
         failure_ = why;
         return false;
@@ -172,6 +173,7 @@ private:
     std::vector<KRImportColumnSink> sinks_;
     std::string failure_;
     bool cut_ = false;
+    bool compressedCapped_ = false;  // the compressed text was read only to the row cap
 };
 
 std::optional<IndexSet> LineImport::run() {
@@ -481,7 +483,9 @@ KRDelimitedParallelReader::Outcome LineImport::readCompressedInParallel() {
     using Outcome = KRDelimitedParallelReader::Outcome;
     const TextLimit limit = textLimitFor(source_);
     KRCompressedText text;
-    switch (text.read(source_.path(), limit.bytes, progress_, 0.3f)) {
+    // Decompressed only as far as the rows the table can hold.
+    const int64_t skip = leadingSkipped_ + (tookTitles_ ? 1 : 0);
+    switch (text.read(source_.path(), limit.bytes, progress_, 0.3f, skip + KRDelimitedParallelReader::rowCap())) {
     case KRCompressedText::Outcome::TooLarge:
         refuseTooLarge(limit);
         return Outcome::Refused;
@@ -496,7 +500,7 @@ KRDelimitedParallelReader::Outcome LineImport::readCompressedInParallel() {
     if (size < std::max<int64_t>(KRDelimitedParallelReader::tuning().smallestFile, 1) ||
         platform::TextEncoding::detectWideText(text.data(), size_t(std::min<int64_t>(size, 4096))).encoding)
         return Outcome::NotSuitable;
-    const int64_t skip = leadingSkipped_ + (tookTitles_ ? 1 : 0);
+    compressedCapped_ = text.capped();
     return readInParallel(std::make_unique<KRDelimitedParallelReader>(text.takeText(), size, source_.path(),
                                                                       records_.separator(), skip, progress_));
 }
@@ -531,6 +535,7 @@ KRDelimitedParallelReader::Outcome LineImport::readInParallel(std::unique_ptr<KR
         inserter_->fillWithImportedCells(j, joined[j]);
     }
     reader.fillReport(report_);
+    if (reader.capped() || compressedCapped_) noteRowCap(reader.rows());
     return Outcome::Read;
 }
 
@@ -557,12 +562,30 @@ bool LineImport::refuseTooLarge(const TextLimit& limit) {
     return fail("it is too large: its " + what);
 }
 
+// The rows kept are the first of the text's, and the import is cut: said,
+// so that nothing drawn from them passes for the whole file.
+void LineImport::noteRowCap(int64_t rows) {
+    const std::string name = source_.path().empty() ? std::string("the text")
+                                                     : "\"" + std::filesystem::path(source_.path()).filename().string() + "\"";
+    const std::string kept = "only its first " + std::to_string(rows) + " rows were imported";
+    VQMessageCenter::addMessageLongVersion("Cap at 200 million rows for now",
+                                           "The table holds no more rows than that: " + name + " has more, and " +
+                                               kept + ".");
+    cut_ = true;
+    failure_ = "Cap at 200 million rows for now: " + kept;
+}
+
 bool LineImport::readLineByLine() {
     int64_t row = 0;
     int64_t records = 0;
     bool stoppedForSize = false;
     const TextLimit limit = textLimitFor(source_);
+    const int64_t cap = KRDelimitedParallelReader::rowCap();
     while (!stoppedForSize && nextRecord()) {
+        if (row >= cap) {
+            noteRowCap(row);
+            return true;
+        }
         if (limit.bytes >= 0 && source_.textBytes() > limit.bytes) return refuseTooLarge(limit);
         if (progress_ && records % 21 == 0) {
             progress_->updatePercentage(float(source_.fraction()));

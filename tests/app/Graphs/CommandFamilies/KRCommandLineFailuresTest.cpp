@@ -16,6 +16,9 @@
 #include <map>
 #include <sstream>
 
+#include "app/Model/Columns/AmbrelColumn.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Document/AmbrelDocument.h"
 #include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
 #include "app/Programs/Batch/KRBatchExport.h"
 #include "app/Programs/Batch/KRBatchImport.h"
@@ -321,30 +324,40 @@ TEST_F(BatchFailures, CompressedTextPastTheMemoryLimitIsRefused) {
     EXPECT_TRUE(contains(printed, "too large") || contains(printed, "not enough memory")) << printed;
 }
 
-// A gzip member of `repeats` megabytes of one short row, made with zlib as
-// it goes (never held whole).
+// A gzip member made with zlib as its text is fed, never held whole.
+class GzipStream {
+public:
+    explicit GzipStream(int level) { EXPECT_EQ(deflateInit2(&z_, level, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY), Z_OK); }
+    void feed(const std::string& text, int flush = Z_NO_FLUSH) {
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+        z_.avail_in = uInt(text.size());
+        char chunk[1 << 16];
+        do {
+            z_.next_out = reinterpret_cast<Bytef*>(chunk);
+            z_.avail_out = sizeof chunk;
+            deflate(&z_, flush);
+            out_.append(chunk, sizeof chunk - z_.avail_out);
+        } while (z_.avail_out == 0 || (flush == Z_FINISH && z_.avail_in > 0));
+    }
+    std::string finish() {
+        feed("", Z_FINISH);
+        deflateEnd(&z_);
+        return std::move(out_);
+    }
+
+private:
+    z_stream z_{};
+    std::string out_;
+};
+
+// A gzip member of `repeats` megabytes of one short row.
 std::string gzipBomb(int repeats) {
     std::string row;
     while (row.size() < (size_t(1) << 20)) row += "1,2\n";
-    z_stream z{};
-    EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY), Z_OK);
-    std::string out;
-    char chunk[1 << 16];
-    auto feed = [&](const std::string& text, int flush) {
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-        z.avail_in = uInt(text.size());
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(chunk);
-            z.avail_out = sizeof chunk;
-            deflate(&z, flush);
-            out.append(chunk, sizeof chunk - z.avail_out);
-        } while (z.avail_out == 0 || (flush == Z_FINISH && z.avail_in > 0));
-    };
-    feed("x,y\n", Z_NO_FLUSH);
-    for (int i = 0; i < repeats; ++i) feed(row, Z_NO_FLUSH);
-    feed("", Z_FINISH);
-    deflateEnd(&z);
-    return out;
+    GzipStream gz(9);
+    gz.feed("x,y\n");
+    for (int i = 0; i < repeats; ++i) gz.feed(row);
+    return gz.finish();
 }
 
 // A small gzip file that expands to a hundred million rows is refused with
@@ -383,6 +396,86 @@ TEST_F(BatchFailures, AGzipBombIsRefusedEarlyAsItIsRead) {
 #else
         EXPECT_LT(seconds, c.seconds) << c.name;
 #endif
+    }
+}
+
+// `rows` rows of two number columns under a title row, gzip-compressed.
+std::string gzipRows(int64_t rows) {
+    GzipStream gz(1);
+    std::string text = "x,y\n";
+    for (int64_t i = 0; i < rows; ++i) {
+        text += std::to_string(i) + "," + std::to_string(i * i % 977) + "\n";
+        if (text.size() > (size_t(1) << 20)) {
+            gz.feed(text);
+            text.clear();
+        }
+    }
+    gz.feed(text);
+    return gz.finish();
+}
+
+// A stream of more rows than the table holds stops at its row cap as it is
+// read (lowered here from 200 million, as reading that many takes gigabytes
+// however it is done): the rows kept are the file's first, the job fails
+// with the cap's message and writes no picture, and the memory it takes is
+// the rows kept. The compressed stream is read under an address-space limit
+// that its whole text (140 MB) and its columns would break, so a reader that
+// decompressed it all before stopping fails there; the plain file is read
+// by the parallel reader, cut in a later block, the small one line by line.
+TEST_F(BatchFailures, AStreamPastTheRowCapStopsThereWithItsMessageAndWritesNoPicture) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int64_t cap;
+        int megabytes;  // the address space left to the job (0: no limit)
+    };
+    const struct Reset {
+        ~Reset() { KRDelimitedParallelReader::resetTuningForTesting(); }
+    } reset;
+    const std::string plain = rows(3'000'000), small = rows(20'000);
+    const Case cases[] = {
+        {"endless.csv.gz", gzipRows(10'000'000), 100'000, 160},
+        {"long.csv", plain, 1'000'000, 0},
+        {"short.csv", small, 1'000, 0},
+    };
+    for (const Case& c : cases) {
+        const fs::path data = write(c.name, c.bytes), output = folder / "out.png";
+        fs::remove(output);
+        KRDelimitedParallelReader::tuning().maximumRows = c.cap;
+        const std::string kept = "only its first " + std::to_string(c.cap) + " rows were imported";
+        // The rows kept, as the import leaves them.
+        {
+            std::string error;
+            auto document = KRBatchOpenTemplate(templatePath().string(), &error);
+            ASSERT_TRUE(document) << error;
+            const auto columns = KRBatchImportableColumns(*document);
+            ASSERT_TRUE(KRBatchImportFile(*document, data.string(), columns, std::nullopt, &error)) << c.name;
+            EXPECT_TRUE(contains(error, "Cap at 200 million rows for now: " + kept)) << c.name << ": " << error;
+            ASSERT_GE(columns.size(), 2u);
+            AmbrelColumn* x = document->dataTable().columnNumber(columns[0]);
+            ASSERT_TRUE(x);
+            EXPECT_EQ(x->howManyEntries(), c.cap) << c.name;
+            EXPECT_EQ(x->valueAtRow(c.cap - 1), std::optional<double>(double(c.cap - 1))) << c.name;
+            document->disconnectBeforeClosing();
+        }
+        std::string printed;
+        int status = 0;
+        if (c.megabytes > 0) {
+#ifdef BATCH_TEST_SANITIZED
+            continue;  // no address-space limit under the sanitizers
+#endif
+            status = jobInChild(data, output, c.megabytes, &printed);
+            ASSERT_TRUE(WIFEXITED(status)) << c.name << ": ended by signal " << WTERMSIG(status);
+            status = WEXITSTATUS(status);
+        } else {
+            status = job(data, output, &printed);
+        }
+        EXPECT_EQ(status, 1) << c.name << ": " << printed;
+        EXPECT_TRUE(contains(printed, "Cap at 200 million rows for now")) << c.name << ": " << printed;
+        EXPECT_TRUE(contains(printed, kept)) << c.name << ": " << printed;
+        EXPECT_TRUE(contains(printed, "Nothing was written, since not all the data could be imported"))
+            << c.name << ": " << printed;
+        EXPECT_FALSE(fs::exists(output)) << c.name;
     }
 }
 

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iostream>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -178,6 +181,111 @@ TEST(BatchThreadFloor, JobsOfOneUserStartedTogetherEndWithTheirOutputOrAMessage)
     }
     // The user of these runs is the test's own: its folder of taken room goes with it.
     if (::getuid() == 0) fs::remove_all("/tmp/ambrel-threads-" + ambrel_test::unprivilegedUser());
+}
+
+
+// What one job of a batch started through shells ended with: the status its
+// shell saw (128 + the signal for a job ended by one; none when the shell
+// could not start the job, or xargs the shell) and what the job printed.
+struct ShellJob {
+    int status = -1;
+    std::string printed;
+};
+
+ShellJob shellJob(const fs::path& folder, int job) {
+    ShellJob ended;
+    std::ifstream status(folder / ("status" + std::to_string(job)));
+    if (!(status >> ended.status)) ended.status = -1;
+    std::ifstream said(folder / ("said" + std::to_string(job)));
+    std::ostringstream text;
+    text << said.rdbuf();
+    ended.printed = text.str();
+    return ended;
+}
+
+// Jobs of one user as a shell runs them: xargs starting several at once,
+// each through a shell of its own, all under one process limit that the
+// shells and xargs count against too. The libraries' thread starts ended
+// jobs by a signal when a shell took the threads a job had counted on, and
+// jobs found short of room were refused at once. Now a job waits for room
+// (AMBREL_THREAD_WAIT seconds here, to keep the refusals short) and ends
+// with its picture or the refusal, never a signal; with room for a job at a
+// time beside the others, every job runs.
+TEST(BatchThreadFloor, JobsStartedThroughShellsAndXargsWaitForRoomOrAreRefused) {
+#ifdef THREAD_FLOOR_TEST_LEAK_CHECKED
+    GTEST_SKIP() << "run by the uninstrumented build";
+#endif
+    const LimitedJobs jobs;
+    ASSERT_NO_FATAL_FAILURE(jobs.check());
+    const fs::path examples = fs::path(jobs.source) / "examples";
+    const bool otherUser = ::getuid() == 0;
+    const std::string program = otherUser ? ambrel_test::readableByOthers(jobs.program) : jobs.program;
+    const std::string libraries = otherUser ? ambrel_test::readableLibrariesOf(jobs.program) : std::string();
+    const std::string data = otherUser ? ambrel_test::readableByOthers(examples / "measurements.csv")
+                                       : (examples / "measurements.csv").string();
+    const std::string script = otherUser ? ambrel_test::readableByOthers(examples / "signal.ambrls")
+                                         : (examples / "signal.ambrls").string();
+    struct Case {
+        int limit, parallel, count, repeats;
+        bool allRun;  // room for every job, if after a wait
+    };
+    const Case cases[] = {{8, 1, 4, 2, true},    {8, 3, 6, 1, false},  {12, 2, 6, 2, false},
+                          {16, 4, 12, 2, false}, {16, 8, 16, 1, false}, {24, 8, 16, 2, false},
+                          {32, 8, 24, 2, true},  {48, 8, 24, 1, true},  {64, 8, 32, 1, true}};
+    const fs::path base = ambrel_test::freshDir("batch-thread-floor-xargs");
+    int ran = 0, refused = 0, unstarted = 0;
+    for (const Case& c : cases) {
+        for (int repeat = 0; repeat < c.repeats; ++repeat) {
+            const fs::path folder =
+                base / (std::to_string(c.limit) + "-" + std::to_string(c.parallel) + "-" + std::to_string(repeat));
+            fs::create_directories(folder);
+            fs::permissions(folder, fs::perms::all);
+            // Each job's shell keeps the status it saw; xargs runs them.
+            {
+                std::ofstream job(folder / "job.sh");
+                job << (libraries.empty() ? "" : "export LD_LIBRARY_PATH='" + libraries + "'\n")
+                    << "AMBREL_THREAD_WAIT=" << (c.allRun ? 20 : 3) << " '" << program << "' -cmdline '" << data
+                    << "' -script '" << script << "' -output graph$1.png >said$1 2>&1\necho $? >status$1\n";
+            }
+            fs::permissions(folder / "job.sh", fs::perms::all);
+            const std::string line = "seq 0 " + std::to_string(c.count - 1) + " | xargs -P " +
+                                     std::to_string(c.parallel) + " -n 1 sh ./job.sh";
+            const auto done = ambrel_test::runLimited({"--nproc=" + std::to_string(c.limit)}, "/bin/sh",
+                                                      {"-c", line}, folder, true);
+            const std::string where = std::to_string(c.count) + " jobs, " + std::to_string(c.parallel) +
+                                      " at once under " + std::to_string(c.limit) + " processes";
+            ASSERT_FALSE(done.signalled) << where << ": " << done.printed;
+            for (int j = 0; j < c.count; ++j) {
+                const ShellJob ended = shellJob(folder, j);
+                const fs::path picture = folder / ("graph" + std::to_string(j) + ".png");
+                const std::string at = where + ", job " + std::to_string(j) + " (status " +
+                                       std::to_string(ended.status) + "): " + ended.printed + done.printed;
+                EXPECT_LT(ended.status, 128) << "ended by signal " << ended.status - 128 << ": " << at;
+                if (ended.status == 0) {
+                    EXPECT_TRUE(fs::exists(picture)) << at;
+                    ++ran;
+                } else if (ended.status == 1) {
+                    EXPECT_NE(ended.printed.find("ambrl: There are not enough threads to run the job: "),
+                              std::string::npos)
+                        << at;
+                    EXPECT_FALSE(fs::exists(picture)) << at;
+                    ++refused;
+                } else {
+                    // The shell could not start the job (it says so and ends
+                    // with 2, or before its status line); nothing of ours ran.
+                    EXPECT_EQ(ended.printed.find("ambrl"), std::string::npos) << at;
+                    EXPECT_TRUE(ended.printed.empty() || ended.printed.find("fork") != std::string::npos) << at;
+                    EXPECT_TRUE(ended.status == -1 || ended.status == 2) << at;
+                    EXPECT_FALSE(fs::exists(picture)) << at;
+                    ++unstarted;
+                }
+                if (c.allRun) EXPECT_EQ(ended.status, 0) << "refused with room after a wait: " << at;
+            }
+        }
+    }
+    EXPECT_GT(ran, 0);
+    std::cout << "jobs run " << ran << ", refused " << refused << ", not started by their shells " << unstarted << "\n";
+    if (otherUser) fs::remove_all("/tmp/ambrel-threads-" + ambrel_test::unprivilegedUser());
 }
 
 }  // namespace kr_batch_thread_floor_test_file
