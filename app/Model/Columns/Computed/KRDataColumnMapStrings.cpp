@@ -188,6 +188,15 @@ void KRDataColumnMapStrings::setMapColumnFromTo(AmbrelColumn* column, AmbrelColu
     thisControllerChanged();
 }
 
+void KRDataColumnMapStrings::startFromColumn(AmbrelColumn* lookedAt) {
+    if (!lookedAt || lookedAt == this || lookedAt->collapserType() != 0) return;
+    if (!lookedAt->isStringColumn() && !lookedAt->isNumberColumn()) return;
+    type_->setTagNoNotification(lookedAt->isStringColumn() ? kTextToText : kValueToText);
+    setInputColumn(lookedAt);
+    wasText_ = isStringColumn();
+    thisControllerChanged();
+}
+
 bool KRDataColumnMapStrings::isStringColumn() {
     const int32_t m = method();
     return m == kIntervals || (m != kColumns && m != kTable) || toText(mapType());
