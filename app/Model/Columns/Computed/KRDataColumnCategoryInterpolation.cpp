@@ -1,15 +1,14 @@
 #include "app/Model/Columns/Computed/KRDataColumnCategoryInterpolation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
 
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
-#include "app/Model/Columns/KRColumnArrays.h"
 #include "app/Model/Columns/Computed/KRComputedColumnSettingsLine.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
-#include "shared/Inputs/VQNumberFormatter.h"
 
 KRDataColumnCategoryInterpolation::~KRDataColumnCategoryInterpolation() = default;
 
@@ -35,21 +34,17 @@ AmbrelColumn* KRDataColumnCategoryInterpolation::categoryColumn() {
 
 void KRDataColumnCategoryInterpolation::setCategoryColumn(AmbrelColumn* column) {
     column_->setSelectedColumnWithoutUndo(column);
-    upToDate_ = false;
+    sourcesChanged();
 }
 
 void KRDataColumnCategoryInterpolation::startFromColumn(AmbrelColumn* lookedAt) {
     if (lookedAt && lookedAt != this && lookedAt->collapserType() == 0) setCategoryColumn(lookedAt);
 }
 
-void KRDataColumnCategoryInterpolation::bringUpToDate() {
-    if (upToDate_) return;
-    upToDate_ = true;
+void KRDataColumnCategoryInterpolation::computeRows() {
     error_.reset();
     AmbrelColumn* source = categoryColumn();
-    rows_ = source ? std::max<int64_t>(source->howManyEntries(), 0) : 0;
-    numbers_ = krcol::makeNumbersFilled(rows_, NAN);
-    mask_ = krcol::makeMask(rows_, 0);
+    const int64_t rows = source ? std::max<int64_t>(source->howManyEntries(), 0) : 0;
     double spread = 0;
     if (std::optional<double> s = spread_->number(); s && std::isfinite(*s)) {
         spread = std::clamp(*s, 0.0, 1.0);
@@ -58,8 +53,8 @@ void KRDataColumnCategoryInterpolation::bringUpToDate() {
     }
     // Each row's category (its place from 1) and its rank among the rows of that category.
     std::unordered_map<std::string, int64_t> placeOf;
-    std::vector<int64_t> count, place(size_t(rows_), 0), rank(size_t(rows_), 0);
-    for (int64_t i = 0; i < rows_; ++i) {
+    std::vector<int64_t> count, place(size_t(rows), 0), rank(size_t(rows), 0);
+    for (int64_t i = 0; i < rows; ++i) {
         std::optional<std::string> text = source->stringVersionForRow(i);
         if (!text || text->empty()) continue;
         auto [at, added] = placeOf.try_emplace(*text, int64_t(placeOf.size()) + 1);
@@ -67,54 +62,16 @@ void KRDataColumnCategoryInterpolation::bringUpToDate() {
         place[size_t(i)] = at->second;
         rank[size_t(i)] = count[size_t(at->second - 1)]++;
     }
-    double* values = numbers_->mutableDoublePointer();
-    char* included = mask_->mutableCharPointer();
-    for (int64_t i = 0; i < rows_; ++i) {
+    startRows(rows);
+    for (int64_t i = 0; i < rows; ++i) {
         if (!place[size_t(i)]) continue;
         const double m = double(count[size_t(place[size_t(i)] - 1)]);
-        values[i] = double(place[size_t(i)]) - spread / 2 + spread * (double(rank[size_t(i)]) + 0.5) / m;
-        included[i] = 1;
+        setRow(i, double(place[size_t(i)]) - spread / 2 + spread * (double(rank[size_t(i)]) + 0.5) / m);
     }
-    updateSerialNumber();
-}
-
-int64_t KRDataColumnCategoryInterpolation::howManyEntries() {
-    bringUpToDate();
-    return rows_;
-}
-
-AmbrelColumn::Numbers KRDataColumnCategoryInterpolation::numberVersion() {
-    bringUpToDate();
-    return numbers_;
-}
-
-AmbrelColumn::Bytes KRDataColumnCategoryInterpolation::whichAreIncluded() {
-    bringUpToDate();
-    return mask_;
-}
-
-bool KRDataColumnCategoryInterpolation::validEntryAtIndex(int64_t row) {
-    bringUpToDate();
-    return row >= 0 && row < rows_ && mask_->constCharPointer()[row];
-}
-
-std::optional<double> KRDataColumnCategoryInterpolation::valueAtRow(int64_t row) {
-    if (!validEntryAtIndex(row)) return std::nullopt;
-    return numbers_->constDoublePointer()[row];
-}
-
-std::optional<std::string> KRDataColumnCategoryInterpolation::stringVersionForRow(int64_t row) {
-    thread_local const auto format = [] {
-        auto f = VQNumberFormatter::createWithSignificantDigits(6);
-        f->setUseUnicodeMinus(false);
-        return f;
-    }();
-    auto v = valueAtRow(row);
-    return v ? format->convertNumber(*v) : std::string();
 }
 
 std::optional<std::string> KRDataColumnCategoryInterpolation::whatIsTheError() {
-    bringUpToDate();
+    howManyEntries();  // brings the rows, and what went wrong, up to date
     return error_;
 }
 

@@ -13,14 +13,14 @@
 #include <optional>
 #include <string>
 
-#include "app/Model/Columns/Computed/KRComputedColumnBase.h"
+#include "app/Model/Columns/Computed/KRComputedNumbersColumn.h"
 
 class KRColumnSelectorController;
 class KRNumberInputController;
 
-class KRDataColumnCategoryInterpolation : public KRComputedColumnBase {
+class KRDataColumnCategoryInterpolation : public KRComputedNumbersColumn {
 public:
-    explicit KRDataColumnCategoryInterpolation(KRDocumentLink* document) : KRComputedColumnBase(document) {}
+    explicit KRDataColumnCategoryInterpolation(KRDocumentLink* document) : KRComputedNumbersColumn(document) {}
     ~KRDataColumnCategoryInterpolation() override;
     std::string className() const override { return "KRDataColumnCategoryInterpolation"; }
     static std::shared_ptr<KRDataColumnCategoryInterpolation> createEmptyFor(KRDocumentLink* document) {
@@ -40,29 +40,16 @@ public:
     void setCategoryColumn(AmbrelColumn* column);
     void startFromColumn(AmbrelColumn* lookedAt) override;
 
-    int64_t howManyEntries() override;
-    Numbers numberVersion() override;
-    Bytes whichAreIncluded() override;
-    std::optional<double> valueAtRow(int64_t row) override;
-    std::optional<std::string> stringVersionForRow(int64_t row) override;
-    bool stringVersionIsEmptyForRow(int64_t row) override { return !validEntryAtIndex(row); }
-    bool validEntryAtIndex(int64_t row) override;
     std::optional<std::string> whatIsTheError() override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     void disconnectUI() override;
 
 protected:
     void loadSettingsView() override;
-    void sourcesChanged() override { upToDate_ = false; }
+    void computeRows() override;
 
 private:
-    void bringUpToDate();
-
     std::shared_ptr<KRColumnSelectorController> column_;
     std::shared_ptr<KRNumberInputController> spread_;
-    bool upToDate_ = false;
-    int64_t rows_ = 0;
-    Numbers numbers_;
-    Bytes mask_;
     std::optional<std::string> error_;
 };

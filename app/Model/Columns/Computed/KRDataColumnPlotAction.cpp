@@ -3,12 +3,10 @@
 #include <cmath>
 
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
-#include "app/Model/Columns/KRColumnArrays.h"
 #include "app/Model/Columns/Computed/KRComputedColumnSettingsLine.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
-#include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 
 KRDataColumnPlotAction::~KRDataColumnPlotAction() = default;
@@ -50,7 +48,7 @@ AmbrelColumn* KRDataColumnPlotAction::xColumn() {
 
 void KRDataColumnPlotAction::setXColumn(AmbrelColumn* column) {
     xColumn_->setSelectedColumnWithoutUndo(column);
-    upToDate_ = false;
+    sourcesChanged();
 }
 
 void KRDataColumnPlotAction::startFromColumn(AmbrelColumn* lookedAt) {
@@ -58,17 +56,11 @@ void KRDataColumnPlotAction::startFromColumn(AmbrelColumn* lookedAt) {
         setXColumn(lookedAt);
 }
 
-void KRDataColumnPlotAction::bringUpToDate() {
-    if (upToDate_) return;
-    upToDate_ = true;
-    rows_ = 0;
-    numbers_ = krcol::makeNumbers(0);
-    mask_ = krcol::makeMask(0, 0);
+void KRDataColumnPlotAction::computeRows() {
     KRCommandLink* command = functionCommand_ ? functionCommand_->selectedCommand() : nullptr;
     AmbrelColumn* x = xColumn();
     if (!command || !x) {
         error_ = !command ? "Needs a fit or function command" : "Needs a column of x values";
-        updateSerialNumber();
         return;
     }
     const int64_t n = std::max<int64_t>(x->howManyEntries(), 0);
@@ -78,59 +70,17 @@ void KRDataColumnPlotAction::bringUpToDate() {
     std::shared_ptr<VQDoubleArrayContainer> values = command->computeValuesAt(at);
     if (!values || values->length() < n) {
         error_ = "\"" + command->commandName() + "\" gives no values at these x";
-        updateSerialNumber();
         return;
     }
     error_.reset();
-    rows_ = n;
-    numbers_ = krcol::makeNumbersFilled(n, NAN);
-    mask_ = krcol::makeMask(n, 0);
+    startRows(n);
     const double* ys = values->constDoublePointer();
-    for (int64_t i = 0; i < n; ++i) {
-        if (std::isnan(xs[i])) continue;
-        numbers_->mutableDoublePointer()[i] = ys[i];
-        mask_->mutableCharPointer()[i] = 1;
-    }
-    updateSerialNumber();
-}
-
-int64_t KRDataColumnPlotAction::howManyEntries() {
-    bringUpToDate();
-    return rows_;
-}
-
-AmbrelColumn::Numbers KRDataColumnPlotAction::numberVersion() {
-    bringUpToDate();
-    return numbers_;
-}
-
-AmbrelColumn::Bytes KRDataColumnPlotAction::whichAreIncluded() {
-    bringUpToDate();
-    return mask_;
-}
-
-bool KRDataColumnPlotAction::validEntryAtIndex(int64_t row) {
-    bringUpToDate();
-    return row >= 0 && row < rows_ && mask_->constCharPointer()[row];
-}
-
-std::optional<double> KRDataColumnPlotAction::valueAtRow(int64_t row) {
-    if (!validEntryAtIndex(row)) return std::nullopt;
-    return numbers_->constDoublePointer()[row];
-}
-
-std::optional<std::string> KRDataColumnPlotAction::stringVersionForRow(int64_t row) {
-    thread_local const auto format = [] {
-        auto f = VQNumberFormatter::createWithSignificantDigits(15);
-        f->setUseUnicodeMinus(false);
-        return f;
-    }();
-    auto v = valueAtRow(row);
-    return v ? format->convertNumber(*v) : std::string();
+    for (int64_t i = 0; i < n; ++i)
+        if (!std::isnan(xs[i])) setRow(i, ys[i]);
 }
 
 std::optional<std::string> KRDataColumnPlotAction::whatIsTheError() {
-    bringUpToDate();
+    howManyEntries();  // brings the rows, and what went wrong, up to date
     return error_;
 }
 

@@ -13,15 +13,15 @@
 #include <optional>
 #include <string>
 
-#include "app/Model/Columns/Computed/KRComputedColumnBase.h"
+#include "app/Model/Columns/Computed/KRComputedNumbersColumn.h"
 
 class DataDrawingCommand;
 class KRColumnSelectorController;
 class KRDrawingCommandSelector;
 
-class KRDataColumnPlotAction : public KRComputedColumnBase {
+class KRDataColumnPlotAction : public KRComputedNumbersColumn {
 public:
-    explicit KRDataColumnPlotAction(KRDocumentLink* document) : KRComputedColumnBase(document) {}
+    explicit KRDataColumnPlotAction(KRDocumentLink* document) : KRComputedNumbersColumn(document) {}
     ~KRDataColumnPlotAction() override;
     std::string className() const override { return "KRDataColumnPlotAction"; }
     static std::shared_ptr<KRDataColumnPlotAction> createEmptyFor(KRDocumentLink* document) {
@@ -45,29 +45,16 @@ public:
     bool commandSelectorShouldAllow(KRDrawingCommandSelector& selector, KRCommandLink& command) override;
     bool updateColumnExpression() override;
 
-    int64_t howManyEntries() override;
-    Numbers numberVersion() override;
-    Bytes whichAreIncluded() override;
-    std::optional<double> valueAtRow(int64_t row) override;
-    std::optional<std::string> stringVersionForRow(int64_t row) override;
-    bool stringVersionIsEmptyForRow(int64_t row) override { return !validEntryAtIndex(row); }
-    bool validEntryAtIndex(int64_t row) override;
     std::optional<std::string> whatIsTheError() override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     void disconnectUI() override;
 
 protected:
     void loadSettingsView() override;
-    void sourcesChanged() override { upToDate_ = false; }
+    void computeRows() override;
 
 private:
-    void bringUpToDate();
-
     std::shared_ptr<KRDrawingCommandSelector> functionCommand_;
     std::shared_ptr<KRColumnSelectorController> xColumn_;
-    bool upToDate_ = false;
-    int64_t rows_ = 0;
-    Numbers numbers_;
-    Bytes mask_;
     std::optional<std::string> error_;
 };
