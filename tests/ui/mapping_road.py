@@ -11,8 +11,11 @@ typed into its table's key and value fields (0 to 5, 0.25 to 7, 0.5 to 9)
 give its cells 5, 7 and 9 in the first rows, as the column copied from its
 title shows; the second row's remove button takes 7 out, and one Ctrl+Z
 puts only that row back. The scatter's Y pop-up set to "mapped" draws the
-graph anew, and the saved document holds the table's three rows and the
-scatter drawing "mapped" against "time".
+graph anew, a value typed anew redraws it, and the saved document holds
+the table's rows and the scatter drawing "mapped" against "time". Its
+Method set to "Intervals", two lines typed (0,0.5 "low" and, after the
+plus button, 0.5,1 "high") give the column those texts; the second line's
+minus button takes "high" out and one Ctrl+Z puts it back.
 
 From a Map shortcut: with a table read from a CSV whose columns are "time",
 a second "time" and "label", the first column's gear menu has "Map" with
@@ -58,6 +61,7 @@ GEAR_MENU = ("Convert to Text column", "Convert to Date column", "Convert to Bin
              "Number from column", "No Clients", "Lock Column", "Add Note", "Help")
 # A column pop-up: the row numbers, then the table's columns.
 COLUMN_POP_UP = ("#", "time", "mapped", "signal")
+METHODS = ("Table", "Key and Value Columns", "Intervals")
 MAPPING_TYPES = ("Text to Text", "Text to Number", "Number to Text", "Number to Number")
 # The table pane begins right of the left panel; its strip of buttons runs
 # along the window's bottom, the plus button first.
@@ -69,7 +73,7 @@ TIME_TITLE, MAPPED_TITLE = (336, 128), (417, 128)
 SECOND_TITLE = MAPPED_TITLE
 # A settings line's pop-up (right of its label), and the Keys, Values
 # line's middle above the middle of the table's first key field.
-POP_UP_X, KEYS_VALUES_ABOVE_KEY = 160, 45
+POP_UP_X, KEYS_VALUES_ABOVE_KEY, LINE = 160, 45, 24
 
 
 def clipboard(display):
@@ -98,13 +102,26 @@ def choose_in_menu(display, at, name, titles, title, button=1):
 
 def copied_column(display, title_at, before):
     """The texts of the column whose title is at the point (clicked, Ctrl+C),
-    its title first, once the clipboard holds something other than `before`."""
+    its title first, once the clipboard holds something other than `before`.
+    A click that only ends the editing of a field (the keys stay there) is
+    followed by another."""
     display.key("Escape")
-    display.click(*title_at)
-    display.settle(0.6)
-    display.key("ctrl+c")
-    display.wait_for(lambda: clipboard(display) != before, 10, "the column copied")
-    return clipboard(display).split("\n")
+    for attempt in range(3):
+        display.click(*title_at)
+        display.settle(0.6)
+        display.key("ctrl+c")
+        try:
+            display.wait_for(lambda: clipboard(display) not in (before, ""), 3, "the column copied")
+            break
+        except AssertionError:
+            shot(display, f"copy-missed-{attempt}")
+            # The keys taken back from a field of the column list by a click on the list's empty part.
+            display.click(100, 420)
+            display.settle(0.6)
+    copied = clipboard(display)
+    check(copied not in (before, ""),
+          f"the column's title clicked and Ctrl+C copied nothing new: {copied[:40]!r}, before {before[:40]!r}")
+    return copied.split("\n")
 
 
 class Lines:
@@ -127,6 +144,15 @@ class Lines:
 
     def gone(self, label):
         return label not in self.widgets.now()
+
+
+def cell_box(row):
+    """The mapped column's cell in the row (from 1), right after time's."""
+    return (398, 140 + 16 * (row - 1), 462, 156 + 16 * (row - 1))
+
+
+def shows_text(image, row):
+    return screens.dark_pixels(image, cell_box(row)) > 15
 
 
 def typed_into(display, at, text):
@@ -172,9 +198,9 @@ def from_plus_menu(display):
     choose_in_menu(display, (POP_UP_X, key[1] - KEYS_VALUES_ABOVE_KEY), "04-types", MAPPING_TYPES,
                    "Number to Number")
     # Three rows typed into the table: each key typed makes a new empty row under it.
-    for row, (key, value) in enumerate((("0", "5"), ("0.25", "7"), ("0.5", "9")), start=1):
-        typed_into(display, lines.middle(f"Key {row}"), key)
-        typed_into(display, lines.middle(f"Value {row}"), value)
+    for row, (typed_key, typed_value) in enumerate((("0", "5"), ("0.25", "7"), ("0.5", "9")), start=1):
+        typed_into(display, lines.middle(f"Key {row}"), typed_key)
+        typed_into(display, lines.middle(f"Value {row}"), typed_value)
     shot(display, "05-rows-typed")
     check(lines.shown("Key 4"), "no empty row under the three typed")
     values = copied_column(display, MAPPED_TITLE, clipboard(display))
@@ -218,6 +244,29 @@ def from_plus_menu(display):
           rows_saved == [{"Key": "0", "Value": "5"}, {"Key": "0.25", "Value": "7"}, {"Key": "0.5", "Value": "6"}],
           f"the saved mapping column: type {mapped.get('Type')}, keys and values {mapped.get('Mapping Type')}, "
           f"rows {rows_saved}")
+
+    # By intervals (the Method pop-up, the line above Keys, Values): two lines
+    # typed, the second removed by its minus button and put back by one Ctrl+Z.
+    choose_in_menu(display, (POP_UP_X, key[1] - KEYS_VALUES_ABOVE_KEY - LINE), "13-methods", METHODS, "Intervals")
+    interval, text = lines.middle("Interval"), lines.middle("Text")
+    typed_into(display, interval, "0,0.5")
+    typed_into(display, text, "low")
+    display.click(*lines.middle("Add Interval"))
+    display.settle(0.8)
+    typed_into(display, (interval[0], interval[1] + LINE), "0.5,1")
+    typed_into(display, (text[0], text[1] + LINE), "high")
+    # The texts in the mapped column's cells (read off the screen: the keys
+    # stay with the line's text field, where Ctrl+C would copy its text).
+    both = shot_until(display, "14-intervals", lambda i: shows_text(i, 4), 10)
+    check(all(shows_text(both, row) for row in (1, 2, 4)), "the column shows no texts of the two intervals")
+    remove = lines.middle("Remove Interval")
+    display.click(remove[0], min(remove[1], interval[1]) + LINE)
+    one = shot_until(display, "15-interval-removed", lambda i: not shows_text(i, 4), 10)
+    check(not shows_text(one, 4) and shows_text(one, 1), "the second interval's removal left its text in row 4")
+    undone(display, OVER_TABLE)
+    again = shot_until(display, "16-removal-undone", lambda i: shows_text(i, 4), 10)
+    check(shows_text(again, 4) and screens.changed_pixels(both, again, cell_box(4)) < 10,
+          "Ctrl+Z did not put the second interval's text back in row 4")
     faults = log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 

@@ -163,6 +163,10 @@ TEST_F(MapColumn, MapsNumbersIntoCategoriesByIntervals) {
     const int64_t runs = m->recomputations();
     EXPECT_EQ(cells(*m), (Texts{"Label", "", "", "", ""}));
     EXPECT_EQ(m->recomputations(), runs);
+    // Copied from the table, its texts go with it.
+    DataDocumentTable::copyColumnsToClipboardWhichRows({m.get()}, std::nullopt);
+    const auto copied = platform::Pasteboard::generalPasteboard()->stringForType(DataDocumentTable::kTabularTextType);
+    EXPECT_EQ(copied.value_or(""), "m\nLabel\n\n\n\n\n");
 }
 
 TEST_F(MapColumn, SavedAndReadWithItsTablesAndAMissingColumnIsReported) {
