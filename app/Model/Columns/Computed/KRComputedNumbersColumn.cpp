@@ -50,12 +50,16 @@ std::optional<double> KRComputedNumbersColumn::valueAtRow(int64_t row) {
     return numbers_->constDoublePointer()[row];
 }
 
-std::optional<std::string> KRComputedNumbersColumn::stringVersionForRow(int64_t row) {
+std::string KRComputedNumbersColumn::textOfNumber(double value) {
     thread_local const auto format = [] {
         auto f = VQNumberFormatter::createWithSignificantDigits(15);
         f->setUseUnicodeMinus(false);
         return f;
     }();
+    return format->convertNumber(value);
+}
+
+std::optional<std::string> KRComputedNumbersColumn::stringVersionForRow(int64_t row) {
     auto v = valueAtRow(row);
-    return v ? format->convertNumber(*v) : std::string();
+    return v ? textOfNumber(*v) : std::string();
 }

@@ -22,6 +22,8 @@ public:
     std::optional<std::string> stringVersionForRow(int64_t row) override;
     bool stringVersionIsEmptyForRow(int64_t row) override { return !validEntryAtIndex(row); }
     bool validEntryAtIndex(int64_t row) override;
+    // A number as the computed kinds write it in their rows.
+    static std::string textOfNumber(double value);
 
 protected:
     void sourcesChanged() override { upToDate_ = false; }

@@ -4,6 +4,7 @@
 
 #include "app/Model/CommandBase/KRMappingControls.h"
 #include "app/Model/Columns/KRColumnArrays.h"
+#include "app/Model/Columns/Computed/KRComputedNumbersColumn.h"
 #include "app/Model/Columns/Computed/KRDataColumnNumberFromString.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRIntervalMappingTable.h"
@@ -12,7 +13,6 @@
 #include "app/Settings/InputControllers/KRStringMappingTable.h"
 #include "core/Support/QXParallelChunks.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
-#include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
 
@@ -469,13 +469,8 @@ std::optional<std::string> KRDataColumnMapStrings::stringVersionForRow(int64_t r
         const int32_t at = indices_->constIntPointer()[row];
         return at >= 0 ? uniqueStrings_[size_t(at)] : std::string();
     }
-    thread_local const auto format = [] {
-        auto f = VQNumberFormatter::createWithSignificantDigits(15);
-        f->setUseUnicodeMinus(false);
-        return f;
-    }();
     auto v = valueAtRow(row);
-    return v ? format->convertNumber(*v) : std::string();
+    return v ? KRComputedNumbersColumn::textOfNumber(*v) : std::string();
 }
 
 AmbrelColumn::Strings KRDataColumnMapStrings::uniqueStringValues() {
