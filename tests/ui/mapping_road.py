@@ -25,6 +25,9 @@ the labels of the matching times; one Ctrl+Z takes it out. Then
 "Add Category Interpolation Column..." with "kind" (a, b, a, b) chosen in
 the table places its rows at 1, 2, 1, 2, and a spread of 0.5 typed into
 its Spread field moves each category's two rows either side of its place.
+The text column "label" opened, its Value Type set to Map: its map table
+shows key and value fields; two rows typed show an empty row under them,
+the first row's remove button takes it out and one Ctrl+Z puts it back.
 
 A plot action: in the template's document with a function command of 2x+1,
 "Add Plot Action Column..." with "time" chosen gives a column whose Command
@@ -43,7 +46,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screens  # noqa: E402
 from display import Display  # noqa: E402
-from lists_road import (CSV, GEAR_X, PANEL, SIZE, TEMPLATE, content_of, name_fields, saved_columns, template_document,  # noqa: E402
+from lists_road import (CSV, GEAR_X, PANEL, SIZE, TEMPLATE, TRIANGLE_X, content_of, name_fields, saved_columns, template_document,  # noqa: E402
                         undone, window_of)
 from screens import ModelWindow, changed_pixels, check, command_rows, log_faults, shot, shot_until  # noqa: E402
 
@@ -61,6 +64,9 @@ GEAR_MENU = ("Convert to Text column", "Convert to Date column", "Convert to Bin
              "Number from column", "No Clients", "Lock Column", "Add Note", "Help")
 # A column pop-up: the row numbers, then the table's columns.
 COLUMN_POP_UP = ("#", "time", "mapped", "signal")
+# A text column's Value Type pop-up, below its row's name field.
+VALUE_TYPES = ("None", "Row", "Sorted #", "Sequence #", "Map")
+VALUE_TYPE_BELOW_NAME = 28
 METHODS = ("Table", "Key and Value Columns", "Intervals")
 MAPPING_TYPES = ("Text to Text", "Text to Number", "Number to Text", "Number to Number")
 # The table pane begins right of the left panel; its strip of buttons runs
@@ -153,6 +159,13 @@ def cell_box(row):
 
 def shows_text(image, row):
     return screens.dark_pixels(image, cell_box(row)) > 15
+
+
+def field_box(lines, label):
+    """The screen box of the labelled control."""
+    x, y, w, h = lines.widgets.now()[label]
+    left, top = lines.model.at(x, y)
+    return (left, top, left + w, top + h)
 
 
 def typed_into(display, at, text):
@@ -321,6 +334,29 @@ def from_map_shortcut(display):
     shot(display, "26-spread")
     spread = copied_column(display, PLACES_TITLE, "\n".join(places))
     check(spread[:5] == ["place", "0.875", "1.875", "1.125", "2.125"], f"with a spread of 0.5 the places are {spread[:5]}")
+
+    # The text column's own map table: "label" opened by its triangle, its
+    # Value Type set to Map; two rows typed, the first removed by its button
+    # and put back by one Ctrl+Z.
+    label = name_fields(shot(display, "27-before-label")[0], bottom=400)[3]
+    display.click(TRIANGLE_X, (label[0] + label[1]) // 2)
+    display.settle(1.0)
+    choose_in_menu(display, (80, (label[0] + label[1]) // 2 + VALUE_TYPE_BELOW_NAME), "28-value-types", VALUE_TYPES,
+                   "Map")
+    for row, (typed_key, typed_value) in enumerate((("half", "0.5"), ("zero", "0")), start=1):
+        typed_into(display, lines.middle(f"Key {row}"), typed_key)
+        typed_into(display, lines.middle(f"Value {row}"), typed_value)
+    typed = shot_until(display, "29-map-rows", lambda i: lines.shown("Key 3"), 10)
+    check(lines.shown("Key 3"), "two rows typed into the text column's map table show no empty row under them")
+    key_box = field_box(lines, "Key 1")
+    display.click(*lines.middle("Remove Row 1"))
+    display.wait_for(lambda: not lines.shown("Key 3"), 10, "the removed row to go")
+    removed, _ = shot(display, "30-map-row-removed")
+    check(changed_pixels(typed, removed, key_box) > 20, "the first row's key still shows after its removal")
+    undone(display, OVER_TABLE)
+    display.wait_for(lambda: lines.shown("Key 3"), 10, "the removed row to come back")
+    back = shot_until(display, "31-map-row-back", lambda i: changed_pixels(typed, i, key_box) < 10, 10)
+    check(changed_pixels(typed, back, key_box) < 10, "Ctrl+Z did not put the first row's key back")
     faults = log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
