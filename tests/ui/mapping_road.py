@@ -52,12 +52,7 @@ from screens import ModelWindow, changed_pixels, check, command_rows, log_faults
 
 PROGRAM = screens.road_arguments()
 
-# The plus button's menu, its items from the top (separators are no rows).
-PLUS_MENU = ("Add Number Column", "Add Text Column", "Add Expression Column...", "Add Date Column...",
-             "Add String Expression Column...", "Add Binary Column", "Add Map Text Column...",
-             "Add Category Interpolation Column...", "Add Plot Action Column...", "Add Column Group",
-             "Add Divider", "Link to Data File...", "Link to Table File...", "Link to JSON File...",
-             "Link to JSON Folder...")
+PLUS_MENU = screens.PLUS_MENU
 # A number column's gear menu (its submenus are rows of their own).
 GEAR_MENU = ("Convert to Text column", "Convert to Date column", "Convert to Binary column", "Sort (Increasing)",
              "Sort (Decreasing)", "Fill empty rows with previous non-empty row", "Map", "Expression shortcuts",
