@@ -43,6 +43,10 @@ constexpr ColumnAction kColumnActions[] = {
     {"addStringColumn:", "String", false, "Add Text Column"},
     {"addBinaryColumn:", "Binary", false, "Add Binary Column"},
     {"addDivider:", "Divider", false, "Add Divider"},
+    // Computed columns that read another column: they start from the one looked at.
+    {"addMapTextColumn:", "Map Text", true, "Add Mapping Column"},
+    {"addCategoryInterpolationColumn:", "Category Interpolation", true, "Add Category Interpolation Column"},
+    {"addPlotActionColumn:", "Plot Action", true, "Add Plot Action Column"},
     // Linked groups: a group start and its end, the settings open.
     {"addDataColumnDatabase:", "Open Database", true, "Add Database Link"},
     {"addDataColumnJSONTable:", "Open JSON Table", true, "Add JSON Table"},
@@ -122,6 +126,7 @@ AmbrelColumn* AmbrelDocument::performColumnAction(const std::string& action) {
     std::shared_ptr<AmbrelColumn> column = makeColumn(found->kind, this);
     if (!column) return nullptr;
     table_->addDataColumnAfterSelectionPutAfter(column, lookedAt);
+    if (lookedAt && lookedAt != column.get()) column->startFromColumn(lookedAt);
     if (column->collapserType() == 1) {
         const int64_t at = table_->indexOfColumn(column.get());
         if (at != DataDocumentTable::kNotFound)

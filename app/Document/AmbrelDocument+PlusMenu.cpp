@@ -27,6 +27,14 @@ const std::vector<AmbrelDocument::TableMenuEntry>& AmbrelDocument::plusMenuEntri
         {"Add Binary Column", "addBinaryColumn:",
          "Binary column is like a numerical column, but the values are stored as numbers rather than "
          "expressions (like the number column)."},
+        {"Add Map Text Column...", "addMapTextColumn:",
+         "Add a mapping column.  Looks each row of another column up in a table of keys and values, in intervals "
+         "of numbers, or in a key column and a value column."},
+        {"Add Category Interpolation Column...", "addCategoryInterpolationColumn:",
+         "Add a column of positions for the categories of a text column.  Rows of one category spread over its "
+         "band, for graphs that place categories along an axis."},
+        {"Add Plot Action Column...", "addPlotActionColumn:",
+         "Add a column of the values of a fit or function command at the rows of another column."},
         {"", ""},
         {"Add Column Group", "addDataColumnCollapser:",
          "Group the selected columns, or add an empty group at the end of the table."},

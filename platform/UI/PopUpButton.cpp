@@ -85,6 +85,18 @@ std::string PopUpButton::displayedTitle() const {
 }
 
 void PopUpButton::userSelects(int index) {
+    // An item that stands for a submenu (a graph of a command pop-up) is no
+    // choice of its own: its submenu opens at the button, and the item picked
+    // there carries out its own action.
+    if (std::shared_ptr<MenuItem> item = itemAtIndex(index); item && item->submenu()) {
+        std::optional<GraphicsPoint> under;
+        if (window()) {
+            const GraphicsRect frame = convertRectToView(bounds(), nullptr);
+            under = GraphicsPoint{frame.x + frame.width / 2, frame.y};
+        }
+        Menu::popUpContextMenu(item->submenu(), this, 13, under);
+        return;
+    }
     // A pull-down's items are commands: one with a target and an action of
     // its own acts, and the button keeps showing its title.
     if (pullsDown_) {

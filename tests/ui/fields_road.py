@@ -60,9 +60,7 @@ DATA_MENU = ("Search and Replace in Selected Columns...", "Paste Special", "Merg
              "Add Color Ramp", "Add Variable from Data")
 FROM_DATA = ("Add Number Expression", "Add Number from Column", "Add Text from Column", "Add Number from Command",
              "Add Data Group Number", "Add Data Group Text")
-PLUS_MENU = ("Add Number Column", "Add Text Column", "Add Expression Column...", "Add Date Column...",
-             "Add String Expression Column...", "Add Binary Column", "Add Column Group", "Add Divider",
-             "Link to Data File...", "Link to Table File...", "Link to JSON File...", "Link to JSON Folder...")
+PLUS_MENU = screens.PLUS_MENU
 
 # The column list's rows (screen pixels, the window at the screen's corner):
 # the middle of the n-th row's line (0 the row numbers), its triangle and gear.

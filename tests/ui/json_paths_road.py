@@ -29,7 +29,9 @@ from screens import ModelWindow, changed_pixels, check, log_faults, menu_item_un
 PROGRAM = screens.road_arguments()
 PANE_LEFT = 250
 PLUS, BAR_MIDDLE = PANE_LEFT + 16, 12
-JSON_FILE_ITEM, JSON_FOLDER_ITEM = 10, 11  # "Link to JSON File...", "Link to JSON Folder..." among the plus menu's rows
+# The plus menu's rows of "Link to JSON File..." and "Link to JSON Folder...", by their titles.
+JSON_FILE_ITEM = screens.PLUS_MENU.index("Link to JSON File...")
+JSON_FOLDER_ITEM = screens.PLUS_MENU.index("Link to JSON Folder...")
 DETAILS_WIDTH = 380
 ROW = 20  # the tree's rows: "rows", its first record, that record's "a" and "b"
 A_ROW, B_ROW = 2, 3

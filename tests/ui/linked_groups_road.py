@@ -33,7 +33,9 @@ from screens import (ModelWindow, changed_pixels, check, log_faults, menu_item_u
 PROGRAM = screens.road_arguments()
 PANE_LEFT = 250
 PLUS, BAR_MIDDLE = PANE_LEFT + 16, 12
-DATA_FILE_ITEM, JSON_FILE_ITEM = 8, 10  # "Link to Data File...", "Link to JSON File..." among the plus menu's rows
+# The plus menu's rows of "Link to Data File..." and "Link to JSON File...", by their titles.
+DATA_FILE_ITEM = screens.PLUS_MENU.index("Link to Data File...")
+JSON_FILE_ITEM = screens.PLUS_MENU.index("Link to JSON File...")
 DETAILS_WIDTH, CONTENTS_WIDTH = 380, 300  # the two popovers
 ROW, FIRST_V_ROW = 20, 2  # the tree's rows: "rows", its first record, that record's "v"
 # The group's settings in the column list (from the window's top-left): the

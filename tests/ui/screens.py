@@ -18,6 +18,12 @@ SHOTS = None
 # The menu bar's titles, left to right (the menu models' order).
 MENUS = ("File", "Edit", "Data", "Graph", "Commands", "View", "Window", "Help")
 MENU_BAR = (3, 21)  # the rows of the bar's titles
+# The table's plus button's menu, its items from the top (separators are no rows).
+PLUS_MENU = ("Add Number Column", "Add Text Column", "Add Expression Column...", "Add Date Column...",
+             "Add String Expression Column...", "Add Binary Column", "Add Map Text Column...",
+             "Add Category Interpolation Column...", "Add Plot Action Column...", "Add Column Group",
+             "Add Divider", "Link to Data File...", "Link to Table File...", "Link to JSON File...",
+             "Link to JSON Folder...")
 
 
 def road_arguments():

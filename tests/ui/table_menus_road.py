@@ -52,7 +52,9 @@ FIRST_TITLE, SECOND_TITLE = 360, 430
 CELLS_BELOW_FIRST_ROW = 135
 # The Data menu's "Add Column" row: second from its end; its "Add Text Column".
 ADD_COLUMN_ROW, TEXT_COLUMN_ITEM = -2, 1
-EXPRESSION_ITEM, BINARY_ITEM = 2, 5  # in the plus button's menu
+# In the plus button's menu, by their titles.
+EXPRESSION_ITEM = screens.PLUS_MENU.index("Add Expression Column...")
+BINARY_ITEM = screens.PLUS_MENU.index("Add Binary Column")
 # The middles of the first two rows of cells, down from the content's top.
 FIRST_ROW, SECOND_ROW = 126, 145
 

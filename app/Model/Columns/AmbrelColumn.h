@@ -231,6 +231,9 @@ public:
     void setViewInsideToggleView(const std::shared_ptr<platform::View>& view);
     void compressTheView(VQDraggableViewsController& controller) override;
     void setUpForEditing(bool open);
+    // A computed column made from the column list beside the column the user
+    // is looking at: a kind that reads a column starts by reading that one.
+    virtual void startFromColumn(AmbrelColumn* lookedAt) {}
     // The field the user types in first once the settings open for editing:
     // the name's, unless the kind has one that matters more (a formula).
     virtual std::shared_ptr<platform::View> firstFieldToEdit();

@@ -190,6 +190,8 @@ public:
     void disconnectUI() override;
     // Shows the map table view exactly while Value Type is Map.
     void updateTableView();
+    // Sizes the map table's view for its rows (the panel follows while it is shown).
+    void layOutMapTable();
     // Whether a choice in the input changes the views (the map table's showing).
     bool viewWillBeChangedByMenuInput(const KRInputController* input,
                                       const std::vector<const platform::View*>& views) const;
@@ -280,4 +282,5 @@ private:
     // The map table's view and the table in it (while there is a settings view).
     std::shared_ptr<platform::View> tableView_;
     std::shared_ptr<platform::TableView> table_;
+    std::vector<std::shared_ptr<platform::View>> mapTitles_;
 };

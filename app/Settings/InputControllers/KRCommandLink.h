@@ -5,6 +5,7 @@
 // and icon that menus of commands show. The command base answers it; it sits
 // above the settings, which know commands only through this class.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "app/Settings/InputControllers/KRMiniPanel.h"
 #include "app/Foundation/Utilities/Dependency/KRDependencyBase.h"
 #include "platform/PropertyList/PropertyList.h"
+
+class VQDoubleArrayContainer;
 
 class KRCommandLink : public KRDependencyBase,
                       public KRInputOwner,
@@ -41,6 +44,12 @@ public:
     // does not offer.
     virtual std::vector<std::string> numericalValueNames() { return {}; }
     virtual std::optional<platform::PropertyList> numericalValueFor(const std::string& name) { return std::nullopt; }
+    // The function the command draws, at the x values, for a column that
+    // asks for them; none for a command that draws no function of x, while
+    // it has no valid function, or while another caller is computing.
+    virtual std::shared_ptr<VQDoubleArrayContainer> computeValuesAt(const std::shared_ptr<VQDoubleArrayContainer>& x) {
+        return nullptr;
+    }
 
     // The mini panel: the kinds build their compact views; the base shows none.
     void connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) override {}

@@ -60,7 +60,8 @@ const std::set<std::string>& alwaysEnabled() {
         "copySingleContent:", "doNotCrop:", "splitDefinitionsPanel:", "addNewGraph:", "addNewCompositionGraph:",
         "addNewPolarGraph:", "cloneGraph:", "showScratch:", "addDataColumn:", "addExpressionColumn:",
         "addExpressionStringColumn:", "addDateColumn:", "addStringColumn:", "addNumberColumn:", "addBinaryColumn:",
-        "addDivider:", "addDataColumnCollapser:", "addDataColumnQXBinFile:", "addDataColumnConnectToJSON:",
+        "addDivider:", "addMapTextColumn:", "addCategoryInterpolationColumn:", "addPlotActionColumn:",
+        "addDataColumnCollapser:", "addDataColumnQXBinFile:", "addDataColumnConnectToJSON:",
         "addDataColumnConnectToQXTable:", "addDataColumnConnectToJSONFolder:"};
     return actions;
 }

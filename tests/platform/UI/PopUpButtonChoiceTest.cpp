@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
 
 namespace {
@@ -44,4 +45,28 @@ TEST(PopUpButtonChoice, APullDownsItemActsItselfAndTheTitleStays) {
     popUp.userSelects(1);
     EXPECT_EQ(popUpTarget.actions, std::vector<std::string>{"choose:"});
     EXPECT_EQ(popUp.indexOfSelectedItem(), 0);
+}
+
+// An item that opens a submenu is no choice: the pop-up keeps its item and
+// sends nothing; the submenu opens at the button for the choice.
+TEST(PopUpButtonChoice, AnItemWithASubmenuOpensItInsteadOfBeingChosen) {
+    platform::Menu::resetForTesting();
+    ChoiceRecorder popUpTarget, itemTarget;
+    platform::PopUpButton popUp;
+    popUp.addItemWithTitle("Nothing");
+    auto graph = platform::MenuItem::create("signal");
+    auto commands = std::make_shared<platform::Menu>("Graph0");
+    commands->addItem(platform::MenuItem::createWithAction("Function", &itemTarget, "selectCommand:"));
+    graph->setSubmenu(commands);
+    popUp.menu()->addItem(graph);
+    popUp.setTarget(&popUpTarget);
+    popUp.setAction("choose:");
+    popUp.selectItemAtIndex(0);
+
+    popUp.userSelects(1);
+    EXPECT_EQ(popUp.indexOfSelectedItem(), 0);
+    EXPECT_TRUE(popUpTarget.actions.empty());
+    EXPECT_EQ(platform::Menu::lastPopUp().menu, commands);
+    EXPECT_EQ(platform::Menu::lastPopUp().view, &popUp);
+    EXPECT_TRUE(itemTarget.actions.empty());
 }

@@ -372,7 +372,7 @@ public:
     // The fitted values at the x values for a computed column; none at once
     // when another caller is computing (no waiting), for a cycle or for a fit
     // that cannot be evaluated.
-    ArrayPtr computeValuesAt(const ArrayPtr& x);
+    ArrayPtr computeValuesAt(const ArrayPtr& x) override;
     KRDerivedDataGuard& lockForDerivedData() { return derivedDataGuard_; }
 
     // ---- ranges and drawing (+Drawing.cpp) ----

@@ -157,7 +157,7 @@ public:
     // caller is computing (no waiting) or there is no valid function. It may
     // take the function from its setting, so it is not called while the
     // main thread draws the command.
-    ArrayPtr computeValuesAt(const ArrayPtr& x);
+    ArrayPtr computeValuesAt(const ArrayPtr& x) override;
     // Held while a caller computes what the command offers to others.
     KRDerivedDataGuard& lockForDerivedData() { return derivedDataGuard_; }
 

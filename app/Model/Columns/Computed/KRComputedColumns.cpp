@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/Model/Columns/KRColumnRegistry.h"
+#include "app/Model/Columns/Computed/KRDataColumnCategoryInterpolation.h"
 #include "app/Model/Columns/Computed/KRDataColumnExpression.h"
 #include "app/Model/Columns/Computed/KRDataColumnFromCommand.h"
 #include "app/Model/Columns/Computed/KRDataColumnMapStrings.h"
@@ -34,6 +35,8 @@ void KRComputedColumns::registerKinds() {
                        nonGraphical<KRDataColumnNumberFromString>());
         r.registerKind("From Command", factory<KRDataColumnFromCommand>(), nonGraphical<KRDataColumnFromCommand>());
         r.registerKind("Plot Action", factory<KRDataColumnPlotAction>(), nonGraphical<KRDataColumnPlotAction>());
+        r.registerKind("Category Interpolation", factory<KRDataColumnCategoryInterpolation>(),
+                       nonGraphical<KRDataColumnCategoryInterpolation>());
         r.registerKind("Map Text", factory<KRDataColumnMapStrings>(), nonGraphical<KRDataColumnMapStrings>());
         // The older type strings of the number and text forms read as the one kind.
         for (const char* type : {"Masked Column", "Masked Number Column", "Masked Text Column"})

@@ -4,6 +4,7 @@
 
 #include "app/Model/CommandBase/KRMappingControls.h"
 #include "app/Model/Columns/KRColumnArrays.h"
+#include "app/Model/Columns/Computed/KRComputedNumbersColumn.h"
 #include "app/Model/Columns/Computed/KRDataColumnNumberFromString.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRIntervalMappingTable.h"
@@ -12,7 +13,6 @@
 #include "app/Settings/InputControllers/KRStringMappingTable.h"
 #include "core/Support/QXParallelChunks.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
-#include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
 
@@ -184,6 +184,15 @@ void KRDataColumnMapStrings::setMapColumnFromTo(AmbrelColumn* column, AmbrelColu
     valueColumn_->setSelectedColumnWithoutUndo(values);
     column_->setSelectedColumnWithoutUndo(column);
     upToDate_ = false;
+    wasText_ = isStringColumn();
+    thisControllerChanged();
+}
+
+void KRDataColumnMapStrings::startFromColumn(AmbrelColumn* lookedAt) {
+    if (!lookedAt || lookedAt == this || lookedAt->collapserType() != 0) return;
+    if (!lookedAt->isStringColumn() && !lookedAt->isNumberColumn()) return;
+    type_->setTagNoNotification(lookedAt->isStringColumn() ? kTextToText : kValueToText);
+    setInputColumn(lookedAt);
     wasText_ = isStringColumn();
     thisControllerChanged();
 }
@@ -460,13 +469,8 @@ std::optional<std::string> KRDataColumnMapStrings::stringVersionForRow(int64_t r
         const int32_t at = indices_->constIntPointer()[row];
         return at >= 0 ? uniqueStrings_[size_t(at)] : std::string();
     }
-    thread_local const auto format = [] {
-        auto f = VQNumberFormatter::createWithSignificantDigits(15);
-        f->setUseUnicodeMinus(false);
-        return f;
-    }();
     auto v = valueAtRow(row);
-    return v ? format->convertNumber(*v) : std::string();
+    return v ? KRComputedNumbersColumn::textOfNumber(*v) : std::string();
 }
 
 AmbrelColumn::Strings KRDataColumnMapStrings::uniqueStringValues() {

@@ -71,6 +71,9 @@ public:
     // Maps the column through the key and value columns (method 2), without
     // undo; keys and values are texts or numbers as those columns are.
     void setMapColumnFromTo(AmbrelColumn* column, AmbrelColumn* keys, AmbrelColumn* values);
+    // Made beside a column: maps that column through its table, its keys
+    // texts or numbers as the column's rows are, into texts.
+    void startFromColumn(AmbrelColumn* lookedAt) override;
     // The height the interval table's view has grown by (points).
     double intervalViewHeight() const { return intervalViewHeight_; }
     // How often the rows were computed (a recomputation that the cached state made needless is not counted).

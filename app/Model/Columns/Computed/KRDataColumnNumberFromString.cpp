@@ -3,9 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/Model/Columns/KRColumnArrays.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
-#include "shared/Inputs/VQNumberFormatter.h"
 
 void KRDataColumnNumberFromString::createForCommandLine() {
     KRComputedColumnBase::createForCommandLine();
@@ -34,54 +32,11 @@ std::optional<double> KRDataColumnNumberFromString::numberFromText(std::string_v
     return value;
 }
 
-void KRDataColumnNumberFromString::bringUpToDate() {
-    if (upToDate_) return;
-    upToDate_ = true;
+void KRDataColumnNumberFromString::computeRows() {
     AmbrelColumn* source = textColumn();
-    rows_ = source ? source->howManyEntries() : 0;
-    numbers_ = krcol::makeNumbersFilled(rows_, NAN);
-    mask_ = krcol::makeMask(rows_, 0);
+    const int64_t rows = source ? source->howManyEntries() : 0;
+    startRows(rows);
     const bool remove = removeSeparators_ && removeSeparators_->selected();
-    for (int64_t i = 0; i < rows_; ++i) {
-        auto v = numberFromText(source->stringVersionForRow(i).value_or(std::string()), remove);
-        if (!v) continue;
-        numbers_->mutableDoublePointer()[i] = *v;
-        mask_->mutableCharPointer()[i] = 1;
-    }
-    updateSerialNumber();
-}
-
-int64_t KRDataColumnNumberFromString::howManyEntries() {
-    bringUpToDate();
-    return rows_;
-}
-
-AmbrelColumn::Numbers KRDataColumnNumberFromString::numberVersion() {
-    bringUpToDate();
-    return numbers_;
-}
-
-AmbrelColumn::Bytes KRDataColumnNumberFromString::whichAreIncluded() {
-    bringUpToDate();
-    return mask_;
-}
-
-bool KRDataColumnNumberFromString::validEntryAtIndex(int64_t row) {
-    bringUpToDate();
-    return row >= 0 && row < rows_ && mask_->constCharPointer()[row];
-}
-
-std::optional<double> KRDataColumnNumberFromString::valueAtRow(int64_t row) {
-    if (!validEntryAtIndex(row)) return std::nullopt;
-    return numbers_->constDoublePointer()[row];
-}
-
-std::optional<std::string> KRDataColumnNumberFromString::stringVersionForRow(int64_t row) {
-    thread_local const auto format = [] {
-        auto f = VQNumberFormatter::createWithSignificantDigits(15);
-        f->setUseUnicodeMinus(false);
-        return f;
-    }();
-    auto v = valueAtRow(row);
-    return v ? format->convertNumber(*v) : std::string();
+    for (int64_t i = 0; i < rows; ++i)
+        if (auto v = numberFromText(source->stringVersionForRow(i).value_or(std::string()), remove)) setRow(i, *v);
 }

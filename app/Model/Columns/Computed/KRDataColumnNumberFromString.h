@@ -10,13 +10,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/Model/Columns/Computed/KRComputedColumnBase.h"
+#include "app/Model/Columns/Computed/KRComputedNumbersColumn.h"
 
 class KRButtonInputController;
 
-class KRDataColumnNumberFromString : public KRComputedColumnBase {
+class KRDataColumnNumberFromString : public KRComputedNumbersColumn {
 public:
-    explicit KRDataColumnNumberFromString(KRDocumentLink* document) : KRComputedColumnBase(document) {}
+    explicit KRDataColumnNumberFromString(KRDocumentLink* document) : KRComputedNumbersColumn(document) {}
     std::string className() const override { return "KRDataColumnNumberFromString"; }
     static std::shared_ptr<KRDataColumnNumberFromString> createEmptyFor(KRDocumentLink* document) {
         return create<KRDataColumnNumberFromString>(document);
@@ -35,23 +35,9 @@ public:
     // The number a text stands for, or none.
     static std::optional<double> numberFromText(std::string_view text, bool removeSeparators);
 
-    int64_t howManyEntries() override;
-    Numbers numberVersion() override;
-    Bytes whichAreIncluded() override;
-    std::optional<double> valueAtRow(int64_t row) override;
-    std::optional<std::string> stringVersionForRow(int64_t row) override;
-    bool stringVersionIsEmptyForRow(int64_t row) override { return !validEntryAtIndex(row); }
-    bool validEntryAtIndex(int64_t row) override;
-
 protected:
-    void sourcesChanged() override { upToDate_ = false; }
+    void computeRows() override;
 
 private:
-    void bringUpToDate();
-
     std::shared_ptr<KRButtonInputController> removeSeparators_;
-    bool upToDate_ = false;
-    int64_t rows_ = 0;
-    Numbers numbers_;
-    Bytes mask_;
 };

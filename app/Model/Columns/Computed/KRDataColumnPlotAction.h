@@ -1,24 +1,27 @@
 #pragma once
 // A column whose values come from a fit or function command ("Plot Action").
 // It holds the "Function Command" setting, which offers the commands of
-// every graph of the document whose type is "Fit" or "Function".
-//
-// Neither command kind exists in this program yet, so the column holds no
-// rows. What a document stores for it is kept: the entries of its list that
-// this program does not read are written back as they were read, and a
-// stored command reference that finds no command stays as it was.
+// every graph of the document whose type is "Fit" or "Function", and the
+// "Column" of x values: each row is the command's function at that row's x
+// (a fit's curve, a function's formula). A row without an x has no value;
+// while no command or column is chosen, or the command has no valid
+// function, the column has no rows and says why where its problem shows.
+// What a document stores for it is kept: the entries of its list that this
+// program does not read are written back as they were read, and a stored
+// command reference that finds no command stays as it was.
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/Model/Columns/Computed/KRComputedColumnBase.h"
+#include "app/Model/Columns/Computed/KRComputedNumbersColumn.h"
 
 class DataDrawingCommand;
+class KRColumnSelectorController;
 class KRDrawingCommandSelector;
 
-class KRDataColumnPlotAction : public KRComputedColumnBase {
+class KRDataColumnPlotAction : public KRComputedNumbersColumn {
 public:
-    explicit KRDataColumnPlotAction(KRDocumentLink* document) : KRComputedColumnBase(document) {}
+    explicit KRDataColumnPlotAction(KRDocumentLink* document) : KRComputedNumbersColumn(document) {}
     ~KRDataColumnPlotAction() override;
     std::string className() const override { return "KRDataColumnPlotAction"; }
     static std::shared_ptr<KRDataColumnPlotAction> createEmptyFor(KRDocumentLink* document) {
@@ -33,21 +36,25 @@ public:
     std::string description() override { return "Plot action \"" + displayName() + "\""; }
 
     KRDrawingCommandSelector* functionCommand() const { return functionCommand_.get(); }
+    KRColumnSelectorController& xColumnSelector() const { return *xColumn_; }
+    AmbrelColumn* xColumn();
+    void setXColumn(AmbrelColumn* column);
+    void startFromColumn(AmbrelColumn* lookedAt) override;
     bool answers(KROwnerQuestion question) const override;
     // Fit and function commands only.
     bool commandSelectorShouldAllow(KRDrawingCommandSelector& selector, KRCommandLink& command) override;
     bool updateColumnExpression() override;
 
-    int64_t howManyEntries() override { return 0; }
-    Numbers numberVersion() override;
-    Bytes whichAreIncluded() override;
-    std::optional<double> valueAtRow(int64_t) override { return std::nullopt; }
-    std::optional<std::string> stringVersionForRow(int64_t) override { return std::string(); }
-    bool validEntryAtIndex(int64_t) override { return false; }
+    std::optional<std::string> whatIsTheError() override;
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    void disconnectUI() override;
 
 protected:
-    void sourcesChanged() override {}
+    void loadSettingsView() override;
+    void computeRows() override;
 
 private:
     std::shared_ptr<KRDrawingCommandSelector> functionCommand_;
+    std::shared_ptr<KRColumnSelectorController> xColumn_;
+    std::optional<std::string> error_;
 };

@@ -150,6 +150,7 @@ const Kind kKinds[] = {
     {"Redirected Column", &kNumbers, equalsSign},
     {"From Command", &kNumbers, equalsSign},
     {"Plot Action", &kNumbers, equalsSign},
+    {"Category Interpolation", &kNumbers, equalsSign},
     {"String Expression", &kTexts, equalsSign},
     {"Map Text", &kTexts, equalsSign},
     // Columns whose values live elsewhere, by their source.

@@ -3,6 +3,9 @@
 
 #include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Model/Columns/Computed/KRComputedColumns.h"
+#include "app/Model/Columns/Computed/KRDataColumnMapStrings.h"
+#include "app/Model/Columns/KRDataColumnString.h"
+#include "app/Settings/InputControllers/KRStringMappingTable.h"
 #include "app/Model/Columns/Database/KRDatabaseColumns.h"
 #include "app/Model/Columns/GroupFromFile/KRDataColumnGroupFromFile.h"
 #include "app/Model/Columns/KRDataColumnSpecified.h"
@@ -50,6 +53,9 @@ TEST_F(ColumnActions, EachKindComesAfterTheLookedAtColumnAndUndoesUnderItsName) 
         {"addStringColumn:", "String", "Add Text Column", false},
         {"addBinaryColumn:", "Binary", "Add Binary Column", false},
         {"addDivider:", "Divider", "Add Divider", false},
+        {"addMapTextColumn:", "Map Text", "Add Mapping Column", true},
+        {"addCategoryInterpolationColumn:", "Category Interpolation", "Add Category Interpolation Column", true},
+        {"addPlotActionColumn:", "Plot Action", "Add Plot Action Column", true},
     };
     const std::vector<std::string> before = types();
     for (const Case& c : cases) {
@@ -68,6 +74,46 @@ TEST_F(ColumnActions, EachKindComesAfterTheLookedAtColumnAndUndoesUnderItsName) 
         EXPECT_FALSE(doc->canUndo()) << c.action;
     }
     EXPECT_EQ(doc->performColumnAction("addSomethingElse:"), nullptr);
+}
+
+// The plus menu offers the computed kinds, and a mapping column made there
+// maps the column looked at, its keys of that column's sort, into texts.
+TEST_F(ColumnActions, AMappingColumnFromThePlusMenuMapsTheLookedAtColumn) {
+    std::vector<std::string> listed;
+    for (const AmbrelDocument::TableMenuEntry& e : AmbrelDocument::plusMenuEntries()) listed.push_back(e.title);
+    for (const char* title :
+         {"Add Map Text Column...", "Add Category Interpolation Column...", "Add Plot Action Column..."})
+        EXPECT_NE(std::find(listed.begin(), listed.end(), title), listed.end()) << title;
+
+    auto names = KRDataColumnString::createFromListForDocument({"x", "y", "x"}, doc.get());
+    names->setName("names");
+    doc->dataTable().insertColumnsAt({names}, 5, false);
+    struct Case {
+        int64_t lookedAt;
+        int32_t type;
+        std::vector<std::string> keys, rows;
+    };
+    // Column c holds 1 and 2; names holds x, y, x.
+    const Case cases[] = {
+        {3, KRDataColumnMapStrings::kValueToText, {"2", "one"}, {"", "one"}},
+        {5, KRDataColumnMapStrings::kTextToText, {"x", "ex"}, {"ex", "", "ex"}},
+    };
+    for (const Case& c : cases) {
+        doc->dataTable().selectColumnNumbers({c.lookedAt});
+        AmbrelColumn* lookedAt = doc->dataTable().allColumns()[size_t(c.lookedAt)];
+        auto* map = dynamic_cast<KRDataColumnMapStrings*>(doc->performColumnAction("addMapTextColumn:"));
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(doc->dataTable().allColumns()[size_t(c.lookedAt) + 1], map);
+        EXPECT_EQ(map->inputColumn(), lookedAt);
+        EXPECT_EQ(map->method(), KRDataColumnMapStrings::kTable);
+        EXPECT_EQ(map->mapType(), c.type);
+        EXPECT_TRUE(map->isStringColumn());
+        map->mappingTable().setMapList({KRStringMappingTable::rowWith(c.keys[0], c.keys[1])});
+        std::vector<std::string> rows;
+        for (int64_t i = 0; i < map->howManyEntries(); ++i) rows.push_back(map->stringVersionForRow(i).value_or("?"));
+        EXPECT_EQ(rows, c.rows) << lookedAt->displayName();
+        while (doc->canUndo()) doc->undo();  // the table's row, then the column
+    }
 }
 
 TEST_F(ColumnActions, ALinkedGroupComesWithItsEndAndIsOneUndoStep) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/Model/Columns/KRColumnArrays.h"
 #include "app/Model/Columns/KRColumnRegistry.h"
 #include "app/Model/Columns/Computed/KRComputedColumns.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/app/Graphs/Commands/Points/KRPointsCommandTestSupport.h"
 
 // Its own scope: the test program compiles this file together with others.
@@ -13,13 +16,29 @@ namespace kr_data_column_plot_action_test_file {
 
 namespace {
 
-// A command of any type string.
+// A command of any type string; one with a function gives 2x+1.
 class TypedCommand : public DataDrawingCommand {
 public:
     std::string className() const override { return "TypedCommand"; }
     std::string type() const override { return kind; }
+    std::shared_ptr<VQDoubleArrayContainer> computeValuesAt(const std::shared_ptr<VQDoubleArrayContainer>& x) override {
+        ++asked;
+        if (!hasFunction) return nullptr;
+        auto y = VQDoubleArrayContainer::createArrayOfLength(uint64_t(x->length()));
+        for (int64_t i = 0; i < x->length(); ++i)
+            y->mutableDoublePointer()[i] = 2 * x->constDoublePointer()[i] + 1;
+        return y;
+    }
     std::string kind;
+    bool hasFunction = true;
+    int asked = 0;
 };
+
+std::vector<std::string> texts(AmbrelColumn& c) {
+    std::vector<std::string> out;
+    for (int64_t i = 0; i < c.howManyEntries(); ++i) out.push_back(c.stringVersionForRow(i).value_or("?"));
+    return out;
+}
 
 class Document : public points_test::PointsDocument {
 public:
@@ -57,12 +76,44 @@ TEST_F(PlotAction, OffersFitAndFunctionCommandsOfEveryGraph) {
     EXPECT_TRUE(s.allowAllCommands());
     EXPECT_EQ(s.offeredCommands(), (std::vector<KRCommandLink*>{fit, function}));
 
-    // Until fit and function commands compute something, the column has no rows.
+    // Without its x column it has no rows and says what it needs.
     s.selectThisCommand(function);
     EXPECT_EQ(s.selectedCommand(), function);
     EXPECT_EQ(column->howManyEntries(), 0);
-    EXPECT_EQ(column->numberVersion()->length(), 0);
-    EXPECT_TRUE(app_test::messages().empty());
+    EXPECT_EQ(column->whatIsTheError().value_or(""), "Needs a column of x values");
+}
+
+// Each row is the chosen command's function at the row's x; a row without
+// an x has no value; a command without a valid function gives no rows, said.
+TEST_F(PlotAction, EachRowIsTheFunctionAtTheRowsX) {
+    auto graph = doc.addGraph();
+    TypedCommand* function = add(*graph, "Function");
+    const int64_t at = doc.appendNumbers("x", {"0", "1.5", "", "-2"});
+    auto column = KRDataColumnPlotAction::createEmptyFor(&doc);
+    column->setName("y");
+    doc.dataTable.addDataColumnAtLocation(column, doc.dataTable.numberOfColumns());
+    EXPECT_EQ(column->whatIsTheError().value_or(""), "Needs a fit or function command");
+    column->functionCommand()->selectThisCommand(function);
+    column->startFromColumn(doc.dataTable.allColumns()[size_t(at)]);
+    EXPECT_EQ(texts(*column), (std::vector<std::string>{"1", "4", "", "-3"}));
+    EXPECT_FALSE(column->validEntryAtIndex(2));
+    EXPECT_FALSE(column->whatIsTheError().has_value());
+    EXPECT_EQ(column->valueAtRow(1).value_or(NAN), 4.0);
+
+    // The x column's change reaches it.
+    doc.dataTable.performDataTableSync();
+    ASSERT_TRUE(doc.dataTable.changeFromDataTableStringColumnRow("10", doc.dataTable.allColumns()[size_t(at)], 2));
+    EXPECT_EQ(texts(*column), (std::vector<std::string>{"1", "4", "21", "-3"}));
+
+    function->hasFunction = false;
+    column->recomputeAll();
+    EXPECT_EQ(column->howManyEntries(), 0);
+    EXPECT_EQ(column->whatIsTheError().value_or(""), "\"" + function->commandName() + "\" gives no values at these x");
+    // Its values are asked for once per change, not once per row.
+    const int asked = function->asked;
+    column->howManyEntries();
+    column->valueAtRow(1);
+    EXPECT_EQ(function->asked, asked);
 }
 
 TEST_F(PlotAction, WritesBackWhatItRead) {

@@ -9,6 +9,7 @@
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/FieldTableView.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "shared/Support/DragSupport/VQDragView.h"
@@ -197,3 +198,36 @@ TEST_F(TextPanel, ViewsMoveOnlyBetweenTextColumnsAndAColumnWorksAfterTheyGo) {
 }
 
 }  // namespace
+
+// The map table's rows are fields with a remove button each: typed into, a
+// row comes and the shown table grows by a row's height; a row's button
+// removes its entry as one undo step, and the table shrinks again.
+TEST_F(TextPanel, TheMapTablesFieldsTypeAndRemoveRowsAndTheTableFollows) {
+    auto c = make({"a", "b"});
+    c->containingView();
+    c->openToggle();
+    choose(*c, kMap);
+    auto* fields = dynamic_cast<platform::FieldTableView*>(c->mapTable().get());
+    ASSERT_NE(fields, nullptr);
+    ASSERT_EQ(fields->shownRows(), 1);  // the empty row for a new entry
+    const double table = c->mapTableView()->height(), box = boxHeight(*c);
+    for (auto [column, text] : {std::pair{0, "a"}, std::pair{1, "7"}}) {
+        platform::TextField* field = fields->fieldAt(column, 0);
+        ASSERT_NE(field, nullptr);
+        field->setStringValue(text);
+        field->sendAction();
+    }
+    ASSERT_EQ(c->tableContent().size(), 1u);
+    EXPECT_EQ(c->tableContent()[0].get("Value")->asString(), "7");
+    EXPECT_EQ(fields->shownRows(), 2);
+    EXPECT_EQ(c->mapTableView()->height(), table + platform::FieldTableView::kRowHeight);
+    EXPECT_EQ(boxHeight(*c), box + platform::FieldTableView::kRowHeight);
+
+    fields->removeButtonAt(0)->click();
+    EXPECT_TRUE(c->tableContent().empty());
+    EXPECT_EQ(c->mapTableView()->height(), table);
+    EXPECT_EQ(boxHeight(*c), box);
+    doc.undo.undo();
+    ASSERT_EQ(c->tableContent().size(), 1u);
+    EXPECT_EQ(c->tableContent()[0].get("Key")->asString(), "a");
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Model/Columns/Computed/KRDataColumnCategoryInterpolation.h"
 #include "app/Model/Columns/KRDataColumnUnknown.h"
 #include "app/Settings/InputControllers/KRIntervalMappingTable.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -162,6 +163,10 @@ TEST_F(MapColumn, MapsNumbersIntoCategoriesByIntervals) {
     const int64_t runs = m->recomputations();
     EXPECT_EQ(cells(*m), (Texts{"Label", "", "", "", ""}));
     EXPECT_EQ(m->recomputations(), runs);
+    // Copied from the table, its texts go with it.
+    DataDocumentTable::copyColumnsToClipboardWhichRows({m.get()}, std::nullopt);
+    const auto copied = platform::Pasteboard::generalPasteboard()->stringForType(DataDocumentTable::kTabularTextType);
+    EXPECT_EQ(copied.value_or(""), "m\nLabel\n\n\n\n\n");
 }
 
 TEST_F(MapColumn, SavedAndReadWithItsTablesAndAMissingColumnIsReported) {
@@ -187,7 +192,7 @@ TEST_F(MapColumn, SavedAndReadWithItsTablesAndAMissingColumnIsReported) {
     for (const char* key : {"Table", "Interval Map", "Mapping Method", "Mapping Type"})
         EXPECT_EQ(*back->propertyListDescription(nullptr).get(key), *stored.get(key)) << key;
 
-    // In a stored column list, beside a kind that has no behaviour here, which is kept as it was.
+    // In a stored column list, beside a category column whose entries are all written back.
     platform::PropertyList list = table().columnListPropertyList();
     platform::PropertyList category = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Category Interpolation")},
                                                       {"Name", platform::PropertyList::string("ci")},
@@ -197,9 +202,14 @@ TEST_F(MapColumn, SavedAndReadWithItsTablesAndAMissingColumnIsReported) {
     TableDocument other;
     ASSERT_TRUE(other.dataTable.fillFromColumnListPropertyList(list));
     EXPECT_TRUE(dynamic_cast<KRDataColumnMapStrings*>(other.dataTable.columnWithName("m")));
-    EXPECT_TRUE(dynamic_cast<KRDataColumnUnknown*>(other.dataTable.entryAt(other.dataTable.numberOfColumns() - 1)));
+    auto* places = dynamic_cast<KRDataColumnCategoryInterpolation*>(
+        other.dataTable.entryAt(other.dataTable.numberOfColumns() - 1));
+    ASSERT_NE(places, nullptr);
+    // Its column is its own setting, written in the setting's own form; what it does not read comes back.
+    EXPECT_EQ(places->categoryColumn(), other.dataTable.allColumns()[1]);
     platform::PropertyList again = other.dataTable.columnListPropertyList();
-    EXPECT_EQ(*again.at(again.size() - 1), category);
+    for (const char* key : {"Type", "Name", "Categories"})
+        EXPECT_EQ(*again.at(again.size() - 1)->get(key), *category.get(key)) << key;
 
     // A stored column naming a column that is not there: a message, no rows, the reference kept.
     stored.set("Column", platform::PropertyList::integer(99));
