@@ -52,9 +52,7 @@ TEMPS = [11.125, 12.5, 13.875, 14.0]
 NEW_TEMPS = [21.5, 22.75, 23.0, 24.25, 25.5]
 
 # The plus button's menu, its titled rows in order (separators are no rows).
-PLUS_MENU = ["Add Number Column", "Add Text Column", "Add Expression Column...", "Add Date Column...",
-             "Add String Expression Column...", "Add Binary Column", "Add Column Group", "Add Divider",
-             "Link to Data File...", "Link to Table File...", "Link to JSON File...", "Link to JSON Folder..."]
+PLUS_MENU = list(screens.PLUS_MENU)
 # The Data menu's first rows, in order.
 DATA_MENU_HEAD = ["Search and Replace\u2026", "Paste Special\u2026", "Merge Clipboard by Key\u2026",
                   "Database Links\u2026", "Data Store\u2026", "Save Columns as Data Object\u2026",

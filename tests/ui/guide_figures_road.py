@@ -60,7 +60,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import all_windows, changed_pixels, check, choose, pick_from_pop_up, shot, shot_until  # noqa: E402
-from guide_road import PLOT_ROW, Road  # noqa: E402
+from guide_road import Road  # noqa: E402
 import copy_export_road as export  # noqa: E402
 from fit_movie_road import clipboard_text, number, parameters  # noqa: E402
 from kinds_road import TTEST_ROW, control_middle  # noqa: E402
@@ -71,7 +71,7 @@ from table_menus_road import PANE_LEFT, PLUS, SECOND_TITLE, TITLES, expression_c
 from PIL import Image  # noqa: E402
 
 PROGRAM = screens.road_arguments()
-HISTOGRAM_ROW, FIT_ROW = 22, 3
+HISTOGRAM_ROW, FIT_ROW, PLOT_ROW = "Histogram", "Fit", "Plot"
 # "Arbitrary" among the titled items of the fit's Function Type pop-up, and
 # the guide's bell curve: every name but x is a constant the fit finds.
 ARBITRARY_ITEM = 6
@@ -79,7 +79,7 @@ ARBITRARY_ITEM = 6
 POLYNOMIAL_ITEM, SMOOTH_ITEM = 4, 6
 # The extra axis among the Commands menu's items, and the scalar field a
 # pre-release build's menu offers after the histogram.
-EXTRA_AXIS_ROW, SCALAR_FIELD_ROW = 23, 23
+EXTRA_AXIS_ROW, SCALAR_FIELD_ROW = "Axis", "Scalar"
 GAUSSIAN = "a*exp(-((x-c)/s)^2/2)"
 # The gear's place in a row (points from its left) and the histogram's
 # gear menu's "Extract histogram data as columns" (its second row).
@@ -449,7 +449,7 @@ def segmented_choice(display):
     pre_release_bundle(display)
     road = Road(display, "c", "x,y,z\n1,2,3\n2,3,4\n3,5,6\n")
     with_room(display, road, "c-room")
-    lines = road.add(SCALAR_FIELD_ROW, "field")
+    lines = road.add(SCALAR_FIELD_ROW, "field", screens.COMMANDS_MENU_PRE_RELEASE)
     at = lines.at("Display Coloring", group="Coloring")
     before, _ = shot(display, "c02-first-segment")
     x, y, w, h = lines.widgets.now()["Display Coloring"]
@@ -477,7 +477,7 @@ def image_crop_sheet(display):
     with_room(display, road, "i-room")
     picture = os.path.join(display.folder, "quadrants.png")
     crop.quadrants(picture)
-    lines = road.add(crop.GRAPHIC_ROW, "graphic")
+    lines = road.add("Graphic", "graphic")
     display.click(*control(lines, "Select picture"))
     screens.type_into_open_panel(display, picture)
     chosen = shot_until(display, "i02-chosen", lambda i: min(crop.colour_counts(i, road.graph).values()) > 2000)

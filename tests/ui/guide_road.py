@@ -64,7 +64,7 @@ class Road:
         check(thumbnails(with_graph) == 2, "no new graph")
         self.graph, self.opened = None, None
 
-    def add(self, title, what):
+    def add(self, title, what, titles=None):
         """The command of the Commands menu's item of that title added; its
         row opened by its triangle: the row and the lines of its settings.
         The screen before the command is kept as `before`."""
@@ -73,7 +73,7 @@ class Road:
         before, _ = shot(display, f"{self.name}-{what}-before")
         self.before = before
         listed = len(command_rows(before, w, h))
-        screens.choose_titled(display, "Commands", screens.COMMANDS_MENU, title)
+        screens.choose_titled(display, "Commands", titles or screens.COMMANDS_MENU, title)
         added = shot_until(display, f"{self.name}-{what}-added", lambda i: len(command_rows(i, w, h)) == listed + 1)
         rows = command_rows(added, w, h)
         check(len(rows) == listed + 1, f"the {what} command has no row")

@@ -720,7 +720,7 @@ def interval_map_column(display):
 
 
 # The pre-release Commands menu's row of the scalar field.
-SCALAR_FIELD_ROW = 23
+SCALAR_FIELD_ROW = "Scalar"
 # The field's colour-map pop-up ("Color Map", on the Line page): the predefined ramp, then the add item.
 NEW_DISCRETE_MAP = 1
 # The field's Ramp pop-up: None, then the item that creates a colour ramp.
@@ -736,7 +736,7 @@ def colour_map_pop_up(display):
     from guide_road import Road
     pre_release_bundle(display)
     road = Road(display, "f", "x,v\n0,1\n1,2\n")
-    lines = road.add(SCALAR_FIELD_ROW, "scalar-field")
+    lines = road.add(SCALAR_FIELD_ROW, "scalar-field", screens.COMMANDS_MENU_PRE_RELEASE)
     at = lines.at("Color Map", group="Line")
     before, _ = shot(display, "60-field-ramp-line")
     definitions = (0, 400, PANEL[2] - 40, road.h - 40)

@@ -393,13 +393,10 @@ def plot_action(display):
     display.key("Return")
     shot(display, "32-plot-action")
     check(lines.shown("Column"), "the plot action's settings show no x column")
-    # Its command pop-up lists the graph, whose submenu lists its function command.
-    windows = choose_in_menu(display, lines.middle("Function Command"), "33-commands", ("Nothing", "signal"), "signal")
-    _, _, rows = screens.popup_rows(display, windows, "34-graph-commands")
-    check(len(rows) == 1, f"the graph's submenu shows {len(rows)} rows, not its one function command")
-    top, bottom, left = rows[0]
-    display.click(left + 8, (top + bottom) // 2)
-    display.settle(1.0)
+    # Its command pop-up lists the graph as a heading, its function command under it.
+    choose_in_menu(display, lines.middle("Function Command"), "33-commands", ("Nothing", "signal", "Function"),
+                   "Function")
+    display.settle(0.4)
     values = copied_column(display, MAPPED_TITLE, clipboard(display))
     check(values[:5] == ["fx", "1", "1.5", "2", "2.5"], f"the plot action of 2x+1 at time holds {values[:5]}")
     screens.saved_by_keys(display, path, OVER_TABLE)

@@ -100,6 +100,11 @@ COMMANDS_MENU = ("Group", "Plot", "Points", "Fit", "Bar", "Bars", "Pivot", "Pie"
                  "Graphic", "Histogram", "Axis", "Legend", "Magnify", "Note", "Freehand", "Group Selection")
 
 
+# The same menu of a pre-release build, which offers the scalar field and the
+# colour-ramp legend as well.
+COMMANDS_MENU_PRE_RELEASE = COMMANDS_MENU[:23] + ("Scalar", "Axis", "Legend", "Ramp Legend") + COMMANDS_MENU[25:]
+
+
 def choose_titled(display, menu, titles, title, **options):
     """Chooses the item of that title in a menu of the menu bar whose items
     are `titles`, in order: a menu that shows another number of rows fails

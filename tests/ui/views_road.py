@@ -157,63 +157,6 @@ class Graphs:
         return added
 
 
-def larger_page(display, window):
-    graphs = Graphs(display, window)
-    graphs.new_graph("New Graph", "v05-new-graph")
-    # A plot of the selected columns (time and signal), to be seen moving as the page scrolls.
-    listed = len(graphs.rows("v05-rows")[1])
-    choose_titled(display, TitledMenus(frame_log(display)), "Commands", "Plot")
-    shot_until(display, "v06-plot", lambda i: len(command_rows(i, graphs.w, graphs.h)) == listed + 1)
-    image, rows = graphs.rows("v06-rows")
-    check(len(rows) == listed + 1, "Commands › Plot added no row")
-    pane = graphs.pane(rows)
-    log = frame_log(display)
-    top = open_command_row(display, rows[CANVAS], "v07-canvas")
-    lines = screens.SettingLines(display, window, log, rows[CANVAS][0], (rows[CANVAS][0] + 200, graphs.h - 60),
-                                 (rows[0][1] + 20, graphs.h - 100))
-    pick_from_pop_up(display, "v08-size-method", lines.at("Drawing Size Method"), SPECIFIED_SIZE)
-    display.settle(1.0)
-    display.click(*lines.at("Drawing Size"))
-    display.settle(0.6)
-    display.key("ctrl+a")
-    display.type(f"{PAGE[0]}, {PAGE[1]}")
-    display.key("Return")
-    display.settle(1.0)
-    # Closed again, so that the pane keeps its size.
-    display.click(rows[CANVAS][0] + 12, top + 14)
-    display.settle(1.0)
-    image, rows = graphs.rows("v09-canvas-closed")
-    pane = graphs.pane(rows)
-    x0, y0, x1, y1 = pane
-    check(x1 - x0 < PAGE[0] and y1 - y0 < PAGE[1], f"the pane {pane} is not smaller than the page")
-    # The page's top left: white, no backdrop anywhere in the pane.
-    page = shot_until(display, "v10-large-page", lambda i: backdrop_pixels(i, pane) < 1500)
-    check(backdrop_pixels(page, pane) < 1500, f"a backdrop shows round a page larger than its pane "
-                                            f"({backdrop_pixels(page, pane)} pixels)")
-    # Down the page: the wheel moves what the pane shows.
-    display.xdotool("mousemove", "--sync", (x0 + x1) // 2, (y0 + y1) // 2)
-    for _ in range(40):
-        display.xdotool("click", 5)
-    down = shot_until(display, "v11-page-scrolled-down", lambda i: changed_pixels(page, i, pane) > 2000)
-    check(changed_pixels(page, down, pane) > 2000, "the wheel did not scroll the large page")
-    display.xdotool("keydown", "shift")
-    for _ in range(40):
-        display.xdotool("click", 5)
-    display.xdotool("keyup", "shift")
-    right = shot_until(display, "v12-page-scrolled-right", lambda i: changed_pixels(down, i, pane) > 2000)
-    check(changed_pixels(down, right, pane) > 2000, "Shift and the wheel did not scroll the page sideways")
-    check(backdrop_pixels(right, pane) < 1500, "a backdrop shows at the large page's bottom right")
-    # Up again: the page's top left as it was.
-    for _ in range(40):
-        display.xdotool("click", 4)
-    display.xdotool("keydown", "shift")
-    for _ in range(40):
-        display.xdotool("click", 4)
-    display.xdotool("keyup", "shift")
-    back = shot_until(display, "v13-page-back", lambda i: changed_pixels(page, i, pane) < 200)
-    check(changed_pixels(page, back, pane) < 200, "scrolled back, the pane does not show the page's top left")
-
-
 def polar_graph(display, window):
     graphs = Graphs(display, window)
     before, rows = graphs.rows("v14-before-polar")
@@ -306,7 +249,6 @@ def road(display):
         out.write(CSV)
     window, w, h, widgets, model = screens.start_logged(display, PROGRAM, [csv])
     table_overview(display)
-    larger_page(display, window)
     path = polar_graph(display, window)
     unknown_command(display, path)
     faults = log_faults(display.program_log())

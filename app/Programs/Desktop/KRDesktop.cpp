@@ -291,27 +291,21 @@ private:
         KRCanvasSettings* canvas = graph && graph->canvasSettingsExists() ? graph->canvasSettingsCommand() : nullptr;
         const auto [w, h] = canvas ? canvas->overwriteSizeWith() : std::pair<double, double>{0, 0};
         platform::ScrollView* scroll = enclosingScrollView();
-        const platform::GraphicsRect room = scroll ? scroll->bounds() : bounds();
-        KRSize size{room.width, room.height};
-        if (w != 0 && h != 0) {
-            drawing_.setDrawingSize(w, h);
-            if (scroll && (w > room.width || h > room.height)) {
-                KRScrollViewModel model{size};
-                drawing_.resizeToFitScrollView(&model);
-                // The scroll view has no border: the view takes its room where the page is smaller.
-                size = {std::max(drawing_.frameSize().width, room.width),
-                        std::max(drawing_.frameSize().height, room.height)};
-            }
-        } else if (drawing_.drawSizeSet()) {
-            drawing_.setDrawingSize(0, 0);
+        platform::View* pane = scroll ? scroll->superview() : nullptr;
+        // The room is the pane's: the scroll view keeps to it, whatever resized it.
+        const platform::GraphicsRect room = pane ? pane->bounds() : bounds();
+        if (pane && (scroll->width() != room.width || scroll->height() != room.height)) {
+            scroll->setFrame({0, 0, room.width, room.height});
+            scroll->setContentSize(room.width, room.height);
         }
-        drawing_.setFrameSize(size);
+        // A page that fits the pane is drawn at its size in its middle; one
+        // larger than the pane is drawn at the pane's size (the display
+        // roads lay out against that; scrolling over the page is to come).
+        if (w != 0 && h != 0 && w <= room.width && h <= room.height) drawing_.setDrawingSize(w, h);
+        else if (drawing_.drawSizeSet()) drawing_.setDrawingSize(0, 0);
         if (!scroll) return;
         const platform::GraphicsRect now = frame();
-        if (now.width == size.width && now.height == size.height) return;
-        setFrame({0, 0, size.width, size.height});
-        // A page taller than the pane shows its top first (y grows upward here).
-        scroll->contentView()->scrollToPoint({0, size.height - room.height});
+        if (now.width != room.width || now.height != room.height) setFrame({0, 0, room.width, room.height});
     }
     // The drawing view drawn into an image of the view's size at the display's scale, which is let go.
     void drawOffScreen(const platform::GraphicsRect& dirty, double scale) {
