@@ -40,6 +40,18 @@ bool textTakesKey(GtkWidget* focus, const std::string& key) {
     return !((key == "z" || key == "Z") && ScreenFieldEditor::isUntouchedEditor(focus));
 }
 
+// The rows each menu of the bar shows, into the frame log (a test finds an item by its title).
+void logMenuBarRows(const std::shared_ptr<Menu>& main) {
+    if (!main) return;
+    for (const auto& top : main->items()) {
+        if (!top->submenu() || top->isHidden()) continue;
+        std::vector<std::string> rows;
+        for (const auto& item : top->submenu()->items())
+            if (!item->isSeparator() && !item->isHidden()) rows.push_back(item->title());
+        ScreenFrameLog::menuRows(top->title(), rows);
+    }
+}
+
 }  // namespace
 
 void GtkScreenPresenter::setMainMenu(std::shared_ptr<Menu> menu) {
@@ -64,6 +76,7 @@ void GtkScreenPresenter::setMainMenu(std::shared_ptr<Menu> menu) {
                 g_object_unref(submenu);
             }
     validateMenus();
+    logMenuBarRows(mainMenu_);
 }
 
 bool GtkScreenPresenter::opensMenuByMnemonic(const ScreenWindow& window, GdkEvent* event) const {
@@ -233,10 +246,12 @@ void GtkScreenPresenter::checkMenuItem(GSimpleAction* action, bool checked) {
 }
 
 void GtkScreenPresenter::retitleMenuItems() {
+    bool retitled = false;
     for (size_t i = 0; i < items_.size() && i < shownItems_.size(); ++i) {
         ShownItem& shown = shownItems_[i];
         const std::string& title = items_[i]->title();
         if (title == shown.title) continue;
+        retitled = true;
         // A menu's entries cannot change: the entry is put again in its place with the new title.
         GMenuItem* entry = g_menu_item_new_from_model(G_MENU_MODEL(shown.section), shown.position);
         std::string taken = shown.siblingLetters;
@@ -246,6 +261,7 @@ void GtkScreenPresenter::retitleMenuItems() {
         g_object_unref(entry);
         shown.title = title;
     }
+    if (retitled) logMenuBarRows(mainMenu_);
 }
 
 void GtkScreenPresenter::runModal(const bool& done) {

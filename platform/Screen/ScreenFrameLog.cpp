@@ -110,6 +110,19 @@ void ScreenFrameLog::watchOpening(GtkWidget* window, const std::string& title) {
 
 void ScreenFrameLog::noteUserAction() { latestUserAction() = g_get_monotonic_time(); }
 
+void ScreenFrameLog::menuRows(const std::string& menu, const std::vector<std::string>& rows) {
+    const char* path = logPath();
+    if (!path) return;
+    std::string named = menu.empty() ? std::string("_") : menu;
+    std::replace(named.begin(), named.end(), ' ', '_');
+    std::string joined;
+    for (const std::string& row : rows) joined += (joined.empty() ? "" : "|") + row;
+    if (std::FILE* file = std::fopen(path, "a")) {
+        std::fprintf(file, "menu=%s rows=%s\n", named.c_str(), joined.c_str());
+        std::fclose(file);
+    }
+}
+
 std::unique_ptr<ScreenFrameLog> ScreenFrameLog::fromEnvironment() {
     const char* path = logPath();
     if (!path) return nullptr;
