@@ -48,7 +48,6 @@ from screens import all_windows, changed_pixels, check, choose, dark_pixels, pic
 from guide_road import Road  # noqa: E402
 
 PROGRAM = screens.road_arguments()
-FIT_ROW = 3
 # The fit's Function Type pop-up: Quadratic and Arbitrary among its titled items (Scale first).
 QUADRATIC_ITEM, POLYNOMIAL_ITEM, ARBITRARY_ITEM = 2, 4, 6
 # The document's animation, under its definitions, by what its controls are read out as.
@@ -106,7 +105,7 @@ def fit_panel(display):
     display.settle(0.8)
     _, _, road.w, road.h = display.geometry(road.window)
     screens.room_for_commands(display, road.w, road.h, 760, "f-room")
-    lines = road.add(FIT_ROW, "fit")
+    lines = road.add(screens.menu_row(road.log, "Commands", "Fit"), "fit")
     pick_from_pop_up(display, "f02-x-pop-up", lines.at("X"), 1)
     pick_from_pop_up(display, "f03-y-pop-up", lines.at("Y"), 2)
     widgets, win = lines.widgets, lines.window
@@ -202,10 +201,27 @@ def labelled(display, widgets, label):
     return display.wait_for(lambda: widgets.now().get(label), 15, f"the {label!r} control")
 
 
-def click_labelled(display, window, widgets, label, settle=0.6):
+def click_labelled(display, window, widgets, label, settle=0.6, times=1):
+    """Clicks the middle of the labelled control, found once: the log names
+    a control by its number in its window, which another window's control
+    may share, so a later reading may not find it until it is drawn again."""
     x, y, w, h = labelled(display, widgets, label)
-    display.click(*window.at(x + w // 2, y + h // 2))
-    display.settle(settle)
+    for _ in range(times):
+        press(display, window.at(x + w // 2, y + h // 2))
+        display.settle(settle)
+
+
+def press(display, point):
+    """A click at the point, the pointer first moved off it: a move to where
+    the pointer already is never reports that it arrived."""
+    display.xdotool("mousemove", point[0] + 3, point[1] + 3)
+    display.click(*point)
+
+
+def found(display, window, widgets, label):
+    """The screen point of the middle of the labelled control."""
+    x, y, w, h = labelled(display, widgets, label)
+    return window.at(x + w // 2, y + h // 2)
 
 
 def type_into(display, window, widgets, label, text):
@@ -267,8 +283,10 @@ def animation_controls(display, road):
     drawn = shot_until(display, "f17-function-of-t", lambda i: changed_pixels(before, i, road.graph) > 150)
     check(changed_pixels(before, drawn, road.graph) > 150, f"the graph does not draw {FUNCTION}")
     box = road.graph
+    # The controls where they stand, found before the animation redraws them.
+    play, loop = (found(display, window, widgets, label) for label in ("Play Animation", "Loop Animation"))
     # Play, the loop off: the picture moves for about a second, then stands.
-    click_labelled(display, window, widgets, "Play Animation", settle=0)
+    press(display, play)
     playing = graph_shots(display, "f18-playing", box, 4, 0.15)
     display.settle(1.5)
     ended = graph_shots(display, "f19-ended", box, 2, 0.5)
@@ -276,12 +294,15 @@ def animation_controls(display, road):
     check(moved(ended[0], ended[1]) < 20, "the graph still moves after the duration with the loop off")
     check(moved(playing[0], ended[1]) > 100, "the graph at the animation's end is the one it started with")
     # Loop on, Play: still moving past the duration, until Play again stops it.
-    click_labelled(display, window, widgets, "Loop Animation")
-    click_labelled(display, window, widgets, "Play Animation", settle=1.6)
+    press(display, loop)
+    display.settle(0.6)
+    press(display, play)
+    display.settle(1.6)
     looping = graph_shots(display, "f20-looping", box, 3, 0.2)
     check(max(moved(a, b) for a, b in zip(looping, looping[1:])) > 100,
           "with the loop on the graph stands still after the duration")
-    click_labelled(display, window, widgets, "Play Animation", settle=0.5)
+    press(display, play)
+    display.settle(0.5)
     stopped = graph_shots(display, "f21-stopped", box, 2, 0.5)
     check(moved(stopped[0], stopped[1]) < 20, "the graph still moves after Stop")
 
@@ -320,8 +341,7 @@ def movie_frames(display, road):
     check(dark_pixels(first, view) > 500, "the movie window shows no frame")
     widgets = screens.LabelledWidgets(road.log)
     window = screens.ModelWindow(display, movie)
-    for _ in range(8):
-        click_labelled(display, window, widgets, "Next Frame", settle=0.2)
+    click_labelled(display, window, widgets, "Next Frame", settle=0.2, times=8)
     stepped = shot_until(display, "f24-movie-stepped", lambda i: changed_pixels(first, i, view) > 100)
     check(changed_pixels(first, stepped, view) > 100, "Next Frame does not change the movie window's picture")
     written = os.path.join(display.folder, "movie.mp4")
