@@ -40,16 +40,16 @@ bool textTakesKey(GtkWidget* focus, const std::string& key) {
     return !((key == "z" || key == "Z") && ScreenFieldEditor::isUntouchedEditor(focus));
 }
 
-// The rows each menu of the bar shows, into the frame log (a test finds an item by its title).
-void logMenuBarRows(const std::shared_ptr<Menu>& main) {
-    if (!main) return;
-    for (const auto& top : main->items()) {
-        if (!top->submenu() || top->isHidden()) continue;
-        std::vector<std::string> rows;
-        for (const auto& item : top->submenu()->items())
-            if (!item->isSeparator() && !item->isHidden()) rows.push_back(item->title());
-        ScreenFrameLog::menuRows(top->title(), rows);
+// The rows of a menu of the bar in the frame log, and those of its submenus
+// under their own titles.
+void logMenuRows(const std::string& title, Menu& menu) {
+    std::vector<std::string> titles;
+    for (const auto& item : menu.items()) {
+        if (item->isSeparator() || item->isHidden()) continue;
+        titles.push_back(item->title());
+        if (item->submenu()) logMenuRows(item->title(), *item->submenu());
     }
+    ScreenFrameLog::menuListed(title, titles);
 }
 
 }  // namespace
@@ -71,12 +71,12 @@ void GtkScreenPresenter::setMainMenu(std::shared_ptr<Menu> menu) {
             if (top->submenu() && !top->isHidden()) {
                 GMenu* submenu = g_menu_new();
                 buildMenu(submenu, *top->submenu());
+                logMenuRows(top->title(), *top->submenu());
                 const std::string label = MenuMnemonics::label(top->title(), menuBarLetters_);
                 g_menu_append_submenu(menuBar_, label.c_str(), G_MENU_MODEL(submenu));
                 g_object_unref(submenu);
             }
     validateMenus();
-    logMenuBarRows(mainMenu_);
 }
 
 bool GtkScreenPresenter::opensMenuByMnemonic(const ScreenWindow& window, GdkEvent* event) const {
@@ -246,12 +246,10 @@ void GtkScreenPresenter::checkMenuItem(GSimpleAction* action, bool checked) {
 }
 
 void GtkScreenPresenter::retitleMenuItems() {
-    bool retitled = false;
     for (size_t i = 0; i < items_.size() && i < shownItems_.size(); ++i) {
         ShownItem& shown = shownItems_[i];
         const std::string& title = items_[i]->title();
         if (title == shown.title) continue;
-        retitled = true;
         // A menu's entries cannot change: the entry is put again in its place with the new title.
         GMenuItem* entry = g_menu_item_new_from_model(G_MENU_MODEL(shown.section), shown.position);
         std::string taken = shown.siblingLetters;
@@ -261,7 +259,6 @@ void GtkScreenPresenter::retitleMenuItems() {
         g_object_unref(entry);
         shown.title = title;
     }
-    if (retitled) logMenuBarRows(mainMenu_);
 }
 
 void GtkScreenPresenter::runModal(const bool& done) {

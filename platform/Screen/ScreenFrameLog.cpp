@@ -57,6 +57,18 @@ struct Opening {
 
 }  // namespace
 
+void ScreenFrameLog::menuListed(const std::string& menu, const std::vector<std::string>& titles) {
+    const char* path = logPath();
+    std::FILE* file = path ? std::fopen(path, "a") : nullptr;
+    if (!file) return;
+    std::string named = menu.empty() ? std::string("_") : menu;
+    std::replace(named.begin(), named.end(), ' ', '_');
+    std::fprintf(file, "menu=%s rows=", named.c_str());
+    for (const std::string& title : titles) std::fprintf(file, "%s|", title.c_str());
+    std::fprintf(file, "\n");
+    std::fclose(file);
+}
+
 void ScreenFrameLog::windowTitled(const std::string& title) {
     windowWords_ = title;
     std::replace(windowWords_.begin(), windowWords_.end(), ' ', '_');
@@ -109,19 +121,6 @@ void ScreenFrameLog::watchOpening(GtkWidget* window, const std::string& title) {
 }
 
 void ScreenFrameLog::noteUserAction() { latestUserAction() = g_get_monotonic_time(); }
-
-void ScreenFrameLog::menuRows(const std::string& menu, const std::vector<std::string>& rows) {
-    const char* path = logPath();
-    if (!path) return;
-    std::string named = menu.empty() ? std::string("_") : menu;
-    std::replace(named.begin(), named.end(), ' ', '_');
-    std::string joined;
-    for (const std::string& row : rows) joined += (joined.empty() ? "" : "|") + row;
-    if (std::FILE* file = std::fopen(path, "a")) {
-        std::fprintf(file, "menu=%s rows=%s\n", named.c_str(), joined.c_str());
-        std::fclose(file);
-    }
-}
 
 std::unique_ptr<ScreenFrameLog> ScreenFrameLog::fromEnvironment() {
     const char* path = logPath();

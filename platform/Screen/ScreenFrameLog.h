@@ -29,10 +29,7 @@
 // in the canvas's pixels (y downward), each time it is shown at a new place
 // or hidden, and a labelled control the canvas draws itself (a text field
 // not being edited) logs the same fields after control=canvas;
-// The menu bar's menus, each time they are built or an item's title changes, log
-//   menu=<the menu's title, blanks as _> rows=<its rows' titles, from the top, joined by |>
-// (the rows shown: hidden items and separators left out, a submenu's row by
-// its title), so that a test can find an item's row by its title;
+// A menu's rows log the lines of menuListed below;
 // where the user action is the latest key or button press in any window of
 // the program, or the latest menu item chosen (noteUserAction). Without the variable nothing is created or
 // written. Main thread only.
@@ -72,8 +69,12 @@ public:
     static void watchOpening(GtkWidget* window, const std::string& title);
     // A key or button pressed in a window of the program, or a menu item chosen.
     static void noteUserAction();
-    // The rows of one of the menu bar's menus (nothing without the log).
-    static void menuRows(const std::string& menu, const std::vector<std::string>& rows);
+    // The rows a menu shows, in order (its separators and hidden items left
+    // out, a submenu by its title), so that a test finds an item by its
+    // title:  menu=<the menu's title, blanks as _> rows=<the titles, each
+    // followed by |>
+    // Written only while the environment names the log.
+    static void menuListed(const std::string& menu, const std::vector<std::string>& titles);
 
     // The window's surface is shown: its frame clock says when frames are done.
     void watch(GdkFrameClock* clock);

@@ -97,7 +97,7 @@ def menu_rows(log, menu):
                 if line.startswith("menu="):
                     name, _, listed = line.rstrip("\n").partition(" rows=")
                     if name[len("menu="):].replace("_", " ") == menu:
-                        rows = listed.split("|") if listed else []
+                        rows = listed.split("|")[:-1]  # each title followed by "|"
     check(rows is not None, f"the frame log {log} lists no {menu} menu")
     return rows
 
