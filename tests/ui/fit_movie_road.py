@@ -13,7 +13,8 @@ a the mean of y - 3x. Quadratic picked next: the "Fitted Function"
 readout shows the quadratic at once, and the row's box holds its panel
 under its title (the tabs of its settings never over the title band).
 Polynomial picked then: the line of its order comes under the type's.
-Then the document's animation, under its definitions: Commands › Function
+Then the document's animation, at the foot of the definitions, opened by
+its triangle (closed while its slider has no name): Commands › Function
 (chosen by its title, as every menu item here) adds a function, and
 File › Create Movie… before the slider has a name opens no movie window
 but an alert that says so. The slider named "t" and the
@@ -263,6 +264,10 @@ def animation_controls(display, road):
     typed and stops; with Loop on it runs on past the end until stopped."""
     widgets = screens.LabelledWidgets(road.log)
     window = screens.ModelWindow(display, road.window)
+    # A new document's slider has no name: its panel is closed, its title and triangle at the pane's foot.
+    check(not any(label in widgets.now() for label in ANIMATION_CONTROLS), "the animation's panel shows open")
+    shot(display, "f14-animation-closed")
+    click_labelled(display, window, widgets, "Show Animation")
     for label in ANIMATION_CONTROLS:
         labelled(display, widgets, label)
     shot(display, "f14-animation-panel")

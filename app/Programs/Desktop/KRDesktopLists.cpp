@@ -155,6 +155,8 @@ void KRDesktopLists::placeDefinitionLists(AmbrelDocument& document, DataDocument
         // the animation), then the columns' above them.
         for (ListPane* list : {&host.definitions, &host.columns}) list->scroll->setDocumentView(list->list);
         host.animation = std::make_shared<KRAnimationPanel>(document);
+        // Opened or closed, the panel takes its height from the list.
+        host.animation->setRelayout([&host, &shown] { layOut(host, shown); });
         host.definitionsBox->addSubview(host.definitions.scroll);
         host.definitionsBox->addSubview(host.animation);
         pane.addSubview(host.definitionsBox);

@@ -1,6 +1,7 @@
 #include "app/Windows/DocumentWindow/KRAnimationPanel.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRAnimationControls.h"
@@ -17,6 +18,7 @@ constexpr double kPlayWidth = 32, kLoopWidth = 64, kDurationTitleWidth = 62, kDu
 
 KRAnimationPanel::KRAnimationPanel(AmbrelDocument& document)
     : document_(document),
+      disclosure_(std::make_shared<platform::Button>()),
       title_(platform::TextField::labelWithString("Animation")),
       durationTitle_(platform::TextField::labelWithString("Duration")) {
     KRAnimationControls& controls = document_.animationControls();
@@ -29,35 +31,60 @@ KRAnimationPanel::KRAnimationPanel(AmbrelDocument& document)
     loop.setAccessibilityLabel(kLoopLabel);
     if (platform::TextField* duration = controls.durationField()) duration->setAccessibilityLabel(kDurationLabel);
     controls.refresh();
+    disclosure_->setImageName("Disclosure");
+    disclosure_->setBordered(false);
+    disclosure_->setAccessibilityLabel(kDisclosureLabel);
+    disclosure_->setTarget(this);
+    disclosure_->setAction("toggleAnimationPanel:");
+    addSubview(disclosure_);
     addSubview(title_);
     addSubview(durationTitle_);
     addSubview(controls.sharedPlayButton());
     addSubview(controls.sharedLoopBox());
     if (controls.sharedDurationField()) addSubview(controls.sharedDurationField());
-    if (KRParameterSlider* slider = document_.animationSlider()) {
+    KRParameterSlider* slider = document_.animationSlider();
+    if (slider) {
         row_ = slider->containingListView();
         if (slider->nameField()) slider->nameField()->setAccessibilityLabel(kNameLabel);
         if (slider->valueField()) slider->valueField()->setAccessibilityLabel(kValueLabel);
         addSubview(row_);
     }
+    setOpen(slider && !slider->nameOfVariable().empty());
 }
 
 KRAnimationPanel::~KRAnimationPanel() { takeOut(); }
 
 void KRAnimationPanel::takeOut() {
+    relayout_ = nullptr;
+    if (disclosure_ && disclosure_->target() == this) disclosure_->setTarget(nullptr);
     // The controls and the row stay the document's; they only leave the panel.
     for (const std::shared_ptr<platform::View>& view : std::vector(subviews().begin(), subviews().end()))
         if (view->superview() == this) view->removeFromSuperview();
     row_.reset();
 }
 
+bool KRAnimationPanel::isOpen() const { return disclosure_->state() == platform::Button::kOn; }
+
+void KRAnimationPanel::setOpen(bool open) {
+    disclosure_->setState(open ? platform::Button::kOn : platform::Button::kOff);
+    for (const std::shared_ptr<platform::View>& view : subviews())
+        if (view != disclosure_ && view != title_) view->setHidden(!open);
+    if (relayout_) relayout_();
+}
+
+void KRAnimationPanel::performAction(const std::string& action, platform::ActionSender& sender) {
+    // The triangle has switched already.
+    if (action == "toggleAnimationPanel:" && &sender == disclosure_.get()) setOpen(isOpen());
+}
+
 double KRAnimationPanel::neededHeight() {
-    return kTitleHeight + (row_ ? row_->height() : 0) + kControlsHeight;
+    return kTitleHeight + (isOpen() ? (row_ ? row_->height() : 0) + kControlsHeight : 0);
 }
 
 void KRAnimationPanel::layOut() {
     double top = height();
-    title_->setFrame({kInset + 6, top - kTitleHeight + 2, std::max(0.0, width() - 2 * kInset - 12), 16});
+    disclosure_->setFrame({kInset + 2, top - kTitleHeight + 2, 14, 18});
+    title_->setFrame({kInset + 18, top - kTitleHeight + 3, std::max(0.0, width() - 2 * kInset - 24), 16});
     top -= kTitleHeight;
     if (row_) {
         row_->setFrameOrigin({kInset, top - row_->height()});

@@ -1,8 +1,9 @@
 // The document's animation under its definitions, played as the user plays
-// it: the animated slider's row and the play, loop and duration controls
-// found by what they are read out as, laid out inside the panel without
-// overlapping, each acting on the document (one undo step a setting), and
-// Play running the slider to its end on the run loop's test clock.
+// it: opened by its triangle, the animated slider's row and the play, loop
+// and duration controls found by what they are read out as, laid out
+// inside the panel without overlapping, each acting on the document (one
+// undo step a setting), and Play running the slider to its end on the run
+// loop's test clock. A document whose slider has a name opens it at once.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -26,8 +27,19 @@ struct AnimationPanel : ::testing::Test {
         doc = AmbrelDocument::makeEmpty(false);
         doc->setHasDrawView(true);
         panel = std::make_shared<KRAnimationPanel>(*doc);
-        panel->setFrame({0, 0, 250, panel->neededHeight()});
-        panel->layOut();
+        panel->setRelayout([this] {
+            ++relaidOut;
+            panel->setFrame({0, 0, 250, panel->neededHeight()});
+            panel->layOut();
+        });
+        // A new document's slider has no name: the panel shows its title alone until opened.
+        EXPECT_FALSE(panel->isOpen());
+        EXPECT_DOUBLE_EQ(panel->neededHeight(), KRAnimationPanel::kTitleHeight);
+        EXPECT_TRUE(doc->animationControls().playButton().isHiddenOrHasHiddenAncestor());
+        control<platform::Button>(KRAnimationPanel::kDisclosureLabel)->click();
+        EXPECT_TRUE(panel->isOpen());
+        EXPECT_EQ(relaidOut, 1);
+        EXPECT_FALSE(doc->animationControls().playButton().isHiddenOrHasHiddenAncestor());
     }
     ~AnimationPanel() override {
         doc->stopAnimation();
@@ -51,6 +63,7 @@ struct AnimationPanel : ::testing::Test {
     platform::RunLoop::TestClock clock;
     std::unique_ptr<AmbrelDocument> doc;
     std::shared_ptr<KRAnimationPanel> panel;
+    int relaidOut = 0;
 };
 
 TEST_F(AnimationPanel, ShowsTheSlidersRowAndTheControlsSideBySideInsideIt) {
@@ -139,6 +152,15 @@ TEST_F(AnimationPanel, PlayRunsTheSliderToItsEndAndStopStopsIt) {
     EXPECT_GT(stopped, 0);
     clock.advance(step);
     EXPECT_EQ(t.valueOfVariable(), stopped);
+}
+
+TEST(AnimationPanelOpening, ANamedSlidersPanelOpensAtOnce) {
+    KRVariableKinds::registerBuiltIn();
+    auto doc = AmbrelDocument::makeEmpty(false);
+    doc->ownAnimationSlider().setNameField(std::string("t"));
+    KRAnimationPanel panel(*doc);
+    EXPECT_TRUE(panel.isOpen());
+    EXPECT_GT(panel.neededHeight(), KRAnimationPanel::kTitleHeight + KRAnimationPanel::kControlsHeight);
 }
 
 }  // namespace
