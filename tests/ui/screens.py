@@ -117,6 +117,23 @@ def choose_titled(display, log, menu, title, **options):
     choose(display, menu, rows.index(title), count=len(rows), **options)
 
 
+def menu_lines(image, left, scale=1):
+    """The (top, bottom) rows, from the top below the menu bar, of the text
+    lines of the open menu of the bar whose title starts at `left`: text
+    inside the menu's light background (not its frame or shadow), down to
+    its frame, a band dark across the whole strip (on a display without a
+    compositor its shadow is black): the window's own lines below it are
+    not the menu's."""
+    top = (MENU_BAR[1] + 6) * scale
+    column = image[top:, left + 8 * scale:left + 80 * scale]
+    edge = [y for y in np.where((column.sum(axis=2) < 3 * 50).all(axis=1))[0] if y > 10 * scale]
+    if edge:
+        column = column[:edge[0]]
+    dark = (column.sum(axis=2) < 3 * 170).sum(axis=1)
+    light = (column.min(axis=2) > 220).sum(axis=1)
+    return runs((dark > 0) & (light > 30 * scale), 3 * scale)
+
+
 def choose(display, menu, row, folder=None, settle=1.0, scale=1, count=None):
     """Chooses the item at the row (from 0) of a menu of the menu bar with the
     mouse: the menu's rows are the lines of text found below its title (as
@@ -127,17 +144,7 @@ def choose(display, menu, row, folder=None, settle=1.0, scale=1, count=None):
     open_bar_menu(display, menu, centre, left, scale)
     image = np.asarray(display.screenshot(os.path.join(folder or SHOTS or display.folder, "menu-" + menu + ".png")),
                        dtype=np.int16)
-    # Text rows inside the menu's light background (not its frame or shadow).
-    column = image[top:, left + 8 * scale:left + 80 * scale]
-    # The menu ends at its frame, a band dark across the whole strip (on a
-    # display without a compositor its shadow is black): the window's own
-    # lines below it are not the menu's.
-    edge = [y for y in np.where((column.sum(axis=2) < 3 * 50).all(axis=1))[0] if y > 10 * scale]
-    if edge:
-        column = column[:edge[0]]
-    dark = (column.sum(axis=2) < 3 * 170).sum(axis=1)
-    light = (column.min(axis=2) > 220).sum(axis=1)
-    lines = runs((dark > 0) & (light > 30 * scale), 3 * scale)
+    lines = menu_lines(image, left, scale)
     check(len(lines) > row, f"the {menu} menu shows {len(lines)} items, not more than {row}")
     check(count is None or len(lines) == count, f"the {menu} menu shows {len(lines)} rows, not the {count} it has")
     click_menu_row(display, left, top, lines[row], scale)
