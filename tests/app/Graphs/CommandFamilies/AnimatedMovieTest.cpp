@@ -25,13 +25,13 @@
 #include "platform/Workspace/Workspace.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/Foundation/Utilities/Movies/MovieTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-void requireTool(const std::string& path) {
-    ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing: run scripts/install-deps --tests";
-}
+using movie_test::requireTool;
+using movie_test::waitForMovie;
 
 struct AnimatedMovie : ::testing::Test {
     AnimatedMovie() {
@@ -65,13 +65,6 @@ struct AnimatedMovie : ::testing::Test {
     }
     std::unique_ptr<AmbrelDocument> doc;
 };
-
-bool waitForMovie(KRMovieFileGeneration& window) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (window.isWriting() && std::chrono::steady_clock::now() < until)
-        platform::RunLoop::main().runOnce(std::chrono::milliseconds(20));
-    return !window.isWriting();
-}
 
 // The pixels in which two decoded frames differ clearly.
 int differingPixels(const platform::BitmapImage& a, const platform::BitmapImage& b) {
