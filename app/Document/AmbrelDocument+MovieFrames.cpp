@@ -13,6 +13,7 @@
 #include "app/Foundation/Utilities/Movies/KRMovieFramesController.h"
 #include "app/Model/Variables/Kinds/KRParameterSlider.h"
 #include "app/Foundation/Views/KRDrawingViewDelegate.h"
+#include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/UI/Application.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -56,10 +57,20 @@ bool AmbrelDocument::saveMovieFrames(const platform::View* sender) {
         platform::Application::beep();
         return false;
     }
+    if (!animationSliderIsNamed(sender)) return false;
     return movieFramesController().saveMovieFrames(sender);
 }
 
-bool AmbrelDocument::createQTMovie(const platform::View*) {
+bool AmbrelDocument::animationSliderIsNamed(const platform::View* sender) {
+    if (animationSlider_ && !animationSlider_->nameOfVariable().empty()) return true;
+    VQMessageCenter::addMessage(kUnnamedAnimation);
+    if (sender) KRFloatingAlert::createAlertWithStringForViewWidth(kUnnamedAnimation, sender, 330);
+    platform::Application::beep();
+    return false;
+}
+
+bool AmbrelDocument::createQTMovie(const platform::View* sender) {
+    if (!animationSliderIsNamed(sender)) return false;
     const std::optional<std::string> path = newTemporaryFramesPath();
     if (!path || !movieFramesController().saveMovieIntoFile(*path, &animationControls_->progress())) {
         std::error_code ignored;

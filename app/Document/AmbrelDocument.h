@@ -810,13 +810,19 @@ public:
     // The save action: the frames controller's answer (true: its save panel
     // may open) when the current graph draws, the slider is valid with a
     // minimum other than its maximum and the duration is positive; otherwise
-    // a beep and false.
+    // a beep and false. Nothing can follow a slider without a name, whose
+    // frames would all be one picture: that is said (kUnnamedAnimation, at
+    // the sender) with a beep, and no panel opens.
     bool saveMovieFrames(const platform::View* sender);
     // The frames in a temporary ".df2D" file shown in a movie generation
     // window that the document keeps (the file goes with the window); false
-    // with a beep when they could not be written.
+    // with a beep when they could not be written or the slider has no name.
     bool createQTMovie(const platform::View* sender);
+    static constexpr const char* kUnnamedAnimation =
+        "The animation slider has no name: name it and use its name in the graph";
     KRMovieFramesController& movieFramesController();
+    // Whether the animated slider has a name others can follow it by; when not, says so and beeps.
+    bool animationSliderIsNamed(const platform::View* sender);
     const std::vector<std::unique_ptr<KRMovieFileGeneration>>& movieWindows() const { return movieWindows_; }
     // While movie frames are written the graphs are not redrawn; one redraw
     // follows the end.

@@ -26,6 +26,10 @@ public:
     // None after the duration field was let go (an embedding program took it away).
     platform::TextField* durationField() { return duration_.get(); }
     KRProgressBar& progress() { return *progress_; }
+    // The same controls, for a window that shows them.
+    const std::shared_ptr<platform::Button>& sharedPlayButton() const { return play_; }
+    const std::shared_ptr<platform::Button>& sharedLoopBox() const { return loop_; }
+    const std::shared_ptr<platform::TextField>& sharedDurationField() const { return duration_; }
 
     void setPlayButton(std::shared_ptr<platform::Button> button);
     void setLoopBox(std::shared_ptr<platform::Button> box);

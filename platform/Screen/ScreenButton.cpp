@@ -35,7 +35,8 @@ constexpr Picture kPictures[] = {
     {"Help", "help-browser-symbolic", false},          {"Hide", "view-conceal-symbolic", true},
     {"Exclude", "action-unavailable-symbolic", true},  {"Plus", "list-add-symbolic", false},
     {"Minus", "list-remove-symbolic", false},          {"Play", "media-playback-start-symbolic", false},
-    {"Pause", "media-playback-pause-symbolic", false},
+    {"Pause", "media-playback-pause-symbolic", false}, {"Play Button", "media-playback-start-symbolic", false},
+    {"Stop Button", "media-playback-stop-symbolic", false},
 };
 
 const Picture* pictureOf(const std::string& name) {

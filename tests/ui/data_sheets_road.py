@@ -478,9 +478,7 @@ def label_widths(display, menu):
     # The lines of text as the menu choices find them (screens.choose), then
     # each line's ink further right.
     top = screens.MENU_BAR[1] + 6
-    column = image[top:, left + 8:left + 80]
-    light = (column.min(axis=2) > 220).sum(axis=1)
-    lines = screens.runs(((column.sum(axis=2) < 3 * 170).sum(axis=1) > 0) & (light > 30), 3)
+    lines = screens.menu_lines(image, left)
     widths = []
     for a, b in lines:
         dark = (image[top + a:top + b, left + 8:left + 300].sum(axis=2) < 3 * 170).any(axis=0)

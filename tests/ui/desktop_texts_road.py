@@ -55,7 +55,8 @@ FILE_MENU = ["New", "Open…", "Save", "Save As…", "Export Graph…", "Import 
              "Export Data…", "New from Template…", "Search Documents…", "Share as Example…", "Open Data Object…",
              "Open 3D Scene…", "Open Recent", "My Templates", "Print…", "Save Movie Frames…", "Create Movie…",
              "Close", "Quit"]
-VIEW_MENU = ["Show Hover Information", "Loupe", "Presentations", "Scratch Pad", "Quick Look", "Enter Full Screen"]
+VIEW_MENU = ["Show Hover Information", "Loupe", "Presentations", "Scratch Pad", "Quick Look", "Table Overview\u2026",
+             "Enter Full Screen"]
 HELP_MENU = ["Ambrel Help", "About Ambrel", "Community…", "Examples"]
 # The small windows' content sizes (the scratch pad's and the community window's layouts).
 PAD_SIZE, COMMUNITY_SIZE = (440, 400), (640, 280)

@@ -13,11 +13,20 @@ a the mean of y - 3x. Quadratic picked next: the "Fitted Function"
 readout shows the quadratic at once, and the row's box holds its panel
 under its title (the tabs of its settings never over the title band).
 Polynomial picked then: the line of its order comes under the type's.
-Last, File › Save Movie Frames…: the desktop's chooser with the frame
-rate's choice, a name typed, and the frames file written: 151 frames of
-the document's animation (its slider from 0 to 1 in five seconds at 30
-frames a second); File › Create Movie… opens the movie window on them,
-and Ctrl+W closes it.
+Then the document's animation, at the foot of the definitions, opened by
+its triangle (closed while its slider has no name): Commands › Function
+(chosen by its title, as every menu item here) adds a function, and
+File › Create Movie… before the slider has a name opens no movie window
+but an alert that says so. The slider named "t" and the
+duration typed as 1 second in their fields, "12+10*sin(20*x+6*t)" typed as
+the function: Play moves the graph for about a second and the picture then
+stands (the loop off); Loop ticked, Play runs on past the end until Play
+(now Stop) stops it. File › Save Movie Frames…: the desktop's chooser with
+the frame rate's choice, a name typed, and the frames file written: 31
+frames of t from 0 to 1 in one second at 30 a second. File › Create
+Movie… opens the movie window on them, Next Frame changes its picture,
+Save Movie… writes an H.264 movie whose frames 0, 15 and 30 (decoded by
+ffmpeg) all differ, and Ctrl+W closes the window.
 Then File › Print (Ctrl+P) twice to the print
 dialog's "Print to File": its Graph tab's Print Crop Marks on at the
 first print, the page with marks at the graph's corners; turned off, the
@@ -28,6 +37,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 
 import numpy as np
 from PIL import Image
@@ -39,12 +49,14 @@ from screens import all_windows, changed_pixels, check, choose, dark_pixels, pic
 from guide_road import Road  # noqa: E402
 
 PROGRAM = screens.road_arguments()
-FIT_ROW = 3
 # The fit's Function Type pop-up: Quadratic and Arbitrary among its titled items (Scale first).
 QUADRATIC_ITEM, POLYNOMIAL_ITEM, ARBITRARY_ITEM = 2, 4, 6
-# The File menu's rows from its end (the folder menus above them come and go):
-# Save Movie Frames… and Create Movie… above Close and Quit.
-SAVE_FRAMES_ROW, CREATE_MOVIE_ROW = -4, -3
+# The document's animation, under its definitions, by what its controls are read out as.
+ANIMATION_CONTROLS = ("Animation Name", "Animation Value", "Play Animation", "Loop Animation", "Animation Duration")
+# A function of the animation's slider t, drawn over the fit's points.
+FUNCTION = "12+10*sin(20*x+6*t)"
+# 0 to 1 in one second at 30 frames a second, both ends.
+FRAMES = 31
 # The print dialog's own tab of the graph's options (after General and
 # Page Setup) and its Print Crop Marks box, from the dialog's top left.
 GRAPH_TAB, CROP_BOX = (214, 17), (24, 60)
@@ -94,7 +106,7 @@ def fit_panel(display):
     display.settle(0.8)
     _, _, road.w, road.h = display.geometry(road.window)
     screens.room_for_commands(display, road.w, road.h, 760, "f-room")
-    lines = road.add(FIT_ROW, "fit")
+    lines = road.add(screens.menu_row(road.log, "Commands", "Fit"), "fit")
     pick_from_pop_up(display, "f02-x-pop-up", lines.at("X"), 1)
     pick_from_pop_up(display, "f03-y-pop-up", lines.at("Y"), 2)
     widgets, win = lines.widgets, lines.window
@@ -156,6 +168,7 @@ def fit_panel(display):
     check(abs(number(copied["Quadratic"]) - curvature) < 1e-4,
           f"the copied quadratic term is {copied['Quadratic']}, not {curvature:.6g}")
     polynomial_order(display, lines, widgets, win)
+    return road
 
 
 def polynomial_order(display, lines, widgets, win):
@@ -184,13 +197,131 @@ def polynomial_order(display, lines, widgets, win):
     check(changed_pixels(before, after, name) > 40, "the name left of the order's field was there before")
 
 
-def movie_frames(display):
+def labelled(display, widgets, label):
+    """The box in its window's canvas of the control read out as the label, once in sight."""
+    return display.wait_for(lambda: widgets.now().get(label), 15, f"the {label!r} control")
+
+
+def click_labelled(display, window, widgets, label, settle=0.6, times=1):
+    """Clicks the middle of the labelled control, found once: the log names
+    a control by its number in its window, which another window's control
+    may share, so a later reading may not find it until it is drawn again."""
+    x, y, w, h = labelled(display, widgets, label)
+    for _ in range(times):
+        press(display, window.at(x + w // 2, y + h // 2))
+        display.settle(settle)
+
+
+def press(display, point):
+    """A click at the point, the pointer first moved off it: a move to where
+    the pointer already is never reports that it arrived."""
+    display.xdotool("mousemove", point[0] + 3, point[1] + 3)
+    display.click(*point)
+
+
+def found(display, window, widgets, label):
+    """The screen point of the middle of the labelled control."""
+    x, y, w, h = labelled(display, widgets, label)
+    return window.at(x + w // 2, y + h // 2)
+
+
+def type_into(display, window, widgets, label, text):
+    click_labelled(display, window, widgets, label)
+    display.key("ctrl+a")
+    display.type(text)
+    display.key("Return")
+    display.settle(0.8)
+
+
+def graph_shots(display, name, box, count, gap):
+    """`count` pictures of the graph `gap` seconds apart."""
+    pictures = []
+    for i in range(count):
+        pictures.append(shot(display, f"{name}-{i}")[0][box[1]:box[3], box[0]:box[2]])
+        time.sleep(gap)
+    return pictures
+
+
+def moved(a, b):
+    return int((np.abs(a - b).sum(axis=2) > 60).sum())
+
+
+def unnamed_slider(display, road):
+    """Before the slider has a name nothing can follow it: Create Movie…
+    opens no movie window, and an alert says why."""
+    before = all_windows(display)
+    screens.choose_logged(display, road.log, "File", "Create Movie…", settle=0.3)
+    screens.read_alert(display, before, "f15-unnamed-slider", "a movie of a slider without a name")
+    said = [b for b in screens.alert_blocks(display) if b.startswith("ambrel: Create Movie")]
+    check(said and "The animation slider has no name" in said[-1],
+          f"the alert does not say that the slider has no name: {said}")
+    check(not display.windows("^Movie Generation$"), "a movie window opened for a slider without a name")
+
+
+def animation_controls(display, road):
+    """The document's animation under its definitions: its slider named t
+    there, a function of t drawn, Play runs the picture for the duration
+    typed and stops; with Loop on it runs on past the end until stopped."""
+    widgets = screens.LabelledWidgets(road.log)
+    window = screens.ModelWindow(display, road.window)
+    # A new document's slider has no name: its panel is closed, its title and triangle at the pane's foot.
+    check(not any(label in widgets.now() for label in ANIMATION_CONTROLS), "the animation's panel shows open")
+    shot(display, "f14-animation-closed")
+    click_labelled(display, window, widgets, "Show Animation")
+    for label in ANIMATION_CONTROLS:
+        labelled(display, widgets, label)
+    shot(display, "f14-animation-panel")
+    lines = road.add(screens.menu_row(road.log, "Commands", "Function"), "function")
+    unnamed_slider(display, road)
+    type_into(display, window, widgets, "Animation Name", "t")
+    type_into(display, window, widgets, "Animation Duration", "1")
+    # The graph given back its room: the list needs only the function's row now.
+    screens.room_for_commands(display, road.w, road.h, 420, "f16-graph-room")
+    rows = screens.command_rows(shot(display, "f16-graph-rows")[0], road.w, road.h)
+    road.graph = (975, 110, road.w - 10, rows[0][1] - 8)
+    before, _ = shot(display, "f16-before-function")
+    display.click(*lines.at("Function"))
+    display.settle(0.6)
+    display.key("ctrl+a")
+    display.type(FUNCTION)
+    display.key("Return")
+    drawn = shot_until(display, "f17-function-of-t", lambda i: changed_pixels(before, i, road.graph) > 150)
+    check(changed_pixels(before, drawn, road.graph) > 150, f"the graph does not draw {FUNCTION}")
+    box = road.graph
+    # The controls where they stand, found before the animation redraws them.
+    play, loop = (found(display, window, widgets, label) for label in ("Play Animation", "Loop Animation"))
+    # Play, the loop off: the picture moves for about a second, then stands.
+    press(display, play)
+    playing = graph_shots(display, "f18-playing", box, 4, 0.15)
+    display.settle(1.5)
+    ended = graph_shots(display, "f19-ended", box, 2, 0.5)
+    check(max(moved(a, b) for a, b in zip(playing, playing[1:])) > 100, "Play does not move the graph")
+    check(moved(ended[0], ended[1]) < 20, "the graph still moves after the duration with the loop off")
+    check(moved(playing[0], ended[1]) > 100, "the graph at the animation's end is the one it started with")
+    # Loop on, Play: still moving past the duration, until Play again stops it.
+    press(display, loop)
+    display.settle(0.6)
+    press(display, play)
+    display.settle(1.6)
+    looping = graph_shots(display, "f20-looping", box, 3, 0.2)
+    check(max(moved(a, b) for a, b in zip(looping, looping[1:])) > 100,
+          "with the loop on the graph stands still after the duration")
+    press(display, play)
+    display.settle(0.5)
+    stopped = graph_shots(display, "f21-stopped", box, 2, 0.5)
+    check(moved(stopped[0], stopped[1]) < 20, "the graph still moves after Stop")
+
+
+def movie_frames(display, road):
+    """File › Save Movie Frames…: the frames of t from 0 to 1 in the second
+    typed, 31 at 30 a second; Create Movie… shows them, Next Frame shows the
+    next picture, and Save Movie… writes an H.264 movie whose frames differ."""
     road_frames = os.path.join(display.folder, "frames.dframes")
     before = all_windows(display)
-    choose(display, "File", SAVE_FRAMES_ROW)
+    screens.choose_logged(display, road.log, "File", "Save Movie Frames…")
     display.wait_for(lambda: display.windows("Save"), 15, "the frames' save panel")
     display.settle(1.0)
-    shot(display, "f14-frames-panel")
+    shot(display, "f22-frames-panel")
     check(all_windows(display) - before, "no chooser opened")
     display.key("ctrl+a")
     display.type(road_frames)
@@ -202,23 +333,69 @@ def movie_frames(display):
     check(b"Seq_image" in data and b"SeqInfo_image_TimeValues" in data, "the frames file lacks its sequence entries")
     # Each name is in its entry and in the index block.
     frames = sorted({int(n) for n in re.findall(rb"image_(\d+)_time\x00", data)})
-    check(frames == list(range(151)),
-          f"the frames file holds frames {frames[:3]}...{frames[-3:]} ({len(frames)}), not the 151 of 0 to 1 "
-          "in five seconds at 30 a second")
-    shot(display, "f15-frames-saved")
-    # Create Movie…: the frames of the animation in the movie window, the first shown.
-    choose(display, "File", CREATE_MOVIE_ROW)
+    check(frames == list(range(FRAMES)),
+          f"the frames file holds frames {frames[:3]}...{frames[-3:]} ({len(frames)}), not the {FRAMES} of 0 to 1 "
+          "in one second at 30 a second")
+    # Create Movie…: the frames in the movie window, the first shown; Next Frame shows the next.
+    screens.choose_logged(display, road.log, "File", "Create Movie…")
     movie = display.wait_window("^Movie Generation$", 40)
     display.settle(1.0)
     x, y, w, h = display.geometry(movie)
-    shown = shot_until(display, "f15b-movie-window", lambda i: dark_pixels(i, (x, y, x + w, y + h - 70)) > 500)
-    check(dark_pixels(shown, (x, y, x + w, y + h - 70)) > 500, "the movie window shows no frame")
+    view = (x, y + 30, x + w, y + h - 80)
+    first = shot_until(display, "f23-movie-window", lambda i: dark_pixels(i, view) > 500)
+    check(dark_pixels(first, view) > 500, "the movie window shows no frame")
+    widgets = screens.LabelledWidgets(road.log)
+    window = screens.ModelWindow(display, movie)
+    click_labelled(display, window, widgets, "Next Frame", settle=0.2, times=8)
+    stepped = shot_until(display, "f24-movie-stepped", lambda i: changed_pixels(first, i, view) > 100)
+    check(changed_pixels(first, stepped, view) > 100, "Next Frame does not change the movie window's picture")
+    written = os.path.join(display.folder, "movie.mp4")
+    click_labelled(display, window, widgets, "Save Movie")
+    display.wait_for(lambda: display.windows("Save"), 15, "the movie's save panel")
+    display.settle(1.0)
+    display.key("ctrl+a")
+    display.type(written)
+    display.key("Return")
+    display.wait_for(lambda: decoded_frames(written) == FRAMES, 60, "the movie written")
+    pictures = movie_pictures(written, (0, FRAMES // 2, FRAMES - 1))
+    for (i, a), (j, b) in ((p, q) for n, p in enumerate(pictures) for q in pictures[n + 1:]):
+        check(moved(a, b) > 100, f"the movie's frames {i} and {j} are alike")
     # Ctrl+W closes the movie window, not the document.
     display.key("ctrl+w")
     display.wait_for(lambda: not display.windows("^Movie Generation$"), 15, "the movie window to close")
     display.settle(0.5)
-    faults = screens.log_faults(display.program_log())
+    faults = unexpected_faults(display)
     check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+
+
+def unexpected_faults(display):
+    """The faults of the program's log but the alert the road asked for and
+    the written movie's file not shown in a file manager (the test desktop
+    runs none)."""
+    return [line for line in screens.log_faults(display.program_log())
+            if not line.startswith(("ambrel: Create Movie The animation slider has no name",
+                                    "Could not show the file in the file manager"))]
+
+
+def decoded_frames(movie):
+    """The frames ffprobe counts in the movie; 0 while it cannot read it."""
+    if not os.path.exists(movie):
+        return 0
+    probe = subprocess.run(["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                            "stream=nb_read_frames", "-of", "csv=p=0", movie], capture_output=True, text=True,
+                           timeout=60)
+    return int(probe.stdout.strip()) if probe.returncode == 0 and probe.stdout.strip().isdigit() else 0
+
+
+def movie_pictures(movie, numbers):
+    """The movie's frames of those numbers, decoded by ffmpeg, as (number, pixels)."""
+    folder = os.path.join(screens.SHOTS or os.path.dirname(movie), "movie-frames")
+    os.makedirs(folder, exist_ok=True)
+    chosen = "+".join(f"eq(n\\,{n})" for n in numbers)
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", movie, "-vf", f"select={chosen}", "-vsync", "0",
+                    os.path.join(folder, "frame-%d.png")], check=True, timeout=60)
+    return [(n, np.asarray(Image.open(os.path.join(folder, f"frame-{k + 1}.png")).convert("RGB"), dtype=np.int16))
+            for k, n in enumerate(numbers)]
 
 
 def print_page(display, name, crop_marks):
@@ -270,13 +447,14 @@ def print_crop_marks(display):
     # Four corners: the marked pixels lie in four clusters, far apart.
     wide, high = xs.max() - xs.min(), ys.max() - ys.min()
     check(wide > 300 and high > 300, f"the marks do not span the graph's page ({wide} x {high} pixels)")
-    faults = screens.log_faults(display.program_log())
+    faults = unexpected_faults(display)
     check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
 
 
 def fit_and_frames(display):
-    fit_panel(display)
-    movie_frames(display)
+    road = fit_panel(display)
+    animation_controls(display, road)
+    movie_frames(display, road)
     print_crop_marks(display)
 
 

@@ -164,10 +164,13 @@ def short_pages(display, tabs, w, h):
     sh = tabs.strip()[3]
 
     def lowest_line():
-        """The bottom edge (screen) of the lowest control in sight under the strip."""
+        """The bottom edge (screen) of the lowest control of the row in sight
+        under the strip (the left panel's controls, right of which the row
+        stands, left out)."""
         strip_y = tabs.strip()[1]
         bottoms = [tabs.model.at(0, y + ch)[1] for name, (x, y, cw, ch) in tabs.widgets.now().items()
-                   if y > strip_y + sh and not name.startswith(screens.GROUPS_LABEL)]
+                   if y > strip_y + sh and not name.startswith(screens.GROUPS_LABEL)
+                   and tabs.model.at(x, 0)[0] >= tabs.row[0]]
         return max(bottoms) if bottoms else None
 
     def holds_its_lines(name):

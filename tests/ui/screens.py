@@ -113,27 +113,66 @@ def choose_titled(display, menu, titles, title, **options):
     choose(display, menu, titles.index(title), count=len(titles), **options)
 
 
+def menu_rows(log, menu):
+    """The titles of the rows of the menu bar's menu, from the top, as the
+    program last listed them in its frame log (AMBREL_FRAME_LOG)."""
+    rows = None
+    if os.path.exists(log):
+        with open(log, errors="replace") as f:
+            for line in f:
+                if line.startswith("menu="):
+                    name, _, listed = line.rstrip("\n").partition(" rows=")
+                    if name[len("menu="):].replace("_", " ") == menu:
+                        rows = listed.split("|")[:-1]  # each title followed by "|"
+    check(rows is not None, f"the frame log {log} lists no {menu} menu")
+    return rows
+
+
+def menu_row(log, menu, title):
+    """The row (from 0) of the menu's item of that title."""
+    rows = menu_rows(log, menu)
+    check(title in rows, f"the {menu} menu has no item {title!r}: {rows}")
+    return rows.index(title)
+
+
+def choose_logged(display, log, menu, title, **options):
+    """Chooses the menu's item by its title: its row among the rows the
+    program lists, the menu on the screen showing as many rows."""
+    rows = menu_rows(log, menu)
+    check(title in rows, f"the {menu} menu has no item {title!r}: {rows}")
+    choose(display, menu, rows.index(title), count=len(rows), **options)
+
+
+def menu_lines(image, left, scale=1):
+    """The (top, bottom) rows, from the top below the menu bar, of the text
+    lines of the open menu of the bar whose title starts at `left`: text
+    inside the menu's light background (not its frame or shadow), down to
+    its frame, a band dark across the whole strip (on a display without a
+    compositor its shadow is black): the window's own lines below it are
+    not the menu's."""
+    top = (MENU_BAR[1] + 6) * scale
+    column = image[top:, left + 8 * scale:left + 80 * scale]
+    edge = [y for y in np.where((column.sum(axis=2) < 3 * 50).all(axis=1))[0] if y > 10 * scale]
+    if edge:
+        column = column[:edge[0]]
+    dark = (column.sum(axis=2) < 3 * 170).sum(axis=1)
+    light = (column.min(axis=2) > 220).sum(axis=1)
+    return runs((dark > 0) & (light > 30 * scale), 3 * scale)
+
+
 def choose(display, menu, row, folder=None, settle=1.0, scale=1, count=None):
     """Chooses the item at the row (from 0) of a menu of the menu bar with the
-    mouse: the menu's rows are the lines of text found below its title. The
-    menu's screenshot goes into the folder (the screenshots' folder). With a
-    count, the menu must show that many rows."""
+    mouse: the menu's rows are the lines of text found below its title (as
+    many as `count` when given). The menu's screenshot goes into the folder
+    (the screenshots' folder)."""
     centre, left = menu_titles(display, scale)[menu]
     top = (MENU_BAR[1] + 6) * scale
     open_bar_menu(display, menu, centre, left, scale)
     image = np.asarray(display.screenshot(os.path.join(folder or SHOTS or display.folder, "menu-" + menu + ".png")),
                        dtype=np.int16)
-    # Text rows inside the menu's light background (not its frame or shadow).
-    column = image[top:, left + 8 * scale:left + 80 * scale]
-    dark = (column.sum(axis=2) < 3 * 170).sum(axis=1)
-    light = (column.min(axis=2) > 220).sum(axis=1)
-    lines = runs((dark > 0) & (light > 30 * scale), 3 * scale)
-    # Only the rows above the menu's bottom edge (a dark line across it): what the window shows below is no item.
-    edge = [y for y in np.where(dark > 0.8 * column.shape[1])[0] if lines and y > lines[0][1]]
-    if edge:
-        lines = [line for line in lines if line[1] <= edge[0]]
+    lines = menu_lines(image, left, scale)
     check(len(lines) > row, f"the {menu} menu shows {len(lines)} items, not more than {row}")
-    check(count is None or len(lines) == count, f"the {menu} menu shows {len(lines)} items, not {count}")
+    check(count is None or len(lines) == count, f"the {menu} menu shows {len(lines)} rows, not the {count} it has")
     click_menu_row(display, left, top, lines[row], scale)
     display.settle(settle)
 

@@ -859,6 +859,14 @@ void performMenuItem(platform::MenuItem& entry) {
             KRDesktopServices::printCurrentGraph(*document, frontWindow());
         return;
     }
+    // What keeps the movie actions from making frames, or makes them all
+    // alike, is said in an alert headed by the action.
+    if (action == "saveMovieFrames:" || action == "createQTMovie:")
+        if (AmbrelDocument* document = controller().currentDocument())
+            if (DataDocument* shown = windowOf(document))
+                return KRDesktopServices::performReporting(frontWindow(),
+                                                           action == "createQTMovie:" ? "Create Movie" : "Save Movie Frames",
+                                                           [&] { shown->performMenuAction(entry); });
     // A data export asks for its options first, then for the file.
     if (action == "exportData:")
         if (AmbrelDocument* document = controller().currentDocument())

@@ -14,6 +14,7 @@
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Model/Variables/KRVariable.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
+#include "app/Windows/DocumentWindow/KRAnimationPanel.h"
 #include "platform/UI/Cursor.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/ScrollView.h"
@@ -35,6 +36,9 @@ struct ListPane {
 struct DefinitionListsHost {
     AmbrelDocument* document = nullptr;
     ListPane columns, definitions;
+    // The split's lower pane: the definitions list above the document's animation.
+    std::shared_ptr<platform::View> definitionsBox = std::make_shared<platform::View>();
+    std::shared_ptr<KRAnimationPanel> animation;
     // The columns' share of the pane's height, kept when the pane's size changes.
     double columnsShare = 0.5;
 };
@@ -83,7 +87,14 @@ void layOut(DefinitionListsHost& host, DataDocument& shown) {
     const double width = split.view->width();
     const double along = std::max(0.0, split.view->height() - split.view->dividerThickness());
     const double columns = std::round(along * host.columnsShare);
-    fit(host.definitions, {0, 0, width, along - columns});
+    // The animation keeps its height at the pane's foot while the list has
+    // room above it; a lower pane gives it what there is.
+    const double lower = along - columns;
+    const double animation = std::min(host.animation->neededHeight(), lower);
+    host.definitionsBox->setFrame({0, 0, width, lower});
+    host.animation->setFrame({0, 0, width, animation});
+    host.animation->layOut();
+    fit(host.definitions, {0, animation, width, lower - animation});
     fit(host.columns, {0, along - columns + split.view->dividerThickness(), width, columns});
     // The rows laid out again from the top of the lists' new sizes.
     host.document->dataTable().columnController().forceViewReset();
@@ -140,11 +151,16 @@ void KRDesktopLists::placeDefinitionLists(AmbrelDocument& document, DataDocument
     DefinitionListsHost& host = at->second;
     if (made) {
         host.document = &document;
-        // The panes of the split from its origin up: the definitions', then the columns' above them.
-        for (ListPane* list : {&host.definitions, &host.columns}) {
-            list->scroll->setDocumentView(list->list);
-            pane.addSubview(list->scroll);
-        }
+        // The panes of the split from its origin up: the definitions' (over
+        // the animation), then the columns' above them.
+        for (ListPane* list : {&host.definitions, &host.columns}) list->scroll->setDocumentView(list->list);
+        host.animation = std::make_shared<KRAnimationPanel>(document);
+        // Opened or closed, the panel takes its height from the list.
+        host.animation->setRelayout([&host, &shown] { layOut(host, shown); });
+        host.definitionsBox->addSubview(host.definitions.scroll);
+        host.definitionsBox->addSubview(host.animation);
+        pane.addSubview(host.definitionsBox);
+        pane.addSubview(host.columns.scroll);
         // A column's panel takes the list's width: nothing of its header is cut off.
         host.columns.list->setSpaceToTheRight(kColumnListRightSpace);
         host.columns.list->setViewsFillWidth(true);
@@ -152,7 +168,7 @@ void KRDesktopLists::placeDefinitionLists(AmbrelDocument& document, DataDocument
         document.definedObjectsController().connectViewList(host.definitions.list);
         connectDrags(shown, document.dataTable().columnController(), document.definedObjectsController());
         placeGrip(host.definitions, shown);
-    } else if (const double both = host.columns.scroll->height() + host.definitions.scroll->height(); both > 0) {
+    } else if (const double both = host.columns.scroll->height() + host.definitionsBox->height(); both > 0) {
         host.columnsShare = host.columns.scroll->height() / both;  // where the user left the divider
     }
     // The split fills the left panel; its two lists share it.
@@ -170,7 +186,9 @@ void KRDesktopLists::takeOutDefinitionLists(DataDocument& shown) {
         list->disconnectViewList();
         VQListDragTypes::set(*list, nullptr);
     }
-    for (ListPane* list : {&host.columns, &host.definitions}) list->scroll->removeFromSuperview();
+    host.animation->takeOut();
+    host.columns.scroll->removeFromSuperview();
+    host.definitionsBox->removeFromSuperview();
     hosts().erase(it);
 }
 

@@ -3,7 +3,9 @@
 // above, the definitions list (variables, schemes, text blocks) below, each
 // a view list in a scroll view filling its half of the pane's split view,
 // connected to the document's own list controllers while the window is
-// shown. Main thread only.
+// shown. Under the definitions, at the pane's foot, the document's
+// animation: its slider and the play, loop and duration controls. Main
+// thread only.
 
 class AmbrelDocument;
 class DataDocument;

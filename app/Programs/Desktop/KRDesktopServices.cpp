@@ -83,9 +83,13 @@ std::vector<std::string> KRDesktopServices::reportsWhile(const std::function<voi
 
 void KRDesktopServices::chooseReporting(platform::Window* window, const std::string& file,
                                         const std::function<void()>& take) {
-    const std::vector<std::string> reported = reportsWhile(take);
-    if (!reported.empty())
-        KRDesktopPresenter::alertOnScreen(window, quoted(file) + " was not read whole.", joined(reported));
+    performReporting(window, quoted(file) + " was not read whole.", take);
+}
+
+void KRDesktopServices::performReporting(platform::Window* window, const std::string& heading,
+                                         const std::function<void()>& work) {
+    const std::vector<std::string> reported = reportsWhile(work);
+    if (!reported.empty()) KRDesktopPresenter::alertOnScreen(window, heading, joined(reported));
 }
 
 DataDocument* KRDesktopServices::documentWindowOf(AmbrelDocument* document) {

@@ -35,6 +35,9 @@ public:
     // A file chosen in an open panel and taken by `take` (File > Import
     // Data): what the readers report meanwhile is shown in one alert.
     static void chooseReporting(platform::Window* window, const std::string& file, const std::function<void()>& take);
+    // `work` run, what is reported meanwhile shown in one alert under the heading.
+    static void performReporting(platform::Window* window, const std::string& heading,
+                                 const std::function<void()>& work);
 
     // Files dropped onto the window: a file that cannot be read refuses the
     // drop with an alert naming it (nothing changes); what the views report

@@ -26,6 +26,7 @@
 #include "platform/UI/Button.h"
 #include "platform/UI/OpenPanel.h"
 #include "app/Foundation/Utilities/Movies/KRMovieFileGeneration.h"
+#include "app/Foundation/Utilities/Movies/KRMovieFramesController.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/SavePanel.h"
 #include "platform/UI/View.h"
@@ -275,7 +276,11 @@ void KRDesktopWindows::runModelSheets() {
             if (path)
                 for (size_t i = 0; i < popUps.size(); ++i) popUps[i]->selectItemAtIndex(accessory.choices[i].chosen);
         }
-        if (path) save->userChooses(withAllowedEnding(*path, types));
+        // The movie frames are written once the file is chosen: what is reported meanwhile is shown.
+        if (path && types == std::vector<std::string>{KRMovieFramesController::kFileType})
+            KRDesktopServices::performReporting(parent.get(), "Save Movie Frames",
+                                                [&] { save->userChooses(withAllowedEnding(*path, types)); });
+        else if (path) save->userChooses(withAllowedEnding(*path, types));
         else save->userCancels();
     }
     running = false;

@@ -59,6 +59,14 @@ private:
     KRProgressBar* bar_;
 };
 
+// A frame's picture as bytes, its paths inline (the entries the file stores
+// them in are named per frame): equal bytes, the same picture.
+std::vector<uint8_t> pictureBytes(const std::optional<VQDrawingGroup::Ptr>& drawing) {
+    std::optional<platform::PropertyList> description;
+    if (drawing && *drawing) description = (*drawing)->qxgDescription();
+    return platform::PropertyListCodec::toBinary(description ? *description : platform::PropertyList::dictionary());
+}
+
 // One frame's entries: its parts (long paths, bitmaps), its description and
 // its parameter value. False when a write failed.
 bool writeFrame(VQDataFileBinary& file, long i, const std::optional<VQDrawingGroup::Ptr>& drawing, double p,
@@ -182,6 +190,8 @@ bool KRMovieFramesController::saveMovieIntoFile(const std::string& path, KRProgr
 
     bool ok = true;
     std::vector<double> times;
+    bool alike = true;
+    std::vector<uint8_t> firstPicture;
     {
         SuspendedDrawing suspended(*source_);
         const platform::PropertyList info = platform::PropertyList::dictionary();
@@ -198,8 +208,11 @@ bool KRMovieFramesController::saveMovieIntoFile(const std::string& path, KRProgr
             KRDependencyBase::setShouldExpectChanges(true);
             source_->setAnimationTime(p);
             KRDependencyBase::setShouldExpectChanges(false);
-            ok = writeFrame(*file, static_cast<long>(times.size() - 1), source_->frameDrawing(size, info), p,
-                            pathCounter);
+            const std::optional<VQDrawingGroup::Ptr> drawing = source_->frameDrawing(size, info);
+            // Compared until two frames differ: as a rule the second already does.
+            if (alike && times.size() == 1) firstPicture = pictureBytes(drawing);
+            else if (alike) alike = pictureBytes(drawing) == firstPicture;
+            ok = writeFrame(*file, static_cast<long>(times.size() - 1), drawing, p, pathCounter);
             tau += steps.interval;
             v = p + s;
         }
@@ -216,5 +229,6 @@ bool KRMovieFramesController::saveMovieIntoFile(const std::string& path, KRProgr
         VQMessageCenter::addMessage("Could not write the movie frames file " + path);
         return false;
     }
+    if (alike && times.size() > 1) VQMessageCenter::addMessage(kFramesAlike);
     return true;
 }

@@ -67,7 +67,8 @@ public:
     bool savePanelDidEnd(bool confirmed, const std::string& path);
 
     // Writes the frames file; see the rules in the .cpp. The progress sheet
-    // may be none (no progress shown, no abort).
+    // may be none (no progress shown, no abort). Frames that all show the
+    // same picture are written, and kFramesAlike is reported.
     bool saveMovieIntoFile(const std::string& path, KRProgressBar* progress = nullptr);
 
     // The animation steps the rules give: parameter values and movie times.
@@ -78,6 +79,8 @@ public:
     static Steps stepsFor(double start, double stop, double sigma, double duration, int framesPerSecond);
 
     static constexpr const char* kSizeAlert = "The size of the current graph depends on the animation parameter";
+    static constexpr const char* kFramesAlike =
+        "All the movie frames show the same picture: nothing in the current graph follows the animation slider";
 
 private:
     // The accessory view with its pop-up of the two rates.

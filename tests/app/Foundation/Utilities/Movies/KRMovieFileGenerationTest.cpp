@@ -50,13 +50,6 @@ void writeDoubles(VQDataFileBinary& f, const std::vector<double>& v, const std::
     f.writeRawArray(v.data(), VQBinaryFormat::Double, int64_t(v.size()), 1, 1, name);
 }
 
-bool waitForMovie(KRMovieFileGeneration& window) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (window.isWriting() && std::chrono::steady_clock::now() < until)
-        platform::RunLoop::main().runOnce(std::chrono::milliseconds(20));
-    return !window.isWriting();
-}
-
 std::string probe(const std::filesystem::path& movie, const std::string& what) {
     auto r = ambrel_test::run("ffprobe -v error -select_streams v:0 " + what + " -of csv=p=0 '" + movie.string() + "'");
     EXPECT_EQ(r.status, 0) << r.output;

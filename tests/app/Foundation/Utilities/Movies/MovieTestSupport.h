@@ -3,6 +3,7 @@
 // files it writes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <sys/resource.h>
@@ -12,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "app/Foundation/Utilities/Movies/KRMovieFileGeneration.h"
 #include "app/Foundation/Utilities/Movies/KRMovieFramesSource.h"
 #include "app/Foundation/Utilities/Tasks/KRProgressBar.h"
 #include "platform/ImageIO/BitmapImage.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 #include "shared/Quartz/VQDrawingBitmap.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
@@ -29,6 +32,14 @@ namespace movie_test {
 
 inline void requireTool(const std::string& path) {
     ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing: run scripts/install-deps";
+}
+
+// The window's movie written (the run loop turned until it is, two minutes at most).
+inline bool waitForMovie(KRMovieFileGeneration& window) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (window.isWriting() && std::chrono::steady_clock::now() < until)
+        platform::RunLoop::main().runOnce(std::chrono::milliseconds(20));
+    return !window.isWriting();
 }
 
 // A polyline of 40 points (long enough to be stored as an entry of its own)
