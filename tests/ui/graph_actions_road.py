@@ -27,7 +27,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import (all_windows, changed_pixels, check, filled_document, log_faults, popup_rows,  # noqa: E402
-                     saved_by_keys, shot, shot_until)
+                     saved_by_keys, selection_pixels, shot, shot_until)
 from popups_road import TitledMenus, choose_titled  # noqa: E402
 # The bundled CSV and template, and the strip's cards as the strip's road finds them.
 from strip_road import CSV, STRIP, TEMPLATE, card_ink, cards, current_card, over  # noqa: E402
@@ -105,13 +105,15 @@ def duplicated_and_renamed(display, menus):
     check(current_card(two) == 1, f"the duplicate is not the current graph (card {current_card(two)} ringed)")
 
     choose_titled(display, menus, "Graph", "Rename Graph\u2026")
-    display.settle(0.5)
-    display.key("ctrl+a")
-    display.type(NAME)
-    display.key("Return")
     a, b = cards(two)[1]
     label = (a, 26, b, 50)  # the name, along the top of the card
-    renamed = shot_until(display, "03-renamed", lambda i: changed_pixels(two, i, label) > 30)
+    # The name opens for typing, its text selected, before the keys go to it.
+    opened = shot_until(display, "03-name-opened", lambda i: selection_pixels(i, label) > 40)
+    check(selection_pixels(opened, label) > 40, "Rename Graph\u2026 opened no name for typing on the copy's card")
+    display.type(NAME)
+    display.key("Return")
+    renamed = shot_until(display, "04-renamed", lambda i: changed_pixels(two, i, label) > 30 and
+                         selection_pixels(i, label) < 10)
     check(changed_pixels(two, renamed, label) > 30, "the copy's card shows no new name")
     return renamed
 
@@ -120,14 +122,14 @@ def moved_deleted_undone(display, menus, renamed):
     """Move Graph Left puts the copy first; Delete Graph takes it away and
     Edit › Undo brings the same cards back."""
     choose_titled(display, menus, "Graph", "Move Graph Left")
-    moved = shot_until(display, "04-moved-left", lambda i: current_card(i) == 0)
+    moved = shot_until(display, "05-moved-left", lambda i: current_card(i) == 0)
     check(current_card(moved) == 0, f"Move Graph Left left the copy at card {current_card(moved)}")
     check(changed_pixels(renamed, moved, strip_box(moved)) > 100, "the strip did not change with the move")
     choose_titled(display, menus, "Graph", "Delete Graph")
-    deleted = shot_until(display, "05-deleted", lambda i: len(cards(i)) == 1)
+    deleted = shot_until(display, "06-deleted", lambda i: len(cards(i)) == 1)
     check(len(cards(deleted)) == 1, f"Delete Graph left {len(cards(deleted))} cards")
     choose_titled(display, menus, "Edit", "Undo")
-    undone = shot_until(display, "06-delete-undone",
+    undone = shot_until(display, "07-delete-undone",
                         lambda i: len(cards(i)) == 2 and pictures_differ(moved, i) < 60)
     check(len(cards(undone)) == 2, "Undo did not bring the deleted graph back")
     check(pictures_differ(moved, undone) < 60, "the cards after Undo are not those before the delete (names, pictures)")
@@ -136,10 +138,10 @@ def moved_deleted_undone(display, menus, renamed):
 
 def grouped_from_card(display, menus, undone):
     """The other card's menu: its Group Graph puts a group around that graph."""
-    titles = card_menu_choose(display, menus, cards(undone)[1], "Group Graph", "07-card-menu")
+    titles = card_menu_choose(display, menus, cards(undone)[1], "Group Graph", "08-card-menu")
     for wanted in ("Rename Graph\u2026", "Duplicate Graph", "Delete Graph", "Move Graph Left"):
         check(wanted in titles, f"the card's menu has no {wanted!r}: {titles}")
-    grouped = shot_until(display, "08-grouped", lambda i: changed_pixels(undone, i, strip_box(i)) > 300)
+    grouped = shot_until(display, "09-grouped", lambda i: changed_pixels(undone, i, strip_box(i)) > 300)
     check(changed_pixels(undone, grouped, strip_box(grouped)) > 300, "Group Graph did not change the strip")
     check(len(cards(grouped)) == 2, f"the grouped strip shows {len(cards(grouped))} cards, not 2")
 
@@ -151,12 +153,12 @@ def saved_and_reopened(display, window):
     shape = saved_list(path)
     check(len(shape) == 4 and shape[0] == NAME and shape[1] == "[" and shape[3] == "]" and shape[2] != NAME,
           f"the saved list of graphs is {shape}, not the copy {NAME!r} and a group around the graph")
-    before_quit = shot(display, "09-saved")[0]
+    before_quit = shot(display, "10-saved")[0]
     display.key("ctrl+q")
     check(display.wait_exit(20) == 0, "the program did not quit with nothing unsaved")
     display.start([PROGRAM, path], cwd=display.folder)
     display.wait_window("filled.ambrl")
-    reopened = shot_until(display, "10-reopened",
+    reopened = shot_until(display, "11-reopened",
                           lambda i: len(cards(i)) == 2 and changed_pixels(before_quit, i, strip_box(i)) < 200)
     check(len(cards(reopened)) == 2, "the reopened document does not show its two graphs")
     check(changed_pixels(before_quit, reopened, strip_box(reopened)) < 200,
