@@ -28,7 +28,7 @@ from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import (all_windows, changed_pixels, check, filled_document, log_faults, popup_rows,  # noqa: E402
                      saved_by_keys, selection_pixels, shot, shot_until)
-from popups_road import TitledMenus, choose_titled  # noqa: E402
+from popups_road import TitledMenus  # noqa: E402
 # The bundled CSV and template, and the strip's cards as the strip's road finds them.
 from strip_road import CSV, STRIP, TEMPLATE, card_ink, cards, current_card, over  # noqa: E402
 
@@ -53,6 +53,14 @@ def saved_list(path):
 
 def strip_box(image):
     return (0, STRIP[0], min(1300, image.shape[1]), STRIP[1])
+
+
+def choose_titled(display, menus, menu, title):
+    """The item of the title in a menu of the bar, among the rows the
+    program lists for it: a menu that shows another number of rows fails."""
+    rows = menus.rows(menu)
+    check(rows is not None, f"the program listed no {menu} menu")
+    screens.choose_titled(display, menu, rows, title)
 
 
 def pictures_differ(a, b):
