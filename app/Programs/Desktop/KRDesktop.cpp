@@ -42,6 +42,7 @@
 #include "app/Windows/FunctionLibrary/KRFunctionLibraryWindow.h"
 #include "app/Windows/DataStore/KRGroupLinkWindow.h"
 #include "app/Windows/GraphFloaters/KRGraphAreaFloaters.h"
+#include "app/Windows/GraphList/KRViewOfGraph.h"
 #include "platform/UI/Appearance.h"
 #include "app/Windows/Preferences/KRPreferencesWindow.h"
 #include "app/Windows/TemplateGallery/KRTemplateGalleryWindow.h"
@@ -576,6 +577,17 @@ std::vector<std::shared_ptr<platform::MenuItem>> addCommandItems(bool preRelease
     return items;
 }
 
+// New Graph, the cloud's images and New Polar Graph, then the actions on the current graph as its card's menu lists them.
+std::vector<std::shared_ptr<platform::MenuItem>> graphItems() {
+    std::vector<std::shared_ptr<platform::MenuItem>> items{item("New Graph", "addNewGraph:"),
+                                                           item("Cloud Images…", "bringUpCloudWindow:"),
+                                                           item("New Polar Graph", "addNewPolarGraph:")};
+    items.push_back(platform::MenuItem::separatorItem());
+    for (const KRViewOfGraph::GraphAction& action : KRViewOfGraph::graphActions())
+        items.push_back(item(action.title, action.action));
+    return items;
+}
+
 std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     auto menu = std::make_shared<platform::Menu>("Ambrel");
     menu->addItem(submenu("File", 0,
@@ -615,8 +627,7 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     data.push_back(platform::MenuItem::separatorItem());
     for (const auto& entry : KRDesktopMenus::tableMenuItems()) data.push_back(entry);
     menu->addItem(submenu("Data", 0, data));
-    menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:"), item("Cloud Images…", "bringUpCloudWindow:"),
-                                                 item("New Polar Graph", "addNewPolarGraph:")}));
+    menu->addItem(submenu("Graph", 0, graphItems()));
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,
                           {item("Show Hover Information", "toggleHoverTool:"), item("Loupe", "toggleLoupe:"),

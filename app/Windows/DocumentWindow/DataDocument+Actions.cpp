@@ -8,6 +8,7 @@
 #include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "app/Model/DataTable/Paste/DataDocumentTable_ImportExcel.h"
 #include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRGraphListActions.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Windows/DocumentWindow/KRDocumentPresentedGraph.h"
@@ -49,6 +50,8 @@ bool DataDocument::performMenuAction(platform::MenuItem& item) {
     if (isForwardedAction(action)) return validateMenuItem(item).value_or(true) && performForwardedAction(item);
     if (action == "exportData:") return validateMenuItem(item).value_or(true) && exportData();
     if (action == "showGraphWindow:") return showGraphWindow();
+    if (action == "renameGraph:" || KRGraphListActions::isAction(action))
+        return validateMenuItem(item).value_or(true) && performGraphListAction(action);
     // The analysis and annotation windows are the toolbar's popovers now.
     if (action == "showAnalyzeWindow:" || action == "showAnnotateWindow:") return true;
     if (action == "createDataObject:" || action == "createDataObjectInStore:") {

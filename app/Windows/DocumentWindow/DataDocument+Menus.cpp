@@ -58,7 +58,7 @@ const std::set<std::string>& alwaysEnabled() {
     static const std::set<std::string> actions{
         "setAllCMYK:", "setAllRGB:", "setAllGrayscale:", "addTextLabelAtPoint:", "changeAllFonts:",
         "copySingleContent:", "doNotCrop:", "splitDefinitionsPanel:", "addNewGraph:", "addNewCompositionGraph:",
-        "addNewPolarGraph:", "cloneGraph:", "showScratch:", "addDataColumn:", "addExpressionColumn:",
+        "addNewPolarGraph:", "showScratch:", "addDataColumn:", "addExpressionColumn:",
         "addExpressionStringColumn:", "addDateColumn:", "addStringColumn:", "addNumberColumn:", "addBinaryColumn:",
         "addDivider:", "addMapTextColumn:", "addCategoryInterpolationColumn:", "addPlotActionColumn:",
         "addDataColumnCollapser:", "addDataColumnQXBinFile:", "addDataColumnConnectToJSON:",
@@ -99,6 +99,7 @@ bool DataDocument::somethingSelected() {
 
 std::optional<bool> DataDocument::validateMenuItem(platform::MenuItem& item) {
     const std::string& action = item.action();
+    if (std::optional<bool> answer = validateGraphListItem(action)) return answer;
     if (alwaysEnabled().count(action)) return true;
     if (action == "changeFont:" || action == "changeFontColor:" || action == "changeLineColor:" ||
         action == "changeFillColor:")

@@ -33,6 +33,7 @@ class VQMagnifiedView;
 class KRDrawingView;
 class KRHoverWindow;
 class KRDocumentGraphStrip;
+class KRViewOfGraph;
 class KRDocumentGraphView;
 class KRToolbarButtonController;
 class DataDocumentDrawing;
@@ -346,6 +347,14 @@ public:
     // making a movie of them. False for other actions and for items that
     // are disabled.
     bool performMenuAction(platform::MenuItem& item);
+    // ---- the Graph menu's actions on the current graph (DataDocument+GraphActions.cpp) ----
+    // Duplicated, deleted, moved along the strip or grouped (the document's
+    // graph-list actions), and "renameGraph:": its card's name edited in
+    // place. Whether the item can act now; none for other actions.
+    std::optional<bool> validateGraphListItem(const std::string& action);
+    bool performGraphListAction(const std::string& action);
+    // The current graph's card in the strip, when the window shows it.
+    KRViewOfGraph* currentGraphCard() const;
     // "importFile:", "importFilePortion:", "importSpecial:" and
     // "importExcelSheet:" on the document's table; false for other actions.
     bool performImportAction(const std::string& action);

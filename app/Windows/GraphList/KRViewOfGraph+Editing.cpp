@@ -115,11 +115,14 @@ void KRViewOfGraph::editingEndedWithMovement(Movement movement) {
     if (thumbnails.size() < 2) return;
     const size_t n = thumbnails.size();
     const size_t next = movement == Movement::Tab ? (mine + 1) % n : (mine + n - 1) % n;
-    std::weak_ptr<KRViewOfGraph> weak = thumbnails[next];
     thumbnails[next]->scrollRectToVisible(thumbnails[next]->bounds());
-    thumbnails[next]->setBoxForName();
-    // After the current event, as a click would start it.
-    platform::RunLoop::main().perform([weak] {
+    thumbnails[next]->startEditingNameSoon();
+}
+
+void KRViewOfGraph::startEditingNameSoon() {
+    setBoxForName();
+    // After the current event (a key, a menu's choice), as a click would start it.
+    platform::RunLoop::main().perform([weak = weak_from_this()] {
         if (auto t = weak.lock()) t->startEditingName();
     });
 }

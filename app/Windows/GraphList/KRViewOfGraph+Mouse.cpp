@@ -5,6 +5,7 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRExportAccessory.h"
+#include "app/Document/KRGraphListActions.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Windows/GraphList/KRViewOfGraph.h"
 #include "app/Foundation/Utilities/Cloud/KRAmbrelCloudController.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr double kButton = 18;
 constexpr double kGearMenuFontSize = 11;  // the small system font
+constexpr const char* kRenameAction = "renameGraph:";
 // How long a held press waits for the display's next event before it looks again.
 constexpr auto kPressPoll = std::chrono::milliseconds(20);
 
@@ -285,14 +287,53 @@ std::shared_ptr<platform::Menu> KRViewOfGraph::gearMenu() {
     return menu;
 }
 
+// ---- the card's menu ----
+
+const std::vector<KRViewOfGraph::GraphAction>& KRViewOfGraph::graphActions() {
+    static const std::vector<GraphAction> actions{
+        {"Rename Graph\u2026", kRenameAction},     {"Duplicate Graph", "cloneGraph:"},
+        {"Delete Graph", "deleteGraph:"},          {"Move Graph Left", "moveGraphLeft:"},
+        {"Move Graph Right", "moveGraphRight:"},   {"Group Graph", "createGraphGroup:"}};
+    return actions;
+}
+
+std::shared_ptr<platform::Menu> KRViewOfGraph::menuForEvent(const platform::Event&) {
+    return delegate_ ? nullptr : cardMenu();
+}
+
+std::shared_ptr<platform::Menu> KRViewOfGraph::cardMenu() {
+    AmbrelDocument* doc = document();
+    KRGraphEntry* graph = entry();
+    if (!doc || !graph) return nullptr;
+    auto menu = std::make_shared<platform::Menu>("Graph");
+    menu->setAutoenablesItems(false);
+    for (const GraphAction& a : graphActions()) {
+        auto item = platform::MenuItem::createWithAction(a.title, this, a.action);
+        const bool renames = std::string(a.action) == kRenameAction;
+        item->setEnabled(renames ? !documentIsReadOnly() : KRGraphListActions::canPerform(*doc, a.action, graph));
+        menu->addItem(item);
+    }
+    menu->addItem(platform::MenuItem::separatorItem());
+    menu->addItem(platform::MenuItem::createWithAction("Export...", this, "exportThisGraph:"));
+    menu->addItem(platform::MenuItem::createWithAction("Copy Figure", this, "copyThisImage:"));
+    return menu;
+}
+
 void KRViewOfGraph::performAction(const std::string& action, platform::ActionSender&) {
+    // The action may rebuild the strip without this card: it lives until the action is over.
+    const std::shared_ptr<KRViewOfGraph> alive = weak_from_this().lock();
     AmbrelDocument* doc = document();
     KRGraphEntry* graph = entry();
     if (action == "viewCloudImages:") {
         mouseExited();  // the hover buttons go
         if (auto controller = KRAmbrelCloudController::shared()) controller->viewCloudImages();
-    } else if (action == "createGraphGroup:" && doc && graph) {
-        doc->createGroupAroundGraph(graph);
+    } else if (action == kRenameAction && graph && !documentIsReadOnly()) {
+        startEditingNameSoon();
+    } else if (KRGraphListActions::isAction(action) && doc && graph) {
+        // The card's graph, current or not; the last graph stays, and says so here.
+        if (!KRGraphListActions::perform(*doc, action, graph) && action == "deleteGraph:" &&
+            doc->numberOfGraphsWithCanvas() == 1)
+            KRFloatingAlert::createAlertWithStringForView("Can't delete the last graph", this);
     } else if (action == "copyThisImage:" && doc && graph) {
         doc->copyImageFromGraph(*graph);
     } else if (action == "exportThisGraph:" && doc && graph) {

@@ -151,6 +151,18 @@ public:
     // to the thumbnail.
     std::shared_ptr<platform::Menu> gearMenu();
     void performAction(const std::string& action, platform::ActionSender& sender) override;
+    // A right press on the card: its graph renamed, duplicated, deleted,
+    // moved along the strip or grouped (the Graph menu's actions, on this
+    // card's graph), exported or copied; none for a chooser's card.
+    std::shared_ptr<platform::Menu> menuForEvent(const platform::Event& event) override;
+    std::shared_ptr<platform::Menu> cardMenu();
+    // The actions on one graph, by their titles, in the order the Graph
+    // menu and the card's menu list them.
+    struct GraphAction {
+        const char* title;
+        const char* action;
+    };
+    static const std::vector<GraphAction>& graphActions();
     static constexpr const char* kDeveloperModeSetting = "Developer Mode";
 
     // ---- presentations ----
@@ -176,6 +188,8 @@ public:
     // The graph's entry in the document's list; none when it is in none.
     KRGraphEntry* entry() const;
     void startEditingName();
+    // The same once the run loop next turns (after a menu has closed).
+    void startEditingNameSoon();
     bool currentlyEditingName() const { return editing_; }
     platform::TextField* editingField() const { return field_.get(); }
     // The field's text becomes the graph's name (an undoable step of the document).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -30,6 +31,7 @@
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/Screen.h"
+#include "tests/app/Document/DocumentTestSupport.h"
 
 namespace {
 
@@ -322,6 +324,61 @@ TEST(DocumentGraphStrip, ANewOrPastedGraphsCardHasItsPicture) {
         EXPECT_TRUE(card->computationIsPending());
     }
     asked->waiting.clear();  // they hold the cards
+}
+
+
+// A card's right-click menu lists the graph actions for its own graph, with
+// their enabled state; the Graph menu's items act on the current graph, and
+// its Rename opens the current graph's name on its card.
+TEST(DocumentGraphStrip, ACardsMenuActsOnItsGraphAndTheGraphMenuOnTheCurrentOne) {
+    StripWindow f;
+    f.doc->selectGraphNumber(0, true);  // A current
+    auto* last = dynamic_cast<KRViewOfGraph*>(f.thumbnailOf("C"));
+    ASSERT_NE(last, nullptr);
+    std::shared_ptr<platform::Menu> menu = last->menuForEvent(platform::Event::mouse(platform::EventType::RightMouseDown, {10, 10}));
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> titles, enabled;
+    for (const auto& item : menu->items()) {
+        if (item->isSeparator()) continue;
+        titles.push_back(item->title());
+        if (item->isEnabled()) enabled.push_back(item->action());
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Rename Graph\u2026", "Duplicate Graph", "Delete Graph",
+                                                "Move Graph Left", "Move Graph Right", "Group Graph", "Export...",
+                                                "Copy Figure"}));
+    // C is last: it cannot move right.
+    EXPECT_EQ(std::count(enabled.begin(), enabled.end(), "moveGraphRight:"), 0);
+    EXPECT_EQ(std::count(enabled.begin(), enabled.end(), "moveGraphLeft:"), 1);
+    // Chosen on C's card, Move Graph Left moves C, not the current A, into the open group.
+    for (const auto& item : menu->items())
+        if (item->action() == "moveGraphLeft:") item->choose();
+    EXPECT_EQ(document_test::graphListShape(*f.doc), "A [ B C ]");
+
+    // The Graph menu's items go to the current graph.
+    auto graphItem = [](const char* action) { return platform::MenuItem::createWithAction("", nullptr, action); };
+    auto left = graphItem("moveGraphLeft:");
+    EXPECT_EQ(f.window->validateMenuItem(*left), std::optional<bool>(false));  // A is first
+    auto duplicate = graphItem("cloneGraph:");
+    EXPECT_TRUE(f.window->performMenuAction(*duplicate));
+    EXPECT_EQ(document_test::graphListShape(*f.doc), "A A [ B C ]");
+    EXPECT_EQ(f.doc->currentGraph(), f.doc->graphAtLocation(1));
+    f.doc->undo();
+    EXPECT_EQ(document_test::graphListShape(*f.doc), "A [ B C ]");
+
+    auto rename = graphItem("renameGraph:");
+    ASSERT_EQ(f.window->validateMenuItem(*rename), std::optional<bool>(true));
+    ASSERT_TRUE(f.window->performMenuAction(*rename));
+    platform::RunLoop::main().drain();
+    // The copy gone, the graph after it is current: its card is the one that edits.
+    DataDocumentDrawing* current = f.doc->currentGraph();
+    ASSERT_EQ(current, f.graphNamed("B"));
+    auto* card = dynamic_cast<KRViewOfGraph*>(f.list().thumbnailForSerial(current->serialNumber()).get());
+    ASSERT_TRUE(card && card->currentlyEditingName());
+    EXPECT_FALSE(dynamic_cast<KRViewOfGraph*>(f.thumbnailOf("A"))->currentlyEditingName());
+    card->editingField()->setStringValue("Renamed");
+    card->editingEnded();
+    EXPECT_EQ(document_test::graphListShape(*f.doc), "A [ Renamed C ]");
+    EXPECT_EQ(f.doc->undoManager()->undoActionName(), "Change Graph Name");
 }
 
 }  // namespace

@@ -1,0 +1,195 @@
+#!/usr/bin/python3
+"""The actions on a graph, from the Graph menu and from a card's menu in the
+strip, under a real X server (Xvfb) with real input (XTEST through
+xdotool). Menu items are chosen by their titles, which the frame log gives
+as the program lists them.
+
+The bundled CSV in the template's document (one graph of points):
+Graph › Duplicate Graph adds a second card whose picture shows the points
+as the first one's does, the copy current; Graph › Rename Graph… opens the
+copy's name on its card, "Copy" typed and Return name it; Graph › Move
+Graph Left puts it first (its card ringed, on the left). Graph › Delete
+Graph takes it away (one card left) and Edit › Undo brings it back. A right
+press on the other card opens its menu, whose Group Graph puts a group
+around that graph: the strip shows the group's row. Ctrl+S saves; the
+saved list holds the copy named "Copy" first and the group around the
+other graph. Started again on the saved file, the program shows the same
+strip.
+
+    graph_actions_road.py AMBREL [SCREENSHOT_FOLDER]
+
+Run from the source folder."""
+import os
+import plistlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from screens import (all_windows, changed_pixels, check, filled_document, log_faults, popup_rows,  # noqa: E402
+                     saved_by_keys, selection_pixels, shot, shot_until)
+from popups_road import TitledMenus  # noqa: E402
+# The bundled CSV and template, and the strip's cards as the strip's road finds them.
+from strip_road import CSV, STRIP, TEMPLATE, card_ink, cards, current_card, over  # noqa: E402
+
+PROGRAM = screens.road_arguments()
+NAME = "Copy"
+
+
+def saved_list(path):
+    """The saved graph list: a graph's name ("" unnamed), "[" and "]" for a group's markers."""
+    with open(os.path.join(path, "Content.plist"), "rb") as f:
+        views = plistlib.load(f).get("Drawing Views", [])
+    shape = []
+    for view in views:
+        # A graph is named in its own file; a group's markers stand in the list.
+        if "File Name" in view:
+            with open(os.path.join(path, "Graphs", view["File Name"] + ".plist"), "rb") as f:
+                shape.append(plistlib.load(f).get("Name", ""))
+        else:
+            shape.append({"Group Open": "[", "Group Close": "]"}.get(view.get("Type"), view.get("Type")))
+    return shape
+
+
+def strip_box(image):
+    return (0, STRIP[0], min(1300, image.shape[1]), STRIP[1])
+
+
+def choose_titled(display, menus, menu, title):
+    """The item of the title in a menu of the bar, among the rows the
+    program lists for it: a menu that shows another number of rows fails."""
+    rows = menus.rows(menu)
+    check(rows is not None, f"the program listed no {menu} menu")
+    screens.choose_titled(display, menu, rows, title)
+
+
+def pictures_differ(a, b):
+    """The pixels that differ inside the cards' pictures (names included,
+    the current graph's ring around them not); many when the cards differ."""
+    if len(cards(a)) != len(cards(b)):
+        return 10 ** 6
+    return sum(changed_pixels(a, b, (left + 2, STRIP[0] + 6, right - 2, STRIP[1] - 8)) for left, right in cards(a))
+
+
+def card_menu_choose(display, menus, card, title, name):
+    """A right press on the card's picture: its menu opens, listing the
+    graph's actions; the row of the title is clicked."""
+    x, y = over(display, card)
+    since = len(menus.lines())
+    before = all_windows(display)
+    display.xdotool("click", "3")
+    titles = display.wait_for(lambda: menus.rows("list", since), 10, f"the card's menu ({name})")
+    _, _, rows = popup_rows(display, before, name)
+    check(title in titles, f"the card's menu has no {title!r}: {titles}")
+    check(len(rows) == len(titles), f"the card's menu shows {len(rows)} rows, the program lists {titles}")
+    a, b, left = rows[titles.index(title)]
+    display.click(left + 8, (a + b) // 2)
+    display.settle(1.0)
+    return titles
+
+
+def same_pictures(image, first, second):
+    """The pixels that differ between two cards' pictures of one screenshot."""
+    (a, b), (c, _) = first, second
+    top, bottom = STRIP[0] + 6, STRIP[1] - 8
+    return int((abs(image[top:bottom, a + 2:b - 2] - image[top:bottom, c + 2:c + b - a - 2]) > 40).any(axis=2).sum())
+
+
+def duplicated_and_renamed(display, menus):
+    """Duplicate Graph: a second card with the graph's picture, the copy
+    current; Rename Graph…: the copy's name typed on its card."""
+    first = shot_until(display, "01-one-graph", lambda i: len(cards(i)) == 1 and card_ink(i, cards(i)[0]) > 300)
+    check(len(cards(first)) == 1, "the template's document does not show its one graph")
+    drawn = card_ink(first, cards(first)[0])
+    check(drawn > 300, f"the graph's card shows no picture ({drawn} marked pixels)")
+    choose_titled(display, menus, "Graph", "Duplicate Graph")
+    two = shot_until(display, "02-duplicated",
+                     lambda i: len(cards(i)) == 2 and card_ink(i, cards(i)[1]) > drawn // 2 and current_card(i) == 1)
+    check(len(cards(two)) == 2, "Duplicate Graph did not add a card")
+    ink = card_ink(two, cards(two)[1])
+    check(ink > drawn // 2, f"the duplicate's card is blank ({ink} marked pixels, the graph's {drawn})")
+    differ = same_pictures(two, *cards(two))
+    check(differ < 80, f"the duplicate's card does not show the graph's picture ({differ} pixels differ)")
+    check(current_card(two) == 1, f"the duplicate is not the current graph (card {current_card(two)} ringed)")
+
+    choose_titled(display, menus, "Graph", "Rename Graph\u2026")
+    a, b = cards(two)[1]
+    label = (a, 26, b, 50)  # the name, along the top of the card
+    # The name opens for typing, its text selected, before the keys go to it.
+    opened = shot_until(display, "03-name-opened", lambda i: selection_pixels(i, label) > 40)
+    check(selection_pixels(opened, label) > 40, "Rename Graph\u2026 opened no name for typing on the copy's card")
+    display.type(NAME)
+    display.key("Return")
+    renamed = shot_until(display, "04-renamed", lambda i: changed_pixels(two, i, label) > 30 and
+                         selection_pixels(i, label) < 10)
+    check(changed_pixels(two, renamed, label) > 30, "the copy's card shows no new name")
+    return renamed
+
+
+def moved_deleted_undone(display, menus, renamed):
+    """Move Graph Left puts the copy first; Delete Graph takes it away and
+    Edit › Undo brings the same cards back."""
+    choose_titled(display, menus, "Graph", "Move Graph Left")
+    moved = shot_until(display, "05-moved-left", lambda i: current_card(i) == 0)
+    check(current_card(moved) == 0, f"Move Graph Left left the copy at card {current_card(moved)}")
+    check(changed_pixels(renamed, moved, strip_box(moved)) > 100, "the strip did not change with the move")
+    choose_titled(display, menus, "Graph", "Delete Graph")
+    deleted = shot_until(display, "06-deleted", lambda i: len(cards(i)) == 1)
+    check(len(cards(deleted)) == 1, f"Delete Graph left {len(cards(deleted))} cards")
+    choose_titled(display, menus, "Edit", "Undo")
+    undone = shot_until(display, "07-delete-undone",
+                        lambda i: len(cards(i)) == 2 and pictures_differ(moved, i) < 60)
+    check(len(cards(undone)) == 2, "Undo did not bring the deleted graph back")
+    check(pictures_differ(moved, undone) < 60, "the cards after Undo are not those before the delete (names, pictures)")
+    return undone
+
+
+def grouped_from_card(display, menus, undone):
+    """The other card's menu: its Group Graph puts a group around that graph."""
+    titles = card_menu_choose(display, menus, cards(undone)[1], "Group Graph", "08-card-menu")
+    for wanted in ("Rename Graph\u2026", "Duplicate Graph", "Delete Graph", "Move Graph Left"):
+        check(wanted in titles, f"the card's menu has no {wanted!r}: {titles}")
+    grouped = shot_until(display, "09-grouped", lambda i: changed_pixels(undone, i, strip_box(i)) > 300)
+    check(changed_pixels(undone, grouped, strip_box(grouped)) > 300, "Group Graph did not change the strip")
+    check(len(cards(grouped)) == 2, f"the grouped strip shows {len(cards(grouped))} cards, not 2")
+
+
+def saved_and_reopened(display, window):
+    x, y, w, h = display.geometry(window)
+    path = os.path.join(display.folder, "filled.ambrl")
+    saved_by_keys(display, path, (x + w // 2, y + h // 2))
+    shape = saved_list(path)
+    check(len(shape) == 4 and shape[0] == NAME and shape[1] == "[" and shape[3] == "]" and shape[2] != NAME,
+          f"the saved list of graphs is {shape}, not the copy {NAME!r} and a group around the graph")
+    before_quit = shot(display, "10-saved")[0]
+    display.key("ctrl+q")
+    check(display.wait_exit(20) == 0, "the program did not quit with nothing unsaved")
+    display.start([PROGRAM, path], cwd=display.folder)
+    display.wait_window("filled.ambrl")
+    reopened = shot_until(display, "11-reopened",
+                          lambda i: len(cards(i)) == 2 and changed_pixels(before_quit, i, strip_box(i)) < 200)
+    check(len(cards(reopened)) == 2, "the reopened document does not show its two graphs")
+    check(changed_pixels(before_quit, reopened, strip_box(reopened)) < 200,
+          "the reopened strip is not the one saved (names, group row)")
+
+
+def graph_actions(display):
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    menus = TitledMenus(log)
+    window, _, _ = filled_document(display, PROGRAM, CSV, TEMPLATE, "01-one-graph")
+    renamed = duplicated_and_renamed(display, menus)
+    undone = moved_deleted_undone(display, menus, renamed)
+    grouped_from_card(display, menus, undone)
+    saved_and_reopened(display, window)
+    check(display.running(), "the program ended")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
+def main():
+    screens.run_steps([graph_actions], Display)
+
+
+if __name__ == "__main__":
+    main()
