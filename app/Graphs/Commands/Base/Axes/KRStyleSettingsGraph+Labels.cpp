@@ -73,8 +73,9 @@ std::vector<size_t> labelsDrawn(const KRAxisLabelText& labels, const VQ1DAdezDra
 
 // How named x labels are drawn so that none runs into its neighbour: the
 // angle (the user's when set, else level, else the least of 45 to 90
-// degrees that fits) and the factor their font is made smaller by where
-// even that angle is too crowded.
+// degrees that fits) and the factor their font is made smaller by where no
+// angle leaves them room enough; then the angle that keeps them largest.
+// Turned, they reach no deeper than `depthLimit` (when above 0).
 struct XLabelFit {
     double rotation = 0;
     double scale = 1;
@@ -90,14 +91,19 @@ double roomAlongAxis(double w, double f, double degrees) {
 }
 
 XLabelFit fitOfNamedXLabels(const std::vector<double>& at, const std::vector<double>& widths, double f,
-                            double userRotation) {
-    // The largest factor by which the labels' room must shrink at the angle (1 when they fit).
+                            double userRotation, double depthLimit) {
+    // The factor by which the labels must shrink at the angle (1 when they fit).
     auto squeeze = [&](double degrees) {
         const double gap = (degrees == 0 ? 0.4 : 0.25) * f;
         double scale = 1;
         for (size_t j = 0; j + 1 < at.size(); ++j) {
             const double need = (roomAlongAxis(widths[j], f, degrees) + roomAlongAxis(widths[j + 1], f, degrees)) / 2 + gap;
             if (need > 0) scale = std::min(scale, std::fabs(at[j + 1] - at[j]) / need);
+        }
+        const double sine = std::fabs(std::sin(degrees * kDegrees)), cosine = std::fabs(std::cos(degrees * kDegrees));
+        for (double w : widths) {
+            const double depth = w * sine + f * cosine;
+            if (depthLimit > 0 && depth > depthLimit) scale = std::min(scale, depthLimit / depth);
         }
         return scale;
     };
@@ -106,13 +112,15 @@ XLabelFit fitOfNamedXLabels(const std::vector<double>& at, const std::vector<dou
         angles.push_back(userRotation);
     else
         for (double a : {0.0, 45.0, 50.0, 55.0, 60.0, 65.0, 70.0, 75.0, 80.0, 85.0, 90.0}) angles.push_back(a);
-    double scale = 1;
+    XLabelFit best{angles.front(), 0};
     for (double a : angles) {
-        scale = squeeze(a);
+        const double scale = squeeze(a);
         if (scale >= 1) return {a, 1};
+        if (scale > best.scale + 1e-9) best = {a, scale};
     }
     // Smaller, never left out; a tenth of the size at the least.
-    return {angles.back(), std::max(0.1, scale)};
+    best.scale = std::max(0.1, best.scale);
+    return best;
 }
 
 // The labels drawn of an x axis, at which angle and in which font.
@@ -141,7 +149,9 @@ XLabelPlan planOfXLabels(const KRAxisLabelText& labels, const VQ1DAdezDrawingInf
         at.push_back(info.transformX(labels.position(i)));
         widths.push_back(levelWidth(i));
     }
-    const XLabelFit fit = fitOfNamedXLabels(at, widths, f, r.rotation);
+    // Long names turned steeply would leave the plot no room: they take a
+    // third of the drawing's height at most.
+    const XLabelFit fit = fitOfNamedXLabels(at, widths, f, r.rotation, info.drawRegion().height / 3);
     plan.rotation = fit.rotation;
     if (fit.scale < 1) plan.font = font->withFontSize(f * fit.scale);
     return plan;
