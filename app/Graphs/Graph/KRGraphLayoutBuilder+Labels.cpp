@@ -18,22 +18,19 @@ VQBoundingRange rangeBoundsOf(const VQContainerRange::Ptr& r) {
     return r && !r->isEmpty() ? VQBoundingRangeCreate(r->minV(), r->maxV()) : VQBoundingRangeCreateInvalid();
 }
 
-// The request the drawing pass makes for the labels of x axis i.
+// The request the drawing pass makes for the labels of x axis i (the main
+// axis by its settings, a split axis by its own); false where the user set
+// the labels' room exactly.
 bool labelRequestFor(DataDrawingCommand* controller, KRAxisLabelRequest& q) {
-    if (auto* main = dynamic_cast<KRAxisSettings*>(controller)) {
-        if (main->xLabelRoomIsExact()) return false;
-        q.rotation = main->xLabelRotation();
-        q.prefix = main->xPrefixString();
-        q.suffix = main->xSuffixString();
+    auto take = [&q](const auto& axis) {
+        if (axis.xLabelRoomIsExact()) return false;
+        q.rotation = axis.xLabelRotation();
+        q.prefix = axis.xPrefixString();
+        q.suffix = axis.xSuffixString();
         return true;
-    }
-    if (auto* split = dynamic_cast<KRSingleAxisCommand*>(controller)) {
-        if (split->xLabelRoomIsExact()) return false;
-        q.rotation = split->xLabelRotation();
-        q.prefix = split->xPrefixString();
-        q.suffix = split->xSuffixString();
-        return true;
-    }
+    };
+    if (auto* main = dynamic_cast<KRAxisSettings*>(controller)) return take(*main);
+    if (auto* split = dynamic_cast<KRSingleAxisCommand*>(controller)) return take(*split);
     return false;
 }
 }  // namespace
