@@ -27,6 +27,7 @@ Run from the source folder. Screenshots go to the folder when given (to be
 looked at), else to the test's temporary folder."""
 import os
 import sys
+import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
@@ -159,8 +160,9 @@ def box_plot_by_group(display):
 
 def lines_with_a_legend(display):
     """The line plot's road: a Plot for each of two columns against the time,
-    then Commands › Legend: the legend's entries are drawn in the graph."""
-    road = Road(display, "p", "time,a,b\n" + "".join(f"{t},{t * t % 7},{10 - t}\n" for t in range(10)))
+    then Commands › Legend: the legend's entries are drawn in the graph, in
+    a corner the lines keep clear of (b rises into the upper right one)."""
+    road = Road(display, "p", "time,a,b\n" + "".join(f"{t},{t * t % 7},{t}\n" for t in range(10)))
     drawn = None
     for n, item in enumerate((2, 3)):  # "#", time, a, b
         lines = road.add("Plot", f"plot{n}")
@@ -176,6 +178,13 @@ def lines_with_a_legend(display):
     screens.choose_titled(display, "Commands", screens.COMMANDS_MENU, "Legend")
     legend = shot_until(display, "p-legend", lambda i: changed_pixels(drawn, i, road.graph) > 150)
     check(changed_pixels(drawn, legend, road.graph) > 150, "the legend draws nothing in the graph")
+    # Where the legend appeared the lines drew (next to) nothing before.
+    x0, y0, _, _ = road.graph
+    part = (np.abs(drawn.astype(int) - legend.astype(int)).sum(axis=2) > 30)[road.graph[1]:road.graph[3],
+                                                                            road.graph[0]:road.graph[2]]
+    ys, xs = np.nonzero(part)
+    frame = (x0 + int(xs.min()), y0 + int(ys.min()), x0 + int(xs.max()) + 1, y0 + int(ys.max()) + 1)
+    check(ink(drawn, frame) < 15, f"the legend {frame} covers {ink(drawn, frame)} dark pixels of the lines")
     faults = screens.log_faults(display.program_log())
     check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
 

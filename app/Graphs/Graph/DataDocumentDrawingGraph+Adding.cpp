@@ -96,7 +96,9 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::newCommandOfType(c
 namespace {
 
 enum class Placement { AfterSelection, AfterAnchor };
-enum class SetUp { None, ColumnsRuleA, PivotColumns, RampLegend, PieColumns, FirstColumnAsData, FirstColumnAsValues };
+enum class SetUp {
+    None, ColumnsRuleA, PivotColumns, RampLegend, PieColumns, FirstColumnAsData, FirstColumnAsValues, LegendOffTheData
+};
 
 struct AddAction {
     const char* type;
@@ -135,7 +137,7 @@ const std::map<std::string, AddAction>& addActions() {
         {"addStock:", {"Stock", P::AfterSelection, S::None}},
         {"addAnchoredImage:", {"Anchored Image", P::AfterSelection, S::None}},
         {"addExtraAxis:", {"Extra Axis", P::AfterSelection, S::None}},
-        {"addLegend:", {"Legend", P::AfterAnchor, S::None}},
+        {"addLegend:", {"Legend", P::AfterAnchor, S::LegendOffTheData}},
         {"addCustomLegend:", {"Custom Legend", P::AfterAnchor, S::None}},
         {"addColorRampLegend:", {"Color Ramp Legend", P::AfterAnchor, S::RampLegend}},
         {"addTextBlock:", {"Text Block", P::AfterAnchor, S::None}},
@@ -258,6 +260,7 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCommandForActio
     KRSeriesStyle::styleNewSeries(*command, *this);
     if (a.setUp == SetUp::RampLegend) setUpRampLegend(*command, *this);
     command->updateIfNeeded();
+    if (a.setUp == SetUp::LegendOffTheData) placeNewLegendOffTheData(*command);
     if (doc)
         if (platform::UndoManager* undo = doc->undoManager())
             undo->setActionName("Add " + KRNameOfCommandKind(a.type));

@@ -83,6 +83,13 @@ std::shared_ptr<KRGraphLayout> DataDocumentDrawingGraph::prepareForGraph(KRSize 
         showNothing();
         return layout;
     }
+    // Turned labels may reach further than the first margins allow; room
+    // given to them narrows the plot, which may turn them further.
+    for (int pass = 0; pass < 3 && builder.turnedLabelsNeedMoreRoom(); ++pass)
+        if (!builder.placeMargins() || !builder.placeAxes()) {
+            showNothing();
+            return layout;
+        }
     builder.adjustAspect();
     drawingElements_.prepared = true;
     drawingElements_.callerCache = callerCache;

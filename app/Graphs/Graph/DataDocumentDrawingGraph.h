@@ -144,6 +144,18 @@ public:
     // Plot"). None for a read-only document, an unknown action or a kind the
     // build does not have; canAddCommandForAction says which can be added.
     std::shared_ptr<DataDrawingCommand> addCommandForAction(const std::string& action);
+    // A new legend inside the plot takes the corner where it covers the
+    // least of what the other commands draw (at the view's size, or
+    // kSizeWithoutView); covering some in every corner, the place right of
+    // the plot, else no background.
+    void placeNewLegendOffTheData(DataDrawingCommand& legend);
+    // How much of what the other commands draw the legend's frame covers as
+    // it is set now, in probes 2 points apart; -1 when it draws no frame.
+    int64_t pointsUnderLegend(DataDrawingCommand& legend, KRSize size);
+    static constexpr KRSize kSizeWithoutView{400, 300};
+    // The drawing information of the layout for the command's axes; none outside it.
+    static std::shared_ptr<VQ1DAdezDrawingInfo> layoutInfoFor(const KRGraphLayout& layout,
+                                                              const DataDrawingCommand& command);
     bool canAddCommandForAction(const std::string& action) const;
     // Companions: "Multiple Lines", "Anchored Image" or "Label" after the
     // anchor ("Multiple Lines", "Anchored Image" before it); none otherwise.

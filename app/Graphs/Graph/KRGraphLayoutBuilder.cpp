@@ -110,6 +110,7 @@ void KRGraphLayoutBuilder::measure() {
 
 double KRGraphLayoutBuilder::depthOfTurnedXLabels(int64_t i, bool above) const {
     if (!style_ || static_cast<size_t>(i) >= L_.xRanges.size()) return 0;
+    if (turned_.measured) return static_cast<size_t>(i) < turned_.depth.size() ? turned_.depth[static_cast<size_t>(i)] : 0;
     const XLabelTurn turn = turnOfXLabels(graph_.xAxisController(i));
     if (turn.rotation == 0) return 0;
     KRLayoutAxis& x = xAxis(i);
@@ -151,10 +152,10 @@ void KRGraphLayoutBuilder::placeRegion() {
         m_.bRaw = canvas_->modifySpaceBelow(m_.bRaw, size);
     }
     // Left.
-    m_.l = std::max(m_.leftTitle + m_.leftTN, mainX.minimumSpaceOnLeft());
+    m_.l = std::max(m_.leftTitle + m_.leftTN, mainX.minimumSpaceOnLeft()) + turned_.left;
     if (canvas_) m_.l = canvas_->modifySpaceOnLeft(m_.l, size);
     // Right.
-    m_.k = 1.3 * nfs;
+    m_.k = 1.3 * nfs + turned_.right;
     // What the commands keep right of the plot leaves it a quarter of the
     // width at least: a legend with long texts narrows to the rest, it does
     // not squeeze the plot away.

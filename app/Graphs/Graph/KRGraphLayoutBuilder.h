@@ -38,6 +38,10 @@ public:
     bool placeAxes();
     // The main axis's fixed aspect ratio may shrink axis 0 and widen its ranges.
     void adjustAspect();
+    // After placeAxes: lays the turned x labels out as they will be drawn;
+    // true when they need other room than the margins kept, and margins and
+    // axes are to be placed again.
+    bool turnedLabelsNeedMoreRoom();
     void computeTicks();
     void buildDrawingInfos(bool drawingToScreen, double finalScale);
 
@@ -86,5 +90,12 @@ private:
     std::vector<double> xLocRaw_, yLocRaw_, xStartRaw_, xWidthRaw_, yStartRaw_, yHeightRaw_;
     std::vector<double> tnAbove_;  // per x axis, joined x axes: number room above
     double roomX_ = 0, roomY_ = 0;  // w' and h'
+    // Turned x labels as laid out: their depth per x axis and what they
+    // need beyond the left and right margins.
+    struct TurnedLabels {
+        bool measured = false;
+        std::vector<double> depth;
+        double left = 0, right = 0;
+    } turned_;
     double yTop_ = 0, areaRight_ = 0;
 };

@@ -29,6 +29,8 @@ public:
     double position(size_t i) const { return positions_[i]; }
     // The mask of the tick set keeps the label.
     bool shown(size_t i) const;
+    // The labels are texts of their own (category names), not formatted numbers.
+    bool namesItsTicks() const { return labels_.has_value(); }
     // The label text or the formatted number, without prefix, suffix or exponent.
     std::string bareText(size_t i) const;
     // prefix + text + the exponent text (for a non-zero position) + suffix.

@@ -280,9 +280,10 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
          {"Region Type", "X Range", "Label"}},
         {"region: a tilted ellipse", "addRegion:", {menu("Region Type", 3)}, menu("Region Type", 4),
          {"Rounding Radius"}, {"Ellipse Rotation"}, {"Region Type"}},
-        {"legend: below the x axis", "addLegend:", {}, menu("Graph Position", 2), {"Position", "Offset"},
+        // A new legend may start right of the plot when the data leave it no corner: these start inside.
+        {"legend: below the x axis", "addLegend:", {menu("Graph Position", 1)}, menu("Graph Position", 2), {"Position", "Offset"},
          {"Horizontal Position", "Horizontal X Offset", "Horizontal Y Offset"}, {"Graph Position", "Width"}},
-        {"legend: right of the plot", "addLegend:", {}, menu("Graph Position", 4), {"Offset"},
+        {"legend: right of the plot", "addLegend:", {menu("Graph Position", 1)}, menu("Graph Position", 4), {"Offset"},
          {"Vertical Position", "Vertical Y Offset"}, {"Graph Position"}},
         {"legend: an exact line spacing", "addLegend:", {}, menu("Line Spacing", 4), {}, {"Line Spacing Pixels"},
          {"Line Spacing", "Font Style"}},

@@ -20,60 +20,27 @@
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/GalleryTemplates.h"
 #include "tests/app/Document/SvgGroupTestSupport.h"
+#include "tests/app/Document/SvgTextInkTestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace turned_x_labels_test {
 namespace {
 
-std::string attribute(const std::string& tag, const std::string& name) {
-    std::smatch m;
-    if (std::regex_search(tag, m, std::regex("\\s" + name + "=\"([^\"]*)\""))) return m[1];
-    return "";
-}
-
-// The lowest and highest y (SVG units, y down) of the ink of every text in
-// the group, each turned by the rotate() of the group it sits in.
+// How far the ink of the texts in the group reaches (SVG units, y down),
+// each turned as drawn.
 struct Reach {
-    double top = INFINITY, bottom = -INFINITY;
+    double top = INFINITY, bottom = -INFINITY, left = INFINITY, right = -INFINITY;
     int texts = 0;
 };
 
 Reach reachOfTexts(const std::string& group) {
     Reach reach;
-    std::istringstream lines(group);
-    std::string line, family, transform;
-    double size = 0;
-    while (std::getline(lines, line)) {
-        if (!attribute(line, "font-family").empty()) {
-            family = attribute(line, "font-family");
-            size = std::atof(attribute(line, "font-size").c_str());
-            transform = attribute(line, "transform");
-        }
-        if (line.find("<text ") == std::string::npos) continue;
-        auto font = platform::GraphicsFont::named(family, size);
-        EXPECT_TRUE(font) << family;
-        if (!font) continue;
-        const size_t open = line.find('>'), close = line.rfind("</text>");
-        const auto ink = platform::GraphicsContext::measureText(line.substr(open + 1, close - open - 1), *font).ink;
-        const double x = std::atof(attribute(line, "x").c_str()), y = std::atof(attribute(line, "y").c_str());
-        // A turn about a point: "translate(cx,cy) rotate(a) translate(-cx,-cy)".
-        double a = 0, cx = 0, cy = 0;
-        std::smatch r;
-        const std::regex turn("translate\\(([-0-9.e]+),([-0-9.e]+)\\) rotate\\(([-0-9.e]+)\\) translate\\([^)]*\\)");
-        if (std::regex_search(transform, r, turn)) {
-            cx = std::atof(r[1].str().c_str());
-            cy = std::atof(r[2].str().c_str());
-            a = std::atof(r[3].str().c_str()) * M_PI / 180;
-        } else {
-            EXPECT_EQ(transform, "") << "a transform the test cannot read";
-        }
-        for (double px : {x + ink.x, x + ink.x + ink.width})
-            for (double py : {y - ink.y - ink.height, y - ink.y}) {
-                const double ty = cy + std::sin(a) * (px - cx) + std::cos(a) * (py - cy);
-                reach.top = std::min(reach.top, ty);
-                reach.bottom = std::max(reach.bottom, ty);
-            }
+    for (const document_test::SvgInk& ink : document_test::svgTextInks(group)) {
+        reach.top = std::min(reach.top, ink.top());
+        reach.bottom = std::max(reach.bottom, ink.bottom());
+        reach.left = std::min(reach.left, ink.left());
+        reach.right = std::max(reach.right, ink.right());
         ++reach.texts;
     }
     return reach;
@@ -86,24 +53,29 @@ TEST_F(TurnedLabels, TurnedCategoryNamesGetRoomAboveTheAxisTitle) {
     for (const auto& one : gallery_templates::all())
         if (one.name == "grouped-bars") t = one;
     ASSERT_EQ(t.name, "grouped-bars");
-    const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
-                            "July",    "August",   "September", "October", "November", "December"};
-    {
-        std::ofstream csv(folder / "months.csv");
+    // Month names, and a first name long enough to hang far left of the plot.
+    const std::vector<std::string> months = {"January", "February", "March",     "April",   "May",      "June",
+                                             "July",    "August",   "September", "October", "November", "December"};
+    const std::vector<std::string> regions = {"All regions of the far north and west", "South", "East", "West"};
+    for (const auto& [file, names] : {std::pair{"months.csv", months}, {"regions.csv", regions}}) {
+        std::ofstream csv(folder / file);
         csv << "quarter,Product A,Product B\n";
-        for (int i = 0; i < 12; ++i) csv << months[i] << "," << 100 + 3 * i << "," << 90 + 2 * i << "\n";
+        for (size_t i = 0; i < names.size(); ++i) csv << names[i] << "," << 100 + 3 * i << "," << 90 + 2 * i << "\n";
     }
-    for (const char* angle : {"45", "-90"}) {
+    for (const char* angle : {"45", "-90", "-45"}) {
         t.axis = {{"X Label Rotation", angle}};
         auto built = gallery_templates::build(t);
         std::string error;
         const fs::path templ = folder / "turned.ambrls";
         ASSERT_TRUE(built->writeToPath(templ.string(), &error)) << error;
+        for (const auto& [file, names] : {std::pair{"months.csv", months}, {"regions.csv", regions}})
         for (const auto& [width, height] : {std::pair{241, 200}, {480, 320}}) {
-            SCOPED_TRACE(std::string(angle) + " degrees at " + std::to_string(width));
+            // Turned down the long name would take the page's whole height.
+            if (names.size() == regions.size() && std::string(angle) != "45") continue;
+            SCOPED_TRACE(std::string(angle) + " degrees at " + std::to_string(width) + ", " + file);
             const fs::path svgFile = folder / "turned.svg";
             std::string printed;
-            ASSERT_EQ(runBatchJob({(folder / "months.csv").string(), "-script", templ.string(), "-width",
+            ASSERT_EQ(runBatchJob({(folder / file).string(), "-script", templ.string(), "-width",
                                    std::to_string(width), "-height", std::to_string(height), "-output",
                                    svgFile.string()},
                                   &printed),
@@ -118,9 +90,12 @@ TEST_F(TurnedLabels, TurnedCategoryNamesGetRoomAboveTheAxisTitle) {
             const Reach title = reachOfTexts(xAxis.substr(0, afterTitle));
             const Reach labels = reachOfTexts(xAxis.substr(afterTitle));
             ASSERT_EQ(title.texts, 1);
-            ASSERT_GE(labels.texts, 2);
+            EXPECT_EQ(labels.texts, static_cast<int>(names.size())) << "a category is not named";
             EXPECT_LT(labels.bottom, title.top) << "the turned names run into the axis title";
             EXPECT_LT(title.bottom, height) << "the axis title is pushed off the page";
+            // The slant's overhang beside the plot is room of the page too.
+            EXPECT_GE(labels.left, 0) << "the first name starts left of the page";
+            EXPECT_LE(labels.right, width) << "the last name ends right of the page";
         }
     }
 }
@@ -179,6 +154,8 @@ TEST_F(TurnedLabels, TurnedLabelsOfASplitXAxisStayOnThePage) {
             const VQRect plot = *layout->graphRegion;
             EXPECT_GT(reach.top, 0) << "the turned labels run off the top of the page";
             EXPECT_LT(reach.bottom, height) << "the turned labels run off the bottom of the page";
+            EXPECT_GE(reach.left, 0) << "the turned labels run off the left of the page";
+            EXPECT_LE(reach.right, width) << "the turned labels run off the right of the page";
             if (joined) {
                 EXPECT_LT(reach.bottom, height - (plot.y + plot.height) + 0.5) << "into the plot";
             } else {

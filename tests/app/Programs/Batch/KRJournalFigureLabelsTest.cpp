@@ -1,7 +1,8 @@
 // Figures exported by the batch mode at a journal's column width (85 mm,
-// 241 points) and at 480 points: the tick labels of their axes, measured in
-// the SVG with the font metrics the exporter used, never touch one another,
-// and the legend is as wide as its texts and inside the page.
+// 241 points) and at its page width (180 mm, 510 points): the tick labels
+// of their axes, measured in the SVG with the font metrics the exporter used
+// and turned as drawn, never touch one another, every category is named,
+// every text is inside the page, and the legend is as wide as its texts.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -16,6 +17,8 @@
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "tests/app/Document/SvgGroupTestSupport.h"
+#include "tests/app/Document/SvgTextInkTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -53,47 +56,43 @@ std::optional<Box> textBox(const std::string& line, const std::string& family, d
                y - extent.ink.y};
 }
 
-// The ink boxes of the tick labels in the group that opens at `start`
-// (the y axis's "Y_Labels", the x axis's group after its title): each
-// label is a group of texts (a number and its exponent).
-std::vector<Box> labelBoxes(const std::string& svg, size_t start) {
-    std::vector<Box> boxes;
-    if (start == std::string::npos) return boxes;
-    std::istringstream lines(svg.substr(start));
-    std::string line;
-    std::getline(lines, line);
-    int depth = 1;
-    std::string family;
-    double size = 0;
-    while (depth > 0 && std::getline(lines, line)) {
-        if (line.find("<g ") != std::string::npos) {
-            ++depth;
-            EXPECT_EQ(attribute(line, "transform"), "") << "a turned label cannot be measured here: " << line;
-            family = attribute(line, "font-family");
-            size = std::atof(attribute(line, "font-size").c_str());
-            boxes.push_back({INFINITY, INFINITY, -INFINITY, -INFINITY});
-        } else if (line.find("</g>") != std::string::npos) {
-            --depth;
-        } else if (line.find("<text ") != std::string::npos && !boxes.empty()) {
-            const std::optional<Box> drawn = textBox(line, family, size);
-            if (!drawn) continue;
-            Box& b = boxes.back();
-            b.left = std::min(b.left, drawn->left);
-            b.right = std::max(b.right, drawn->right);
-            b.top = std::min(b.top, drawn->top);
-            b.bottom = std::max(b.bottom, drawn->bottom);
+// The tick labels in the group (the y axis's "Y_Labels", the x axis's
+// "X_Axis" after its title): the texts of each label
+// group (a number and its exponent) as one, their boxes turned as drawn.
+// A label of two texts is level; its box is the one around both.
+std::vector<document_test::SvgInk> labelInks(const std::string& svg, const std::string& group) {
+    std::vector<document_test::SvgInk> labels;
+    for (const document_test::SvgInk& ink : document_test::svgTextInks(document_test::svgGroup(svg, group))) {
+        if (labels.empty() || labels.back().group != ink.group) {
+            labels.push_back(ink);
+            continue;
         }
+        document_test::SvgInk& both = labels.back();
+        const double l = std::min(both.left(), ink.left()), r = std::max(both.right(), ink.right());
+        const double t = std::min(both.top(), ink.top()), b = std::max(both.bottom(), ink.bottom());
+        both.text += ink.text;
+        both.corners = {document_test::SvgPoint{l, t}, {r, t}, {r, b}, {l, b}};
     }
-    std::erase_if(boxes, [](const Box& b) { return !std::isfinite(b.left); });
-    return boxes;
+    return labels;
 }
 
-void expectApart(const std::vector<Box>& boxes, const std::string& what) {
-    for (size_t i = 0; i < boxes.size(); ++i)
-        for (size_t j = i + 1; j < boxes.size(); ++j)
-            EXPECT_FALSE(boxes[i].overlaps(boxes[j]))
-                << what << " labels " << i << " and " << j << " touch: [" << boxes[i].top << ", " << boxes[i].bottom
-                << "] and [" << boxes[j].top << ", " << boxes[j].bottom << "]";
+void expectApart(const std::vector<document_test::SvgInk>& labels, const std::string& what) {
+    for (size_t i = 0; i < labels.size(); ++i)
+        for (size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(document_test::svgInksOverlap(labels[i], labels[j]))
+                << what << " labels \"" << labels[i].text << "\" and \"" << labels[j].text << "\" touch";
+}
+
+// Every text of the file lies inside the page (but those cut to a frame, the
+// legend's).
+void expectTextsOnThePage(const std::string& svg, double width, double height) {
+    for (const document_test::SvgInk& ink : document_test::svgTextInks(svg)) {
+        if (ink.clipped) continue;
+        EXPECT_GE(ink.left(), -0.01) << "\"" << ink.text << "\" leaves the page on the left";
+        EXPECT_LE(ink.right(), width + 0.01) << "\"" << ink.text << "\" leaves the page on the right";
+        EXPECT_GE(ink.top(), -0.01) << "\"" << ink.text << "\" leaves the page at the top";
+        EXPECT_LE(ink.bottom(), height + 0.01) << "\"" << ink.text << "\" leaves the page at the bottom";
+    }
 }
 
 struct Legend {
@@ -145,26 +144,11 @@ std::string exportSvg(const fs::path& folder, const fs::path& csv, const std::st
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-// The x axis's tick labels: the group of them after the title, or, when a
-// single label is drawn, its one text that is not the title.
-std::vector<Box> xLabels(const std::string& svg, const std::string& title) {
-    const size_t xAxis = svg.find("<g id=\"X_Axis\">");
-    if (xAxis == std::string::npos) return {};
-    const size_t end = svg.find("<!--", xAxis), group = svg.find("<g>\n", xAxis);
-    if (group < end) return labelBoxes(svg, group);
-    std::vector<Box> boxes;
-    std::istringstream lines(svg.substr(xAxis, end == std::string::npos ? end : end - xAxis));
-    std::string line, family;
-    double size = 0;
-    while (std::getline(lines, line)) {
-        if (!attribute(line, "font-family").empty()) {
-            family = attribute(line, "font-family");
-            size = std::atof(attribute(line, "font-size").c_str());
-        }
-        if (line.find("<text ") != std::string::npos && line.find(">" + title + "<") == std::string::npos)
-            if (std::optional<Box> box = textBox(line, family, size)) boxes.push_back(*box);
-    }
-    return boxes;
+// The x axis's tick labels: the texts of the x axis's group but its title.
+std::vector<document_test::SvgInk> xLabels(const std::string& svg, const std::string& title) {
+    std::vector<document_test::SvgInk> labels = labelInks(svg, "X_Axis");
+    std::erase_if(labels, [&](const document_test::SvgInk& ink) { return ink.text == title; });
+    return labels;
 }
 
 }  // namespace
@@ -186,18 +170,20 @@ TEST(JournalFigureLabels, LogarithmicAxisLabelsNeverTouchAtColumnWidth) {
     for (const Case& c : {Case{110, 1}, Case{150, 1}, Case{180, 3}, Case{240, 3}}) {
         SCOPED_TRACE("height " + std::to_string(c.height));
         const std::string svg = exportSvg(folder, folder / "growth.csv", "log-axis", 241, c.height);
-        const auto y = labelBoxes(svg, svg.find("<g id=\"Y_Labels\">"));
+        const auto y = labelInks(svg, "Y_Labels");
         const auto x = xLabels(svg, "Time (h)");
         EXPECT_GE(y.size(), c.fewestYLabels);
         EXPECT_GE(x.size(), 2u);
         expectApart(y, "y");
         expectApart(x, "x");
+        expectTextsOnThePage(svg, 241, c.height);
     }
 }
 
-// Twelve months of grouped and of stacked bars: names too long for their
-// bars are thinned evenly, never drawn over each other; the legend beside
-// the plot is as wide as its texts and stays on the page.
+// Twelve months of grouped and of stacked bars at a journal's column width
+// (85 mm) and at its page width (180 mm): every month is named, turned and
+// made smaller as far as needed, no two names touch and every text is on
+// the page; the legend beside the plot is as wide as its texts.
 TEST(JournalFigureLabels, CategoryLabelsAndTheLegendAtJournalSizes) {
     const fs::path folder = ambrel_test::freshDir("journal-bars");
     const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
@@ -212,17 +198,18 @@ TEST(JournalFigureLabels, CategoryLabelsAndTheLegendAtJournalSizes) {
         }
     }
     struct Case {
-        const char *templ, *csv, *title;
+        const char *templ, *csv, *title, *suffix;
     };
-    for (const auto& [templ, csv, title] : {Case{"grouped-bars", "grouped.csv", "Quarter"},
-                                            Case{"stacked-bars", "stacked.csv", "Region"}})
-        for (const auto& [width, height] : {std::pair{241, 180}, {480, 320}}) {
+    for (const auto& [templ, csv, title, suffix] : {Case{"grouped-bars", "grouped.csv", "Quarter", ""},
+                                                    Case{"stacked-bars", "stacked.csv", "Region", " region"}})
+        for (const auto& [width, height] : {std::pair{241, 180}, {510, 320}}) {
             SCOPED_TRACE(std::string(templ) + " at " + std::to_string(width));
             const std::string svg = exportSvg(folder, folder / csv, templ, width, height);
             const auto x = xLabels(svg, title);
-            EXPECT_GE(x.size(), width > 400 ? 3u : 1u);
-            EXPECT_LT(x.size(), 12u) << "twelve long names cannot all fit";
+            ASSERT_EQ(x.size(), 12u) << "a month is not named";
+            for (size_t i = 0; i < x.size(); ++i) EXPECT_EQ(x[i].text, std::string(months[i]) + suffix);
             expectApart(x, "x");
+            expectTextsOnThePage(svg, width, height);
             const std::optional<Legend> legend = legendOf(svg);
             ASSERT_TRUE(legend);
             ASSERT_FALSE(legend->texts.empty());
@@ -254,5 +241,6 @@ TEST(JournalFigureLabels, ALegendOfLongNamesStaysOnThePage) {
     ASSERT_TRUE(legend);
     EXPECT_GE(legend->frame.left, 241 / 2.0 - 20) << "the legend took the plot's room";
     EXPECT_LT(legend->frame.right, 241);
-    EXPECT_GE(xLabels(svg, "Quarter").size(), 1u) << "the plot was squeezed away";
+    EXPECT_EQ(xLabels(svg, "Quarter").size(), 4u) << "the plot was squeezed away";
+    expectTextsOnThePage(svg, 241, 180);
 }

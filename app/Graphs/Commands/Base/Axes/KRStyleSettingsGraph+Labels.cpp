@@ -2,7 +2,8 @@
 // of date labels. Large or small numbers of a linear axis share one power of
 // ten written once per label; labels too close to the one drawn before are
 // skipped; x labels at the ends of an axis keep inside it and inside the
-// drawing.
+// drawing. Named x ticks (categories) are all drawn: where the names do not
+// fit side by side they are turned, then made smaller.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -41,8 +42,8 @@ constexpr double kDegrees = M_PI / 180;
 
 // The labels drawn of an x axis's labels: those shown, none within 3 points
 // of the one before, and of these every k-th, k the smallest step at which
-// no two labels come closer than `gap` (category names too long for their
-// bars are thinned evenly rather than drawn over each other).
+// no two labels come closer than `gap` (numbers too long for their room
+// are thinned evenly rather than drawn over each other).
 std::vector<size_t> labelsDrawn(const KRAxisLabelText& labels, const VQ1DAdezDrawingInfo& info,
                                 const std::function<double(size_t)>& widthOf, double gap) {
     std::vector<size_t> kept;
@@ -68,6 +69,92 @@ std::vector<size_t> labelsDrawn(const KRAxisLabelText& labels, const VQ1DAdezDra
     std::vector<size_t> every;
     for (size_t j = 0; j < kept.size(); j += k) every.push_back(kept[j]);
     return every;
+}
+
+// How named x labels are drawn so that none runs into its neighbour: the
+// angle (the user's when set, else level, else the least of 45 to 90
+// degrees that fits) and the factor their font is made smaller by where no
+// angle leaves them room enough; then the angle that keeps them largest.
+// Turned, they reach no deeper than `depthLimit` (when above 0).
+struct XLabelFit {
+    double rotation = 0;
+    double scale = 1;
+};
+
+// The room a label of width w takes along the axis in a font of size f:
+// its width when level; turned, that of its line height across the slant,
+// or of its slanted box when less.
+double roomAlongAxis(double w, double f, double degrees) {
+    if (degrees == 0) return w;
+    const double sine = std::fabs(std::sin(degrees * kDegrees)), cosine = std::fabs(std::cos(degrees * kDegrees));
+    return std::min(f / sine, w * cosine + f * sine);
+}
+
+XLabelFit fitOfNamedXLabels(const std::vector<double>& at, const std::vector<double>& widths, double f,
+                            double userRotation, double depthLimit) {
+    // The factor by which the labels must shrink at the angle (1 when they fit).
+    auto squeeze = [&](double degrees) {
+        const double gap = (degrees == 0 ? 0.4 : 0.25) * f;
+        double scale = 1;
+        for (size_t j = 0; j + 1 < at.size(); ++j) {
+            const double need = (roomAlongAxis(widths[j], f, degrees) + roomAlongAxis(widths[j + 1], f, degrees)) / 2 + gap;
+            if (need > 0) scale = std::min(scale, std::fabs(at[j + 1] - at[j]) / need);
+        }
+        const double sine = std::fabs(std::sin(degrees * kDegrees)), cosine = std::fabs(std::cos(degrees * kDegrees));
+        for (double w : widths) {
+            const double depth = w * sine + f * cosine;
+            if (depthLimit > 0 && depth > depthLimit) scale = std::min(scale, depthLimit / depth);
+        }
+        return scale;
+    };
+    std::vector<double> angles;
+    if (userRotation != 0)
+        angles.push_back(userRotation);
+    else
+        for (double a : {0.0, 45.0, 50.0, 55.0, 60.0, 65.0, 70.0, 75.0, 80.0, 85.0, 90.0}) angles.push_back(a);
+    XLabelFit best{angles.front(), 0};
+    for (double a : angles) {
+        const double scale = squeeze(a);
+        if (scale >= 1) return {a, 1};
+        if (scale > best.scale + 1e-9) best = {a, scale};
+    }
+    // Smaller, never left out; a tenth of the size at the least.
+    best.scale = std::max(0.1, best.scale);
+    return best;
+}
+
+// The labels drawn of an x axis, at which angle and in which font.
+struct XLabelPlan {
+    std::vector<size_t> drawn;
+    double rotation = 0;
+    VQDrawingStyleFont::Ptr font;
+};
+
+XLabelPlan planOfXLabels(const KRAxisLabelText& labels, const VQ1DAdezDrawingInfo& info, const KRAxisLabelRequest& r,
+                         const VQDrawingStyleFont::Ptr& font) {
+    const double f = font->fontSize();
+    const auto levelWidth = [&](size_t i) {
+        auto node = labelNode(labels.fullText(i, r.prefix, r.suffix), {0, 0}, font, nullptr, 2, 0);
+        return node ? node->boundingRectangle().width : 0.0;
+    };
+    XLabelPlan plan{{}, r.rotation, font};
+    if (!labels.namesItsTicks()) {
+        const std::function<double(size_t)> roomOf = [&](size_t i) { return roomAlongAxis(levelWidth(i), f, r.rotation); };
+        plan.drawn = labelsDrawn(labels, info, roomOf, 0.4 * f);
+        return plan;
+    }
+    plan.drawn = labelsDrawn(labels, info, nullptr, 0);
+    std::vector<double> at, widths;
+    for (size_t i : plan.drawn) {
+        at.push_back(info.transformX(labels.position(i)));
+        widths.push_back(levelWidth(i));
+    }
+    // Long names turned steeply would leave the plot no room: they take a
+    // third of the drawing's height at most.
+    const XLabelFit fit = fitOfNamedXLabels(at, widths, f, r.rotation, info.drawRegion().height / 3);
+    plan.rotation = fit.rotation;
+    if (fit.scale < 1) plan.font = font->withFontSize(f * fit.scale);
+    return plan;
 }
 }  // namespace
 
@@ -109,6 +196,14 @@ double KRStyleSettingsGraph::depthOfTurnedXLabels(const VQAxis& axis, bool linea
     const bool clear = drawTicks && !ticksAreInside();
     if (above) return 0.2 * c + (clear ? tickLengthForLabels(true) : 0) + farthest;
     return (clear ? 0.3 * c + tickLengthForLabels(true) : 0.6 * c) + farthest;
+}
+
+double KRStyleSettingsGraph::angleOfXLabels(const VQAxis::Ptr& axis, const VQ1DAdezDrawingInfo& info,
+                                            const KRAxisLabelRequest& r) const {
+    const VQDrawingStyleFont::Ptr font = r.fontStyle ? r.fontStyle : axisFontStyle();
+    if (!axis || !font || invisible(font) || KRAxisLabelText::dateLines(*axis)) return 0;
+    KRAxisLabelText labels(*axis, info.xLinear(), r.range, decimalSeparator(), thousandsSeparator());
+    return planOfXLabels(labels, info, r, font).rotation;
 }
 
 DataDrawingCommand* KRStyleSettingsGraph::canvasDelegate() const {
@@ -171,23 +266,19 @@ VQDrawingGroup::Ptr KRStyleSettingsGraph::calculateXAxis(const VQAxis::Ptr& axis
         KRAxisLabelText labels(*axis, info->xLinear(), r.range, decimalSeparator(), thousandsSeparator());
         const auto background = backgroundStyle(r.backgroundColor);
         const size_t n = labels.count();
-        // The room a label takes along the axis: its width when level; turned,
-        // that of its line height across the slant, or of its slanted box when less.
-        const double sine = std::fabs(std::sin(r.rotation * kDegrees)), cosine = std::fabs(std::cos(r.rotation * kDegrees));
-        const std::function<double(size_t)> widthOf = [&](size_t i) {
-            auto node = labelNode(labels.fullText(i, r.prefix, r.suffix), {0, 0}, font, nullptr, 2, vAnchor);
-            const double w = node ? node->boundingRectangle().width : 0.0;
-            return r.rotation == 0 ? w : std::min(f / sine, w * cosine + f * sine);
-        };
-        for (size_t i : labelsDrawn(labels, *info, widthOf, 0.4 * f)) {
+        const XLabelPlan plan = planOfXLabels(labels, *info, r, font);
+        const double rotation = plan.rotation;
+        const VQDrawingStyleFont::Ptr& labelFont = plan.font;
+        const std::vector<size_t>& drawn = plan.drawn;
+        for (size_t i : drawn) {
             const double q = info->transformX(labels.position(i));
             std::string text = labels.fullText(i, r.prefix, r.suffix);
             const bool lastIndex = i + 1 == n;
-            if (r.rotation != 0) {
+            if (rotation != 0) {
                 if (lastIndex) text += r.addToLastLabel;
-                const bool right = (!above && r.rotation > 0) || (above && r.rotation < 0);
-                const int32_t v = std::fabs(r.rotation) == 90 ? 1 : vAnchor;
-                if (auto node = labelNode(text, {q, line}, font, background, right ? 1 : 0, v, r.rotation * kDegrees))
+                const bool right = (!above && rotation > 0) || (above && rotation < 0);
+                const int32_t v = std::fabs(rotation) == 90 ? 1 : vAnchor;
+                if (auto node = labelNode(text, {q, line}, labelFont, background, right ? 1 : 0, v, rotation * kDegrees))
                     group->addObject(node);
                 continue;
             }
@@ -204,7 +295,7 @@ VQDrawingGroup::Ptr KRStyleSettingsGraph::calculateXAxis(const VQAxis::Ptr& axis
                 anchor = 1;
                 if (n > 3 && i > 0) neighbour = i - 1;
             }
-            if (neighbour) {
+            if (neighbour && !labels.namesItsTicks()) {
                 const double nq = info->transformX(labels.position(*neighbour));
                 const double wn = Text::sizeOfString(labels.bareText(*neighbour), font).x;
                 const double w = Text::sizeOfString(text, font).x;

@@ -185,6 +185,11 @@ public:
     double depthOfTurnedXLabels(const VQAxis& axis, bool linear, const VQBoundingRange& range, double rotation,
                                 const std::string& prefix, const std::string& suffix, bool drawTicks,
                                 bool above = false) const;
+    // The angle in degrees calculateXAxis draws the axis's labels at: the
+    // request's rotation, or for named ticks that do not fit level the one
+    // they are turned to.
+    double angleOfXLabels(const VQAxis::Ptr& axis, const VQ1DAdezDrawingInfo& info,
+                          const KRAxisLabelRequest& r) const;
     // The hit-rectangle delegate of the "Change X Space" and "Change Y Space" regions.
     DataDrawingCommand* canvasDelegate() const;
 

@@ -67,42 +67,63 @@ TEST(KRStyleSettingsGraphLabels, CommonPowerOfTenOnALinearAxis) {
     EXPECT_EQ(stringsOf(group), (std::vector<std::string>{"<2\\times 10^{\\minus 4}>", "<4\\times 10^{\\minus 4}>"}));
 }
 
-// Twelve month names, each wider than their distance: every k-th is drawn,
-// k the least step at which none touch. Turned, a name takes its line
-// height across the slant along the axis: at 30 points all fit, at 10 not.
-TEST(KRStyleSettingsGraphLabels, NamesThatWouldTouchAreThinnedEvenly) {
+// Whether two labels turned alike keep apart: their boxes, as typeset and
+// turned about their centres, are separated across or along the slant.
+bool apart(const Text& l, const Text& r) {
+    const VQRect a = l.boundingRectangle(), b = r.boundingRectangle();
+    const double dx = (b.x + b.width / 2) - (a.x + a.width / 2), dy = (b.y + b.height / 2) - (a.y + a.height / 2);
+    const double t = l.rotation();
+    const _Point2D sa = l.unrotatedSize(), sb = r.unrotatedSize();
+    const double along = std::fabs(dx * std::cos(t) + dy * std::sin(t));
+    const double across = std::fabs(-dx * std::sin(t) + dy * std::cos(t));
+    return along >= (sa.x + sb.x) / 2 || across >= (sa.y + sb.y) / 2;
+}
+
+// Twelve month names at a distance each: every one is drawn. Level where
+// they fit, else turned to 45 degrees, else further (up to 90), and only
+// then smaller; a rotation the user set stays, the names shrink at it.
+TEST(KRStyleSettingsGraphLabels, EveryNameDrawnTurnedThenSmaller) {
     LabelFixture f;
-    f.request.range = VQBoundingRangeCreate(0, 400);
+    f.info = linearInfo({0, 100, 1000, 200});
+    f.request.range = VQBoundingRangeCreate(0, 1000);
+    f.request.endEdge = 1000;
     const std::vector<std::string> months = {"January", "February", "March",     "April",   "May",      "June",
                                              "July",    "August",   "September", "October", "November", "December"};
     struct Case {
-        double rotation, apart;
-        bool all;
+        double userRotation, apart;
+        double leastAngle, mostAngle;  // of the drawn names, degrees
+        bool smaller;
     };
-    for (const Case& c : {Case{0, 30, false}, Case{45, 30, true}, Case{-90, 30, true}, Case{45, 10, false},
-                          Case{-90, 10, false}}) {
-        SCOPED_TRACE(testing::Message() << c.rotation << " degrees, " << c.apart << " apart");
+    for (const Case& c : {Case{0, 80, 0, 0, false}, Case{0, 24, 45, 45, false}, Case{0, 16, 50, 85, false},
+                          Case{0, 8, 90, 90, true}, Case{30, 30, 30, 30, false}, Case{-90, 10, -90, -90, true},
+                          Case{45, 3.5, 45, 45, true}}) {
+        SCOPED_TRACE(testing::Message() << c.userRotation << " degrees set, " << c.apart << " apart");
         VQAxis::List at;
         for (size_t i = 0; i < months.size(); ++i) at.push_back(20 + c.apart * static_cast<double>(i));
-        f.request.rotation = c.rotation;
+        f.request.rotation = c.userRotation;
         const auto axis = VQAxis::initWithMajorLabelsMinor(at, months, std::nullopt);
         const auto texts = textsOf(f.style().calculateXAxis(axis, f.info, f.request, nullptr));
-        ASSERT_GE(texts.size(), 2u);
-        if (c.all) {
-            EXPECT_EQ(texts.size(), months.size());
-            continue;
+        ASSERT_EQ(texts.size(), months.size()) << "a name was left out";
+        for (size_t j = 0; j < texts.size(); ++j) {
+            EXPECT_EQ(texts[j]->stringToCreate(), months[j]);
+            const double degrees = texts[j]->rotation() * 180 / M_PI;
+            EXPECT_GE(degrees, c.leastAngle - 1e-9);
+            EXPECT_LE(degrees, c.mostAngle + 1e-9);
+            const double size = texts[j]->style()->fontSize();
+            if (c.smaller)
+                EXPECT_LT(size, 12);
+            else
+                EXPECT_EQ(size, 12);
+            if (j + 1 < texts.size()) EXPECT_TRUE(apart(*texts[j], *texts[j + 1])) << months[j] << " touches the next";
         }
-        EXPECT_LT(texts.size(), months.size());
-        // Evenly: the first name, then one every k.
-        const size_t k = static_cast<size_t>(
-            std::find(months.begin(), months.end(), texts[1]->stringToCreate()) - months.begin());
-        for (size_t j = 0; j < texts.size(); ++j) EXPECT_EQ(texts[j]->stringToCreate(), months[j * k]);
-        if (c.rotation != 0) continue;
-        for (size_t j = 0; j + 1 < texts.size(); ++j) {
-            const VQRect l = texts[j]->boundingRectangle(), r = texts[j + 1]->boundingRectangle();
-            EXPECT_LT(l.x + l.width, r.x) << texts[j]->stringToCreate() << " touches the next";
-        }
+        EXPECT_DOUBLE_EQ(f.style().angleOfXLabels(axis, *f.info, f.request), texts[0]->rotation() * 180 / M_PI);
     }
+    // Numbers are no names: those too close for their width are thinned.
+    VQAxis::List at;
+    for (int i = 0; i < 12; ++i) at.push_back(20 + 8 * i);
+    const auto numbers = textsOf(f.style().calculateXAxis(majors(at), f.info, f.request, nullptr));
+    EXPECT_LT(numbers.size(), 12u);
+    EXPECT_GE(numbers.size(), 2u);
 }
 
 TEST(KRStyleSettingsGraphLabels, LabelsTooCloseToTheLastOneAreSkipped) {
