@@ -106,7 +106,7 @@ def fit_panel(display):
     display.settle(0.8)
     _, _, road.w, road.h = display.geometry(road.window)
     screens.room_for_commands(display, road.w, road.h, 760, "f-room")
-    lines = road.add(screens.menu_row(road.log, "Commands", "Fit"), "fit")
+    lines = road.add("Fit", "fit")
     pick_from_pop_up(display, "f02-x-pop-up", lines.at("X"), 1)
     pick_from_pop_up(display, "f03-y-pop-up", lines.at("Y"), 2)
     widgets, win = lines.widgets, lines.window
@@ -271,7 +271,7 @@ def animation_controls(display, road):
     for label in ANIMATION_CONTROLS:
         labelled(display, widgets, label)
     shot(display, "f14-animation-panel")
-    lines = road.add(screens.menu_row(road.log, "Commands", "Function"), "function")
+    lines = road.add("Function", "function")
     unnamed_slider(display, road)
     type_into(display, window, widgets, "Animation Name", "t")
     type_into(display, window, widgets, "Animation Duration", "1")
