@@ -310,8 +310,10 @@ def expression_column_and_t_test(display):
     display.click(*window.at(SECOND_TITLE, (TITLES[0] + TITLES[1]) // 2))
     display.settle(0.8)
     display.key("ctrl+c")
-    display.wait_for(lambda: len(clipboard_text(display).split()) == len(A), 10, "the copied column")
-    copied = [float(v) for v in clipboard_text(display).split()]
+    # A new column is named after its kind: its title comes first.
+    display.wait_for(lambda: clipboard_text(display).split()[:1] == ["Expression"] and
+                     len(clipboard_text(display).split()) == len(A) + 1, 10, "the copied column")
+    copied = [float(v) for v in clipboard_text(display).split()[1:]]
     check(all(abs(c - (a + b)) < 1e-6 for c, a, b in zip(copied, A, B)),
           f"the expression column is not a+b: {copied[:4]}")
     summed = shot_until(display, "e03c-summed", lambda i: changed_pixels(opened, i, cells) > 1500)
