@@ -345,7 +345,7 @@ def movie_frames(display, road):
     first = shot_until(display, "f23-movie-window", lambda i: dark_pixels(i, view) > 500)
     check(dark_pixels(first, view) > 500, "the movie window shows no frame")
     widgets = screens.LabelledWidgets(road.log)
-    window = screens.ModelWindow(display, movie)
+    window = screens.ModelWindow(display, movie, menu_bar=False)
     click_labelled(display, window, widgets, "Next Frame", settle=0.2, times=8)
     stepped = shot_until(display, "f24-movie-stepped", lambda i: changed_pixels(first, i, view) > 100)
     check(changed_pixels(first, stepped, view) > 100, "Next Frame does not change the movie window's picture")

@@ -979,12 +979,14 @@ class ModelWindow:
     from the content's top (below the window's menu bar), as screen
     pixels; `up` points up from the window's bottom."""
 
-    def __init__(self, display, window):
+    def __init__(self, display, window, menu_bar=True):
+        """A small window (the movie window, the scratch pad) has no menu bar of its own."""
         self.display = display
         self.x, self.y, self.w, self.h = display.geometry(window)
+        self.bar = WINDOW_MENU_BAR if menu_bar else 0
 
     def at(self, x, down):
-        return self.x + x, self.y + WINDOW_MENU_BAR + down
+        return self.x + x, self.y + self.bar + down
 
     def up(self, x, up):
         return self.x + x, self.y + self.h - up
@@ -999,8 +1001,8 @@ class ModelWindow:
 
     def box(self, x0, down0, x1, down1):
         """Screen box (left, top, right, bottom) of a content rectangle."""
-        return (self.x + x0, self.y + WINDOW_MENU_BAR + down0, self.x + x1,
-                self.y + WINDOW_MENU_BAR + down1)
+        return (self.x + x0, self.y + self.bar + down0, self.x + x1,
+                self.y + self.bar + down1)
 
     def box_up(self, x0, up0, x1, up1):
         """Screen box of a rectangle measured up from the bottom (up0 above up1)."""
