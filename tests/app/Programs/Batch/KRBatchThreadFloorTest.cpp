@@ -279,7 +279,9 @@ TEST(BatchThreadFloor, JobsStartedThroughShellsAndXargsWaitForRoomOrAreRefused) 
                     EXPECT_FALSE(fs::exists(picture)) << at;
                     ++unstarted;
                 }
-                if (c.allRun) EXPECT_EQ(ended.status, 0) << "refused with room after a wait: " << at;
+                if (c.allRun) {
+                    EXPECT_EQ(ended.status, 0) << "refused with room after a wait: " << at;
+                }
             }
         }
     }
