@@ -30,8 +30,6 @@
 
 namespace {
 
-using movie_test::requireTool;
-using movie_test::waitForMovie;
 
 struct AnimatedMovie : ::testing::Test {
     AnimatedMovie() {
@@ -81,7 +79,7 @@ int differingPixels(const platform::BitmapImage& a, const platform::BitmapImage&
 }
 
 TEST_F(AnimatedMovie, TheFramesOfTheMovieFollowTheSlider) {
-    requireTool("/usr/bin/ffmpeg");
+    movie_test::requireTool("/usr/bin/ffmpeg");
     KRParameterSlider& t = doc->ownAnimationSlider();
     t.setNameField(std::string("t"));
     t.setValueStringRecordUndo("0.5", false);
@@ -95,7 +93,7 @@ TEST_F(AnimatedMovie, TheFramesOfTheMovieFollowTheSlider) {
     const auto dir = ambrel_test::freshDir("animated-movie");
     const auto movie = dir / "m.mp4";
     ASSERT_TRUE(window->saveToFile(movie.string()));
-    ASSERT_TRUE(waitForMovie(*window));
+    ASSERT_TRUE(movie_test::waitForMovie(*window));
     // Frames 0, 15 and 30 (t = 0, 0.5, 1) decoded by ffmpeg.
     const auto r = ambrel_test::run("ffmpeg -v error -i '" + movie.string() +
                                     "' -vf \"select='eq(n,0)+eq(n,15)+eq(n,30)'\" -vsync 0 '" +

@@ -112,7 +112,7 @@ TEST_F(Gallery, TheCommittedTemplatesAreTheOnesTheBuilderMakes) {
 // every batch format: the files are whole, the pictures not blank, each
 // command drew its marks and the titles given by -v are the SVG's texts.
 TEST_F(Gallery, EveryTemplateExportsToEveryBatchFormatWithTheTitlesGiven) {
-    for (auto tool : {"/usr/bin/pdfinfo", "/usr/bin/rsvg-convert"}) requireTool(tool);
+    for (auto tool : {"/usr/bin/pdfinfo", "/usr/bin/rsvg-convert"}) views_test::requireTool(tool);
     const std::vector<std::string> formats = {"pdf", "eps", "svg", "qxg", "png", "jpg", "tiff"};
     std::string list;
     for (const auto& f : formats) list += (list.empty() ? "" : ",") + f;
