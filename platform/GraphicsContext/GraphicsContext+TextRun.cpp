@@ -212,7 +212,9 @@ PlacedGlyph* placedFrom(const std::vector<textshaping::PlainGlyph>& glyphs, uint
 // more than the rest of placing a glyph).
 long roundToPixel(double v) {
     const double t = v + 0.5;
-    if (!(std::fabs(t) < 0x1p52)) return long(std::floor(t));
+    // A place past any canvas (a label typed at 1e300, or not a number)
+    // lands far outside it, where nothing is drawn, not past a long's range.
+    if (!(std::fabs(t) < 0x1p52)) return t > 0 ? (1L << 52) : -(1L << 52);
     const long whole = long(t);  // toward zero
     return whole - long(double(whole) > t);
 }
