@@ -15,13 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Graphs/Commands/Box/KRBoxCommand.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Model/Columns/KRDataColumnString.h"
-#include "app/Settings/InputControllers/KRColumnSelectorController.h"
-#include "app/Settings/InputControllers/KRMenuInputController.h"
-#include "app/Settings/InputControllers/KRNumberInputController.h"
-#include "bench/BenchDocument.h"
+#include "bench/BenchBoxCommand.h"
 #include "bench/BenchExport.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
@@ -54,21 +50,7 @@ int main(int argc, char** argv) {
     auto numbers = KRDataColumnSpecified::createEmptyFor(&doc);
     numbers->replaceDataWithFixedDecimals(values, included, decimals);
     doc.dataTable.addDataColumnAtLocation(numbers, 2);
-    auto command = KRBoxCommand::createNewFor(doc.graph.get());
-    doc.graph->appendCommand(command);
-    command->establishDependencyConnections();
-    command->values().setSelectionRecordUndo(2, false);
-    command->locations().setSelectionRecordUndo(1, false);
-    if (violin) {
-        command->boxTypeMenu().setTagRecordUndo(KRBoxCommand::kViolin, false);
-        command->kernelWidth().setNumberStringRecordUndo("0.5", false);
-    }
-    for (int64_t position : {1, 2}) {
-        KRColumnLink* c = doc.dataTable.columnNumber(position);
-        c->numbersView(0);
-        c->includedView(0);
-        c->uniqueTextsView();
-    }
+    benchAddBoxOverFirstColumns(doc, violin);
 
     return benchExportOnce(*doc.graph, "png", folder, "categories");
 }

@@ -17,13 +17,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/Graphs/Commands/Box/KRBoxCommand.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
-#include "app/Settings/InputControllers/KRColumnSelectorController.h"
-#include "app/Settings/InputControllers/KRMenuInputController.h"
-#include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Foundation/Views/KRGraphExporter.h"
-#include "bench/BenchDocument.h"
+#include "bench/BenchBoxCommand.h"
 
 int main(int argc, char** argv) {
     if (argc != 3 || std::strcmp(argv[1], "--once") != 0) {
@@ -35,18 +31,7 @@ int main(int argc, char** argv) {
     doc.graph = DataDocumentDrawingGraph::createWithDocument(&doc);
     doc.dataTable.addDataColumnAtLocation(benchColumnOfRawDoubles(doc, folder + "/groups.f64"), 1);
     doc.dataTable.addDataColumnAtLocation(benchColumnOfRawDoubles(doc, folder + "/values.f64"), 2);
-    auto command = KRBoxCommand::createNewFor(doc.graph.get());
-    doc.graph->appendCommand(command);
-    command->establishDependencyConnections();
-    command->values().setSelectionRecordUndo(2, false);
-    command->locations().setSelectionRecordUndo(1, false);
-    command->boxTypeMenu().setTagRecordUndo(KRBoxCommand::kViolin, false);
-    command->kernelWidth().setNumberStringRecordUndo("0.5", false);
-    for (int64_t position : {1, 2}) {
-        KRColumnLink* c = doc.dataTable.columnNumber(position);
-        c->numbersView(0);
-        c->includedView(0);
-    }
+    const auto command = benchAddBoxOverFirstColumns(doc, true);
 
     const auto start = std::chrono::steady_clock::now();
     KRGraphExporter exporter(KRGraphExportSource::ofGraph(doc.graph.get(), KRSize{640, 480}, false));
