@@ -53,7 +53,6 @@ inTurns() {
 }
 
 for cores in "$two" "$all"; do
-    pin=(env)
     pin=(taskset -c "$(bench_cpus "$cores")")
     for i in 1 2 3; do
         inTurns "$i"

@@ -25,13 +25,13 @@ std::atomic<bool> writesLargeImages{true};
 
 // Rows first … end of the image as cairo writes them: each premultiplied
 // pixel unpremultiplied (black where it is clear), RGB and alpha planes.
-// Clears *opaque, *grey or *bilevel (every alpha clear or opaque) at the
-// first pixel that is not.
+// Clears *opaque, *grey, *mono (black and white alone) or *bilevel (every
+// alpha clear or opaque) at the first pixel that is not.
 void planeRows(const BitmapImage& image, int first, int end, uint8_t* rgb, uint8_t* alpha, std::atomic<bool>& opaque,
-               std::atomic<bool>& grey, std::atomic<bool>& bilevel) {
+               std::atomic<bool>& grey, std::atomic<bool>& mono, std::atomic<bool>& bilevel) {
     const int w = image.pixelsWide();
     std::vector<uint32_t> row(static_cast<size_t>(w));
-    bool allOpaque = true, allGrey = true, allBilevel = true;
+    bool allOpaque = true, allGrey = true, allMono = true, allBilevel = true;
     for (int y = first; y < end; ++y) {
         imagepixels::premultipliedRow(image, y, row.data());
         uint8_t* c = rgb + static_cast<size_t>(y) * size_t(w) * 3;
@@ -51,20 +51,22 @@ void planeRows(const BitmapImage& image, int first, int end, uint8_t* rgb, uint8
             a[x] = uint8_t(pa);
             allOpaque = allOpaque && pa == 255;
             allGrey = allGrey && r == g && g == b;
+            allMono = allMono && allGrey && (r == 0 || r == 255);
             allBilevel = allBilevel && (pa == 0 || pa == 255);
         }
     }
+    if (!allMono) mono = false;
     if (!allBilevel) bilevel = false;
     if (!allOpaque) opaque = false;
     if (!allGrey) grey = false;
 }
 
-// Rows first … end of an alpha plane of 0 and 255 packed eight pixels a
+// Rows first … end of a plane of 0 and 255 packed eight pixels a
 // byte, the first the highest bit, each row to a whole byte (PDF's one-bit samples).
-void packRows(const uint8_t* alpha, int w, int first, int end, uint8_t* bits) {
+void packRows(const uint8_t* plane, int w, int first, int end, uint8_t* bits) {
     const size_t rowBytes = (size_t(w) + 7) / 8;
     for (int y = first; y < end; ++y) {
-        const uint8_t* a = alpha + size_t(y) * size_t(w);
+        const uint8_t* a = plane + size_t(y) * size_t(w);
         uint8_t* out = bits + size_t(y) * rowBytes;
         for (size_t k = 0; k < rowBytes; ++k) {
             uint8_t byte = 0;
@@ -89,24 +91,33 @@ std::optional<uint32_t> GraphicsPDFImages::add(const BitmapImage& image, bool in
     } while ((colour & 0xFFFF) == (kRed << 8 | kRed));
     const size_t pixels = size_t(w) * size_t(h);
     std::vector<uint8_t> rgb(pixels * 3), alpha(pixels);
-    std::atomic<bool> opaque{true}, grey{true}, bilevel{true};
+    std::atomic<bool> opaque{true}, grey{true}, mono{true}, bilevel{true};
     const int parts = partsFor(h, kRowsPerPart);
     const auto rows = [&](int p) { return int(int64_t(h) * p / parts); };
-    runInParts(parts, [&](int p) { planeRows(image, rows(p), rows(p + 1), rgb.data(), alpha.data(), opaque, grey, bilevel); });
-    if (!opaque && bilevel) {
+    runInParts(parts, [&](int p) {
+        planeRows(image, rows(p), rows(p + 1), rgb.data(), alpha.data(), opaque, grey, mono, bilevel);
+    });
+    // One bit a sample where two values are all there is, as cairo writes them.
+    const auto packed = [&](const std::vector<uint8_t>& plane) {
         std::vector<uint8_t> bits((size_t(w) + 7) / 8 * size_t(h));
-        runInParts(parts, [&](int p) { packRows(alpha.data(), w, rows(p), rows(p + 1), bits.data()); });
-        alpha = std::move(bits);
-    }
+        runInParts(parts, [&](int p) { packRows(plane.data(), w, rows(p), rows(p + 1), bits.data()); });
+        return bits;
+    };
     if (grey) {
-        for (size_t k = 0; k < pixels; ++k) rgb[k] = rgb[3 * k];
-        rgb.resize(pixels);
+        std::vector<uint8_t> white(pixels);
+        runInParts(parts, [&](int p) {
+            for (size_t k = size_t(rows(p)) * size_t(w), end = size_t(rows(p + 1)) * size_t(w); k < end; ++k)
+                white[k] = rgb[3 * k];
+        });
+        rgb = mono ? packed(white) : std::move(white);
     }
+    if (!opaque && bilevel) alpha = packed(alpha);
     Written written;
     written.width = w;
     written.height = h;
     written.grey = grey;
     written.interpolate = interpolate;
+    written.colourBits = grey && mono ? 1 : 8;
     written.maskBits = bilevel ? 1 : 8;
     auto colourPlane = Compression::deflateInParts(rgb.data(), rgb.size(), kLevel);
     if (!colourPlane) return std::nullopt;

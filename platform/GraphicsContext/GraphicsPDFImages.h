@@ -31,6 +31,7 @@ public:
         int width = 0, height = 0;
         bool grey = false;         // one sample a pixel, else three
         bool interpolate = false;
+        int colourBits = 8;           // 1 for black and white only
         int maskBits = 8;             // 1 for an alpha of clear and opaque pixels only
         std::vector<uint8_t> colour;  // deflated (zlib), grey or RGB
         std::vector<uint8_t> alpha;   // deflated, none for an opaque image

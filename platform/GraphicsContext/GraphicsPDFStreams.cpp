@@ -211,7 +211,7 @@ void appendImageObject(std::vector<uint8_t>& out, uint64_t number, const Graphic
     std::string head = std::to_string(number) + " 0 obj\n<< /Type /XObject\n   /Subtype /Image\n   /Width " +
                        std::to_string(w.width) + "\n   /Height " + std::to_string(w.height) + "\n   /ColorSpace " +
                        (alpha || w.grey ? "/DeviceGray" : "/DeviceRGB") + "\n   /Interpolate " +
-                       (w.interpolate ? "true" : "false") + "\n   /BitsPerComponent " + (alpha ? std::to_string(w.maskBits) : "8") + "\n";
+                       (w.interpolate ? "true" : "false") + "\n   /BitsPerComponent " + std::to_string(alpha ? w.maskBits : w.colourBits) + "\n";
     if (mask) head += "   /SMask " + std::to_string(*mask) + " 0 R\n";
     head += "   /Length " + std::to_string(data.size()) + "\n   /Filter /FlateDecode\n";
     append(out, head);

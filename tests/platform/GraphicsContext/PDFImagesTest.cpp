@@ -25,11 +25,11 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 using platform::BitmapImage;
 
-enum class Kind { Translucent, OpaqueGrey, OpaqueColour, Dots };
+enum class Kind { Translucent, OpaqueGrey, OpaqueColour, Dots, ColourDots };
 
 // A 1,000 × 600 image (above the size written by the program) of each kind:
 // gradients, and for the translucent one every alpha from clear to opaque;
-// the dots are black on clear, as a scatter's bitmap holds them.
+// the dots are black or coloured on clear, as a scatter's bitmap holds them.
 std::shared_ptr<BitmapImage> imageOf(Kind kind) {
     auto image = BitmapImage::createRGBA(1000, 600);
     for (int y = 0; y < 600; ++y) {
@@ -42,6 +42,7 @@ std::shared_ptr<BitmapImage> imageOf(Kind kind) {
             case Kind::OpaqueGrey: p[0] = p[1] = p[2] = r, p[3] = 255; break;
             case Kind::OpaqueColour: p[0] = r, p[1] = g, p[2] = b, p[3] = 255; break;
             case Kind::Dots: p[0] = p[1] = p[2] = 0, p[3] = (x * 7 + y * 13) % 29 == 0 ? 255 : 0; break;
+            case Kind::ColourDots: p[0] = 31, p[1] = 119, p[2] = 180, p[3] = (x * 7 + y * 13) % 29 == 0 ? 255 : 0; break;
             }
         }
     }
@@ -82,6 +83,7 @@ std::shared_ptr<BitmapImage> rendered(const Bytes& pdf, const std::string& name)
 struct ImageObjects {
     int images = 0, masks = 0, standIns = 0;
     std::string colourSpace;  // of the last image
+    int colourBits = 0, maskBits = 0;
 };
 
 // The image objects of the page's size, each read back whole (one or three
@@ -101,7 +103,8 @@ ImageObjects imageObjectsOf(const Bytes& pdf) {
         const bool bits = object.find("/BitsPerComponent 1\n") != std::string::npos;
         const std::string data = pdf_objects::streamData(object, objects);
         EXPECT_EQ(data.size(), bits ? size_t(125 * 600) : size_t(1000 * 600 * (grey ? 1 : 3))) << "object " << number;
-        EXPECT_TRUE(!bits || masks.count(number)) << "only a mask of clear and opaque pixels has one bit a pixel";
+        if (masks.count(number)) found.maskBits = bits ? 1 : 8;
+        else found.colourBits = bits ? 1 : 8;
         if (masks.count(number)) {
             EXPECT_TRUE(grey);
             ++found.masks;
@@ -119,10 +122,12 @@ TEST(PDFImages, ALargeImageIsWrittenWholeAndLooksAsCairoWritesIt) {
         Kind kind;
         bool twice, masked;
         const char* colourSpace;
-    } cases[] = {{Kind::Translucent, false, true, "RGB"},
-                 {Kind::OpaqueGrey, false, false, "grey"},
-                 {Kind::OpaqueColour, true, false, "RGB"},
-                 {Kind::Dots, true, true, "grey"}};
+        int colourBits, maskBits;  // one bit a sample where black and white, or clear and opaque, are all
+    } cases[] = {{Kind::Translucent, false, true, "RGB", 8, 8},
+                 {Kind::OpaqueGrey, false, false, "grey", 8, 0},
+                 {Kind::OpaqueColour, true, false, "RGB", 8, 0},
+                 {Kind::Dots, true, true, "grey", 1, 1},
+                 {Kind::ColourDots, false, true, "RGB", 8, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.kind));
         const auto image = imageOf(c.kind);
@@ -134,6 +139,8 @@ TEST(PDFImages, ALargeImageIsWrittenWholeAndLooksAsCairoWritesIt) {
         EXPECT_EQ(found.colourSpace, c.colourSpace);
         const int copies = c.twice ? 2 : 1;
         EXPECT_EQ(found.images, copies);
+        EXPECT_EQ(found.colourBits, c.colourBits);
+        EXPECT_EQ(found.maskBits, c.maskBits);
         EXPECT_EQ(found.masks, c.masked ? copies : 0);
         const auto a = rendered(ours, "ours"), b = rendered(cairos, "cairo");
         ASSERT_TRUE(a && b);
