@@ -84,6 +84,7 @@ struct ImageObjects {
     int images = 0, masks = 0, standIns = 0;
     std::string colourSpace;  // of the last image
     int colourBits = 0, maskBits = 0;
+    std::multiset<std::string> interpolated;  // each image's /Interpolate
 };
 
 // The image objects of the page's size, each read back whole (one or three
@@ -109,6 +110,8 @@ ImageObjects imageObjectsOf(const Bytes& pdf) {
             EXPECT_TRUE(grey);
             ++found.masks;
         } else {
+            const size_t at = object.find("/Interpolate ");
+            found.interpolated.insert(at == std::string::npos ? "" : object.substr(at + 13, 4));
             ++found.images;
             found.colourSpace = grey ? "grey" : "RGB";
         }
@@ -140,6 +143,7 @@ TEST(PDFImages, ALargeImageIsWrittenWholeAndLooksAsCairoWritesIt) {
         const int copies = c.twice ? 2 : 1;
         EXPECT_EQ(found.images, copies);
         EXPECT_EQ(found.colourBits, c.colourBits);
+        EXPECT_EQ(found.interpolated, imageObjectsOf(cairos).interpolated) << "smoothed as cairo smooths it";
         EXPECT_EQ(found.maskBits, c.maskBits);
         EXPECT_EQ(found.masks, c.masked ? copies : 0);
         const auto a = rendered(ours, "ours"), b = rendered(cairos, "cairo");
