@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "platform/Compression/DeflateInParts.h"
 #include "platform/GraphicsContext/GraphicsImagePixels.h"
@@ -23,58 +24,71 @@ constexpr int64_t kRowsPerPart = 64;
 
 std::atomic<bool> writesLargeImages{true};
 
-// Rows first … end of the image as cairo writes them: each premultiplied
-// pixel unpremultiplied (black where it is clear), RGB and alpha planes.
-// Clears *opaque, *grey, *mono (black and white alone) or *bilevel (every
-// alpha clear or opaque) at the first pixel that is not.
-void planeRows(const BitmapImage& image, int first, int end, uint8_t* rgb, uint8_t* alpha, std::atomic<bool>& opaque,
-               std::atomic<bool>& grey, std::atomic<bool>& mono, std::atomic<bool>& bilevel) {
-    const int w = image.pixelsWide();
-    std::vector<uint32_t> row(static_cast<size_t>(w));
-    bool allOpaque = true, allGrey = true, allMono = true, allBilevel = true;
-    for (int y = first; y < end; ++y) {
-        imagepixels::premultipliedRow(image, y, row.data());
-        uint8_t* c = rgb + static_cast<size_t>(y) * size_t(w) * 3;
-        uint8_t* a = alpha + static_cast<size_t>(y) * size_t(w);
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = row[size_t(x)];
-            const uint32_t pa = p >> 24;
-            uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-            if (pa == 0) {
-                r = g = b = 0;
-            } else if (pa != 255) {
-                r = (r * 255 + pa / 2) / pa;
-                g = (g * 255 + pa / 2) / pa;
-                b = (b * 255 + pa / 2) / pa;
-            }
-            c[3 * x] = uint8_t(r), c[3 * x + 1] = uint8_t(g), c[3 * x + 2] = uint8_t(b);
-            a[x] = uint8_t(pa);
-            allOpaque = allOpaque && pa == 255;
-            allGrey = allGrey && r == g && g == b;
-            allMono = allMono && allGrey && (r == 0 || r == 255);
-            allBilevel = allBilevel && (pa == 0 || pa == 255);
-        }
+// A premultiplied pixel unpremultiplied as cairo writes it (black where it is clear).
+struct Pixel {
+    uint32_t r, g, b, a;
+};
+inline Pixel unpremultiplied(uint32_t p) {
+    const uint32_t a = p >> 24;
+    uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+    if (a == 0) {
+        r = g = b = 0;
+    } else if (a != 255) {
+        r = (r * 255 + a / 2) / a;
+        g = (g * 255 + a / 2) / a;
+        b = (b * 255 + a / 2) / a;
     }
-    if (!allMono) mono = false;
-    if (!allBilevel) bilevel = false;
-    if (!allOpaque) opaque = false;
-    if (!allGrey) grey = false;
+    return {r, g, b, a};
 }
 
-// Rows first … end of a plane of 0 and 255 packed eight pixels a
-// byte, the first the highest bit, each row to a whole byte (PDF's one-bit samples).
-void packRows(const uint8_t* plane, int w, int first, int end, uint8_t* bits) {
-    const size_t rowBytes = (size_t(w) + 7) / 8;
+// What the pixels need: each flag cleared by the first pixel that is not so.
+struct Kinds {
+    bool opaque = true, grey = true, mono = true /* black and white alone */, bilevel = true /* clear or opaque */;
+};
+
+Kinds kindsOfRows(const BitmapImage& image, int first, int end) {
+    const int w = image.pixelsWide();
+    std::vector<uint32_t> row(static_cast<size_t>(w));
+    Kinds k;
     for (int y = first; y < end; ++y) {
-        const uint8_t* a = plane + size_t(y) * size_t(w);
-        uint8_t* out = bits + size_t(y) * rowBytes;
-        for (size_t k = 0; k < rowBytes; ++k) {
-            uint8_t byte = 0;
-            for (int bit = 0; bit < 8; ++bit) {
-                const size_t x = 8 * k + size_t(bit);
-                if (x < size_t(w) && a[x]) byte |= uint8_t(0x80 >> bit);
+        imagepixels::premultipliedRow(image, y, row.data());
+        for (int x = 0; x < w; ++x) {
+            const Pixel p = unpremultiplied(row[size_t(x)]);
+            k.opaque = k.opaque && p.a == 255;
+            k.grey = k.grey && p.r == p.g && p.g == p.b;
+            k.mono = k.mono && k.grey && (p.r == 0 || p.r == 255);
+            k.bilevel = k.bilevel && (p.a == 0 || p.a == 255);
+        }
+    }
+    return k;
+}
+
+// One sample of a plane: a byte, or a bit of one (the first pixel the highest, each row to a whole byte).
+inline void put(uint8_t* row, int x, uint32_t value, bool bits) {
+    if (!bits) row[x] = uint8_t(value);
+    else if (value) row[x >> 3] = uint8_t(row[x >> 3] | (0x80 >> (x & 7)));
+}
+
+// Rows first … end of the planes the kinds need: RGB, grey or black and
+// white; the alpha unless opaque, as bytes or as bits. The bit planes start cleared.
+void writeRows(const BitmapImage& image, int first, int end, const Kinds& k, uint8_t* colour, uint8_t* alpha) {
+    const int w = image.pixelsWide();
+    const size_t bitRow = (size_t(w) + 7) / 8;
+    const size_t colourRow = k.grey ? (k.mono ? bitRow : size_t(w)) : 3 * size_t(w);
+    const size_t alphaRow = k.bilevel ? bitRow : size_t(w);
+    std::vector<uint32_t> row(static_cast<size_t>(w));
+    for (int y = first; y < end; ++y) {
+        imagepixels::premultipliedRow(image, y, row.data());
+        uint8_t* c = colour + size_t(y) * colourRow;
+        uint8_t* a = k.opaque ? nullptr : alpha + size_t(y) * alphaRow;
+        for (int x = 0; x < w; ++x) {
+            const Pixel p = unpremultiplied(row[size_t(x)]);
+            if (k.grey) {
+                put(c, x, p.r, k.mono);
+            } else {
+                c[3 * x] = uint8_t(p.r), c[3 * x + 1] = uint8_t(p.g), c[3 * x + 2] = uint8_t(p.b);
             }
-            out[k] = byte;
+            if (a) put(a, x, p.a, k.bilevel);
         }
     }
 }
@@ -89,41 +103,36 @@ std::optional<uint32_t> GraphicsPDFImages::add(const BitmapImage& image, bool in
         if (++next_ > 0xFFFF) return std::nullopt;
         colour = kRed << 16 | next_;
     } while ((colour & 0xFFFF) == (kRed << 8 | kRed));
-    const size_t pixels = size_t(w) * size_t(h);
-    std::vector<uint8_t> rgb(pixels * 3), alpha(pixels);
-    std::atomic<bool> opaque{true}, grey{true}, mono{true}, bilevel{true};
+    // The kinds of pixel first, so that only the planes they need are made.
     const int parts = partsFor(h, kRowsPerPart);
     const auto rows = [&](int p) { return int(int64_t(h) * p / parts); };
-    runInParts(parts, [&](int p) {
-        planeRows(image, rows(p), rows(p + 1), rgb.data(), alpha.data(), opaque, grey, mono, bilevel);
-    });
-    // One bit a sample where two values are all there is, as cairo writes them.
-    const auto packed = [&](const std::vector<uint8_t>& plane) {
-        std::vector<uint8_t> bits((size_t(w) + 7) / 8 * size_t(h));
-        runInParts(parts, [&](int p) { packRows(plane.data(), w, rows(p), rows(p + 1), bits.data()); });
-        return bits;
-    };
-    if (grey) {
-        std::vector<uint8_t> white(pixels);
-        runInParts(parts, [&](int p) {
-            for (size_t k = size_t(rows(p)) * size_t(w), end = size_t(rows(p + 1)) * size_t(w); k < end; ++k)
-                white[k] = rgb[3 * k];
-        });
-        rgb = mono ? packed(white) : std::move(white);
+    std::vector<Kinds> found(static_cast<size_t>(parts));
+    runInParts(parts, [&](int p) { found[size_t(p)] = kindsOfRows(image, rows(p), rows(p + 1)); });
+    Kinds k;
+    for (const Kinds& f : found) {
+        k.opaque = k.opaque && f.opaque;
+        k.grey = k.grey && f.grey;
+        k.mono = k.mono && f.mono;
+        k.bilevel = k.bilevel && f.bilevel;
     }
-    if (!opaque && bilevel) alpha = packed(alpha);
+    const size_t bitRow = (size_t(w) + 7) / 8;
+    std::vector<uint8_t> planeOfColour(size_t(h) * (k.grey ? (k.mono ? bitRow : size_t(w)) : 3 * size_t(w)));
+    std::vector<uint8_t> planeOfAlpha(k.opaque ? 0 : size_t(h) * (k.bilevel ? bitRow : size_t(w)));
+    runInParts(parts, [&](int p) {
+        writeRows(image, rows(p), rows(p + 1), k, planeOfColour.data(), planeOfAlpha.data());
+    });
     Written written;
     written.width = w;
     written.height = h;
-    written.grey = grey;
+    written.grey = k.grey;
     written.interpolate = interpolate;
-    written.colourBits = grey && mono ? 1 : 8;
-    written.maskBits = bilevel ? 1 : 8;
-    auto colourPlane = Compression::deflateInParts(rgb.data(), rgb.size(), kLevel);
+    written.colourBits = k.grey && k.mono ? 1 : 8;
+    written.maskBits = k.bilevel ? 1 : 8;
+    auto colourPlane = Compression::deflateInParts(planeOfColour.data(), planeOfColour.size(), kLevel);
     if (!colourPlane) return std::nullopt;
     written.colour = std::move(*colourPlane);
-    if (!opaque) {
-        auto alphaPlane = Compression::deflateInParts(alpha.data(), alpha.size(), kLevel);
+    if (!k.opaque) {
+        auto alphaPlane = Compression::deflateInParts(planeOfAlpha.data(), planeOfAlpha.size(), kLevel);
         if (!alphaPlane) return std::nullopt;
         written.alpha = std::move(*alphaPlane);
     }
