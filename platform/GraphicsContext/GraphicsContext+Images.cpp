@@ -105,7 +105,9 @@ GraphicsRect snappedToPixels(cairo_t* cr, cairo_surface_t* target, double w, dou
 void GraphicsContext::drawImage(const BitmapImage& image, const GraphicsRect& rect) {
     if (!impl_->usable() || !usableRect(rect)) return;
     const int quality = impl_->state().interpolation;
-    if (output_ == Output::PDF)
+    // An image inside a group or under a shadow may be drawn into pixels
+    // (a layer's blurred shadow is made from them): those stay cairo's.
+    if (output_ == Output::PDF && impl_->layers.empty() && !impl_->state().shadow)
         if (const auto colour = impl_->pdfImages.add(image, filterFor(quality) != CAIRO_FILTER_NEAREST)) {
             cairo_surface_t* s = standInFor(*colour);
             if (!s) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -61,6 +62,20 @@ Bytes pageWith(const BitmapImage& image, bool twice, bool written) {
         c->setInterpolationQuality(1);
         c->drawImage(image, {1060, 100, 120, 72});
     }
+    Bytes pdf = c->finishDocument();
+    platform::GraphicsPDFImages::setWritesLargeImages(true);
+    return pdf;
+}
+
+// The image in a transparency layer with a blurred drop shadow, which is
+// made from the layer's pixels.
+Bytes shadowedPageWith(const BitmapImage& image, bool written) {
+    platform::GraphicsPDFImages::setWritesLargeImages(written);
+    auto c = platform::GraphicsContext::createPDF(1200, 700);
+    c->setShadow({30, -30}, 6, platform::GraphicsColor{0.9, 0.1, 0.1, 1});
+    c->beginTransparencyLayer();
+    c->drawImage(image, {50, 40, 1000, 600});
+    c->endTransparencyLayer();
     Bytes pdf = c->finishDocument();
     platform::GraphicsPDFImages::setWritesLargeImages(true);
     return pdf;
@@ -167,6 +182,23 @@ TEST(PDFImages, ALargeImageIsWrittenWholeAndLooksAsCairoWritesIt) {
         EXPECT_LE(differing, c.twice ? 120 * 72 : 0) << "worst " << worst;
         if (!c.twice) EXPECT_LE(worst, 2);
     }
+}
+
+// An image whose pixels a shadow is made from stays cairo's: the shadow
+// of a stand-in would be its whole rectangle.
+TEST(PDFImages, AShadowedLayersImageIsLeftToCairo) {
+    const auto image = imageOf(Kind::Dots);
+    const auto a = rendered(shadowedPageWith(*image, true), "ours"), b = rendered(shadowedPageWith(*image, false), "cairo");
+    ASSERT_TRUE(a && b);
+    int64_t differing = 0;
+    for (int y = 0; y < a->pixelsHigh(); ++y)
+        for (int x = 0; x < a->pixelsWide(); ++x) {
+            uint8_t p[4], q[4];
+            a->rgbaAt(x, y, p);
+            b->rgbaAt(x, y, q);
+            differing += std::memcmp(p, q, 3) != 0;
+        }
+    EXPECT_EQ(differing, 0);
 }
 
 // A small image stays cairo's to write.
