@@ -118,9 +118,8 @@ std::optional<uint32_t> GraphicsPDFImages::add(const BitmapImage& image, bool in
     const size_t bitRow = (size_t(w) + 7) / 8;
     std::vector<uint8_t> planeOfColour(size_t(h) * (k.grey ? (k.mono ? bitRow : size_t(w)) : 3 * size_t(w)));
     std::vector<uint8_t> planeOfAlpha(k.opaque ? 0 : size_t(h) * (k.bilevel ? bitRow : size_t(w)));
-    runInParts(parts, [&](int p) {
-        writeRows(image, rows(p), rows(p + 1), k, planeOfColour.data(), planeOfAlpha.data());
-    });
+    runInParts(parts,
+               [&](int p) { writeRows(image, rows(p), rows(p + 1), k, planeOfColour.data(), planeOfAlpha.data()); });
     Written written;
     written.width = w;
     written.height = h;

@@ -29,7 +29,7 @@ public:
 
     struct Written {
         int width = 0, height = 0;
-        bool grey = false;         // one sample a pixel, else three
+        bool grey = false;  // one sample a pixel, else three
         bool interpolate = false;
         int colourBits = 8;           // 1 for black and white only
         int maskBits = 8;             // 1 for an alpha of clear and opaque pixels only

@@ -161,7 +161,10 @@ bool plainStreamOf(const std::vector<uint8_t>& pdf, const Entry& e, const std::m
     return true;
 }
 
-void append(std::vector<uint8_t>& out, View text);
+void append(std::vector<uint8_t>& out, View text) { out.insert(out.end(), text.begin(), text.end()); }
+void appendBytes(std::vector<uint8_t>& out, const std::vector<uint8_t>& pdf, size_t from, size_t to) {
+    out.insert(out.end(), pdf.begin() + static_cast<ptrdiff_t>(from), pdf.begin() + static_cast<ptrdiff_t>(to));
+}
 
 // The colour of a stand-in for a large image (GraphicsPDFImages): an image
 // object of one opaque pixel, none for every other object.
@@ -211,18 +214,14 @@ void appendImageObject(std::vector<uint8_t>& out, uint64_t number, const Graphic
     std::string head = std::to_string(number) + " 0 obj\n<< /Type /XObject\n   /Subtype /Image\n   /Width " +
                        std::to_string(w.width) + "\n   /Height " + std::to_string(w.height) + "\n   /ColorSpace " +
                        (alpha || w.grey ? "/DeviceGray" : "/DeviceRGB") + "\n   /Interpolate " +
-                       (w.interpolate ? "true" : "false") + "\n   /BitsPerComponent " + std::to_string(alpha ? w.maskBits : w.colourBits) + "\n";
+                       (w.interpolate ? "true" : "false") + "\n   /BitsPerComponent " +
+                       std::to_string(alpha ? w.maskBits : w.colourBits) + "\n";
     if (mask) head += "   /SMask " + std::to_string(*mask) + " 0 R\n";
     head += "   /Length " + std::to_string(data.size()) + "\n   /Filter /FlateDecode\n";
     append(out, head);
     append(out, kStreamStart);
     out.insert(out.end(), data.begin(), data.end());
     append(out, "\nendstream\nendobj\n");
-}
-
-void append(std::vector<uint8_t>& out, View text) { out.insert(out.end(), text.begin(), text.end()); }
-void appendBytes(std::vector<uint8_t>& out, const std::vector<uint8_t>& pdf, size_t from, size_t to) {
-    out.insert(out.end(), pdf.begin() + static_cast<ptrdiff_t>(from), pdf.begin() + static_cast<ptrdiff_t>(to));
 }
 
 constexpr View kSize = "/Size ";

@@ -39,11 +39,13 @@ std::shared_ptr<BitmapImage> imageOf(Kind kind) {
             uint8_t* p = row + 4 * x;
             const uint8_t r = uint8_t(x * 255 / 999), g = uint8_t(y * 255 / 599), b = uint8_t((x + y) % 256);
             switch (kind) {
-            case Kind::Translucent: p[0] = r, p[1] = g, p[2] = b, p[3] = uint8_t((x / 4 + y) % 256); break;
-            case Kind::OpaqueGrey: p[0] = p[1] = p[2] = r, p[3] = 255; break;
-            case Kind::OpaqueColour: p[0] = r, p[1] = g, p[2] = b, p[3] = 255; break;
-            case Kind::Dots: p[0] = p[1] = p[2] = 0, p[3] = (x * 7 + y * 13) % 29 == 0 ? 255 : 0; break;
-            case Kind::ColourDots: p[0] = 31, p[1] = 119, p[2] = 180, p[3] = (x * 7 + y * 13) % 29 == 0 ? 255 : 0; break;
+                case Kind::Translucent: p[0] = r, p[1] = g, p[2] = b, p[3] = uint8_t((x / 4 + y) % 256); break;
+                case Kind::OpaqueGrey: p[0] = p[1] = p[2] = r, p[3] = 255; break;
+                case Kind::OpaqueColour: p[0] = r, p[1] = g, p[2] = b, p[3] = 255; break;
+                case Kind::Dots: p[0] = p[1] = p[2] = 0, p[3] = (x * 7 + y * 13) % 29 == 0 ? 255 : 0; break;
+                case Kind::ColourDots:
+                    p[0] = 31, p[1] = 119, p[2] = 180, p[3] = (x * 7 + y * 13) % 29 == 0 ? 255 : 0;
+                    break;
             }
         }
     }
@@ -87,8 +89,8 @@ std::shared_ptr<BitmapImage> rendered(const Bytes& pdf, const std::string& name)
     fs::create_directories(dir);
     std::ofstream(dir / (name + ".pdf"), std::ios::binary)
         .write(reinterpret_cast<const char*>(pdf.data()), std::streamsize(pdf.size()));
-    const std::string command = "/usr/bin/pdftoppm -png -r 72 -singlefile " + (dir / (name + ".pdf")).string() + " " +
-                                (dir / name).string();
+    const std::string command =
+        "/usr/bin/pdftoppm -png -r 72 -singlefile " + (dir / (name + ".pdf")).string() + " " + (dir / name).string();
     if (std::system(command.c_str()) != 0) return nullptr;
     auto page = platform::ImageIO::decodeFile(dir / (name + ".png"));
     fs::remove_all(dir);
@@ -188,7 +190,8 @@ TEST(PDFImages, ALargeImageIsWrittenWholeAndLooksAsCairoWritesIt) {
 // of a stand-in would be its whole rectangle.
 TEST(PDFImages, AShadowedLayersImageIsLeftToCairo) {
     const auto image = imageOf(Kind::Dots);
-    const auto a = rendered(shadowedPageWith(*image, true), "ours"), b = rendered(shadowedPageWith(*image, false), "cairo");
+    const auto a = rendered(shadowedPageWith(*image, true), "ours"),
+               b = rendered(shadowedPageWith(*image, false), "cairo");
     ASSERT_TRUE(a && b);
     int64_t differing = 0;
     for (int y = 0; y < a->pixelsHigh(); ++y)
