@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -97,6 +96,28 @@ std::shared_ptr<BitmapImage> rendered(const Bytes& pdf, const std::string& name)
     return page;
 }
 
+// The pixels of two renderings of one page whose colours differ by more
+// than `levels` in a channel, and the largest difference (-1: of unlike sizes).
+int64_t pixelsApart(const BitmapImage& a, const BitmapImage& b, int levels, int& worst) {
+    worst = 0;
+    if (a.pixelsWide() != b.pixelsWide() || a.pixelsHigh() != b.pixelsHigh()) {
+        worst = -1;
+        return int64_t(a.pixelsWide()) * a.pixelsHigh();
+    }
+    int64_t apart = 0;
+    for (int y = 0; y < a.pixelsHigh(); ++y)
+        for (int x = 0; x < a.pixelsWide(); ++x) {
+            uint8_t p[4], q[4];
+            a.rgbaAt(x, y, p);
+            b.rgbaAt(x, y, q);
+            int d = 0;
+            for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(int(p[k]) - int(q[k])));
+            worst = std::max(worst, d);
+            apart += d > levels;
+        }
+    return apart;
+}
+
 struct ImageObjects {
     int images = 0, masks = 0, standIns = 0;
     std::string colourSpace;  // of the last image
@@ -165,20 +186,8 @@ TEST(PDFImages, ALargeImageIsWrittenWholeAndLooksAsCairoWritesIt) {
         EXPECT_EQ(found.masks, c.masked ? copies : 0);
         const auto a = rendered(ours, "ours"), b = rendered(cairos, "cairo");
         ASSERT_TRUE(a && b);
-        ASSERT_EQ(a->pixelsWide(), b->pixelsWide());
-        ASSERT_EQ(a->pixelsHigh(), b->pixelsHigh());
         int worst = 0;
-        int64_t differing = 0;
-        for (int y = 0; y < a->pixelsHigh(); ++y)
-            for (int x = 0; x < a->pixelsWide(); ++x) {
-                uint8_t p[4], q[4];
-                a->rgbaAt(x, y, p);
-                b->rgbaAt(x, y, q);
-                int d = 0;
-                for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(int(p[k]) - int(q[k])));
-                worst = std::max(worst, d);
-                differing += d > 2;
-            }
+        const int64_t differing = pixelsApart(*a, *b, 2, worst);
         // The shrunk copy is resampled by the reader either way; a level
         // or two of rounding where cairo keeps one bit a sample.
         EXPECT_LE(differing, c.twice ? 120 * 72 : 0) << "worst " << worst;
@@ -193,14 +202,8 @@ TEST(PDFImages, AShadowedLayersImageIsLeftToCairo) {
     const auto a = rendered(shadowedPageWith(*image, true), "ours"),
                b = rendered(shadowedPageWith(*image, false), "cairo");
     ASSERT_TRUE(a && b);
-    int64_t differing = 0;
-    for (int y = 0; y < a->pixelsHigh(); ++y)
-        for (int x = 0; x < a->pixelsWide(); ++x) {
-            uint8_t p[4], q[4];
-            a->rgbaAt(x, y, p);
-            b->rgbaAt(x, y, q);
-            differing += std::memcmp(p, q, 3) != 0;
-        }
+    int worst = 0;
+    const int64_t differing = pixelsApart(*a, *b, 0, worst);
     EXPECT_EQ(differing, 0);
 }
 
