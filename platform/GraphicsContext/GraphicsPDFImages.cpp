@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <vector>
 
 #include "platform/Compression/DeflateInParts.h"
@@ -21,6 +22,7 @@ constexpr uint32_t kRed = 0xA5;
 // gave twice the size).
 constexpr int kLevel = 3;
 constexpr int64_t kRowsPerPart = 64;
+constexpr size_t kStreamedFrom = size_t(4) << 20;
 
 std::atomic<bool> writesLargeImages{true};
 
@@ -69,27 +71,39 @@ inline void put(uint8_t* row, int x, uint32_t value, bool bits) {
     else if (value) row[x >> 3] = uint8_t(row[x >> 3] | (0x80 >> (x & 7)));
 }
 
-// Rows first … end of the planes the kinds need: RGB, grey or black and
-// white; the alpha unless opaque, as bytes or as bits. The bit planes start cleared.
-void writeRows(const BitmapImage& image, int first, int end, const Kinds& k, uint8_t* colour, uint8_t* alpha) {
+// The bytes of a row of the colour plane (RGB, grey or black and white) or
+// of the alpha plane (bytes or bits) the kinds need.
+size_t rowBytesOf(int w, const Kinds& k, bool alpha) {
+    const size_t bits = (size_t(w) + 7) / 8;
+    if (alpha) return k.bilevel ? bits : size_t(w);
+    return k.grey ? (k.mono ? bits : size_t(w)) : 3 * size_t(w);
+}
+
+void writeRow(const BitmapImage& image, int y, const Kinds& k, bool alpha, uint32_t* pixels, uint8_t* out) {
     const int w = image.pixelsWide();
-    const size_t bitRow = (size_t(w) + 7) / 8;
-    const size_t colourRow = k.grey ? (k.mono ? bitRow : size_t(w)) : 3 * size_t(w);
-    const size_t alphaRow = k.bilevel ? bitRow : size_t(w);
-    std::vector<uint32_t> row(static_cast<size_t>(w));
-    for (int y = first; y < end; ++y) {
-        imagepixels::premultipliedRow(image, y, row.data());
-        uint8_t* c = colour + size_t(y) * colourRow;
-        uint8_t* a = k.opaque ? nullptr : alpha + size_t(y) * alphaRow;
-        for (int x = 0; x < w; ++x) {
-            const Pixel p = unpremultiplied(row[size_t(x)]);
-            if (k.grey) {
-                put(c, x, p.r, k.mono);
-            } else {
-                c[3 * x] = uint8_t(p.r), c[3 * x + 1] = uint8_t(p.g), c[3 * x + 2] = uint8_t(p.b);
-            }
-            if (a) put(a, x, p.a, k.bilevel);
-        }
+    imagepixels::premultipliedRow(image, y, pixels);
+    const bool bits = alpha ? k.bilevel : k.grey && k.mono;
+    if (bits) std::memset(out, 0, rowBytesOf(w, k, alpha));
+    for (int x = 0; x < w; ++x) {
+        const Pixel p = unpremultiplied(pixels[x]);
+        if (alpha) put(out, x, p.a, bits);
+        else if (k.grey) put(out, x, p.r, bits);
+        else out[3 * x] = uint8_t(p.r), out[3 * x + 1] = uint8_t(p.g), out[3 * x + 2] = uint8_t(p.b);
+    }
+}
+
+// Bytes from … to of a plane, its rows written as they are asked for: the
+// plane never lies in memory whole.
+void fillPlane(const BitmapImage& image, const Kinds& k, bool alpha, size_t from, size_t to, uint8_t* into) {
+    const size_t rowBytes = rowBytesOf(image.pixelsWide(), k, alpha);
+    thread_local std::vector<uint32_t> pixels;
+    thread_local std::vector<uint8_t> row;
+    pixels.resize(size_t(image.pixelsWide()));
+    row.resize(rowBytes);
+    for (size_t y = from / rowBytes; y * rowBytes < to; ++y) {
+        writeRow(image, int(y), k, alpha, pixels.data(), row.data());
+        const size_t first = std::max(from, y * rowBytes), end = std::min(to, (y + 1) * rowBytes);
+        std::memcpy(into + (first - from), row.data() + (first - y * rowBytes), end - first);
     }
 }
 
@@ -115,11 +129,6 @@ std::optional<uint32_t> GraphicsPDFImages::add(const BitmapImage& image, bool in
         k.mono = k.mono && f.mono;
         k.bilevel = k.bilevel && f.bilevel;
     }
-    const size_t bitRow = (size_t(w) + 7) / 8;
-    std::vector<uint8_t> planeOfColour(size_t(h) * (k.grey ? (k.mono ? bitRow : size_t(w)) : 3 * size_t(w)));
-    std::vector<uint8_t> planeOfAlpha(k.opaque ? 0 : size_t(h) * (k.bilevel ? bitRow : size_t(w)));
-    runInParts(parts,
-               [&](int p) { writeRows(image, rows(p), rows(p + 1), k, planeOfColour.data(), planeOfAlpha.data()); });
     Written written;
     written.width = w;
     written.height = h;
@@ -127,11 +136,27 @@ std::optional<uint32_t> GraphicsPDFImages::add(const BitmapImage& image, bool in
     written.interpolate = interpolate;
     written.colourBits = k.grey && k.mono ? 1 : 8;
     written.maskBits = k.bilevel ? 1 : 8;
-    auto colourPlane = Compression::deflateInParts(planeOfColour.data(), planeOfColour.size(), kLevel);
+    // A plane of megabytes is written as it is deflated, in the parts'
+    // threads; a smaller one (a few parts) is written whole on every thread first.
+    const auto deflated = [&](bool alpha) {
+        const size_t rowBytes = rowBytesOf(w, k, alpha), bytes = rowBytes * size_t(h);
+        if (bytes >= kStreamedFrom)
+            return Compression::deflateInParts(bytes, kLevel, [&](size_t from, size_t to, uint8_t* into) {
+                fillPlane(image, k, alpha, from, to, into);
+            });
+        std::vector<uint8_t> plane(bytes);
+        runInParts(parts, [&](int p) {
+            std::vector<uint32_t> pixels(static_cast<size_t>(w));
+            for (int y = rows(p); y < rows(p + 1); ++y)
+                writeRow(image, y, k, alpha, pixels.data(), plane.data() + size_t(y) * rowBytes);
+        });
+        return Compression::deflateInParts(plane.data(), plane.size(), kLevel);
+    };
+    auto colourPlane = deflated(false);
     if (!colourPlane) return std::nullopt;
     written.colour = std::move(*colourPlane);
     if (!k.opaque) {
-        auto alphaPlane = Compression::deflateInParts(planeOfAlpha.data(), planeOfAlpha.size(), kLevel);
+        auto alphaPlane = deflated(true);
         if (!alphaPlane) return std::nullopt;
         written.alpha = std::move(*alphaPlane);
     }

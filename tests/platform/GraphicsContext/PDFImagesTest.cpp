@@ -27,16 +27,16 @@ using platform::BitmapImage;
 
 enum class Kind { Translucent, OpaqueGrey, OpaqueColour, Dots, ColourDots };
 
-// A 1,000 × 600 image (above the size written by the program) of each kind:
+// An image of w × h pixels (above the size written by the program) of each kind:
 // gradients, and for the translucent one every alpha from clear to opaque;
 // the dots are black or coloured on clear, as a scatter's bitmap holds them.
-std::shared_ptr<BitmapImage> imageOf(Kind kind) {
-    auto image = BitmapImage::createRGBA(1000, 600);
-    for (int y = 0; y < 600; ++y) {
+std::shared_ptr<BitmapImage> imageOf(Kind kind, int w = 1000, int h = 600) {
+    auto image = BitmapImage::createRGBA(w, h);
+    for (int y = 0; y < h; ++y) {
         uint8_t* row = image->mutableRow(y);
-        for (int x = 0; x < 1000; ++x) {
+        for (int x = 0; x < w; ++x) {
             uint8_t* p = row + 4 * x;
-            const uint8_t r = uint8_t(x * 255 / 999), g = uint8_t(y * 255 / 599), b = uint8_t((x + y) % 256);
+            const uint8_t r = uint8_t(x * 255 / (w - 1)), g = uint8_t(y * 255 / (h - 1)), b = uint8_t((x + y) % 256);
             switch (kind) {
                 case Kind::Translucent: p[0] = r, p[1] = g, p[2] = b, p[3] = uint8_t((x / 4 + y) % 256); break;
                 case Kind::OpaqueGrey: p[0] = p[1] = p[2] = r, p[3] = 255; break;
@@ -125,8 +125,8 @@ struct ImageObjects {
     std::multiset<std::string> interpolated;  // each image's /Interpolate
 };
 
-// The image objects of the page's size, each read back whole (one or three
-// samples a pixel, its mask one), and the stand-ins left.
+// The image objects of 1,000 pixels across or more, each read back whole
+// (one or three samples a pixel, its mask one), and the stand-ins left.
 ImageObjects imageObjectsOf(const Bytes& pdf) {
     ImageObjects found;
     const auto objects = pdf_objects::objectsOf(pdf);
@@ -137,11 +137,14 @@ ImageObjects imageObjectsOf(const Bytes& pdf) {
     for (const auto& [number, object] : objects) {
         if (object.find("/Subtype /Image") == std::string::npos) continue;
         if (object.find("/Width 1\n") != std::string::npos) ++found.standIns;
-        if (object.find("/Width 1000\n") == std::string::npos) continue;
+        const size_t wide = object.find("/Width "), high = object.find("/Height ");
+        if (wide == std::string::npos || high == std::string::npos) continue;
+        const size_t w = std::stoul(object.substr(wide + 7)), h = std::stoul(object.substr(high + 8));
+        if (w < 1000) continue;
         const bool grey = object.find("/ColorSpace /DeviceGray") != std::string::npos;
         const bool bits = object.find("/BitsPerComponent 1\n") != std::string::npos;
         const std::string data = pdf_objects::streamData(object, objects);
-        EXPECT_EQ(data.size(), bits ? size_t(125 * 600) : size_t(1000 * 600 * (grey ? 1 : 3))) << "object " << number;
+        EXPECT_EQ(data.size(), bits ? (w + 7) / 8 * h : w * h * (grey ? 1 : 3)) << "object " << number;
         if (masks.count(number)) found.maskBits = bits ? 1 : 8;
         else found.colourBits = bits ? 1 : 8;
         if (masks.count(number)) {
@@ -164,14 +167,14 @@ TEST(PDFImages, ALargeImageIsWrittenWholeAndLooksAsCairoWritesIt) {
         bool twice, masked;
         const char* colourSpace;
         int colourBits, maskBits;  // one bit a sample where black and white, or clear and opaque, are all
-    } cases[] = {{Kind::Translucent, false, true, "RGB", 8, 8},
-                 {Kind::OpaqueGrey, false, false, "grey", 8, 0},
-                 {Kind::OpaqueColour, true, false, "RGB", 8, 0},
-                 {Kind::Dots, true, true, "grey", 1, 1},
-                 {Kind::ColourDots, false, true, "RGB", 8, 1}};
+        int w = 1000, h = 600;     // 1,500 × 1,000: a colour plane written as it is deflated
+    } cases[] = {
+        {Kind::Translucent, false, true, "RGB", 8, 8},  {Kind::Translucent, false, true, "RGB", 8, 8, 1500, 1000},
+        {Kind::OpaqueGrey, false, false, "grey", 8, 0}, {Kind::OpaqueColour, true, false, "RGB", 8, 0},
+        {Kind::Dots, true, true, "grey", 1, 1},         {Kind::ColourDots, false, true, "RGB", 8, 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.kind));
-        const auto image = imageOf(c.kind);
+        SCOPED_TRACE(std::to_string(int(c.kind)) + " at " + std::to_string(c.w));
+        const auto image = imageOf(c.kind, c.w, c.h);
         const Bytes ours = pageWith(*image, c.twice, true), cairos = pageWith(*image, c.twice, false);
         ASSERT_FALSE(ours.empty());
         ASSERT_FALSE(cairos.empty());
@@ -191,7 +194,9 @@ TEST(PDFImages, ALargeImageIsWrittenWholeAndLooksAsCairoWritesIt) {
         // The shrunk copy is resampled by the reader either way; a level
         // or two of rounding where cairo keeps one bit a sample.
         EXPECT_LE(differing, c.twice ? 120 * 72 : 0) << "worst " << worst;
-        if (!c.twice) EXPECT_LE(worst, 2);
+        if (!c.twice) {
+            EXPECT_LE(worst, 2);
+        }
     }
 }
 
