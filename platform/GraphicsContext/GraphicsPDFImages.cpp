@@ -79,16 +79,20 @@ size_t rowBytesOf(int w, const Kinds& k, bool alpha) {
     return k.grey ? (k.mono ? bits : size_t(w)) : 3 * size_t(w);
 }
 
-void writeRow(const BitmapImage& image, int y, const Kinds& k, bool alpha, uint32_t* pixels, uint8_t* out) {
+// Row y of the colour plane into `colour` and of the alpha plane into
+// `alpha`, each unless none; `pixels` holds a row of the image.
+void writeRow(const BitmapImage& image, int y, const Kinds& k, uint32_t* pixels, uint8_t* colour, uint8_t* alpha) {
     const int w = image.pixelsWide();
     imagepixels::premultipliedRow(image, y, pixels);
-    const bool bits = alpha ? k.bilevel : k.grey && k.mono;
-    if (bits) std::memset(out, 0, rowBytesOf(w, k, alpha));
+    const bool colourBits = k.grey && k.mono, alphaBits = k.bilevel;
+    if (colour && colourBits) std::memset(colour, 0, rowBytesOf(w, k, false));
+    if (alpha && alphaBits) std::memset(alpha, 0, rowBytesOf(w, k, true));
     for (int x = 0; x < w; ++x) {
         const Pixel p = unpremultiplied(pixels[x]);
-        if (alpha) put(out, x, p.a, bits);
-        else if (k.grey) put(out, x, p.r, bits);
-        else out[3 * x] = uint8_t(p.r), out[3 * x + 1] = uint8_t(p.g), out[3 * x + 2] = uint8_t(p.b);
+        if (alpha) put(alpha, x, p.a, alphaBits);
+        if (!colour) continue;
+        if (k.grey) put(colour, x, p.r, colourBits);
+        else colour[3 * x] = uint8_t(p.r), colour[3 * x + 1] = uint8_t(p.g), colour[3 * x + 2] = uint8_t(p.b);
     }
 }
 
@@ -101,7 +105,7 @@ void fillPlane(const BitmapImage& image, const Kinds& k, bool alpha, size_t from
     pixels.resize(size_t(image.pixelsWide()));
     row.resize(rowBytes);
     for (size_t y = from / rowBytes; y * rowBytes < to; ++y) {
-        writeRow(image, int(y), k, alpha, pixels.data(), row.data());
+        writeRow(image, int(y), k, pixels.data(), alpha ? nullptr : row.data(), alpha ? row.data() : nullptr);
         const size_t first = std::max(from, y * rowBytes), end = std::min(to, (y + 1) * rowBytes);
         std::memcpy(into + (first - from), row.data() + (first - y * rowBytes), end - first);
     }
@@ -137,28 +141,34 @@ std::optional<uint32_t> GraphicsPDFImages::add(const BitmapImage& image, bool in
     written.colourBits = k.grey && k.mono ? 1 : 8;
     written.maskBits = k.bilevel ? 1 : 8;
     // A plane of megabytes is written as it is deflated, in the parts'
-    // threads; a smaller one (a few parts) is written whole on every thread first.
-    const auto deflated = [&](bool alpha) {
-        const size_t rowBytes = rowBytesOf(w, k, alpha), bytes = rowBytes * size_t(h);
-        if (bytes >= kStreamedFrom)
-            return Compression::deflateInParts(bytes, kLevel, [&](size_t from, size_t to, uint8_t* into) {
-                fillPlane(image, k, alpha, from, to, into);
-            });
-        std::vector<uint8_t> plane(bytes);
+    // threads; smaller ones (a few parts) are written whole first, both in
+    // one pass on every thread.
+    const size_t colourRow = rowBytesOf(w, k, false), alphaRow = k.opaque ? 0 : rowBytesOf(w, k, true);
+    const bool colourStreamed = colourRow * size_t(h) >= kStreamedFrom;
+    const bool alphaStreamed = alphaRow * size_t(h) >= kStreamedFrom;
+    std::vector<uint8_t> colourPlane(colourStreamed ? 0 : colourRow * size_t(h));
+    std::vector<uint8_t> alphaPlane(alphaStreamed ? 0 : alphaRow * size_t(h));
+    if (!colourPlane.empty() || !alphaPlane.empty())
         runInParts(parts, [&](int p) {
             std::vector<uint32_t> pixels(static_cast<size_t>(w));
             for (int y = rows(p); y < rows(p + 1); ++y)
-                writeRow(image, y, k, alpha, pixels.data(), plane.data() + size_t(y) * rowBytes);
+                writeRow(image, y, k, pixels.data(),
+                         colourPlane.empty() ? nullptr : &colourPlane[size_t(y) * colourRow],
+                         alphaPlane.empty() ? nullptr : &alphaPlane[size_t(y) * alphaRow]);
         });
-        return Compression::deflateInParts(plane.data(), plane.size(), kLevel);
+    const auto deflated = [&](bool alpha, bool streamed, const std::vector<uint8_t>& plane, size_t rowBytes) {
+        if (!streamed) return Compression::deflateInParts(plane.data(), plane.size(), kLevel);
+        return Compression::deflateInParts(rowBytes * size_t(h), kLevel, [&](size_t from, size_t to, uint8_t* into) {
+            fillPlane(image, k, alpha, from, to, into);
+        });
     };
-    auto colourPlane = deflated(false);
-    if (!colourPlane) return std::nullopt;
-    written.colour = std::move(*colourPlane);
+    auto colourDeflated = deflated(false, colourStreamed, colourPlane, colourRow);
+    if (!colourDeflated) return std::nullopt;
+    written.colour = std::move(*colourDeflated);
     if (!k.opaque) {
-        auto alphaPlane = deflated(true);
-        if (!alphaPlane) return std::nullopt;
-        written.alpha = std::move(*alphaPlane);
+        auto alphaDeflated = deflated(true, alphaStreamed, alphaPlane, alphaRow);
+        if (!alphaDeflated) return std::nullopt;
+        written.alpha = std::move(*alphaDeflated);
     }
     images_.emplace(colour, std::move(written));
     return colour;
