@@ -100,12 +100,16 @@ int once(int which) {
 void BM_SinTimesPlus(benchmark::State& state) { evaluate(state, kFormulas[0]); }
 void BM_SqrtExp(benchmark::State& state) { evaluate(state, kFormulas[1]); }
 void BM_GaussCosLog(benchmark::State& state) { evaluate(state, kFormulas[2]); }
+// The first formula's reads and writes without its sine: the floor that
+// memory sets under it (bench/expressions.md).
+void BM_TimesPlus(benchmark::State& state) { evaluate(state, "x*y+2"); }
 
 }  // namespace
 
 BENCHMARK(BM_SinTimesPlus)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SqrtExp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GaussCosLog)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimesPlus)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--once") == 0) {

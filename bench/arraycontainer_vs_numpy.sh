@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The array container's text form and axis permutations against numpy, side
-# by side in one run, on 2 cores (taskset -c 0,1) and on all:
+# by side in one run, on 2 cores (bench/bench_cores.sh) and on all:
 #   - 10 million doubles written as text ("m n o" and one "%.16g" value a
 #     line) and read back, against numpy.savetxt(fmt="%.16g") and numpy.loadtxt;
 #   - the permutations of a 1000 x 1000 x 50 16-bit array, against numpy's
@@ -71,6 +71,6 @@ report() {  # $1: label, $2: the taskset prefix (empty for all cores)
 }
 
 echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)'); ratio below 1: Ambrel faster"
-two=${AMBREL_BENCH_CORES:-0,1}
+two=$bench_two
 report "2 cores (taskset -c $two)" "taskset -c $two"
-report "all $(nproc) cores" ""
+report "all cores (taskset -c $bench_all)" "taskset -c $bench_all"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Element-wise a*b+c and a sort of 10 million doubles: Ambrel's arrays and
 # numpy side by side, with the ratio of their times (below 1: Ambrel faster),
-# on two cores (taskset -c $AMBREL_BENCH_CORES, 0,1 unless set) and on all.
+# on two cores (bench/bench_cores.sh) and on all.
 #   bench/arrays_vs_numpy.sh            builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,12 +42,12 @@ PY
     echo "$ours_madd $ours_sort $np_madd $np_sort $kernels"
 }
 
-two=${AMBREL_BENCH_CORES:-0,1}
+two=$bench_two
 echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)'); $(nproc) processors"
 printf '%-22s %-8s %12s %12s %8s\n' "operation (10M doubles)" cores "Ambrel ms" "numpy ms" "ratio"
 for cores in "$two" all; do
     pin=()
-    [ "$cores" = all ] || pin=(taskset -c "$cores")
+    pin=(taskset -c "$(bench_cpus "$cores")")
     read -r ours_madd ours_sort np_madd np_sort kernels < <(measure_pinned "${pin[@]}")
     printf '%-22s %-8s %12.2f %12.2f %8s\n' "a*b+c" "$cores" "$ours_madd" "$np_madd" "$(ratio "$ours_madd" "$np_madd")"
     printf '%-22s %-8s %12.2f %12.2f %8s\n' "sort (sorted copy)" "$cores" "$ours_sort" "$np_sort" \

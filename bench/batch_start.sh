@@ -7,7 +7,7 @@
 # the template, the exit).
 #   bench/batch_start.sh BEFORE AFTER    two ambrel programs
 # Each BATCH_START_RUNS times (default 21), on all processors and on two
-# ($AMBREL_BENCH_CORES, default 2,3); the first run and the median in
+# (bench/bench_cores.sh); the first run and the median in
 # milliseconds, the load before and after.
 # Left out: nothing of the process; the time is the wall clock around it.
 set -euo pipefail
@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 before=$(realpath "$1")
 after=$(realpath "$2")
 runs=${BATCH_START_RUNS:-21}
-export AMBREL_BENCH_CORES=${AMBREL_BENCH_CORES:-2,3}
+export AMBREL_BENCH_CORES=$bench_two
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 head -4 examples/measurements.csv >"$work/rows.csv"

@@ -14,7 +14,7 @@
 # Targets: the import at least 3 times faster than read_csv, the whole job at
 # least 5 times faster than the pandas + matplotlib process.
 # Each BATCH_BENCH_RUNS times (default 5), taking turns, on all processors and
-# on two (taskset -c $AMBREL_BENCH_CORES, 0,1 unless set, for every process);
+# on two (bench/bench_cores.sh, for every process);
 # the first run and the median, in milliseconds, then the ratios.
 #   bench/batch_vs_pandas_matplotlib.sh [rows]   builds into build-bench (or
 #       $AMBREL_BENCH_BUILD); rows (or $BATCH_BENCH_ROWS) is 10000000 unless

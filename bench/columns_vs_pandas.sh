@@ -5,7 +5,7 @@
 #   dates    "M/d/yy" texts -> a date column's seconds                | pd.to_datetime(format="%m/%d/%y")
 # Both sides start from the texts in memory (ours: one packed UTF-8 stream;
 # pandas: a Series of Python strings). Each is timed on all processors and on
-# two (taskset -c 0,1); each reports its first run in a fresh process and the
+# two (bench/bench_cores.sh); each reports its first run in a fresh process and the
 # median of 7 runs.
 #   bench/columns_vs_pandas.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
@@ -57,7 +57,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b / a }'; }
 echo "pandas $(/usr/bin/python3 -c 'import pandas; print(pandas.__version__)'), $(nproc) processors"
 printf '%-30s %10s %10s %10s %10s %12s\n' "10M rows, ms" "ours 1st" "ours med" "pandas 1st" "pandas med" "pandas/ours"
 for cores in all two; do
-  if [ $cores = all ]; then pin=(); else pin=(taskset -c 0,1); fi
+  pin=(taskset -c "$(bench_cpus "$cores")")
   for pair in number:BM_NumberColumn text:BM_TextColumn date:BM_DateColumn; do
     kind=${pair%%:*}
     read -r o_first o_median < <(ours "${pair##*:}" "${pin[@]}")

@@ -34,9 +34,9 @@ echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)')," \
      "scikit-image $(/usr/bin/python3 -c 'import skimage; print(skimage.__version__)')"
 printf '%-5s %-18s %9s %9s %9s %9s %7s %7s  %s\n' cores reference "first ms" "ref first" "median ms" "ref median" \
     "first" "median" "points and checksums (Ambrel, reference)"
-for cores in "0,1" "all"; do
+for cores in "$bench_two" all; do
     pin=()
-    [ "$cores" = all ] || pin=(taskset -c "$cores")
+    pin=(taskset -c "$(bench_cpus "$cores")")
     read -r of om op oc < <(measureWithChecksum "${pin[@]}" "$build/bench/bench_mesh2d_contour" --once)
     read -r sf sm sp sc < <(measureWithChecksum "${pin[@]}" "${reference[@]}" contourpy-serial)
     read -r tf tm tp tc < <(measureWithChecksum "${pin[@]}" "${reference[@]}" contourpy-threaded)

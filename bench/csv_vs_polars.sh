@@ -16,6 +16,7 @@
 # turns (beside_job), its PNG compared with this build's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench_cores.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=${CSV_BENCH_RUNS:-5}
 rows=${CSV_BENCH_ROWS:-10000000}
@@ -88,7 +89,7 @@ tools=(ambrel_job ambrel_import polars_read)
 [ "$pandas" = 0 ] || tools+=(pandas_read)
 printf '%-6s %-14s %10s %10s\n' cores process "first ms" "median ms"
 for cores in all two; do
-  if [ "$cores" = two ]; then run=(taskset -c "${AMBREL_BENCH_CORES:-0,1}"); else run=(); fi
+  run=(taskset -c "$(bench_cpus "$cores")")
   declare -A times=()
   for ((i = 0; i < runs; i++)); do
     for t in "${tools[@]}"; do times[$t]+="$(timed "$t" "${run[@]}") "; done

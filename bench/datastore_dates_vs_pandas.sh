@@ -4,7 +4,7 @@
 # format that reads the most texts and the reading of every text, against
 # pandas' to_datetime given the format, on the same texts, in the same run.
 # Each side runs in 5 fresh processes (first run and median), on all
-# processors and on two (taskset -c 0,1).
+# processors and on two (bench/bench_cores.sh).
 #   bench/datastore_dates_vs_pandas.sh   builds into build-bench-release (or $AMBREL_BENCH_BUILD; a folder
 #                                        already configured with AMBREL_BENCH=ON is only built in)
 set -euo pipefail
@@ -42,7 +42,7 @@ PY
 echo "pandas $(/usr/bin/python3 -c 'import pandas; print(pandas.__version__)'), $(nproc) processors, load $(cut -d' ' -f1 /proc/loadavg)"
 printf '%-30s %9s %9s %12s  %s\n' "1M texts, ms" "first" "median" "pandas/ours" "sum of seconds, format"
 for cores in all two; do
-  if [ $cores = all ]; then pin=(); else pin=(taskset -c 0,1); fi
+  pin=(taskset -c "$(bench_cpus "$cores")")
   read -r o_first o_median o_rest < <(measureWithChecksum ours "${pin[@]}")
   read -r p_first p_median p_rest < <(measureWithChecksum pandas "${pin[@]}")
   printf '%-30s %9s %9s %12s  %s\n' "pandas to_datetime ($cores)" "$p_first" "$p_median" "" "$p_rest"

@@ -2,7 +2,7 @@
 # 10 million "yyyy-MM-dd HH:mm:ss" texts read into seconds since 1970: a date
 # column's compiled parser (one thread, and one slice per processor) against
 # pandas' to_datetime with the explicit format, on the same texts, in the same
-# run. Each side is timed on all processors and on two (taskset -c 0,1); each
+# run. Each side is timed on all processors and on two (bench/bench_cores.sh); each
 # reports its first run in a fresh process and the median of 7 runs.
 #   bench/dates_vs_pandas.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
@@ -48,7 +48,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b / a }'; }
 echo "pandas $(/usr/bin/python3 -c 'import pandas; print(pandas.__version__)'), $(nproc) processors"
 printf '%-34s %10s %10s %14s\n' "10M cells, ms" "first" "median" "pandas/ours"
 for cores in all two; do
-  if [ $cores = all ]; then pin=(); else pin=(taskset -c 0,1); fi
+  pin=(taskset -c "$(bench_cpus "$cores")")
   read -r one_first one_median threads_first threads_median < <(ours "${pin[@]}" | tr '\n' ' '; echo)
   read -r pd_first pd_median < <(pandas "${pin[@]}")
   printf '%-34s %10s %10s %14s\n' "pandas to_datetime ($cores cores)" "$pd_first" "$pd_median" ""

@@ -36,9 +36,9 @@ plot_pointer() {
     cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON >/dev/null
     cmake --build build-bench -j 3 --target bench_plot_pointer >/dev/null || return 1
     local cores pin kind
-    for cores in "0,1" all; do
+    for cores in "$bench_two" all; do
         pin=()
-        [ "$cores" = all ] || pin=(taskset -c "$cores")
+        pin=(taskset -c "$(bench_cpus "$cores")")
         echo "cores $cores, fresh processes (ms MB answer):"
         for kind in hover click snap; do
             for _ in 1 2 3; do echo "  $kind $("${pin[@]}" build-bench/bench/bench_plot_pointer --once "$kind")"; done

@@ -6,7 +6,7 @@
 # clock starts (ours: two binary number columns; pandas: a DataFrame of two
 # float64 columns; xlsxwriter: two Python lists) and stop it when the file is
 # written (ours: also synced and renamed into place). First run and median of
-# 5, on 2 cores (taskset -c 0,1) and on all.
+# 5, on 2 cores (bench/bench_cores.sh) and on all.
 #   bench/export_vs_pandas_xlsxwriter.sh   builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."

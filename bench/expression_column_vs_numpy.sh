@@ -2,7 +2,7 @@
 # An expression column sin(x)*y+2 of the data table over two number columns
 # of 10 million rows, recomputed (values and row mask), against numpy's
 # np.sin(x) * y + 2 on the same kind of data, in one run. Each side is timed
-# on all processors and on two (taskset -c 0,1), with its first run in a
+# on all processors and on two (bench/bench_cores.sh), with its first run in a
 # fresh process and the median of 7 runs.
 #   bench/expression_column_vs_numpy.sh     builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
@@ -38,7 +38,7 @@ trap 'rm -f "$tmp"' EXIT
 echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)'), $(nproc) processors"
 printf '%-24s %10s %10s %10s %10s %14s\n' "sin(x)*y+2, 10M rows" "ours 1st" "ours med" "numpy 1st" "numpy med" "ours/numpy med"
 for cores in all two; do
-  if [ $cores = all ]; then pin=(); else pin=(taskset -c 0,1); fi
+  pin=(taskset -c "$(bench_cpus "$cores")")
   read -r o_first o_median < <(ours "${pin[@]}")
   read -r n_first n_median < <(numpy "${pin[@]}")
   printf '%-24s %10.1f %10.1f %10s %10s %14s\n' "$cores cores" "$o_first" "$o_median" "$n_first" "$n_median" \

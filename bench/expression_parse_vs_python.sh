@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Parsing a long flat formula, "c1+c2+...+cN" for N = 2,000, 20,000 and
 # 100,000: Ambrel's parser against Python's compile() of the same text, in
-# one run, on two cores (taskset -c 0,1) and on all cores. For each side: the
+# one run, on two cores (bench/bench_cores.sh) and on all cores. For each side: the
 # first parse in a fresh process (the median over 5 fresh processes), and the
 # median of repeated parses in one process.
 #   bench/expression_parse_vs_python.sh   builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench_cores.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 python=/usr/bin/python3
 sizes=(2000 20000 100000)
@@ -54,7 +55,7 @@ PY
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 echo "Python $("$python" -c 'import sys; print(sys.version.split()[0])'), $(nproc) cores"
-for cpus in "0,1" "0-$(($(nproc) - 1))"; do
+for cpus in "$bench_two" "$bench_all"; do
     echo
     echo "cores $cpus"
     printf '%-7s %7s | %10s %10s %8s | %10s %10s | %s\n' terms bytes "Ambrel 1st" median "us/term" \

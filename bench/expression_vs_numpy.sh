@@ -4,7 +4,7 @@
 # with the ratio of their times (below 1: Ambrel faster). Each side runs
 # $runs times (default 7), every run a fresh process (the data made outside
 # the time): "first" is the first run, "median" the median; on 2 cores
-# (taskset -c $AMBREL_BENCH_CORES, default 2,3) and on all
+# (bench/bench_cores.sh) and on all
 # (taskset -c $AMBREL_BENCH_ALL, default 2-14; "all" for no pinning). Then each side's
 # warm median in one process. Ambrel's runs print a checksum of the result's
 # bits, which must stay the same when the evaluator changes. The two sides
@@ -24,8 +24,8 @@ cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=${EXPRESSION_BENCH_RUNS:-7}
-two=${AMBREL_BENCH_CORES:-2,3}
-all=${AMBREL_BENCH_ALL:-2-14}
+two=$bench_two
+all=$bench_all
 
 [ -f "$build/CMakeCache.txt" ] ||
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
@@ -53,8 +53,7 @@ inTurns() {
 }
 
 for cores in "$two" "$all"; do
-    pin=(env)
-    [ "$cores" = all ] || pin=(taskset -c "$cores")
+    pin=(taskset -c "$(bench_cpus "$cores")")
     for i in 1 2 3; do
         inTurns "$i"
         read -r of om sum <<< "$ours"

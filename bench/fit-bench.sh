@@ -21,9 +21,9 @@ fitBench() {
              "$module $(/usr/bin/python3 "$reference" "$what" "$data" | cut -d' ' -f2-) ($check)"
     done
     printf '%-7s %-6s %10s %10s %10s %10s %8s %8s\n' fit cores "first ms" "ref first" "median ms" "ref median" "first" "median"
-    for cores in "${AMBREL_BENCH_CORES:-0,1}" "all"; do
+    for cores in "$bench_two" "all"; do
         local pin=()
-        [ "$cores" = all ] || pin=(taskset -c "$cores")
+        pin=(taskset -c "$(bench_cpus "$cores")")
         for what in "${cases[@]}"; do
             read -r of om < <(measure "${pin[@]}" "$build/bench/bench_fit" --once "$what" "$data")
             # This machine's two OpenBLAS settings slow numpy down: dropped for the reference.

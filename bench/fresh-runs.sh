@@ -3,6 +3,8 @@
 
 # First and median of $runs fresh runs of a command (the first field of its
 # output), printed as "first median". The caller sets runs.
+. bench/bench_cores.sh
+
 measure() {
     local times=()
     for _ in $(seq "$runs"); do times+=("$("$@" | cut -d' ' -f1)"); done
@@ -34,9 +36,9 @@ compareOnCores() {
     local -n ourCommand=$1 referenceCommand=$2
     local cores of om rf rm
     printf '%-6s %10s %10s %10s %10s %8s %8s\n' cores "first ms" "ref first" "median ms" "ref median" "first" "median"
-    for cores in "${AMBREL_BENCH_CORES:-0,1}" "all"; do
+    for cores in "$bench_two" "all"; do
         local pin=()
-        [ "$cores" = all ] || pin=(taskset -c "$cores")
+        pin=(taskset -c "$(bench_cpus "$cores")")
         read -r of om < <(measure "${pin[@]}" "${ourCommand[@]}")
         read -r rf rm < <(measure "${pin[@]}" "${referenceCommand[@]}")
         printf '%-6s %10.1f %10.1f %10.1f %10.1f %8s %8s\n' "$cores" "$of" "$rf" "$om" "$rm" \
@@ -63,10 +65,7 @@ takeTurnsOnCores() {
     local cores t i list
     printf '%-6s %-14s %10s %10s\n' cores process "first ms" "median ms"
     for cores in all two; do
-        local run=(env)
-        # "all": every processor, or the list $AMBREL_BENCH_ALL_CORES names (a shared machine's free ones).
-        [ -n "${AMBREL_BENCH_ALL_CORES:-}" ] && run=(taskset -c "$AMBREL_BENCH_ALL_CORES")
-        [ "$cores" = two ] && run=(taskset -c "${AMBREL_BENCH_CORES:-0,1}")
+        local run=(taskset -c "$(bench_cpus "$cores")")
         local -A times=()
         for ((i = 0; i < runs; i++)); do
             for t in "$@"; do times[$t]+="$("$t" "${run[@]}") "; done

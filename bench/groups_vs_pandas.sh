@@ -6,7 +6,7 @@
 # start from their columns in memory with their values ready (ours as packed
 # text streams, as a document opened from its file holds them); the combined
 # columns' values are read once after the append. Each side is timed on all
-# processors and on two (taskset -c 0,1); each reports its first run in a
+# processors and on two (bench/bench_cores.sh); each reports its first run in a
 # fresh process and the median of 5.
 #   bench/groups_vs_pandas.sh        builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 #   GROUPS_BENCH_NO_BUILD=1          runs the bench binary already in that build folder
@@ -23,7 +23,7 @@ if [ -z "${GROUPS_BENCH_NO_BUILD:-}" ]; then
   cmake --build "$build" -j 4 --target bench_groups >/dev/null
 fi
 [ -x "$build/bench/bench_groups" ] || { echo "no $build/bench/bench_groups (build it, or leave GROUPS_BENCH_NO_BUILD unset)" >&2; exit 1; }
-twoCores=${GROUPS_BENCH_TWO_CORES:-${AMBREL_BENCH_CORES:-0,1}}
+twoCores=${GROUPS_BENCH_TWO_CORES:-$bench_two}
 
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
@@ -59,7 +59,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b / a }'; }
 echo "pandas $(/usr/bin/python3 -c 'import pandas; print(pandas.__version__)'), $(nproc) processors"
 printf '%-22s %10s %10s %10s %10s %12s\n' "10M rows, ms" "ours 1st" "ours med" "pandas 1st" "pandas med" "pandas/ours"
 for cores in ${GROUPS_BENCH_SETS:-all two}; do
-  if [ "$cores" = all ]; then pin=(); else pin=(taskset -c "$twoCores"); fi
+  pin=(taskset -c "$(bench_cpus "${cores/two/$twoCores}")")
   read -r o_first o_median < <(ours "${pin[@]}")
   read -r p_first p_median < <(pandas "${pin[@]}")
   printf '%-22s %10.1f %10.1f %10s %10s %12s\n' "append ($cores cores)" "$o_first" "$o_median" "$p_first" "$p_median" \

@@ -14,13 +14,14 @@
 #              group entries)
 #   tgraphs10k the example's graph followed by 10,000 graph groups (20,000
 #              entries in the graph list)
-# Each 5 times, taking turns, on all processors and on two (taskset -c 0,1);
+# Each 5 times, taking turns, on all processors and on two (bench/bench_cores.sh);
 # the first run and the median, in milliseconds. Every one of them should
 # grow with its input, not with its square: wide20k about four times wide5k
 # above the floor.
 #   bench/import_shapes.sh     builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench_cores.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=${SHAPES_BENCH_RUNS:-5}
 
@@ -97,7 +98,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 shapes=(small blank blankfirst wide5k wide20k tcols10k tgroups10k tgraphs10k)
 printf '%-6s %-11s %10s %10s\n' cores input "first ms" "median ms"
 for cores in all two; do
-  if [ "$cores" = two ]; then run=(taskset -c 0,1); else run=(); fi
+  run=(taskset -c "$(bench_cpus "$cores")")
   declare -A times=()
   for ((i = 0; i < runs; i++)); do
     for s in "${shapes[@]}"; do times[$s]+="$(timed shape "$s" "${run[@]}") "; done

@@ -9,17 +9,18 @@
 #            frame (pandas.concat), timed inside a fresh python3 process
 # Targets: at least 3 times faster than pandas on all cores, 1.5 times on two.
 # Each IMPORT_BENCH_RUNS times (default 5, after a first run), taking turns,
-# on all processors and on two (taskset -c 0,1 unless told); the first run and the
+# on all processors and on two (bench/bench_cores.sh unless told); the first run and the
 # median, in milliseconds, then the ratios.
 #   bench/importspecial_vs_pandas.sh [records]   builds into build-bench (or
 #       $AMBREL_BENCH_BUILD); IMPORT_BENCH_NO_BUILD=1 times programs built before;
 #       IMPORT_BENCH_TWO_CORES names the two processors (default 0,1)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench_cores.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=${IMPORT_BENCH_RUNS:-5}
 records=${1:-10000000}
-two=${IMPORT_BENCH_TWO_CORES:-${AMBREL_BENCH_CORES:-0,1}}
+two=${IMPORT_BENCH_TWO_CORES:-$bench_two}
 [[ $two =~ ^[0-9]+,[0-9]+$ ]] || { echo "IMPORT_BENCH_TWO_CORES must name two processors: $two" >&2; exit 2; }
 [[ $records =~ ^[0-9]+$ ]] || { echo "records must be a count: $records" >&2; exit 2; }
 
@@ -51,7 +52,7 @@ median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a
 measure() {  # cores label
   local cores=$1 label=$2 first_a first_p a=() p=()
   local pin=()
-  [ "$cores" = all ] || pin=(taskset -c "$cores")
+  pin=(taskset -c "$(bench_cpus "$cores")")
   first_a=$("${pin[@]}" "$build/bench/bench_importspecial" --import "$data" "$records" | cut -d' ' -f1)
   first_p=$("${pin[@]}" /usr/bin/python3 "$data/read.py" "$data" "$records" | cut -d' ' -f1)
   for _ in $(seq "$runs"); do

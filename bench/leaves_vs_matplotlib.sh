@@ -7,11 +7,12 @@
 #           the noise) against matplotlib's imshow of a precomputed
 #           2000 × 2000 array written at one pixel per value.
 # Each tool runs in a fresh process LEAVES_BENCH_RUNS times (default 5); the
-# first run and the median, on two cores (taskset -c 0,1) and on all cores,
+# first run and the median, on two cores (bench/bench_cores.sh) and on all cores,
 # in ms, with the peak resident memory of the median run in MB. Ambrel's
 # warm median (5 repetitions in one process, Google Benchmark) follows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench_cores.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=${LEAVES_BENCH_RUNS:-5}
 work=$(mktemp -d)
@@ -71,9 +72,9 @@ one() {  # $1 tool, $2 case, rest: command prefix
 }
 
 printf '%-8s %-7s %-11s %10s %10s %10s\n' cores case tool "first ms" "median ms" "peak MB"
-for cores in "0,1" all; do
+for cores in "$bench_two" all; do
   prefix=(env)
-  [[ $cores != all ]] && prefix=(taskset -c "$cores")
+  prefix=(taskset -c "$(bench_cpus "$cores")")
   for which in stamps noise; do
     for tool in ambrel matplotlib; do
       results=()
@@ -87,9 +88,9 @@ done
 
 echo
 echo "Ambrel warm median (5 repetitions in one process):"
-for cores in "0,1" all; do
+for cores in "$bench_two" all; do
   prefix=(env)
-  [[ $cores != all ]] && prefix=(taskset -c "$cores")
+  prefix=(taskset -c "$(bench_cpus "$cores")")
   "${prefix[@]}" "$build/bench/bench_leaves" --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true 2>/dev/null | awk -v c="$cores" '/_median/ { printf "%-8s %-28s %10s ms\n", c, $1, $2 }'
 done

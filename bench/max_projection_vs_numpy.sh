@@ -14,6 +14,7 @@
 #   bench/max_projection_vs_numpy.sh [side]   (default 512)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench_cores.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=${BENCH_RUNS:-5}
 side=${1:-512}
@@ -60,9 +61,9 @@ echo "${side}^3 16-bit volume into 1024 x 1024; $(nproc) processors;" \
      "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)')"
 printf '%-6s %-7s %10s %10s %11s %10s\n' cores tool "first ms" "median ms" "upload ms" "peak MB"
 declare -A median
-for cores in "0,1" all; do
+for cores in "$bench_two" all; do
   prefix=(env)
-  [[ $cores != all ]] && prefix=(taskset -c "$cores")
+  prefix=(taskset -c "$(bench_cpus "$cores")")
   declare -A results=([ambrel]="" [numpy]="")
   for i in $(seq "$runs"); do
     for tool in ambrel numpy; do results[$tool]+="$(one "$tool" "${prefix[@]}")"$'\n'; done

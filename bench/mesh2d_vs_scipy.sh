@@ -24,9 +24,9 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)'), scipy $(/usr/bin/python3 -c 'import scipy; print(scipy.__version__)')"
 printf '%-9s %-5s %9s %9s %9s %9s %7s %7s  %s\n' measurement cores "first ms" "ref first" "median ms" "ref median" \
     "first" "median" "checksums"
-for cores in "${AMBREL_BENCH_CORES:-0,1}" "all"; do
+for cores in "$bench_two" "all"; do
     pin=()
-    [ "$cores" = all ] || pin=(taskset -c "$cores")
+    pin=(taskset -c "$(bench_cpus "$cores")")
     for what in points resample; do
         read -r of om oc < <(measureWithChecksum "${pin[@]}" "$build/bench/bench_mesh2d" --once "$what")
         read -r rf rm rc < <(measureWithChecksum "${pin[@]}" env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 \

@@ -45,9 +45,9 @@ row() {
     printf '%-8s %-5s %-18s %10.1f %10.1f %10.1f %10.1f %7s %7s\n' "$1" "$2" "$3" "$4" "$5" "$6" "$7" \
         "$(ratio4 "$4" "$5")" "$(ratio4 "$6" "$7")"
 }
-for cores in "0,1" "all"; do
+for cores in "$bench_two" all; do
     pin=()
-    [ "$cores" = all ] || pin=(taskset -c "$cores")
+    pin=(taskset -c "$(bench_cpus "$cores")")
     read -r of om < <(measure "${pin[@]}" "${contour[@]}")
     read -r sf sm < <(measure "${pin[@]}" "${reference[@]}" contourpy-serial)
     read -r tf tm < <(measure "${pin[@]}" "${reference[@]}" contourpy-threaded)

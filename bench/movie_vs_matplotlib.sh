@@ -15,6 +15,7 @@
 # describing every frame) is printed beside it, and "total" is both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench_cores.sh
 build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=${MOVIE_BENCH_RUNS:-5}
 dir=${1:-$build/movie-tmp}
@@ -34,7 +35,7 @@ bench="$build/bench/bench_movie"
 median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 row() { printf '%-28s %10s %10s\n' "$@"; }
 
-for cores in "${MOVIE_BENCH_TWO_CORES:-0,1}" "0-$(( $(nproc) - 1 ))"; do
+for cores in "${MOVIE_BENCH_TWO_CORES:-$bench_two}" "$bench_all"; do
   frames=() movie=() total=() theirs=()
   for _ in $(seq "$runs"); do
     read -r f m < <(taskset -c "$cores" "$bench" --once "$dir")

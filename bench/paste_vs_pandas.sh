@@ -58,7 +58,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b / a }'; }
 echo "pandas $(/usr/bin/python3 -c 'import pandas; print(pandas.__version__)'), $(nproc) processors"
 printf '%-24s %10s %10s %10s %10s %12s\n' "ms" "ours 1st" "ours med" "pandas 1st" "pandas med" "pandas/ours"
 for cores in all two; do
-  if [ $cores = all ]; then pin=(); else pin=(taskset -c 0,1); fi
+  pin=(taskset -c "$(bench_cpus "$cores")")
   for pair in paste:BM_PasteRows replace:BM_RegexReplace; do
     kind=${pair%%:*}
     if [ -n "${1:-}" ] && [ "$1" != "$kind" ]; then continue; fi

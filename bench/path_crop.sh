@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Cutting and thinning a path of 10 million points (bench/PathBench.cpp):
 # the first run in a fresh process and the median of the runs, in ns per
-# input point, on two cores (taskset -c 0,1) and on all cores.
+# input point, on two cores (bench/bench_cores.sh) and on all cores.
 # Target: under 50 ns per point.
 #   bench/path_crop.sh      (runs: PATH_BENCH_RUNS, default 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench_cores.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=${PATH_BENCH_RUNS:-5}
 
@@ -28,5 +29,5 @@ report() {  # $1: label, rest: command prefix
 }
 
 printf '%-10s %-26s %12s %12s\n' "cores" "operation" "first ns/pt" "median ns/pt"
-report "2 cores" taskset -c 0,1
-report "all" env
+report "2 cores" taskset -c "$bench_two"
+report "all" taskset -c "$bench_all"

@@ -9,11 +9,12 @@
 # both time from the table in memory to the written file. Each tool runs in a
 # fresh process PIVOTBARS_BENCH_RUNS times (default 5; matplotlib
 # PIVOTBARS_BENCH_MPL_RUNS times, default the same), taking turns; the first
-# run and the median, on two cores (taskset -c 0,1) and on all cores, in ms,
+# run and the median, on two cores (bench/bench_cores.sh) and on all cores, in ms,
 # with the peak resident memory in MB, then matplotlib's time over Ambrel's.
 #   bench/pivot_bars_vs_matplotlib.sh [categories [series]]   (default 2000 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench_cores.sh
 build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=${PIVOTBARS_BENCH_RUNS:-5}
 mplruns=${PIVOTBARS_BENCH_MPL_RUNS:-$runs}
@@ -83,9 +84,9 @@ echo "$categories categories by $series series; $(nproc) processors;" \
      "matplotlib $(/usr/bin/python3 -c 'import matplotlib; print(matplotlib.__version__)')"
 printf '%-6s %-10s %-4s %10s %10s %10s\n' cores tool fmt "first ms" "median ms" "peak MB"
 declare -A median
-for cores in "0,1" all; do
+for cores in "$bench_two" all; do
   prefix=(env)
-  [[ $cores != all ]] && prefix=(taskset -c "$cores")
+  prefix=(taskset -c "$(bench_cpus "$cores")")
   for fmt in png pdf; do
     declare -A results=([ambrel]="" [matplotlib]="")
     for i in $(seq "$runs"); do

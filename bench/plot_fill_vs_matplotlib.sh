@@ -8,7 +8,7 @@
 # one hundredth of the width against matplotlib redrawing after set_xlim to
 # that slice. Each tool runs in a fresh process PLOT_BENCH_RUNS times
 # (default 5), the cases taking turns; the first run and the median, on two
-# cores (taskset -c 0,1) and on all cores, in ms, with the peak resident
+# cores (bench/bench_cores.sh) and on all cores, in ms, with the peak resident
 # memory of the median run in MB, and the labelled cases against the
 # unlabelled ones. Ambrel's warm medians (repetitions in one process) follow,
 # each core count's with the labelled and unlabelled cases taking turns in
@@ -17,9 +17,10 @@
 #   bench/plot_fill_vs_matplotlib.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench_cores.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=${PLOT_BENCH_RUNS:-5}
-two=${PLOT_BENCH_TWO_CORES:-0,1}
+two=${PLOT_BENCH_TWO_CORES:-$bench_two}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -108,7 +109,7 @@ median_of() { printf '%s' "$1" | sort -n | awk '{ a[NR] = $0 } END { print a[int
 printf '%-6s %-11s %-11s %10s %10s %8s\n' cores tool case "first ms" "median ms" "peak MB"
 for cores in "$two" all; do
   prefix=(env)
-  [[ $cores != all ]] && prefix=(taskset -c "$cores")
+  prefix=(taskset -c "$(bench_cpus "$cores")")
   declare -A results=()
   for _ in $(seq "$runs"); do
     for pair in "${pairs[@]}"; do
@@ -143,7 +144,7 @@ echo "Warm medians (5 repetitions in one process; matplotlib: 5 slices after one
 echo "labelled against the unlabelled case taking turns in one process (${runs} warm runs of each):"
 for cores in "$two" all; do
   prefix=(env)
-  [[ $cores != all ]] && prefix=(taskset -c "$cores")
+  prefix=(taskset -c "$(bench_cpus "$cores")")
   "${prefix[@]}" "$program" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
     awk -v c="$cores" '/_median/ { printf "%-6s %-28s %10s ms\n", c, $1, $2 }'
   printf '%-6s %-28s %10s ms\n' "$cores" "matplotlib loupe" \

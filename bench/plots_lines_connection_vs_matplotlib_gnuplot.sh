@@ -14,7 +14,7 @@
 # times, default the same; gnuplot's "plots", a minute or more a PNG and
 # half a minute a PDF, PLC_BENCH_GNUPLOT_PLOTS_RUNS times, default 1), taking
 # turns; the first run and the median, on
-# two cores (taskset -c 0,1) and on all cores, in ms, with the peak resident
+# two cores (bench/bench_cores.sh) and on all cores, in ms, with the peak resident
 # memory in MB, then the other tools' medians over Ambrel's (targets: 5 for
 # matplotlib, 2 for gnuplot). Ambrel and matplotlib time from the data in
 # memory to the written file; gnuplot, which reads its data itself, from the
@@ -28,6 +28,7 @@
 # (a build folder configured with -DAMBREL_BENCH=ON, default build-bench-release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench_cores.sh
 build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=${PLC_BENCH_RUNS:-5}
 others=${PLC_BENCH_OTHER_RUNS:-$runs}
@@ -38,7 +39,7 @@ for c in "${commands[@]}"; do
   [[ $c == plots || $c == lines || $c == connection ]] || { echo "unknown command: $c" >&2; exit 2; }
 done
 read -r -a formats <<<"${PLC_BENCH_FORMATS:-png pdf}"
-read -r -a coresets <<<"${PLC_BENCH_CORES:-0,1 all}"
+read -r -a coresets <<<"${PLC_BENCH_CORES:-$bench_two all}"
 read -r -a tools <<<"${PLC_BENCH_TOOLS:-ambrel matplotlib gnuplot}"
 for f in "${formats[@]}"; do
   [[ $f == png || $f == pdf ]] || { echo "unknown format: $f" >&2; exit 2; }
@@ -147,7 +148,7 @@ echo "$(nproc) processors; load $(cut -d' ' -f1-3 /proc/loadavg);" \
 printf '%-6s %-10s %-10s %-4s %10s %10s %8s\n' cores command tool fmt "first ms" "median ms" "peak MB"
 for cores in "${coresets[@]}"; do
   prefix=(env)
-  [[ $cores != all ]] && prefix=(taskset -c "$cores")
+  prefix=(taskset -c "$(bench_cpus "$cores")")
   for which in "${commands[@]}"; do
     for fmt in "${formats[@]}"; do
       declare -A results=([ambrel]="" [matplotlib]="" [gnuplot]="") median=([ambrel]="" [matplotlib]="" [gnuplot]="")

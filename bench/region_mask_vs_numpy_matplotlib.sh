@@ -32,9 +32,9 @@ for what in rectangle ellipse; do
 done
 printf '%-9s %-5s %9s %9s %9s %9s %9s %9s %7s %7s %7s %7s\n' shape cores "first" "np first" "mpl first" \
     "median" "np med" "mpl med" "/np 1st" "/np med" "/mpl 1st" "/mpl med"
-for cores in "0,1" "all"; do
+for cores in "$bench_two" all; do
     pin=()
-    [ "$cores" = all ] || pin=(taskset -c "$cores")
+    pin=(taskset -c "$(bench_cpus "$cores")")
     for what in rectangle ellipse; do
         read -r af am < <(measure "${pin[@]}" "$build/bench/bench_region_mask" --once "$what" "$data")
         read -r nf nm < <(measure "${pin[@]}" /usr/bin/python3 bench/python/region_mask_run.py numpy "$what" "$data")

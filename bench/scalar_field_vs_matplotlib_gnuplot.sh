@@ -10,7 +10,7 @@
 # reads its own binary file, so its figure includes reading and start-up) to
 # the written file. Gnuplot's palette is viridis given by five stops. Each tool runs in a fresh
 # process FIELD_BENCH_RUNS times (default 5), taking turns; the first run and
-# the median, on two cores (taskset -c 0,1) and on all cores, in ms.
+# the median, on two cores (bench/bench_cores.sh) and on all cores, in ms.
 # Targets: Ambrel at least 3 times faster than matplotlib and faster than
 # gnuplot, for each format.
 #   bench/scalar_field_vs_matplotlib_gnuplot.sh
@@ -92,9 +92,9 @@ one() {  # $1 tool, $2 format, rest: command prefix
 echo "1000 x 1000 nodes, 20 labelled levels; $(nproc) processors; matplotlib $(/usr/bin/python3 -c 'import matplotlib; print(matplotlib.__version__)'); $(gnuplot --version)"
 printf '%-6s %-4s %-10s %10s %10s\n' cores fmt tool "first ms" "median ms"
 for fmt in png pdf; do
-  for cores in "0,1" all; do
+  for cores in "$bench_two" all; do
     prefix=(env)
-    [[ $cores != all ]] && prefix=(taskset -c "$cores")
+    prefix=(taskset -c "$(bench_cpus "$cores")")
     declare -A results=([ambrel]="" [matplotlib]="" [gnuplot]="")
     for _ in $(seq "$runs"); do
       for tool in ambrel matplotlib gnuplot; do results[$tool]+="$(one "$tool" "$fmt" "${prefix[@]}")"$'\n'; done

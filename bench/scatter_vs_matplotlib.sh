@@ -14,7 +14,7 @@
 #            of 36 square points), as a user writes it: the mode of the
 #            figures the bench table held before
 # Each SCATTER_BENCH_RUNS times (default 5), taking turns, on two processors
-# (taskset -c 0,1, or $AMBREL_BENCH_CORES) and on all; the first run and the
+# (bench/bench_cores.sh) and on all; the first run and the
 # median, in ms, and the ratios ambrel ÷ matplotlib. SCATTER_BENCH_FORMATS
 # picks formats (default "png pdf svg").
 #   bench/scatter_vs_matplotlib.sh [rows ...]   builds into build-bench (or

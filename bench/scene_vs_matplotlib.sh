@@ -8,7 +8,7 @@
 # Each tool runs in a fresh process SCENE_BENCH_RUNS times (default 5;
 # matplotlib, which takes minutes a run at this size, SCENE_BENCH_MPL_RUNS
 # times, default the same), taking turns; the first run and the median, on
-# two cores (taskset -c 0,1) and on all cores, in ms, with the peak resident
+# two cores (bench/bench_cores.sh) and on all cores, in ms, with the peak resident
 # memory in MB, then matplotlib's time over Ambrel's. Both time from the
 # arrays in memory to the written file: reading the arrays, starting the
 # process and (for Ambrel) nothing else is left out; Ambrel's time includes
@@ -16,6 +16,7 @@
 #   bench/scene_vs_matplotlib.sh [points per side]   (default 708: 999,698 triangles)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench_cores.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=${SCENE_BENCH_RUNS:-5}
 mplruns=${SCENE_BENCH_MPL_RUNS:-$runs}
@@ -73,9 +74,9 @@ echo "$(( 2 * (side - 1) * (side - 1) )) triangles; $(nproc) processors;" \
      "matplotlib $(/usr/bin/python3 -c 'import matplotlib; print(matplotlib.__version__)')"
 printf '%-6s %-10s %10s %10s %10s\n' cores tool "first ms" "median ms" "peak MB"
 declare -A median
-for cores in "0,1" all; do
+for cores in "$bench_two" all; do
   prefix=(env)
-  [[ $cores != all ]] && prefix=(taskset -c "$cores")
+  prefix=(taskset -c "$(bench_cpus "$cores")")
   declare -A results=([ambrel]="" [matplotlib]="")
   for i in $(seq "$runs"); do
     for tool in ambrel matplotlib; do

@@ -8,12 +8,13 @@
 # SIMPLEBARS_BENCH_RUNS times (default 5; matplotlib, which takes a minute or
 # more a run under load, SIMPLEBARS_BENCH_MPL_RUNS times, default the same),
 # taking turns; the first run and the
-# median, on two cores (taskset -c 0,1) and on all cores, in ms, with the
+# median, on two cores (bench/bench_cores.sh) and on all cores, in ms, with the
 # peak resident memory in MB, then matplotlib's time over Ambrel's. Both time
 # from the data in memory to the written file.
 #   bench/simplebars_vs_matplotlib.sh [categories [series]]   (default 10000 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench_cores.sh
 build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=${SIMPLEBARS_BENCH_RUNS:-5}
 mplruns=${SIMPLEBARS_BENCH_MPL_RUNS:-$runs}
@@ -72,9 +73,9 @@ echo "$series series of $categories categories; $(nproc) processors;" \
      "matplotlib $(/usr/bin/python3 -c 'import matplotlib; print(matplotlib.__version__)')"
 printf '%-6s %-10s %-4s %10s %10s %10s\n' cores tool fmt "first ms" "median ms" "peak MB"
 declare -A median
-for cores in "0,1" all; do
+for cores in "$bench_two" all; do
   prefix=(env)
-  [[ $cores != all ]] && prefix=(taskset -c "$cores")
+  prefix=(taskset -c "$(bench_cpus "$cores")")
   for fmt in png pdf; do
     declare -A results=([ambrel]="" [matplotlib]="")
     for i in $(seq "$runs"); do

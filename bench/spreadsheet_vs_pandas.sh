@@ -21,7 +21,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
-two_cores=${SPREADSHEET_BENCH_CORES:-0,1}
+two_cores=${SPREADSHEET_BENCH_CORES:-$bench_two}
 
 if [ -z "${SPREADSHEET_BENCH_NO_BUILD:-}" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
@@ -49,7 +49,7 @@ PY
 echo "pandas $(/usr/bin/python3 -c 'import pandas; print(pandas.__version__)'), $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg), 2-core side on $two_cores; ratio above 1: Ambrel faster"
 printf '%-24s %10s %10s %10s %10s %8s\n' "frame, ms" "ours 1st" "ours med" "pandas 1st" "pandas med" "ratio"
 for cores in two all; do
-    if [ $cores = all ]; then pin=""; else pin="taskset -c $two_cores"; fi
+    pin="taskset -c $(bench_cpus "${cores/two/$two_cores}")"
     read -r p_first p_median < <(pandas "$pin")
     for mode in layout repaint; do
         read -r o_first o_median < <($pin "$bench" $mode 5)

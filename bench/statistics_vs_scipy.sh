@@ -22,9 +22,9 @@ nice cmake --build "$build" -j 4 --target bench_statistics >/dev/null
 
 echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)'), scipy $(/usr/bin/python3 -c 'import scipy; print(scipy.__version__)'), statsmodels $(/usr/bin/python3 -c 'import statsmodels; print(statsmodels.__version__)')"
 printf '%-10s %-6s %10s %10s %10s %10s %8s %8s\n' measurement cores "first ms" "ref first" "median ms" "ref median" "first" "median"
-for cores in "${AMBREL_BENCH_CORES:-0,1}" "all"; do
+for cores in "$bench_two" "all"; do
     pin=()
-    [ "$cores" = all ] || pin=(taskset -c "$cores")
+    pin=(taskset -c "$(bench_cpus "$cores")")
     for what in fit quantiles loess; do
         read -r of om < <(measure "${pin[@]}" "$build/bench/bench_statistics" --once "$what")
         read -r rf rm < <(measure "${pin[@]}" env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 \

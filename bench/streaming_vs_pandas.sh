@@ -6,7 +6,7 @@
 # block collected, and on "*end*" appended on the main thread to the column
 # of a new document (values and masks computed). pandas: `cat file |` into
 # read_csv(sys.stdin.buffer, header=None), one float column. Each on all
-# processors and on two (taskset -c 0,1): the first run in a fresh process
+# processors and on two (bench/bench_cores.sh): the first run in a fresh process
 # and the median of 5.
 #   bench/streaming_vs_pandas.sh     builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
@@ -50,7 +50,7 @@ print(f"{(time.perf_counter() - start) * 1e3:.1f}")')")
 
 printf '%-6s %10s %10s %11s %11s %10s %10s\n' "cores" "ours 1st" "ours med" "pandas 1st" "pandas med" "1st ratio" "med ratio"
 for cores in all two; do
-  if [ "$cores" = two ]; then run=(taskset -c "${AMBREL_BENCH_CORES:-0,1}"); else run=(); fi
+  run=(taskset -c "$(bench_cpus "$cores")")
   read -r of om < <(ours "${run[@]}")
   read -r pf pm < <(pandas "${run[@]}")
   printf '%-6s %10s %10s %11s %11s %10s %10s\n' "$cores" "$of" "$om" "$pf" "$pm" "$(ratio "$of" "$pf")" "$(ratio "$om" "$pm")"

@@ -13,6 +13,7 @@
 #   bench/surface3d_vs_numpy_vtk.sh   builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench_cores.sh
 build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=5
 source bench/fresh-runs.sh
@@ -23,9 +24,9 @@ nice cmake --build "$build" -j 4 --target bench_surface3d >/dev/null
 echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)'), VTK $(/usr/bin/python3 -c 'import vtk; print(vtk.vtkVersion.GetVTKVersion())')"
 printf '%-7s %-5s %9s %9s %9s %9s %7s %7s  %s\n' what cores "first ms" "ref first" "median ms" "ref median" \
     "first" "median" "checksums"
-for cores in "0,1" "all"; do
+for cores in "$bench_two" all; do
     pin=()
-    [ "$cores" = all ] || pin=(taskset -c "$cores")
+    pin=(taskset -c "$(bench_cpus "$cores")")
     for what in area volume crop cut; do
         read -r of om oc < <(measureWithChecksum "${pin[@]}" "$build/bench/bench_surface3d" --once "$what")
         read -r rf rm rc < <(measureWithChecksum "${pin[@]}" /usr/bin/python3 bench/python/surface3d_reference_run.py "$what")

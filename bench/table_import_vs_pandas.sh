@@ -4,12 +4,13 @@
 # the same run. Ours: the file read forward, split into two new number
 # columns and their values and masks computed. pandas: read_csv into a
 # DataFrame of two float/int columns. Each on all processors and on two
-# (taskset -c $AMBREL_BENCH_CORES, 0,1 unless set): the first run in a fresh
+# (bench/bench_cores.sh): the first run in a fresh
 # process and the median of 5.
 #   bench/table_import_vs_pandas.sh     builds into build-bench (or $AMBREL_BENCH_BUILD);
 #       TABLE_BENCH_NO_BUILD=1 times the program built before
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench_cores.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 
 if [ -z "${TABLE_BENCH_NO_BUILD:-}" ]; then
@@ -48,7 +49,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b / a }'; }
 
 printf '%-10s %10s %10s %10s %10s %10s %10s\n' "cores" "ours 1st" "ours med" "pandas 1st" "pandas med" "1st ratio" "med ratio"
 for cores in all two; do
-  if [ "$cores" = two ]; then run=(taskset -c "${AMBREL_BENCH_CORES:-0,1}"); else run=(); fi
+  run=(taskset -c "$(bench_cpus "$cores")")
   read -r of om < <(ours "${run[@]}")
   read -r pf pm < <(pandas "${run[@]}")
   printf '%-10s %10s %10s %10s %10s %10s %10s\n' "$cores" "$of" "$om" "$pf" "$pm" "$(ratio "$of" "$pf")" "$(ratio "$om" "$pm")"

@@ -7,7 +7,7 @@
 # have a standard deviation of 2 in every group, so matplotlib's bw_method is
 # 0.25) and time from the data in memory to the written file. Each tool runs
 # in a fresh process VIOLIN_BENCH_RUNS times (default 5), taking turns; the
-# first run and the median, on two cores (taskset -c 0,1) and on all cores,
+# first run and the median, on two cores (bench/bench_cores.sh) and on all cores,
 # in ms, with the peak resident memory in MB, then Ambrel's time over
 # matplotlib's (target: at most 0.1). Both run with LD_BIND_NOW=1, so that
 # binding the shared libraries' symbols is part of the start-up that both
@@ -69,9 +69,9 @@ one() {  # $1 tool, rest: command prefix
 
 echo "$values values in 10 groups; $(nproc) processors; matplotlib $(/usr/bin/python3 -c 'import matplotlib; print(matplotlib.__version__)')"
 printf '%-6s %-10s %10s %10s %10s\n' cores tool "first ms" "median ms" "peak MB"
-for cores in "0,1" all; do
+for cores in "$bench_two" all; do
   prefix=(env)
-  [[ $cores != all ]] && prefix=(taskset -c "$cores")
+  prefix=(taskset -c "$(bench_cpus "$cores")")
   declare -A results=([ambrel]="" [matplotlib]="")
   for _ in $(seq "$runs"); do
     for tool in ambrel matplotlib; do results[$tool]+="$(one "$tool" "${prefix[@]}")"$'\n'; done

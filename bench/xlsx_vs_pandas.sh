@@ -3,7 +3,7 @@
 # then numbers) read into columns, against pandas read_excel (openpyxl) in
 # the same run. Each side runs in a fresh process and reports its first run
 # and the median of 5 (pandas: of $XLSX_BENCH_PANDAS_RUNS, default 5, a minute or
-# more each), on all processors and on two (taskset -c 0,1).
+# more each), on all processors and on two (bench/bench_cores.sh).
 #   ours:   KRConvertXLSDocument: the members unpacked and parsed, every
 #           cell into its column's texts, names and voted types
 #   pandas: pd.read_excel(path, engine="openpyxl") into a DataFrame
@@ -56,7 +56,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b / a }'; }
 echo "pandas $(/usr/bin/python3 -c 'import pandas; print(pandas.__version__)'), openpyxl $(/usr/bin/python3 -c 'import openpyxl; print(openpyxl.__version__)'), $(nproc) processors, $(du -h "$data/book.xlsx" | cut -f1) workbook"
 printf '%-24s %10s %10s %10s %10s %12s\n' "$rows rows x 10, ms" "ours 1st" "ours med" "pandas 1st" "pandas med" "pandas/ours"
 for cores in all two; do
-  if [ $cores = all ]; then pin=(); else pin=(taskset -c 0,1); fi
+  pin=(taskset -c "$(bench_cpus "$cores")")
   read -r o_first o_median < <(ours "${pin[@]}")
   read -r p_first p_median < <(pandas "${pin[@]}")
   printf '%-24s %10.1f %10.1f %10s %10s %12s\n' "read ($cores cores)" "$o_first" "$o_median" "$p_first" "$p_median" \

@@ -18,6 +18,8 @@ constexpr size_t kPartBytes = size_t(256) << 10;
 constexpr size_t kWindow = 32768;
 // zlib takes at most this many bytes at a time.
 constexpr size_t kFeed = size_t(1) << 30;
+// Bytes written on demand are written and deflated this many at a time.
+constexpr size_t kFillBytes = size_t(64) << 10;
 
 struct Part {
     size_t first = 0, end = 0;
@@ -26,12 +28,25 @@ struct Part {
     bool ok = false;
 };
 
-void deflatePart(const uint8_t* bytes, Part& part, bool last, int level) {
+// The bytes of a run, from memory where they lie or written on demand into a buffer.
+struct Source {
+    const uint8_t* bytes = nullptr;
+    const Fill* fill = nullptr;
+    std::vector<uint8_t> buffer;
+    const uint8_t* at(size_t from, size_t to) {
+        if (bytes) return bytes + from;
+        buffer.resize(to - from);
+        (*fill)(from, to, buffer.data());
+        return buffer.data();
+    }
+};
+
+void deflatePart(Source& source, Part& part, bool last, int level, size_t feedBytes) {
     z_stream z{};
     if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
     // The bytes before the part are the window its first matches reach back into.
     const size_t back = std::min(kWindow, part.first);
-    if (back && deflateSetDictionary(&z, bytes + part.first - back, static_cast<uInt>(back)) != Z_OK) {
+    if (back && deflateSetDictionary(&z, source.at(part.first - back, part.first), static_cast<uInt>(back)) != Z_OK) {
         deflateEnd(&z);
         return;
     }
@@ -40,9 +55,10 @@ void deflatePart(const uint8_t* bytes, Part& part, bool last, int level) {
     size_t used = 0, at = part.first;
     int status = Z_OK;
     for (;;) {
-        const size_t feed = std::min(kFeed, part.end - at);
+        const size_t feed = std::min(feedBytes, part.end - at);
         const bool final = at + feed == part.end;
-        z.next_in = const_cast<Bytef*>(bytes + at);
+        const uint8_t* in = source.at(at, at + feed);
+        z.next_in = const_cast<Bytef*>(in);
         z.avail_in = static_cast<uInt>(feed);
         // A sync flush ends a part that is not the last on a byte boundary
         // in a block that is not final, so the next part's blocks follow.
@@ -58,13 +74,12 @@ void deflatePart(const uint8_t* bytes, Part& part, bool last, int level) {
                 return;
             }
         } while (flush == Z_FINISH ? status != Z_STREAM_END : (z.avail_in != 0 || z.avail_out == 0));
+        part.adler = adler32(part.adler, in, static_cast<uInt>(feed));
         at += feed;
         if (final) break;
     }
     deflateEnd(&z);
     part.deflated.resize(used);
-    for (size_t k = part.first; k < part.end; k += kFeed)
-        part.adler = adler32(part.adler, bytes + k, static_cast<uInt>(std::min(kFeed, part.end - k)));
     part.ok = true;
 }
 
@@ -78,16 +93,21 @@ uint8_t headerFlags(int level) {
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> deflateInParts(const uint8_t* bytes, size_t length, int level) {
+namespace {
+
+std::optional<std::vector<uint8_t>> deflateFrom(const uint8_t* bytes, const Fill* fill, size_t length, int level) {
     if (level < 1 || level > 9) level = 6;
-    if (!bytes && length) return std::nullopt;
     const int parts = partsFor(static_cast<int64_t>(length), static_cast<int64_t>(kPartBytes));
     std::vector<Part> pieces(static_cast<size_t>(parts));
     for (int p = 0; p < parts; ++p) {
         pieces[size_t(p)].first = length * size_t(p) / size_t(parts);
         pieces[size_t(p)].end = length * size_t(p + 1) / size_t(parts);
     }
-    runInParts(parts, [&](int p) { deflatePart(bytes, pieces[size_t(p)], p == parts - 1, level); });
+    runInParts(parts, [&](int p) {
+        Source source{bytes, fill, {}};
+        // Bytes written on demand go through a buffer small enough to stay in the cache.
+        deflatePart(source, pieces[size_t(p)], p == parts - 1, level, bytes ? kFeed : kFillBytes);
+    });
     size_t total = 2 + 4;
     for (const Part& part : pieces) {
         if (!part.ok) return std::nullopt;
@@ -105,6 +125,18 @@ std::optional<std::vector<uint8_t>> deflateInParts(const uint8_t* bytes, size_t 
     const uint8_t check[4] = {uint8_t(adler >> 24), uint8_t(adler >> 16), uint8_t(adler >> 8), uint8_t(adler)};
     out.insert(out.end(), check, check + 4);
     return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> deflateInParts(const uint8_t* bytes, size_t length, int level) {
+    if (!bytes && length) return std::nullopt;
+    return deflateFrom(bytes ? bytes : reinterpret_cast<const uint8_t*>(""), nullptr, length, level);
+}
+
+std::optional<std::vector<uint8_t>> deflateInParts(size_t length, int level, const Fill& fill) {
+    if (!fill) return std::nullopt;
+    return deflateFrom(nullptr, &fill, length, level);
 }
 
 }  // namespace platform::Compression

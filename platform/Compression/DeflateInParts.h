@@ -7,6 +7,7 @@
 // in a few bytes per part.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,5 +16,13 @@ namespace platform::Compression {
 // level 1 (fastest) … 9 (best), other values zlib's default (6); nullopt
 // when zlib fails (out of memory).
 std::optional<std::vector<uint8_t>> deflateInParts(const uint8_t* bytes, size_t length, int level);
+
+// Writes bytes from … to of a run into `into`, for any range, on any thread
+// and more than once (a part's window is written again for the part after it).
+using Fill = std::function<void(size_t from, size_t to, uint8_t* into)>;
+
+// The same stream for `length` bytes that `fill` writes on demand, a little
+// at a time, so that they never lie in memory whole.
+std::optional<std::vector<uint8_t>> deflateInParts(size_t length, int level, const Fill& fill);
 
 }  // namespace platform::Compression

@@ -31,6 +31,20 @@ cairo_surface_t* cairoSurfaceFor(const BitmapImage& image, std::string* why) {
     return s;
 }
 
+// The one opaque pixel of the colour that stands for a large image of a
+// PDF (GraphicsPDFImages); none without memory.
+cairo_surface_t* standInFor(uint32_t colour) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_surface_flush(s);
+    *reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)) = 0xFF000000u | colour;
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
 cairo_filter_t filterFor(int quality) {
     switch (quality) {
     case 1: return CAIRO_FILTER_NEAREST;
@@ -47,14 +61,14 @@ bool usableRect(const GraphicsRect& r) {
 
 // Paints a surface of w x h units stretched into r, its first row at the top.
 void paintStretched(GraphicsContext::Impl& impl, cairo_surface_t* s, double w, double h, const GraphicsRect& r,
-                    int quality) {
+                    int quality, cairo_extend_t extend = CAIRO_EXTEND_PAD) {
     cairo_t* cr = impl.cr;
     cairo_save(cr);
     cairo_translate(cr, r.x, r.y + r.height);
     cairo_scale(cr, r.width / w, -r.height / h);
     cairo_set_source_surface(cr, s, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), filterFor(quality));
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_extend(cairo_get_source(cr), extend);
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_clip(cr);
     impl.applyAntialias();
@@ -90,6 +104,20 @@ GraphicsRect snappedToPixels(cairo_t* cr, cairo_surface_t* target, double w, dou
 
 void GraphicsContext::drawImage(const BitmapImage& image, const GraphicsRect& rect) {
     if (!impl_->usable() || !usableRect(rect)) return;
+    const int quality = impl_->state().interpolation;
+    // An image inside a group or under a shadow may be drawn into pixels
+    // (a layer's blurred shadow is made from them): those stay cairo's.
+    if (output_ == Output::PDF && impl_->layers.empty() && !impl_->state().shadow)
+        if (const auto colour = impl_->pdfImages.add(image, filterFor(quality) != CAIRO_FILTER_NEAREST)) {
+            cairo_surface_t* s = standInFor(*colour);
+            if (!s) {
+                if (impl_->failure.empty()) impl_->failure = "an image could not be drawn: no memory";
+                return;
+            }
+            paintStretched(*impl_, s, 1, 1, rect, 1, CAIRO_EXTEND_NONE);
+            impl_->keptImages.push_back(s);
+            return;
+        }
     std::string why;
     cairo_surface_t* s = cairoSurfaceFor(image, &why);
     if (!s) {
@@ -97,7 +125,7 @@ void GraphicsContext::drawImage(const BitmapImage& image, const GraphicsRect& re
         if (impl_->failure.empty()) impl_->failure = why;
         return;
     }
-    paintStretched(*impl_, s, image.pixelsWide(), image.pixelsHigh(), rect, impl_->state().interpolation);
+    paintStretched(*impl_, s, image.pixelsWide(), image.pixelsHigh(), rect, quality);
     // A bitmap takes the pixels now; a document or a layer (which may be
     // drawn into a document) refers to the image until it is done.
     if (output_ == Output::Bitmap)

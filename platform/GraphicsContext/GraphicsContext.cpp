@@ -367,8 +367,8 @@ std::vector<uint8_t> GraphicsContext::finishDocument() {
     // A layout it does not know is left plain, which readers read as well,
     // unless it holds strokes or text still to be written.
     if (output_ == Output::PDF &&
-        !pdfstreams::deflatePlainStreams(impl_->bytes, &impl_->pdfPaths, &impl_->pdfText) &&
-        !(impl_->pdfPaths.empty() && impl_->pdfText.empty()))
+        !pdfstreams::deflatePlainStreams(impl_->bytes, &impl_->pdfPaths, &impl_->pdfText, &impl_->pdfImages) &&
+        !(impl_->pdfPaths.empty() && impl_->pdfText.empty() && impl_->pdfImages.empty()))
         return {};
     return std::move(impl_->bytes);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/GraphicsContext/GraphicsAntialiasScope.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsPDFImages.h"
 #include "platform/GraphicsContext/GraphicsPDFPaths.h"
 #include "platform/GraphicsContext/GraphicsPDFText.h"
 #include "platform/GraphicsContext/GraphicsStrokeBands.h"
@@ -60,6 +61,8 @@ struct GraphicsContext::Impl {
     GraphicsPDFPaths pdfPaths;
     // Long runs of glyphs of a PDF whose text is written when it is finished.
     GraphicsPDFText pdfText;
+    // Large images of a PDF, written in place of their stand-ins when it is finished.
+    GraphicsPDFImages pdfImages;
     bool allowsAntialiasing = true;
     bool finished = false;
     // Segments added to the current path since it was last begun or used

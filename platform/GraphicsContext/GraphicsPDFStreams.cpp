@@ -13,9 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include <zlib.h>
+
 #include "platform/Compression/DeflateInParts.h"
 #include "platform/GraphicsContext/GraphicsPDFContentCuts.h"
 #include "platform/GraphicsContext/GraphicsPDFFonts.h"
+#include "platform/GraphicsContext/GraphicsPDFImages.h"
 #include "platform/GraphicsContext/GraphicsPDFPaths.h"
 #include "platform/GraphicsContext/GraphicsPDFText.h"
 
@@ -163,6 +166,64 @@ void appendBytes(std::vector<uint8_t>& out, const std::vector<uint8_t>& pdf, siz
     out.insert(out.end(), pdf.begin() + static_cast<ptrdiff_t>(from), pdf.begin() + static_cast<ptrdiff_t>(to));
 }
 
+// The colour of a stand-in for a large image (GraphicsPDFImages): an image
+// object of one opaque pixel, none for every other object.
+std::optional<uint32_t> standInColour(const std::vector<uint8_t>& pdf, const Entry& e,
+                                      const std::map<uint64_t, const Entry*>& byNumber) {
+    const View body = viewOf(pdf, e.offset, e.end);
+    const size_t open = body.find(kStreamStart);
+    if (open == View::npos) return std::nullopt;
+    const View dictionary = body.substr(0, open + 2);
+    if (dictionary.find("/Subtype /Image") == View::npos || dictionary.find("/Width 1\n") == View::npos ||
+        dictionary.find("/Height 1\n") == View::npos || dictionary.find("/SMask") != View::npos ||
+        dictionary.find("/DecodeParms") != View::npos)
+        return std::nullopt;
+    const size_t key = dictionary.find("/Length ");
+    if (key == View::npos) return std::nullopt;
+    size_t at = key + 8;
+    auto length = numberAt(dictionary, at);
+    if (!length) return std::nullopt;
+    if (const auto generation = numberAt(dictionary, at); generation && dictionary.substr(at, 2) == " R") {
+        const auto it = byNumber.find(*length);
+        if (*generation != 0 || it == byNumber.end()) return std::nullopt;
+        length = integerObject(pdf, *it->second);
+        if (!length) return std::nullopt;
+    }
+    const size_t dataStart = open + kStreamStart.size();
+    if (*length > body.size() - dataStart || *length > 256) return std::nullopt;
+    const auto* data = reinterpret_cast<const Bytef*>(body.data() + dataStart);
+    uint8_t pixel[8];
+    uLongf size = sizeof pixel;
+    if (dictionary.find("/Filter /FlateDecode") != View::npos) {
+        if (uncompress(pixel, &size, data, static_cast<uLong>(*length)) != Z_OK) return std::nullopt;
+    } else if (dictionary.find("/Filter") == View::npos && *length <= sizeof pixel) {
+        std::memcpy(pixel, data, size_t(*length));
+        size = static_cast<uLongf>(*length);
+    } else {
+        return std::nullopt;
+    }
+    if (size != 3) return std::nullopt;
+    return uint32_t(pixel[0]) << 16 | uint32_t(pixel[1]) << 8 | pixel[2];
+}
+
+// An image object of `w` (its colour plane when `mask` is none, else its
+// alpha as a soft mask), its dictionary and deflated stream.
+void appendImageObject(std::vector<uint8_t>& out, uint64_t number, const GraphicsPDFImages::Written& w,
+                       std::optional<uint64_t> mask, bool alpha) {
+    const std::vector<uint8_t>& data = alpha ? w.alpha : w.colour;
+    std::string head = std::to_string(number) + " 0 obj\n<< /Type /XObject\n   /Subtype /Image\n   /Width " +
+                       std::to_string(w.width) + "\n   /Height " + std::to_string(w.height) + "\n   /ColorSpace " +
+                       (alpha || w.grey ? "/DeviceGray" : "/DeviceRGB") + "\n   /Interpolate " +
+                       (w.interpolate ? "true" : "false") + "\n   /BitsPerComponent " +
+                       std::to_string(alpha ? w.maskBits : w.colourBits) + "\n";
+    if (mask) head += "   /SMask " + std::to_string(*mask) + " 0 R\n";
+    head += "   /Length " + std::to_string(data.size()) + "\n   /Filter /FlateDecode\n";
+    append(out, head);
+    append(out, kStreamStart);
+    out.insert(out.end(), data.begin(), data.end());
+    append(out, "\nendstream\nendobj\n");
+}
+
 constexpr View kSize = "/Size ";
 
 std::atomic<bool> cutsLargePages{true};
@@ -215,7 +276,8 @@ void askCairoForPlainContent() {
     std::call_once(once, [] { setenv("CAIRO_DEBUG_PDF", "1", 0); });
 }
 
-bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* paths, const GraphicsPDFText* text) {
+bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* paths, const GraphicsPDFText* text,
+                         const GraphicsPDFImages* images) {
     std::vector<Entry> entries;
     Table table;
     if (!readTable(pdf, entries, table)) return false;
@@ -228,7 +290,13 @@ bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* path
         if (!plainStreamOf(pdf, e, byNumber, plain)) return false;
         if (plain) plains.emplace(e.number, std::move(*plain));
     }
-    if (plains.empty()) return true;
+    // The stand-ins of large images, by object number.
+    std::map<uint64_t, const GraphicsPDFImages::Written*> standIns;
+    if (images && !images->empty())
+        for (const Entry& e : entries)
+            if (const auto colour = standInColour(pdf, e, byNumber))
+                if (const auto* written = images->find(*colour)) standIns[e.number] = written;
+    if (plains.empty() && standIns.empty()) return true;
     const bool withText = text && !text->empty(), replacesPaths = paths && !paths->empty();
     GraphicsPDFFonts fonts;
     // Pages whose contents may be cut into pieces, by their content stream.
@@ -295,6 +363,13 @@ bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* path
             total += piece.size() + 96;
         }
     }
+    // The soft masks of the images become objects after the pieces.
+    std::map<uint64_t, uint64_t> masks;  // by image object
+    for (const auto& [number, w] : standIns) {
+        total += w->colour.size() + w->alpha.size() + 512;
+        if (!w->alpha.empty()) masks[number] = objects++;
+    }
+    if (!masks.empty() && sizeInTrailer(viewOf(pdf, table.trailerAt, table.trailerEnd)) != table.count) return false;
     std::vector<uint8_t> out;
     out.reserve(total);
     appendBytes(out, pdf, 0, entries.front().offset);
@@ -303,6 +378,12 @@ bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* path
         offsets[e.number] = out.size();
         if (const auto length = newLengths.find(e.number); length != newLengths.end()) {
             append(out, std::to_string(e.number) + " 0 obj\n   " + std::to_string(length->second) + "\nendobj\n");
+            continue;
+        }
+        if (const auto image = standIns.find(e.number); image != standIns.end()) {
+            const auto mask = masks.find(e.number);
+            appendImageObject(out, e.number, *image->second,
+                              mask == masks.end() ? std::nullopt : std::optional<uint64_t>(mask->second), false);
             continue;
         }
         const auto plain = plains.find(e.number);
@@ -340,6 +421,10 @@ bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* path
         append(out, kStreamStart);
         out.insert(out.end(), piece->begin(), piece->end());
         append(out, "\nendstream\nendobj\n");
+    }
+    for (const auto& [image, number] : masks) {
+        offsets[number] = out.size();
+        appendImageObject(out, number, *standIns.at(image), std::nullopt, true);
     }
     appendTableAndTrailer(out, pdf, table, objects, offsets);
     pdf = std::move(out);

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace platform {
+class GraphicsPDFImages;
 class GraphicsPDFPaths;
 class GraphicsPDFText;
 }
@@ -27,12 +28,13 @@ void askCairoForPlainContent();
 
 // Deflates every stream of the PDF that has no filter yet, in place, after
 // writing the text of the strokes `paths` holds and of the glyph runs
-// `text` holds over their stand-ins. False, and the bytes left as they
+// `text` holds over their stand-ins, and with the image objects of
+// `images` in place of their stand-ins'. False, and the bytes left as they
 // were, for a file this does not know how to read (it reads the layout
 // cairo writes: one cross-reference section with byte offsets, no object
 // streams) or a stand-in it cannot replace.
 bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* paths = nullptr,
-                         const GraphicsPDFText* text = nullptr);
+                         const GraphicsPDFText* text = nullptr, const GraphicsPDFImages* images = nullptr);
 
 // Whether a page of more than a megabyte of text is cut into several
 // streams (on unless a test compares it with the page in one stream).
