@@ -14,6 +14,7 @@
 #include "app/Settings/InputControllers/KRColorGradientLine.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRGearButton.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -466,11 +467,20 @@ void DataDrawingCommand::showLineNamesOfShownControls() {
 std::string DataDrawingCommand::settingLineTitle(const std::string& name) const {
     if (const KRPanelLayout* layout = panelLayout())
         if (std::optional<std::string> title = layout->titleOf(name)) return *title;
+    if (std::optional<std::string> title = KRPanelLayout::everyKindsTitleOf(name)) return *title;
     return KRSettingControls::lineTitle(name);
 }
 
 std::shared_ptr<platform::View> DataDrawingCommand::settingControl(const std::string& name) {
-    return KRSettingControls::controlFor(lineInput(name));
+    KRInputController* input = lineInput(name);
+    if (auto* menu = dynamic_cast<KRMenuInputController*>(input); menu && showsAsSegments(name))
+        return KRSettingControls::segmentsFor(*menu);
+    return KRSettingControls::controlFor(input);
+}
+
+bool DataDrawingCommand::showsAsSegments(const std::string& name) const {
+    const KRPanelLayout* layout = panelLayout();
+    return layout ? layout->showsAsSegments(name) : KRPanelLayout::segmentedInEveryKind(name);
 }
 
 bool DataDrawingCommand::isRowSwitch(const std::string& name) const {

@@ -506,6 +506,9 @@ public:
     // The control of the named setting in the settings view
     // (KRSettingControls: its pop-up, field, well, check box or font button).
     std::shared_ptr<platform::View> settingControl(const std::string& name);
+    // Whether the named menu setting's line shows segments in place of a
+    // pop-up (as the kind's layout says, KRPanelLayout::showsAsSegments).
+    bool showsAsSegments(const std::string& name) const;
     // The exclude and hide settings, which the row shows as its icons.
     bool isRowSwitch(const std::string& name) const;
     // The settings that have a line of their own: all but the row's

@@ -680,8 +680,6 @@ TEST_F(SettingControls, AKindsMenuListsItsItemsAndTheChoiceIsSaved) {
     const std::vector<std::string> engineeringUnits = {"Powers of Ten", "SI Prefixes", "SI Prefixes, Femto to Kilo"};
     const std::vector<std::string> thousands = {"1,234.5", "1,234.50", "1,235", "1234.5", "1234.50", "1235"};
     const std::vector<Case> cases = {
-        {"addFunction:", "Magnify Option", {"Everywhere", "Not in Magnify", "Only in Magnify", "Only in loupe"},
-         "Only in loupe", 4},
         {"addScatter:", "Error Style",
          {"No Error", "No Caps", "Tiny Caps", "Small Caps", "Medium Caps", "Wide Caps", "Single Line", "Diamond",
           "Ellipse"},
