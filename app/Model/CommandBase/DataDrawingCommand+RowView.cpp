@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Model/CommandBase/KRCommandRowIcon.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -217,7 +218,7 @@ void DataDrawingCommand::layOutRow(Row& row, double width, bool switches) {
     row.inlined->setAutoresizingMask(kTop);
     row.view->addSubview(row.inlined);
     row.disclosure = rowButton({4, 5, 16, 18}, "Disclosure", kTop);
-    row.iconView = std::make_shared<platform::View>();
+    row.iconView = std::make_shared<KRCommandRowIcon>(type(), [this] { return rowIconDrawing(); });
     row.iconView->setFrame({23, 2, 32, 24});
     const double nameAt = switches ? 100 : 60;
     if (switches) {

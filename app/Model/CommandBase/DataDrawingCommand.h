@@ -142,6 +142,9 @@ public:
     virtual std::string nameOfCollapser() const { return {}; }
     virtual std::optional<std::string> helpDocument() const;
     virtual std::string imageName() const { return type(); }
+    // The icon a kind draws of itself from its settings (32 by 32 points),
+    // shown in its row's icon area; none: its kind's picture (KRCommandIcons).
+    virtual std::shared_ptr<VQDrawingGroup> rowIconDrawing() { return nullptr; }
     // The name of the command's list icon, shown at the given height.
     std::string imageWithHeight(double height) const override;
     // Whether the command is a graph command (drawn against axes); the
