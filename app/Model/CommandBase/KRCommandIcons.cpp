@@ -1,6 +1,7 @@
 #include "app/Model/CommandBase/KRCommandIcons.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -178,15 +179,21 @@ void fit(GraphicsContext& c) {
     stroke(c, red(), 1.8, {{5, 5}, {29, 20}});
 }
 
+// A smooth stroke from its start through Bézier pieces, each given by its two control points and its end.
+void curve(GraphicsContext& c, const GraphicsColor& color, GraphicsPoint start,
+           std::initializer_list<std::array<GraphicsPoint, 3>> pieces) {
+    c.setStrokeColor(color);
+    c.setLineWidth(1.8);
+    c.setLineCap(1);
+    c.beginPath();
+    c.moveTo(start.x, start.y);
+    for (const auto& [c1, c2, end] : pieces) c.curveTo(c1.x, c1.y, c2.x, c2.y, end.x, end.y);
+    c.strokePath();
+}
+
 void function(GraphicsContext& c) {
     axes(c);
-    c.setStrokeColor(blue());
-    c.setLineWidth(1.8);
-    c.beginPath();
-    c.moveTo(4, 12);
-    c.curveTo(9, 24, 13, 24, 16, 12);
-    c.curveTo(19, 0, 23, 0, 28, 12);
-    c.strokePath();
+    curve(c, blue(), {4, 12}, {{{{9, 24}, {13, 24}, {16, 12}}}, {{{19, 0}, {23, 0}, {28, 12}}}});
 }
 
 void range(GraphicsContext& c) {
@@ -213,14 +220,7 @@ void zoom(GraphicsContext& c) {
 }
 
 void freehand(GraphicsContext& c) {
-    c.setStrokeColor(blue());
-    c.setLineWidth(1.8);
-    c.setLineCap(1);
-    c.beginPath();
-    c.moveTo(4, 8);
-    c.curveTo(8, 22, 12, 2, 16, 13);
-    c.curveTo(19, 21, 24, 20, 28, 9);
-    c.strokePath();
+    curve(c, blue(), {4, 8}, {{{{8, 22}, {12, 2}, {16, 13}}}, {{{19, 21}, {24, 20}, {28, 9}}}});
 }
 
 void label(GraphicsContext& c) {
