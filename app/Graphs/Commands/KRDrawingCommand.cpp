@@ -45,7 +45,8 @@ namespace {
 // Magnify boxes, 4 only by the loupe.
 KRMenuDescription magnifyOptionMenu() {
     static const KRMenuDescription m = KRMenuOf({
-        {"Everywhere", 1}, {"Not in Magnify", 2}, {"Only in Magnify", 3}, {"Only in loupe", 4}});
+        // Shown as segments beside the line's title "Magnify": short enough for a row.
+        {"All", 1}, {"Not In", 2}, {"Only In", 3}, {"Loupe", 4}});
     return m;
 }
 }  // namespace

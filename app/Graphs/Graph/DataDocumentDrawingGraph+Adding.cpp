@@ -218,6 +218,12 @@ void setUpRampLegend(DataDrawingCommand& command, const DataDocumentDrawing& gra
 
 }  // namespace
 
+std::vector<std::string> DataDocumentDrawingGraph::addCommandActions() {
+    std::vector<std::string> names;
+    for (const auto& entry : addActions()) names.push_back(entry.first);
+    return names;
+}
+
 bool DataDocumentDrawingGraph::canAddCommandForAction(const std::string& action) const {
     if (action == kAddGroupAction) return KRCommandRegistry::shared().knows("Open");
     auto it = addActions().find(action);

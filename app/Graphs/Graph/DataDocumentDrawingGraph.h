@@ -157,6 +157,8 @@ public:
     static std::shared_ptr<VQ1DAdezDrawingInfo> layoutInfoFor(const KRGraphLayout& layout,
                                                               const DataDrawingCommand& command);
     bool canAddCommandForAction(const std::string& action) const;
+    // Every action that adds one command (the Commands menu's), in name order.
+    static std::vector<std::string> addCommandActions();
     // Companions: "Multiple Lines", "Anchored Image" or "Label" after the
     // anchor ("Multiple Lines", "Anchored Image" before it); none otherwise.
     std::shared_ptr<DataDrawingCommand> insertCommandAfterDrawingCommand(const std::string& type,

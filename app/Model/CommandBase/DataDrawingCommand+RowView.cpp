@@ -8,12 +8,14 @@
 #include <utility>
 
 #include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Model/CommandBase/KRCommandRowIcon.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorGradientLine.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRGearButton.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -216,7 +218,7 @@ void DataDrawingCommand::layOutRow(Row& row, double width, bool switches) {
     row.inlined->setAutoresizingMask(kTop);
     row.view->addSubview(row.inlined);
     row.disclosure = rowButton({4, 5, 16, 18}, "Disclosure", kTop);
-    row.iconView = std::make_shared<platform::View>();
+    row.iconView = std::make_shared<KRCommandRowIcon>(type(), [this] { return rowIconDrawing(); });
     row.iconView->setFrame({23, 2, 32, 24});
     const double nameAt = switches ? 100 : 60;
     if (switches) {
@@ -466,11 +468,20 @@ void DataDrawingCommand::showLineNamesOfShownControls() {
 std::string DataDrawingCommand::settingLineTitle(const std::string& name) const {
     if (const KRPanelLayout* layout = panelLayout())
         if (std::optional<std::string> title = layout->titleOf(name)) return *title;
+    if (std::optional<std::string> title = KRPanelLayout::everyKindsTitleOf(name)) return *title;
     return KRSettingControls::lineTitle(name);
 }
 
 std::shared_ptr<platform::View> DataDrawingCommand::settingControl(const std::string& name) {
-    return KRSettingControls::controlFor(lineInput(name));
+    KRInputController* input = lineInput(name);
+    if (auto* menu = dynamic_cast<KRMenuInputController*>(input); menu && showsAsSegments(name))
+        return KRSettingControls::segmentsFor(*menu);
+    return KRSettingControls::controlFor(input);
+}
+
+bool DataDrawingCommand::showsAsSegments(const std::string& name) const {
+    const KRPanelLayout* layout = panelLayout();
+    return layout ? layout->showsAsSegments(name) : KRPanelLayout::segmentedInEveryKind(name);
 }
 
 bool DataDrawingCommand::isRowSwitch(const std::string& name) const {

@@ -466,6 +466,8 @@ void DataDrawingCommand::changeCommentStringWithUndo(const std::string& text) {
 void DataDrawingCommand::entryChanged(KRDependencyBase*) {
     clearCachedDrawing();
     showTitleInRow();
+    // An icon drawn from the settings follows them.
+    if (row_ && row_->iconView) row_->iconView->setNeedsDisplay();
     // A column chosen where a stored one was missing takes its dot away.
     if (storedReferenceProblem_) showStoredReferenceProblems();
     if (insideDrawing_) insideDrawing_->entryChanged(this);

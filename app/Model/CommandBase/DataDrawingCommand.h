@@ -142,6 +142,9 @@ public:
     virtual std::string nameOfCollapser() const { return {}; }
     virtual std::optional<std::string> helpDocument() const;
     virtual std::string imageName() const { return type(); }
+    // The icon a kind draws of itself from its settings (32 by 32 points),
+    // shown in its row's icon area; none: its kind's picture (KRCommandIcons).
+    virtual std::shared_ptr<VQDrawingGroup> rowIconDrawing() { return nullptr; }
     // The name of the command's list icon, shown at the given height.
     std::string imageWithHeight(double height) const override;
     // Whether the command is a graph command (drawn against axes); the
@@ -506,6 +509,9 @@ public:
     // The control of the named setting in the settings view
     // (KRSettingControls: its pop-up, field, well, check box or font button).
     std::shared_ptr<platform::View> settingControl(const std::string& name);
+    // Whether the named menu setting's line shows segments in place of a
+    // pop-up (as the kind's layout says, KRPanelLayout::showsAsSegments).
+    bool showsAsSegments(const std::string& name) const;
     // The exclude and hide settings, which the row shows as its icons.
     bool isRowSwitch(const std::string& name) const;
     // The settings that have a line of their own: all but the row's

@@ -16,6 +16,12 @@ KRPanelEntry KRTitled(std::string setting, std::string title) {
     return line;
 }
 
+KRPanelEntry KRSegments(std::string setting, std::string title) {
+    KRPanelEntry line = KRTitled(std::move(setting), std::move(title));
+    line.segments = true;
+    return line;
+}
+
 KRPanelEntry KRShownWhen(std::string governor, std::vector<std::string> values, std::vector<KRPanelEntry> entries) {
     KRPanelEntry area(KRPanelEntry::Kind::kArea, std::move(governor));
     area.values = std::move(values);
@@ -137,6 +143,30 @@ std::optional<std::string> KRPanelLayout::titleOf(const std::string& setting) co
     for (const KRPanelGroupLayout& group : groups_)
         if (const KRPanelEntry* line = lineIn(group.entries, setting); line && !line->title.empty()) return line->title;
     return std::nullopt;
+}
+
+bool KRPanelLayout::showsAsSegments(const std::string& setting) const {
+    if (segmentedInEveryKind(setting)) return true;
+    for (const KRPanelGroupLayout& group : groups_)
+        if (const KRPanelEntry* line = lineIn(group.entries, setting)) return line->segments;
+    return false;
+}
+
+namespace {
+const std::map<std::string, std::string>& segmentedInEveryKindTitles() {
+    static const std::map<std::string, std::string> titles{{"Magnify Option", "Magnify"}};
+    return titles;
+}
+}  // namespace
+
+bool KRPanelLayout::segmentedInEveryKind(const std::string& setting) {
+    return segmentedInEveryKindTitles().count(setting) > 0;
+}
+
+std::optional<std::string> KRPanelLayout::everyKindsTitleOf(const std::string& setting) {
+    const auto found = segmentedInEveryKindTitles().find(setting);
+    if (found == segmentedInEveryKindTitles().end()) return std::nullopt;
+    return found->second;
 }
 
 const KRPanelEntry* KRPanelLayout::buttonOf(const std::string& name) const {

@@ -43,6 +43,8 @@ struct KRPanelEntry {
     // A setting's line's title where its name does not do (none: its name in
     // words); a button's title.
     std::string title;
+    // A menu setting's line shows its choices as segments, not a pop-up.
+    bool segments = false;
     // A button's action, sent to the command.
     std::string action;
     // An area's governing values; shown for every other value instead when `unless`.
@@ -69,6 +71,9 @@ struct KRPanelGroupLayout {
 // A setting's line under a title of its own: a shorter one where the
 // group, area or page it is on says the rest.
 KRPanelEntry KRTitled(std::string setting, std::string title);
+// A menu setting's line with its choices as segments side by side, under
+// its name or the title given.
+KRPanelEntry KRSegments(std::string setting, std::string title = {});
 // The area of the entries shown while the governor has one of the values.
 KRPanelEntry KRShownWhen(std::string governor, std::vector<std::string> values, std::vector<KRPanelEntry> entries);
 // The area shown while the governor has none of the values.
@@ -112,6 +117,14 @@ public:
     std::optional<std::string> groupOf(const std::string& setting) const;
     // The title the layout gives the setting's line; none where it gives none.
     std::optional<std::string> titleOf(const std::string& setting) const;
+    // Whether the setting's line shows its menu's choices as segments: where
+    // the layout says so, and for the settings every kind shows that way.
+    bool showsAsSegments(const std::string& setting) const;
+    // The settings every kind's line shows as segments (the magnify option),
+    // with a layout or without, and the short title such a line takes to
+    // leave its segments the room of a row ("Magnify").
+    static bool segmentedInEveryKind(const std::string& setting);
+    static std::optional<std::string> everyKindsTitleOf(const std::string& setting);
     // The button line of that name; none when the layout has no such button.
     const KRPanelEntry* buttonOf(const std::string& name) const;
     // The groups of a layout that keeps the common groups (KRSettingGroups)

@@ -433,18 +433,23 @@ double titleWidth(const std::string& title) {
     return width;
 }
 
-// The segments side by side, each as wide as its title needs; a click on
-// one (or the arrow keys) is the setting's choice, one undo step.
-std::shared_ptr<platform::View> segmentedControl(KRSegmentedInputController& segments) {
+// The segments side by side, each as wide as its title needs.
+std::shared_ptr<platform::SegmentedControl> segmentsOf(const std::vector<std::pair<std::string, int32_t>>& titles) {
     constexpr double kHeight = 18, kInset = 16, kLeast = 36;
-    if (segments.segmentedControl()) return unshown(segments.segmentedControl());
     auto control = std::make_shared<platform::SegmentedControl>();
     double width = 0;
-    for (const auto& [title, tag] : segments.segments()) {
+    for (const auto& [title, tag] : titles) {
         control->addSegment(title, tag);
         width += std::ceil(std::max(kLeast, titleWidth(title) + kInset));
     }
     control->setFrame({0, 0, width, kHeight});
+    return control;
+}
+
+// A click on a segment (or the arrow keys) is the setting's choice, one undo step.
+std::shared_ptr<platform::View> segmentedControl(KRSegmentedInputController& segments) {
+    if (segments.segmentedControl()) return unshown(segments.segmentedControl());
+    std::shared_ptr<platform::SegmentedControl> control = segmentsOf(segments.segments());
     segments.connectSegmentedControl(control);
     return control;
 }
@@ -666,6 +671,18 @@ std::shared_ptr<platform::View> controlFor(KRInputController* input) {
     // not know (kept as read, to be written back), a stored value waiting for
     // its input.
     return nullptr;
+}
+
+std::shared_ptr<platform::View> segmentsFor(KRMenuInputController& menu) {
+    if (menu.segments()) return unshown(menu.segments());
+    std::vector<std::pair<std::string, int32_t>> titles;
+    for (const KRMenuEntry& entry : *menu.currentMenuDescription())
+        if (!entry.isSeparator()) titles.emplace_back(*entry.title, entry.tag);
+    // Without items there is nothing to choose between: the stored choice, as a pop-up shows it.
+    if (titles.empty()) return storedChoice(menu);
+    std::shared_ptr<platform::SegmentedControl> control = segmentsOf(titles);
+    menu.connectSegments(control);
+    return control;
 }
 
 std::string lineTitle(const std::string& name) {

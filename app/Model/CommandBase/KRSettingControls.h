@@ -12,6 +12,7 @@
 
 class KRFontSample;
 class KRInputController;
+class KRMenuInputController;
 namespace platform {
 class View;
 }
@@ -20,6 +21,12 @@ namespace KRSettingControls {
 // The setting's control: one it already holds is taken over (out of the
 // view that held it); none for a kind that has nothing to show.
 std::shared_ptr<platform::View> controlFor(KRInputController* input);
+
+// A menu setting's choices as segments side by side (its items' titles and
+// tags, separators left out), in place of its pop-up: a click on one is the
+// setting's choice, one undo step. A menu without items shows its stored
+// choice, as controlFor does.
+std::shared_ptr<platform::View> segmentsFor(KRMenuInputController& menu);
 
 // The title of a setting's line: its stored name as a user reads it; a key
 // written in camel case ("intervalEndCap") becomes words ("Interval End Cap").

@@ -67,6 +67,7 @@ KRMenuInputController::~KRMenuInputController() {
     if (popUpMenu_) popUpMenu_->menu()->removeAllItems();
     release(popUpMenu_);
     release(popUpMenu2_);
+    if (segments_ && segments_->target() == this) segments_->setTarget(nullptr);
     if (auto mini = miniPopUpMenu_.lock(); mini && mini->target() == this) mini->setTarget(nullptr);
 }
 
@@ -74,6 +75,11 @@ KRMenuInputController::~KRMenuInputController() {
 
 void KRMenuInputController::selectTagIn(platform::PopUpButton* popUp) const {
     if (popUp) popUp->selectItemWithTag(whichTagSelected_);
+}
+
+// A tag no segment has (a stored choice the kind no longer offers) selects none.
+void KRMenuInputController::showTagInSegments() const {
+    if (segments_ && !segments_->selectSegmentWithTag(whichTagSelected())) segments_->setSelectedSegment(-1);
 }
 
 void KRMenuInputController::setViewVisible(const std::optional<ViewMap>& views, int32_t key, bool visible) {
@@ -113,6 +119,7 @@ void KRMenuInputController::setMenuAndAdjustViews(int32_t p, bool force) {
     selectTagIn(mini.get());
     setViewVisible(viewByNumberSetByCall_, whichEntrySelected_, true);
     setViewVisible(viewByTagNumberSetByCall_, whichTagSelected_, true);
+    showTagInSegments();
     if ((viewByNumberSetByCall_ || viewByTagNumberSetByCall_) && popUpMenu_)
         if (KRDocumentLink* doc = document()) doc->recalculateKeyViewLoop();
 }
@@ -121,6 +128,7 @@ void KRMenuInputController::setMenuAndAdjustViewsForTag(int32_t tag) {
     auto mini = miniPopUpMenu_.lock();
     if (!popUpMenu_ && !mini) {
         whichTagSelected_ = tag;
+        showTagInSegments();
         return;
     }
     platform::PopUpButton* source = popUpMenu_ ? popUpMenu_.get() : mini.get();
@@ -418,6 +426,11 @@ void KRMenuInputController::moveUIFrom(KRDependencyBase* other) {
     o->viewByTag_ = {};
     viewByNumberSetByCall_ = std::move(o->viewByNumberSetByCall_);
     o->viewByNumberSetByCall_.reset();
+    if (o->segments_) {
+        std::shared_ptr<platform::SegmentedControl> taken = std::move(o->segments_);
+        o->segments_.reset();
+        connectSegments(taken);
+    }
     if (menuIsHidden_)
         for (auto* p : {popUpMenu_.get(), popUpMenu2_.get()})
             if (p && !p->isHidden()) p->setHidden(true);
@@ -444,10 +457,29 @@ void KRMenuInputController::disconnectUI() {
     viewByTagNumberSetByCall_.reset();
     release(popUpMenu_);
     release(popUpMenu2_);
+    if (segments_ && segments_->target() == this) segments_->setTarget(nullptr);
+    segments_.reset();
+}
+
+std::shared_ptr<platform::Window> KRMenuInputController::window() const {
+    if (popUpMenu_) return popUpMenu_->window();
+    return segments_ ? segments_->window() : nullptr;
+}
+
+void KRMenuInputController::connectSegments(const std::shared_ptr<platform::SegmentedControl>& control) {
+    if (control == segments_) return;
+    if (segments_ && segments_->target() == this) segments_->setTarget(nullptr);
+    segments_ = control;
+    if (!control) return;
+    control->setTarget(this);
+    control->setAction("newEntrySelected:");
+    if (menuIsHidden_ && !control->isHidden()) control->setHidden(true);
+    showTagInSegments();
 }
 
 void KRMenuInputController::setHidden(bool hidden) {
     menuIsHidden_ = hidden;
+    if (segments_ && segments_->isHidden() != hidden) segments_->setHidden(hidden);
     if (!popUpMenu_) return;
     for (auto* p : {popUpMenu_.get(), popUpMenu2_.get()})
         if (p && p->isHidden() != hidden) p->setHidden(hidden);
@@ -493,8 +525,11 @@ void KRMenuInputController::menuChanged() {
 
 void KRMenuInputController::refuse(platform::ActionSender& sender) {
     auto* popUp = dynamic_cast<platform::PopUpButton*>(&sender);
-    KRFloatingAlert::createAlertWithStringForViewWidth("Locked", popUp, 70);
+    auto* segments = dynamic_cast<platform::SegmentedControl*>(&sender);
+    KRFloatingAlert::createAlertWithStringForViewWidth(
+        "Locked", popUp ? static_cast<platform::View*>(popUp) : static_cast<platform::View*>(segments), 70);
     if (popUp) selectTagIn(popUp);
+    if (segments) showTagInSegments();
 }
 
 void KRMenuInputController::newEntrySelected(platform::ActionSender& sender) {
@@ -505,8 +540,11 @@ void KRMenuInputController::newEntrySelected(platform::ActionSender& sender) {
     int32_t oldTag = whichTagSelected_;
     int32_t newPosition, newTag;
     auto* popUp = dynamic_cast<platform::PopUpButton*>(&sender);
-    if (auto* item = dynamic_cast<platform::MenuItem*>(&sender)) {
-        newTag = item->tag();
+    auto* item = dynamic_cast<platform::MenuItem*>(&sender);
+    auto* segments = dynamic_cast<platform::SegmentedControl*>(&sender);
+    if (item || segments) {
+        newTag = item ? item->tag() : segments->selectedTag();
+        if (segments && newTag == 0) return;  // no segment selected
         if (newTag == whichTagSelected_) return;
         newPosition = -1;
         if (menuDescription_)
@@ -541,6 +579,7 @@ void KRMenuInputController::newEntrySelected(platform::ActionSender& sender) {
     selectTheProperTab();
     for (auto* p : {popUpMenu_.get(), popUpMenu2_.get(), miniPopUpMenu_.lock().get()})
         if (p && p != popUp) selectTagIn(p);
+    if (segments_.get() != segments) showTagInSegments();
     if (KRInputOwner* o = ownerAnswering(KROwnerQuestion::ValidateMenu))
         o->validateMenuForInputTagWasSelected(&sender, *this, oldTag);
     else

@@ -18,6 +18,7 @@
 #include "app/Settings/InputControllers/KRInputController.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/SegmentedControl.h"
 #include "platform/UI/TabView.h"
 
 struct KRMenuEntry {
@@ -80,6 +81,13 @@ public:
     bool connectPopUpMenu(const std::shared_ptr<platform::PopUpButton>& popUp);
     void connectToMini(const std::shared_ptr<platform::PopUpButton>& popUp);
     void connectToMiniTab(const std::shared_ptr<platform::TabView>& tabView);
+    // The choices as segments side by side in place of a pop-up (each
+    // segment an item's title and tag): the control shows the stored tag,
+    // and a click on a segment is a user's choice as one from the pop-up
+    // (one undo step, "Menu Selection", the owner told). Held until
+    // disconnectUI; another control replaces it.
+    void connectSegments(const std::shared_ptr<platform::SegmentedControl>& control);
+    const std::shared_ptr<platform::SegmentedControl>& segments() const { return segments_; }
     // Tab view 0 to 3.
     void setTabView(int index, const std::shared_ptr<platform::TabView>& tabView);
     const std::shared_ptr<platform::PopUpButton>& popUpMenu() const { return popUpMenu_; }
@@ -88,8 +96,8 @@ public:
     std::shared_ptr<platform::TabView> tabView(int index = 0) const;
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
-    bool hasConnectedUI() const override { return popUpMenu_ != nullptr; }
-    std::shared_ptr<platform::Window> window() const { return popUpMenu_ ? popUpMenu_->window() : nullptr; }
+    bool hasConnectedUI() const override { return popUpMenu_ != nullptr || segments_ != nullptr; }
+    std::shared_ptr<platform::Window> window() const;
     void setHidden(bool hidden);
     void setViewForTag(const std::shared_ptr<platform::View>& view, int32_t tag);
     void setViewForNumber(const std::shared_ptr<platform::View>& view, int32_t position);
@@ -124,6 +132,7 @@ private:
     static std::optional<TagMap> tagMapOf(const platform::TabView& tabView);
     static void setViewVisible(const std::optional<ViewMap>& views, int32_t key, bool visible);
     void selectTagIn(platform::PopUpButton* popUp) const;
+    void showTagInSegments() const;
     void adopt(platform::PopUpButton& popUp);
     void release(std::shared_ptr<platform::PopUpButton>& popUp);
     void refuse(platform::ActionSender& sender);
@@ -133,6 +142,7 @@ private:
     std::shared_ptr<platform::PopUpButton> popUpMenu_;
     std::shared_ptr<platform::PopUpButton> popUpMenu2_;
     std::weak_ptr<platform::PopUpButton> miniPopUpMenu_;
+    std::shared_ptr<platform::SegmentedControl> segments_;
     std::array<std::weak_ptr<platform::TabView>, kTabViews> tabViews_;
     std::weak_ptr<platform::TabView> miniTabView_;
     int32_t whichEntrySelected_ = 0;

@@ -199,6 +199,7 @@ public:
         KRCustomLegendCommandEntry* entry) override;
     // The 32 x 32 icon, redrawn when marked changed.
     Group updateIcon();
+    std::shared_ptr<VQDrawingGroup> rowIconDrawing() override { return updateIcon(); }
 
     // ---- pointer (+Pointer.cpp) ----
     platform::PropertyList hoverInfoForPoint(_Point2D point, double maximumDistance,

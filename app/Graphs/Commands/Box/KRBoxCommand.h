@@ -337,6 +337,7 @@ public:
     void makeIconView();
     // Redraws the 32 × 32 icon when there is an icon view and a change marked it; the icon shown.
     std::shared_ptr<VQDrawingGroup> updateIcon();
+    std::shared_ptr<VQDrawingGroup> rowIconDrawing() override { return updateIcon(); }
 
 private:
     void regroup();

@@ -577,6 +577,7 @@ public:
     std::string functionOutputText();
     // The 32 × 32 icon of the command list, redrawn when marked changed.
     std::shared_ptr<VQDrawingGroup> updateIcon();
+    std::shared_ptr<VQDrawingGroup> rowIconDrawing() override { return updateIcon(); }
     // The text of a twin's arbitrary output takes no value from outside.
     void setArbitraryFunctionOutputStringValue(const std::string&) {}
     // Keep the areas stacked when the constants list or the row's detail area changes height.

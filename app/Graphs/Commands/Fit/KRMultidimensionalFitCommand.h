@@ -263,6 +263,7 @@ public:
     static double markerSizeOf(KRNumberInputController& input);
     // The 32 × 32 icon, drawn again when marked changed and an icon view exists.
     std::shared_ptr<VQDrawingGroup> updateIcon();
+    std::shared_ptr<VQDrawingGroup> rowIconDrawing() override { return updateIcon(); }
     void markIconChanged() { iconMarkedChanged_ = true; }
     bool iconMarkedChanged() const { return iconMarkedChanged_; }
     MBGraphicView* iconView() const { return iconView_.get(); }

@@ -225,6 +225,7 @@ public:
                                                      platform::PropertyList* information);
     // The 32 x 32 icon, redrawn when marked changed.
     std::shared_ptr<VQDrawingGroup> updateIcon();
+    std::shared_ptr<VQDrawingGroup> rowIconDrawing() override { return updateIcon(); }
 
     // ---- panels (+Panel.cpp) ----
     // What the mini panel shows while it shows this command.

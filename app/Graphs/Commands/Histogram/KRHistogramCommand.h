@@ -225,6 +225,7 @@ public:
         KRCustomLegendCommandEntry* entry) override;
     // The 32 x 32 icon, redrawn when marked changed.
     std::shared_ptr<VQDrawingGroup> updateIcon();
+    std::shared_ptr<VQDrawingGroup> rowIconDrawing() override { return updateIcon(); }
     bool iconMarkedChanged() const { return iconChangedFlag_; }
 
     // ---- read-outs (+ReadOuts.cpp) ----

@@ -125,6 +125,7 @@ public:
 
     // ---- icon (+Icon.cpp): redrawn only when marked changed ----
     std::shared_ptr<VQDrawingGroup> updateIcon();
+    std::shared_ptr<VQDrawingGroup> rowIconDrawing() override { return updateIcon(); }
     bool iconNeedsUpdate() const { return iconChangedFlag_; }
 
     // ---- mouse (+Mouse.cpp) ----

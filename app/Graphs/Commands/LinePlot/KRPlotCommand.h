@@ -373,6 +373,7 @@ public:
     // The icon from the settings into the icon view, drawn again only once
     // marked changed; the icon shown (none without an icon view).
     GroupPtr updateIcon();
+    std::shared_ptr<VQDrawingGroup> rowIconDrawing() override { return updateIcon(); }
     // Marks the icon changed and tells the icon view.
     void forceIconUpdate();
     bool iconMarkedChanged() const { return iconMarkedChanged_; }

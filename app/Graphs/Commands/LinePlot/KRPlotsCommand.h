@@ -226,6 +226,7 @@ public:
     std::shared_ptr<VQDrawingGroup> drawIcon();
     // The icon, drawn again when it was marked outdated.
     std::shared_ptr<VQDrawingGroup> updateIcon();
+    std::shared_ptr<VQDrawingGroup> rowIconDrawing() override { return updateIcon(); }
     bool iconMarkedChanged() const { return iconMarkedChanged_; }
     void markIconChanged() { iconMarkedChanged_ = true; }
 

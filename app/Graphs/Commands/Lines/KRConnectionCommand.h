@@ -91,6 +91,7 @@ public:
     // The 32 x 32 icon in the line type, style and scheme colours.
     std::shared_ptr<VQDrawingGroup> drawIcon();
     std::shared_ptr<VQDrawingGroup> updateIcon();
+    std::shared_ptr<VQDrawingGroup> rowIconDrawing() override { return updateIcon(); }
     bool iconMarkedChanged() const { return iconMarkedChanged_; }
     void markIconChanged() { iconMarkedChanged_ = true; }
 

@@ -165,6 +165,7 @@ public:
     // without), the ends from columns, the scheme's colours.
     std::shared_ptr<VQDrawingGroup> drawIcon();
     std::shared_ptr<VQDrawingGroup> updateIcon();
+    std::shared_ptr<VQDrawingGroup> rowIconDrawing() override { return updateIcon(); }
     bool iconMarkedChanged() const { return iconMarkedChanged_; }
     void markIconChanged() { iconMarkedChanged_ = true; }
     void pointCloseBy(_Point2D point, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo,

@@ -105,6 +105,7 @@ public:
     // The 32 x 32 icon: three slices of 13/34, 12/34 and 9/34 of the circle
     // in the pie's colours, outline, start and direction; redrawn when marked changed.
     std::shared_ptr<VQDrawingGroup> updateIcon();
+    std::shared_ptr<VQDrawingGroup> rowIconDrawing() override { return updateIcon(); }
     bool iconMarkedChanged() const { return iconChangedFlag_; }
     VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
     VQBoundingRange valueRangeXLinearYLinear(bool xLinear, bool yLinear) const override;

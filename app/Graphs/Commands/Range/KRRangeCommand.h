@@ -152,6 +152,7 @@ public:
     // The 32 x 32 icon of the command row, redrawn when marked changed: one
     // or two bands per direction by kind, filled and outlined as the bands are.
     std::shared_ptr<VQDrawingGroup> updateIcon();
+    std::shared_ptr<VQDrawingGroup> rowIconDrawing() override { return updateIcon(); }
     // The interval lists of the last drawing that passed the caps.
     const std::optional<Lists>& lastRangesForDrawing() const { return lastRangesForDrawing_; }
 

@@ -160,6 +160,7 @@ public:
     // The 32 x 32 icon of the command row, redrawn when marked changed: the
     // shape in a box inset by the line width (at most 10), radius at most 8.
     std::shared_ptr<VQDrawingGroup> updateIcon();
+    std::shared_ptr<VQDrawingGroup> rowIconDrawing() override { return updateIcon(); }
     static constexpr double kIconWidestLine = 10;
     // The label placed at the box (drawing points) by "Label Alignment" and
     // "Label Offset"; none for an empty label.

@@ -149,6 +149,7 @@ public:
     bool iconMarkedChanged() const { return iconChangedFlag_; }
     // The 32 x 32 icon (+Icon.cpp), redrawn when marked changed.
     Group updateIcon();
+    std::shared_ptr<VQDrawingGroup> rowIconDrawing() override { return updateIcon(); }
     void updateAllLineImages();
     int64_t clickIndicatorRefreshes() const { return clickIndicatorRefreshes_; }
     // The bar-row list's delegate.

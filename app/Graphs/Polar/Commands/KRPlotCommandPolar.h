@@ -182,6 +182,7 @@ public:
     MBGraphicView* iconView() const { return iconView_.get(); }
     bool plotIconChanged() const { return plotIconChanged_; }
     std::shared_ptr<VQDrawingGroup> updateIcon();
+    std::shared_ptr<VQDrawingGroup> rowIconDrawing() override { return updateIcon(); }
     std::shared_ptr<VQDrawingGroup> drawIcon();
     // "copyMarker:" and "selectedClickedPoint:" are offered.
     bool validateMenuItem(const std::string& action) const;

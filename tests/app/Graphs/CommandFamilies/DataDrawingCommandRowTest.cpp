@@ -140,7 +140,10 @@ TEST_F(RowFixture, KindsWithPanelsShowThemInTheirOpenRows) {
         std::erase_if(names, [&](const std::string& name) { return layout->namedSettings().count(name) && !shown.count(name); });
         EXPECT_EQ(std::count(names.begin(), names.end(), "Error Color"), 0);
     }
-    EXPECT_EQ(labels, std::multiset<std::string>(names.begin(), names.end()));
+    // Each line titled by its setting's name, or the shorter title the program gives it ("Magnify").
+    std::multiset<std::string> titles;
+    for (const std::string& name : names) titles.insert(command->settingLineTitle(name));
+    EXPECT_EQ(labels, titles);
     // The points command's column pop-ups come first, X among them, connected to its selector.
     EXPECT_GT(popUps, 2);
     EXPECT_NE(command->xSelector().popUpMenu(), nullptr);

@@ -109,11 +109,16 @@ struct PanelLayout : command_base_test::OpenCommandFixture {
     // The names of the lines in the open row (on any tab's page).
     std::set<std::string> lines(DataDrawingCommand& command) {
         std::set<std::string> names;
-        const std::vector<std::string> all = command.objectNames();
-        const std::set<std::string> known(all.begin(), all.end());
+        // A line is titled by its setting's name, or by the shorter title the program gives it ("Magnify").
+        std::map<std::string, std::string> known;
+        for (const std::string& name : command.objectNames()) {
+            known[name] = name;
+            known.emplace(command.settingLineTitle(name), name);
+        }
         visitViews(*command.rowView()->viewToToggle(), [&](platform::View& view) {
             auto* label = dynamic_cast<platform::TextField*>(&view);
-            if (label && !label->isEditable() && known.count(label->stringValue())) names.insert(label->stringValue());
+            if (!label || label->isEditable()) return;
+            if (const auto found = known.find(label->stringValue()); found != known.end()) names.insert(found->second);
         });
         return names;
     }

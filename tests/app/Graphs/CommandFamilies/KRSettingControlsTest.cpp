@@ -262,14 +262,17 @@ TEST_F(SettingControls, TheLinesFollowTheKindsOrderAndNameTheirControls) {
     const std::shared_ptr<platform::View> settings = command->rowView()->viewToToggle();
     const std::shared_ptr<platform::TabView> tabs = command->settingGroupTabs();
     ASSERT_TRUE(tabs);
-    // The lines of a group's page, top down.
+    // The lines of a group's page, top down, by their titles (a setting's name or the title given it).
+    std::set<std::string> titles;
+    for (const std::string& name : command->objectNames()) titles.insert(command->settingLineTitle(name));
     auto linesOf = [&](const std::string& group) {
         std::vector<std::pair<double, std::string>> lines;
         const int at = tabs->indexOfTabWithIdentifier(group);
         if (at < 0) return std::vector<std::string>{};
         eachView(*tabs->tabAtIndex(at).page, [&](platform::View& view) {
             auto* label = dynamic_cast<platform::TextField*>(&view);
-            if (label && !label->isEditable() && command->objectWithName(label->stringValue()))
+            if (label && !label->isEditable() &&
+                (command->objectWithName(label->stringValue()) || titles.count(label->stringValue())))
                 lines.push_back({-label->frame().y, label->stringValue()});
         });
         std::stable_sort(lines.begin(), lines.end());
@@ -281,7 +284,7 @@ TEST_F(SettingControls, TheLinesFollowTheKindsOrderAndNameTheirControls) {
     ASSERT_GT(data.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(data.begin(), data.begin() + 4),
               (std::vector<std::string>{"X", "Default X", "Y", "Default Y"}));
-    EXPECT_EQ(data.back(), "Magnify Option") << "the base's settings last";
+    EXPECT_EQ(data.back(), command->settingLineTitle("Magnify Option")) << "the base's settings last";
     ASSERT_FALSE(markers.empty());
     EXPECT_EQ(markers.front(), "Point Style");
     for (const char* name : {"X", "Point Size", "Axis"}) {
@@ -680,8 +683,6 @@ TEST_F(SettingControls, AKindsMenuListsItsItemsAndTheChoiceIsSaved) {
     const std::vector<std::string> engineeringUnits = {"Powers of Ten", "SI Prefixes", "SI Prefixes, Femto to Kilo"};
     const std::vector<std::string> thousands = {"1,234.5", "1,234.50", "1,235", "1234.5", "1234.50", "1235"};
     const std::vector<Case> cases = {
-        {"addFunction:", "Magnify Option", {"Everywhere", "Not in Magnify", "Only in Magnify", "Only in loupe"},
-         "Only in loupe", 4},
         {"addScatter:", "Error Style",
          {"No Error", "No Caps", "Tiny Caps", "Small Caps", "Medium Caps", "Wide Caps", "Single Line", "Diamond",
           "Ellipse"},
