@@ -158,8 +158,16 @@ void KRColorSchemePicker::menuNeedsUpdate(platform::Menu& menu) {
                 group_->tiles.push_back(paletteTile(KRColorSchemePalettes::colorsOfString(text)));
         }
     }
+    // No palette has that many colours: the menu says why it offers none.
+    if (!group_) {
+        auto note = platform::MenuItem::create("No palette has " + std::to_string(n) + (n == 1 ? " color" : " colors") +
+                                               " (palettes have 3 to 12)");
+        note->setEnabled(false);
+        menu.addItem(note);
+        menu.addItem(platform::MenuItem::separatorItem());
+    }
     addPaletteItems(menu, "qual");
-    if (menu.numberOfItems() >= 2) menu.addItem(platform::MenuItem::separatorItem());
+    if (menu.numberOfItems() >= 2) addSeparatorIfUseful(menu);
     addPaletteItems(menu, "seq");
     addSeparatorIfUseful(menu);
     addPaletteItems(menu, "div");

@@ -134,13 +134,25 @@ TEST(KRColorSchemePicker, MenuForThreeSixAndTwelveColours) {
     EXPECT_EQ((std::vector<std::string>(twelve.begin(), twelve.begin() + 4)),
               (std::vector<std::string>{"Presets", "Paired", "Set #3", "-"}));
     EXPECT_NE(twelve.back(), "-");
-    // No palette has 2 or 13 colours; below 6 no ramp either.
-    EXPECT_EQ(f.titles(2), (std::vector<std::string>{"Presets"}));
+    // No palette has 1, 2 or 13 colours, which the menu says in an item that
+    // cannot be chosen; below 6 no ramp either.
+    const std::string none2 = "No palette has 2 colors (palettes have 3 to 12)";
+    EXPECT_EQ(f.titles(2), (std::vector<std::string>{"Presets", none2}));
+    EXPECT_FALSE(f.button->menu()->itemAtIndex(1)->isEnabled());
     f.delegate.current = std::vector<VQColor>{VQColor::rgb(1, 0, 0), VQColor::rgb(0, 0, 1)};
-    EXPECT_EQ(f.titles(2), (std::vector<std::string>{"Presets", "Reverse Colors"}));
+    EXPECT_EQ(f.titles(2), (std::vector<std::string>{"Presets", none2, "-", "Reverse Colors"}));
     f.choose("Reverse Colors");
     EXPECT_EQ(f.delegate.picked, (std::vector<VQColor>{VQColor::rgb(0, 0, 1), VQColor::rgb(1, 0, 0)}));
-    EXPECT_EQ(f.titles(13).back(), "Reverse Colors");
+    EXPECT_EQ(f.titles(1)[1], "No palette has 1 color (palettes have 3 to 12)");
+    auto thirteen = f.titles(13);
+    EXPECT_EQ(thirteen[1], "No palette has 13 colors (palettes have 3 to 12)");
+    EXPECT_TRUE(f.has(thirteen, "Viridis"));
+    EXPECT_EQ(std::adjacent_find(thirteen.begin(), thirteen.end(),
+                                 [](const std::string& a, const std::string& b) { return a == "-" && b == "-"; }),
+              thirteen.end());
+    EXPECT_EQ(thirteen.back(), "Reverse Colors");
+    // A count palettes have gets no such item.
+    EXPECT_FALSE(f.has(f.titles(3), "No palette has 3 colors (palettes have 3 to 12)"));
 }
 
 TEST(KRColorSchemePicker, PickingPalettesAndRamps) {
