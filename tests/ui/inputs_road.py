@@ -1,0 +1,125 @@
+#!/usr/bin/python3
+"""Inputs of the table's columns and of the schemes under a real X server
+(Xvfb) with real input (XTEST through xdotool), on the bundled CSV:
+
+- binary_nans: a binary column from the plus button's menu, "nan" and "4"
+  typed into its first two cells; the right-click menu of its title, its
+  item chosen by the title "Remove NaN's (mask out)" among the rows the
+  program lists, empties the NaN cell (the copied column), and Ctrl+Z
+  gives it back; the menu offers no conversion of the column into its own
+  kind.
+
+    inputs_road.py AMBREL [SHOTS_FOLDER]"""
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from screens import (ModelWindow, changed_pixels, check, log_faults, menu_item_until,  # noqa: E402
+                     menu_rows, shot, shot_until)
+
+PROGRAM = screens.road_arguments()
+CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
+# The table pane begins right of the left panel; its strip of buttons runs
+# along the window's bottom, the plus button first.
+PANE_LEFT = 250
+PLUS = PANE_LEFT + 16
+BAR_MIDDLE = 12  # up from the window's bottom
+# The column titles' band, down from the content's top; the middle of the
+# second data column's title (a column added after the first one).
+TITLES = (98, 116)
+SECOND_TITLE = 430
+# The middles of the first two rows of cells, down from the content's top.
+FIRST_ROW, SECOND_ROW = 126, 145
+BINARY_ITEM = screens.PLUS_MENU.index("Add Binary Column")
+
+
+def clipboard(display):
+    return subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=display.env, capture_output=True,
+                          text=True, timeout=10).stdout
+
+
+def type_into_cell(display, window, x, down, text):
+    display.xdotool("mousemove", "--sync", *window.at(x, down))
+    display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+    display.settle(0.5)
+    display.type(text)
+    display.key("Return")
+    display.settle(0.6)
+
+
+def copied_column(display, window, before):
+    """The cells of the second column (its title clicked, Ctrl+C), once the clipboard changed from `before`."""
+    display.key("Escape")  # the cell under the last one typed is being edited
+    display.settle(0.4)
+    display.click(*window.at(SECOND_TITLE, (TITLES[0] + TITLES[1]) // 2))
+    display.settle(0.6)
+    display.key("ctrl+c")
+    display.wait_for(lambda: clipboard(display) != before, 10, "the column copied")
+    return clipboard(display).split("\n")
+
+
+def start(display):
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    display.start([PROGRAM, CSV], cwd=display.folder)
+    window = ModelWindow(display, display.wait_window("Untitled"))
+    display.settle(2.0)
+    return window, log
+
+
+def binary_nans(display):
+    window, log = start(display)
+    opened, _ = shot(display, "00-opened")
+    titles = window.box(PANE_LEFT, TITLES[0], 960, TITLES[1])
+    menu_item_until(display, window.up(PLUS, BAR_MIDDLE), "01-plus-menu",
+                    lambda: changed_pixels(opened, shot(display, "01b-added")[0], titles) > 100,
+                    item=BINARY_ITEM, button=1)
+    type_into_cell(display, window, SECOND_TITLE, FIRST_ROW, "nan")
+    type_into_cell(display, window, SECOND_TITLE, SECOND_ROW, "4")
+    title, *cells = copied_column(display, window, clipboard(display))
+    check(title == "Binary", f"the second column is {title!r}, not the new binary column")
+    check(cells[0].lower() == "nan" and cells[1] == "4", f"the binary column holds {cells[:3]}, not nan and 4")
+    copied = "\n".join([title] + cells)
+
+    # Its title's menu, the item found by its title among the rows the program lists.
+    wanted = "Remove NaN's (mask out)"
+
+    def pick():
+        before = screens.all_windows(display)
+        display.xdotool("mousemove", "--sync", *window.at(SECOND_TITLE, (TITLES[0] + TITLES[1]) // 2))
+        display.xdotool("click", "3")
+        image, _, rows = screens.popup_rows(display, before, "02-title-menu")
+        listed = menu_rows(log, "list")
+        check(wanted in listed, f"the binary column's menu has no {wanted!r}: {listed}")
+        check("Convert to Binary column" not in listed, "a binary column offers to become a binary column")
+        check("Convert to Number column" in listed, f"the binary column's menu does not convert it back: {listed}")
+        check(len(rows) == len(listed), f"the menu shows {len(rows)} rows, not the {len(listed)} it lists")
+        a, b, left = rows[listed.index(wanted)]
+        display.click(left + 8, (a + b) // 2)
+        display.settle(1.0)
+
+    pick()
+    shot(display, "03-masked")
+    _, *after = copied_column(display, window, copied)
+    check(after[0] == "" and after[1] == "4", f"Remove NaN's left the column as {after[:3]}, not empty and 4")
+
+    display.click(360, 400)
+    display.settle(0.5)
+    display.key("ctrl+z")
+    display.settle(1.0)
+    shot(display, "04-undone")
+    _, *back = copied_column(display, window, "\n".join([title] + after))
+    check(back[0].lower() == "nan" and back[1] == "4", f"Ctrl+Z did not give the NaN back: {back[:3]}")
+    faults = log_faults(display.program_log())
+    check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))
+
+
+def main():
+    screens.run_steps([binary_nans], Display)
+
+
+if __name__ == "__main__":
+    main()
