@@ -252,7 +252,7 @@ std::vector<KRVariable::RowLine> KRColorScheme::rowLines() {
         auto well = std::make_shared<KRColorWell>();
         line->connectColorWell(well);
         lines.push_back({KRSchemeRowControls::lineName(line->titleValue(), ++number),
-                         KRSchemeRowControls::ruleControls(*line, well, 24)});
+                         KRSchemeRowControls::withLineButtons(KRSchemeRowControls::ruleControls(*line, well, 24), line)});
     }
     lines.push_back({"Opacity", KRSchemeRowControls::settingField(*transparencySlider_)});
     // The palettes' pull-down: its first item is its title.
