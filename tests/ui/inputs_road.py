@@ -7,7 +7,11 @@
   item chosen by the title "Remove NaN's (mask out)" among the rows the
   program lists, empties the NaN cell (the copied column), and Ctrl+Z
   gives it back; the menu offers no conversion of the column into its own
-  kind.
+  kind;
+- palette_of_scheme: Data > Add Color Scheme; its Palette pull-down says
+  why it offers no palette for the one line; two lines added by the plus
+  button; the pull-down then offers the palettes of three colours, and
+  "Accent" (chosen by its title) colours the first line's well green.
 
     inputs_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -117,8 +121,60 @@ def binary_nans(display):
     check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))
 
 
+# A new colour scheme's row at the top of the definitions list: its first
+# line's colour well and plus button, and its Palette pull-down, which moves
+# down two lines (48 points) for each line added.
+FIRST_WELL, FIRST_PLUS = (100, 485), (233, 485)
+PALETTE = (160, 557)
+
+
+def pull_down_rows(display, log, at, name):
+    """Opens the pull-down at the point: its screenshot, its text rows and
+    the titles the program lists. A list taller than the screen shows its
+    first rows and scrolls to the others."""
+    before = screens.all_windows(display)
+    display.click(*at)
+    image, _, rows = screens.popup_rows(display, before, name)
+    listed = menu_rows(log, "list")
+    check(0 < len(rows) <= len(listed) and (len(rows) == len(listed) or len(rows) > 10),
+          f"the pull-down shows {len(rows)} rows of the {len(listed)} it lists: {listed}")
+    return image, rows, listed
+
+
+def palette_of_scheme(display):
+    window, log = start(display)
+    screens.choose_logged(display, log, "Data", "Add Color Scheme")
+    display.settle(1.5)
+    shot(display, "10-scheme")
+    _, _, listed = pull_down_rows(display, log, PALETTE, "11-one-line-palettes")
+    hint = "No palette has 1 color (palettes have 3 to 12)"
+    check(hint in listed, f"the palettes of a one-line scheme do not say why there are none: {listed}")
+    display.key("Escape")
+    display.settle(0.6)
+
+    # Two lines added by the first line's plus button.
+    for added in (1, 2):
+        before, _ = shot(display, f"12-before-plus-{added}")
+        display.click(*FIRST_PLUS)
+        grown = shot_until(display, f"12-plus-{added}",
+                           lambda i: changed_pixels(before, i, (0, 470, 249, 720)) > 300)
+        check(changed_pixels(before, grown, (0, 470, 249, 720)) > 300, f"plus press {added} added no line")
+    at = (PALETTE[0], PALETTE[1] + 2 * 48)
+    image, rows, listed = pull_down_rows(display, log, at, "13-three-line-palettes")
+    check(hint not in listed and "Accent" in listed, f"a three-line scheme is offered no palettes of three: {listed}")
+    a, b, left = rows[listed.index("Accent")]
+    display.click(left + 8, (a + b) // 2)
+    display.settle(1.0)
+    picked, _ = shot(display, "14-accent")
+    x, y = FIRST_WELL
+    well = picked[y - 3:y + 4, x - 3:x + 4].reshape(-1, 3).mean(axis=0)
+    check(abs(well - (127, 201, 127)).max() < 20, f"the first line's well is {well}, not Accent's green")
+    faults = log_faults(display.program_log())
+    check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))
+
+
 def main():
-    screens.run_steps([binary_nans], Display)
+    screens.run_steps([binary_nans, palette_of_scheme], Display)
 
 
 if __name__ == "__main__":

@@ -1,4 +1,4 @@
-// The rows of the colour and marker schemes in the definitions list: a line
+// The rows of the colour and marker schemes in the definitions list: lines
 // per rule with its controls, inside the row and none over another, lines
 // that follow the rules, and changes made in the controls that are the
 // scheme's, one undo step each, saved.
@@ -57,7 +57,8 @@ TEST_F(SchemeRowFixture, AColourSchemesRowShowsALinePerRuleTheOpacityAndThePalet
     auto scheme = keep(KRColorScheme::createColorSchemeFor(&doc));
     const std::shared_ptr<platform::View> row = scheme->containingListView();
     ASSERT_TRUE(row);
-    EXPECT_EQ(lineNames(*row), (std::vector<std::string>{"Line 1", "Opacity", "Palette"}));
+    // A rule's colour and buttons on its line, what it matches below it.
+    EXPECT_EQ(lineNames(*row), (std::vector<std::string>{"Line 1", "  Matches", "Opacity", "Palette"}));
     row_check::expectLaidOutInside(*row);
     ASSERT_EQ(viewsOf<KRColorWell>(*row).size(), 1u);
     EXPECT_EQ(viewsOf<KRColorWell>(*row)[0], scheme->allLines()[0]->colorWell().get());
@@ -70,12 +71,13 @@ TEST_F(SchemeRowFixture, AColourSchemesRowShowsALinePerRuleTheOpacityAndThePalet
     // A rule added: a line more, the row taller, still laid out inside.
     const double height = row->height();
     scheme->addLineAfter(scheme->allLines()[0].get());
-    EXPECT_EQ(lineNames(*row), (std::vector<std::string>{"Line 1", "Line 2", "Opacity", "Palette"}));
-    EXPECT_EQ(row->height(), height + KRVariable::kLineHeight);
+    EXPECT_EQ(lineNames(*row),
+              (std::vector<std::string>{"Line 1", "  Matches", "Line 2", "  Matches", "Opacity", "Palette"}));
+    EXPECT_EQ(row->height(), height + 2 * KRVariable::kLineHeight);
     row_check::expectLaidOutInside(*row);
     EXPECT_EQ(viewsOf<KRColorWell>(*row).size(), 2u);
     scheme->removeLine(scheme->allLines()[1]);
-    EXPECT_EQ(lineNames(*row).size(), 3u);
+    EXPECT_EQ(lineNames(*row).size(), 4u);
     EXPECT_EQ(row->height(), height);
 }
 
