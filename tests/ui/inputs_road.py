@@ -11,10 +11,16 @@
 - palette_of_scheme: Data > Add Color Scheme; its Palette pull-down says
   why it offers no palette for the one line; two lines added by the plus
   button; the pull-down then offers the palettes of three colours, and
-  "Accent" (chosen by its title) colours the first line's well green.
+  "Accent" (chosen by its title) colours the first line's well green;
+- date_day: a date column from the plus button's menu, its Date Type
+  "Units since a date" (by its title); the Time Since Day picker's
+  calendar opens on January 1970 in UTC, day 15 clicked: the saved
+  document holds 14 days of seconds, and Ctrl+Z takes the pick back in
+  one step.
 
     inputs_road.py AMBREL [SHOTS_FOLDER]"""
 import os
+import plistlib
 import subprocess
 import sys
 
@@ -22,7 +28,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import (ModelWindow, changed_pixels, check, log_faults, menu_item_until,  # noqa: E402
-                     menu_rows, shot, shot_until)
+                     menu_rows, save_through_panel, shot, shot_until)
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
@@ -173,8 +179,73 @@ def palette_of_scheme(display):
     check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))
 
 
+DATE_ITEM = screens.PLUS_MENU.index("Add Date Column...")
+# The new date column's settings, open below its row (the column list's
+# third): the Date Type pop-up, and the third line's control once the type
+# is "Units since a date" (Time Since Day).
+DATE_TYPE, SINCE_DAY = (179, 205), (179, 253)
+# The day 15 in the picker's calendar of January 1970, which opens below it.
+DAY_15 = (214, 397)
+
+
+def saved_date_column(path):
+    with open(os.path.join(path, "Content.plist"), "rb") as f:
+        columns = plistlib.load(f).get("Columns", [])
+    dates = [c for c in columns if c.get("Type") == "Date"]
+    check(len(dates) == 1, f"the saved document holds {len(dates)} date columns")
+    return dates[0]
+
+
+def date_day(display):
+    window, log = start(display)
+    opened, _ = shot(display, "20-opened")
+    titles = window.box(PANE_LEFT, TITLES[0], 960, TITLES[1])
+    # The new date column's settings open at once.
+    menu_item_until(display, window.up(PLUS, BAR_MIDDLE), "21-plus-menu",
+                    lambda: changed_pixels(opened, shot(display, "21b-added")[0], titles) > 100,
+                    item=DATE_ITEM, button=1)
+    display.settle(1.5)
+    shot(display, "22-date-added")
+    _, rows, listed = pull_down_rows(display, log, DATE_TYPE, "23-date-types")
+    a, b, left = rows[listed.index("Units since a date")]
+    display.click(left + 8, (a + b) // 2)
+    display.settle(1.0)
+    shot(display, "24-units-since")
+
+    # The Time Since Day picker: its calendar shows January 1970 in UTC, 1 January a Thursday.
+    before = screens.all_windows(display)
+    display.click(*SINCE_DAY)
+    display.wait_for(lambda: screens.all_windows(display) - before, 10, "the date picker's calendar")
+    display.settle(1.0)
+    calendar, _ = shot(display, "25-calendar")
+    x, y = DAY_15
+    day = calendar[y - 8:y + 8, x - 10:x + 10]
+    check((day.sum(axis=2) < 3 * 120).sum() > 10, "no day 15 where the calendar of January 1970 shows it")
+    display.click(*DAY_15)
+    display.settle(1.0)
+    display.key("Escape")
+    display.settle(0.8)
+    shot(display, "26-picked")
+    path = os.path.join(display.folder, "dates.ambrl")
+    save_through_panel(display, "ctrl+s", path)
+    since = saved_date_column(path).get("Time Since Day")
+    check(since == {"Seconds": 14 * 86400.0}, f"the picked day was saved as {since}, not 1970-01-15 00:00 UTC")
+
+    # One undo step for the pick, back to 1 January.
+    display.click(360, 400)
+    display.settle(0.5)
+    display.key("ctrl+z")
+    display.settle(1.0)
+    shot(display, "27-undone")
+    display.key("ctrl+s")
+    display.wait_for(lambda: saved_date_column(path).get("Time Since Day") == {"Seconds": 0.0}, 15,
+                     "the undone day saved as 1970-01-01")
+    faults = log_faults(display.program_log())
+    check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))
+
+
 def main():
-    screens.run_steps([binary_nans, palette_of_scheme], Display)
+    screens.run_steps([binary_nans, palette_of_scheme, date_day], Display)
 
 
 if __name__ == "__main__":
