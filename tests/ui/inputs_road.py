@@ -10,8 +10,9 @@
   kind;
 - palette_of_scheme: Data > Add Color Scheme; its Palette pull-down says
   why it offers no palette for the one line; two lines added by the plus
-  button; the pull-down then offers the palettes of three colours, and
-  "Accent" (chosen by its title) colours the first line's well green;
+  button; the pull-down then offers the palettes of three colours, each
+  with its tiles, and "Accent" (chosen by its title) colours the first
+  line's well green;
 - date_day: a date column from the plus button's menu, its Date Type
   "Units since a date" (by its title); the Time Since Day picker's
   calendar opens on January 1970 in UTC, day 15 clicked: the saved
@@ -169,6 +170,10 @@ def palette_of_scheme(display):
     image, rows, listed = pull_down_rows(display, log, at, "13-three-line-palettes")
     check(hint not in listed and "Accent" in listed, f"a three-line scheme is offered no palettes of three: {listed}")
     a, b, left = rows[listed.index("Accent")]
+    # The palette's tiles drawn beside its title: Accent's green in its row.
+    band = image[a:b, left:left + 300].reshape(-1, 3)
+    greens = int((abs(band - (127, 201, 127)).max(axis=1) < 12).sum())
+    check(greens > 20, f"the Accent row shows no tiles of its colours ({greens} green pixels)")
     display.click(left + 8, (a + b) // 2)
     display.settle(1.0)
     picked, _ = shot(display, "14-accent")

@@ -6,6 +6,8 @@
 
 #include "app/Model/Schemes/KRColorSchemePalettes.h"
 #include "app/Model/Schemes/KRColorSchemePicker.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/MenuPictures.h"
 #include "platform/UI/PopUpButton.h"
 
 namespace {
@@ -188,4 +190,34 @@ TEST(KRColorSchemePicker, TileSteps) {
     auto one = KRColorSchemePicker::rampColors(*hot, 1, 0, 1);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(paletteText(one), "0:0:128");
+}
+
+// Each palette, ramp and the reversed colours show their tiles beside their
+// titles: the picture the item names is as wide as its tiles and drawn in
+// the palette's colours (the green of a pixel inside the first tile).
+TEST(KRColorSchemePicker, ItemsShowTheirTilesAsPictures) {
+    Fixture f;
+    f.delegate.current = std::vector<VQColor>{VQColor::rgb(1, 0, 0), VQColor::rgb(0, 0, 1), VQColor::rgb(0, 1, 0)};
+    auto firstTileGreen = [&](const std::string& title, double width) {
+        const int i = f.button->menu()->indexOfItemWithTitle(title);
+        EXPECT_GE(i, 0) << title;
+        if (i < 0) return -1;
+        const std::string name = f.button->menu()->itemAtIndex(i)->imageName();
+        EXPECT_FALSE(name.empty()) << title;
+        EXPECT_EQ(platform::MenuPictures::size(name), (platform::GraphicsSize{width, 14})) << title;
+        auto bitmap = platform::GraphicsContext::createBitmap(int(width), 14, width, 14);
+        if (!bitmap || !platform::MenuPictures::draw(*bitmap, name, {0, 0, width, 14})) return -1;
+        const auto pixels = bitmap->drawnPixels();
+        if (!pixels) return -1;
+        const unsigned char* at = pixels->data + 7 * pixels->stride + 4 * 6;
+        EXPECT_EQ(at[3], 255) << title;
+        return int(at[1]);  // green sits second in either byte order
+    };
+    f.titles(3);
+    EXPECT_NEAR(firstTileGreen("Accent", 39), 201, 2);
+    EXPECT_NEAR(firstTileGreen("Blues", 39), 235, 2);  // 222:235:247
+    EXPECT_NEAR(firstTileGreen("Reverse Colors", 39), 255, 2);
+    f.titles(6);
+    EXPECT_NEAR(firstTileGreen("Viridis", 78), 0, 40);
+    EXPECT_EQ(f.button->menu()->itemAtIndex(0)->imageName(), "") << "the title item shows no picture";
 }
