@@ -22,7 +22,6 @@
     inputs_road.py AMBREL [SHOTS_FOLDER]"""
 import os
 import plistlib
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -30,46 +29,13 @@ from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import (ModelWindow, changed_pixels, check, log_faults, menu_item_until,  # noqa: E402
                      menu_rows, save_through_panel, shot, shot_until)
+# The table's cells typed into and its second column copied, as the table road does.
+from table_menus_road import (BAR_MIDDLE, FIRST_ROW, PANE_LEFT, PLUS, SECOND_ROW, SECOND_TITLE,  # noqa: E402
+                              TITLES, clipboard, copied_column, type_into_cell)
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
-# The table pane begins right of the left panel; its strip of buttons runs
-# along the window's bottom, the plus button first.
-PANE_LEFT = 250
-PLUS = PANE_LEFT + 16
-BAR_MIDDLE = 12  # up from the window's bottom
-# The column titles' band, down from the content's top; the middle of the
-# second data column's title (a column added after the first one).
-TITLES = (98, 116)
-SECOND_TITLE = 430
-# The middles of the first two rows of cells, down from the content's top.
-FIRST_ROW, SECOND_ROW = 126, 145
 BINARY_ITEM = screens.PLUS_MENU.index("Add Binary Column")
-
-
-def clipboard(display):
-    return subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=display.env, capture_output=True,
-                          text=True, timeout=10).stdout
-
-
-def type_into_cell(display, window, x, down, text):
-    display.xdotool("mousemove", "--sync", *window.at(x, down))
-    display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
-    display.settle(0.5)
-    display.type(text)
-    display.key("Return")
-    display.settle(0.6)
-
-
-def copied_column(display, window, before):
-    """The cells of the second column (its title clicked, Ctrl+C), once the clipboard changed from `before`."""
-    display.key("Escape")  # the cell under the last one typed is being edited
-    display.settle(0.4)
-    display.click(*window.at(SECOND_TITLE, (TITLES[0] + TITLES[1]) // 2))
-    display.settle(0.6)
-    display.key("ctrl+c")
-    display.wait_for(lambda: clipboard(display) != before, 10, "the column copied")
-    return clipboard(display).split("\n")
 
 
 def start(display):
@@ -81,13 +47,18 @@ def start(display):
     return window, log
 
 
+def add_column(display, window, item, name):
+    """The plus button's item chosen: a new column after the first one, its title in the titles' band."""
+    opened, _ = shot(display, name + "-before")
+    titles = window.box(PANE_LEFT, TITLES[0], 960, TITLES[1])
+    menu_item_until(display, window.up(PLUS, BAR_MIDDLE), name + "-plus-menu",
+                    lambda: changed_pixels(opened, shot(display, name + "-added")[0], titles) > 100,
+                    item=item, button=1)
+
+
 def binary_nans(display):
     window, log = start(display)
-    opened, _ = shot(display, "00-opened")
-    titles = window.box(PANE_LEFT, TITLES[0], 960, TITLES[1])
-    menu_item_until(display, window.up(PLUS, BAR_MIDDLE), "01-plus-menu",
-                    lambda: changed_pixels(opened, shot(display, "01b-added")[0], titles) > 100,
-                    item=BINARY_ITEM, button=1)
+    add_column(display, window, BINARY_ITEM, "01")
     type_into_cell(display, window, SECOND_TITLE, FIRST_ROW, "nan")
     type_into_cell(display, window, SECOND_TITLE, SECOND_ROW, "4")
     title, *cells = copied_column(display, window, clipboard(display))
@@ -203,12 +174,8 @@ def saved_date_column(path):
 
 def date_day(display):
     window, log = start(display)
-    opened, _ = shot(display, "20-opened")
-    titles = window.box(PANE_LEFT, TITLES[0], 960, TITLES[1])
     # The new date column's settings open at once.
-    menu_item_until(display, window.up(PLUS, BAR_MIDDLE), "21-plus-menu",
-                    lambda: changed_pixels(opened, shot(display, "21b-added")[0], titles) > 100,
-                    item=DATE_ITEM, button=1)
+    add_column(display, window, DATE_ITEM, "21")
     display.settle(1.5)
     shot(display, "22-date-added")
     _, rows, listed = pull_down_rows(display, log, DATE_TYPE, "23-date-types")
