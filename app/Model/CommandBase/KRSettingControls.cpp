@@ -223,13 +223,15 @@ class DateLine : public platform::View, public platform::ControlTarget {
 public:
     DateLine(KRDateInputController& date, const std::shared_ptr<SettingField>& field,
              const std::shared_ptr<platform::DatePicker>& picker)
-        : date_(date), field_(field), picker_(picker) {
+        : date_(date), shared_(date.weak_from_this()), isShared_(!shared_.expired()), field_(field), picker_(picker) {
         picker->setTarget(this);
     }
     ~DateLine() override {
         if (auto picker = picker_.lock(); picker && picker->target() == this) picker->setTarget(nullptr);
     }
     void performAction(const std::string& action, platform::ActionSender& sender) override {
+        // A setting held by its owner may go before its line: then the picker changes nothing.
+        if (isShared_ && shared_.expired()) return;
         date_.performAction(action, sender);
         if (auto field = field_.lock(); field && !field->isEditing()) {
             field->refresh();
@@ -239,6 +241,8 @@ public:
 
 private:
     KRDateInputController& date_;
+    std::weak_ptr<KRDependencyBase> shared_;
+    bool isShared_;
     std::weak_ptr<SettingField> field_;
     std::weak_ptr<platform::DatePicker> picker_;
 };

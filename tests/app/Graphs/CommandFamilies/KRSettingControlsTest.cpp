@@ -947,6 +947,15 @@ TEST_F(SettingControls, ADateLineWorksInUTCAndFollowsItsPicker) {
     EXPECT_EQ(date.timeInSeconds(), 1709251200.0 + 3 * 86400);
     EXPECT_EQ(field->stringValue(), "2024-03-04 00:00:00");
     platform::RunLoop::main().drain();
+
+    // A setting that goes before its line: a later pick reaches nothing.
+    auto held = std::make_shared<KRDateInputController>(0);
+    std::shared_ptr<platform::View> line = KRSettingControls::controlFor(held.get());
+    auto* orphan = firstOf<platform::DatePicker>(*line);
+    ASSERT_TRUE(orphan);
+    held.reset();
+    orphan->pick(86400);
+    EXPECT_EQ(firstOf<platform::TextField>(*line)->stringValue(), "1970-01-01 00:00:00");
     if (kept) setenv("TZ", kept->c_str(), 1);
     else unsetenv("TZ");
 }
