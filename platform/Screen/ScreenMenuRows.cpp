@@ -84,7 +84,8 @@ GtkWidget* menuRows(const std::vector<std::shared_ptr<MenuItem>>& entries, int s
         }
         const std::string label = (int(i) == selected ? "\u2713 " : "   ") + item->title();
         GtkWidget* row = gtk_button_new_with_label(label.c_str());
-        if (GtkWidget* picture = item->title().empty() ? menuPicture(item->imageName()) : nullptr) {
+        // Its picture after its title, or in place of one.
+        if (GtkWidget* picture = menuPicture(item->imageName())) {
             GtkWidget* both = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 2);
             gtk_box_append(GTK_BOX(both), gtk_label_new(label.c_str()));
             gtk_box_append(GTK_BOX(both), picture);

@@ -381,8 +381,8 @@ THREE_COLOURS = {"Accent": [(127, 201, 127), (190, 174, 212), (253, 192, 134)],
 
 
 def well_colour(image, row, line):
-    """The colour in the middle of the rule line's colour well."""
-    x0, y0, x1, y1 = variables.control(row, line, *variables.WELL)
+    """The colour in the middle of the rule's colour well (the first of its two lines)."""
+    x0, y0, x1, y1 = variables.control(row, 2 * line, *variables.WELL)
     part = image[y0 + 6:y1 - 6, x0 + 6:x1 - 6].reshape(-1, 3)
     return tuple(int(v) for v in np.median(part, axis=0))
 
@@ -420,13 +420,14 @@ def palette_picker(display):
     found = variables.first_black_line(opened, well[0] + 4, well[2] - 4, 115, h)
     check(found is not None, "the opened document's scheme shows no black well")
     band_top = found - (well_top - row[1])
-    scheme = (x0, band_top, row[2], band_top + variables.TOP_LINE + 5 * variables.LINE)
+    # Each rule takes two lines: its well's, then what it matches.
+    scheme = (x0, band_top, row[2], band_top + variables.TOP_LINE + 8 * variables.LINE)
     print(f"the scheme's row at {scheme}")
     for line in range(3):
         check(max(well_colour(opened, scheme, line)) < 60, f"the scheme's line {line} shows no black well")
 
-    # The Palette pull-down (after the three lines and Opacity): its first palette.
-    pull_down = variables.centre(variables.control(scheme, 4))
+    # The Palette pull-down (after the three rules and Opacity): its first palette.
+    pull_down = variables.centre(variables.control(scheme, 7))
     screens.pick_from_pop_up(display, "p03-palettes", pull_down, 1)
     picked = shot_until(display, "p04-palette-picked", lambda i: max(well_colour(i, scheme, 0)) > 60, 10)
     colours = [well_colour(picked, scheme, line) for line in range(3)]

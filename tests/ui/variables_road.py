@@ -16,8 +16,8 @@ left of it; the note button clicked with no note typed goes again.
 
 A colour scheme and a font style: Data › Add Color Scheme and Data › Add
 Font Style add rows whose lines show their controls drawn: the scheme's
-first rule with its black colour well, its kind pop-up and its value
-field, its opacity field; the font style's font, its size field and its
+first rule with its black colour well and its plus button, below them
+its kind pop-up and its value field, its opacity field; the font style's font, its size field and its
 black colour well. The rule's kind pop-up clicked and "Pattern" picked
 with the mouse shows the pattern field ("*") in place of the value's, and
 the saved document holds the rule's kind 6; the size field clicked and
@@ -74,10 +74,12 @@ LOCK = (209, 5, 225, 23)
 GEAR = (227, 5, 246, 23)
 NOTE = (226, 5, 246, 23)
 TOP_LINE, LINE, CONTROL_X, CONTROL_END = 28, 24, 90, 240
-# On a colour scheme's rule line: the well, the kind pop-up and the rule's field.
+# A colour scheme's rule: on its first line the well and, at the right end,
+# the minus and plus buttons; on the second the kind pop-up and the rule's field.
 WELL = (90, 114)
-KIND = (118, 184)
-RULE_FIELD = (188, 240)
+RULE_PLUS = (222, 240)
+KIND = (90, 156)
+RULE_FIELD = (160, 240)
 
 
 def part(row, box):
@@ -251,19 +253,20 @@ def scheme_and_font_rows(display):
     rule = control(scheme, 0)
     check(black_area(image, (rule[0] + WELL[0] - CONTROL_X + 3, rule[1] + 3, rule[0] + WELL[1] - CONTROL_X - 3,
                              rule[3] - 3)) > 60, "the rule's colour well shows no black")
-    check(dark_ink(image, control(scheme, 0, *KIND)) > 20, "the rule's kind pop-up shows no title")
-    check(dark_ink(image, control(scheme, 0, *RULE_FIELD)) > 5, "the rule's value field shows no value")
-    check(dark_ink(image, control(scheme, 1)) > 5, "the opacity field shows no number")
+    check(dark_ink(image, control(scheme, 0, *RULE_PLUS)) > 10, "the rule's line shows no plus button")
+    check(dark_ink(image, control(scheme, 1, *KIND)) > 20, "the rule's kind pop-up shows no title")
+    check(dark_ink(image, control(scheme, 1, *RULE_FIELD)) > 5, "the rule's value field shows no value")
+    check(dark_ink(image, control(scheme, 2)) > 5, "the opacity field shows no number")
     check(dark_ink(image, control(font, 0)) > 60, "the font style shows no font")
     check(dark_ink(image, control(font, 1)) > 10, "the size field shows no size")
     check(black_area(image, control(font, 2, CONTROL_X + 3, CONTROL_X + 38)) > 60,
           "the font style's colour well shows no black")
 
     # The rule's kind picked with the mouse: the pattern's field shows.
-    screens.pick_from_pop_up(display, "v24-kind-pop-up", centre(control(scheme, 0, *KIND)), 5)
+    screens.pick_from_pop_up(display, "v24-kind-pop-up", centre(control(scheme, 1, *KIND)), 5)
     before = image
-    pattern = shot_until(display, "v25-pattern", lambda i: differs(before, i, control(scheme, 0, *RULE_FIELD)) > 5, 10)
-    check(differs(before, pattern, control(scheme, 0, *RULE_FIELD)) > 5, "the rule's field shows the value still")
+    pattern = shot_until(display, "v25-pattern", lambda i: differs(before, i, control(scheme, 1, *RULE_FIELD)) > 5, 10)
+    check(differs(before, pattern, control(scheme, 1, *RULE_FIELD)) > 5, "the rule's field shows the value still")
     path = os.path.join(display.folder, "schemes.ambrl")
     screens.save_through_panel(display, "ctrl+s", path)
     saved = saved_variables(path)
@@ -285,7 +288,7 @@ def scheme_and_font_rows(display):
     display.key("ctrl+z")
     display.settle(0.5)
     display.key("ctrl+z")
-    undone = shot_until(display, "v27-undone", lambda i: differs(image, i, control(scheme, 0, *RULE_FIELD)) < 5, 10)
+    undone = shot_until(display, "v27-undone", lambda i: differs(image, i, control(scheme, 1, *RULE_FIELD)) < 5, 10)
     for line in (0, 1):
         check(differs(image, undone, control(font, line)) < 5, "Ctrl+Z left the font at another size")
     saved = saved_again(display, path)

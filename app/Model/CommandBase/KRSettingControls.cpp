@@ -69,6 +69,7 @@
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Event.h"
+#include "platform/UI/DatePicker.h"
 #include "platform/UI/PathControl.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/RotationDial.h"
@@ -214,6 +215,36 @@ public:
 private:
     std::weak_ptr<SettingField> field_;
     std::weak_ptr<platform::RotationDial> dial_;
+};
+
+// A date's field and picker on one line: the picker's action goes to the
+// date setting as ever, and the field then shows the date picked at once.
+class DateLine : public platform::View, public platform::ControlTarget {
+public:
+    DateLine(KRDateInputController& date, const std::shared_ptr<SettingField>& field,
+             const std::shared_ptr<platform::DatePicker>& picker)
+        : date_(date), shared_(date.weak_from_this()), isShared_(!shared_.expired()), field_(field), picker_(picker) {
+        picker->setTarget(this);
+    }
+    ~DateLine() override {
+        if (auto picker = picker_.lock(); picker && picker->target() == this) picker->setTarget(nullptr);
+    }
+    void performAction(const std::string& action, platform::ActionSender& sender) override {
+        // A setting held by its owner may go before its line: then the picker changes nothing.
+        if (isShared_ && shared_.expired()) return;
+        date_.performAction(action, sender);
+        if (auto field = field_.lock(); field && !field->isEditing()) {
+            field->refresh();
+            field->setNeedsDisplay();
+        }
+    }
+
+private:
+    KRDateInputController& date_;
+    std::weak_ptr<KRDependencyBase> shared_;
+    bool isShared_;
+    std::weak_ptr<SettingField> field_;
+    std::weak_ptr<platform::DatePicker> picker_;
 };
 
 // A control the setting holds already (a panel model's, a template's, or
@@ -388,39 +419,57 @@ std::shared_ptr<platform::View> rotationControl(KRRotationInputController& rotat
     return both;
 }
 
-// A date as year-month-day and, if wanted, hours:minutes:seconds, in the
-// local time zone at that date (as the program shows dates elsewhere), read
-// and written by the program's date formatter (which refuses a field out of
-// range, such as 30 February, rather than rolling it on).
+// A date as year-month-day and, if wanted, hours:minutes:seconds, in
+// Coordinated Universal Time with the Gregorian calendar, whatever the
+// user's zone, as the setting's date picker shows it: typed in the field at
+// the left (read by the program's date formatter, which refuses a field out
+// of range, such as 30 February, rather than rolling it on), or picked in
+// the picker's calendar at the right, which keeps the time of day. A day
+// picked is one undo step ("Date Change"), as is each date typed.
 std::shared_ptr<platform::View> dateControl(KRDateInputController& date) {
-    auto formatter = [](const char* pattern, int32_t offset) {
-        return platform::PlatformDateFormatter(platform::DateFormatStyle{pattern, "en_US_POSIX", offset});
+    constexpr double kField = 124, kWidth = 220;
+    const auto utc = [](const char* pattern) {
+        return platform::PlatformDateFormatter(platform::DateFormatStyle{pattern, "en_US_POSIX", 0});
     };
-    auto show = [&date, formatter] {
-        const double seconds = std::floor(date.timeInSeconds());
-        return formatter("yyyy-MM-dd HH:mm:ss", platform::localTimeZoneOffsetSeconds(seconds))
-            .stringFromDate(seconds)
-            .value_or(std::string());
+    auto show = [&date, utc] {
+        return utc("yyyy-MM-dd HH:mm:ss").stringFromDate(std::floor(date.timeInSeconds())).value_or(std::string());
     };
-    // The typed text is read at the zone's offset of the moment it names:
-    // the offset near the text read as GMT, then the offset of that moment
-    // (the two differ across a change of summer time).
-    auto read = [formatter](const char* pattern, const std::string& text) -> std::optional<double> {
-        const std::optional<double> asGMT = formatter(pattern, 0).dateFromString(text);
-        if (!asGMT) return std::nullopt;
-        const double near = *asGMT - platform::localTimeZoneOffsetSeconds(*asGMT);
-        return formatter(pattern, platform::localTimeZoneOffsetSeconds(near)).dateFromString(text);
-    };
-    auto take = [&date, read](const std::string& text, SettingField& field) {
-        std::optional<double> seconds = read("yyyy-MM-dd HH:mm:ss", text);
-        if (!seconds) seconds = read("yyyy-MM-dd", text);
+    auto take = [&date, utc](const std::string& text, SettingField& field) {
+        std::optional<double> seconds = utc("yyyy-MM-dd HH:mm:ss").dateFromString(text);
+        if (!seconds) seconds = utc("yyyy-MM-dd").dateFromString(text);
         if (!seconds) {
-            field.refuse("Give the date as year-month-day, such as 2024-03-01, and the time as 13:30:00 if wanted.");
+            field.refuse(
+                "Give the date in UTC as year-month-day, such as 2024-03-01, and the time as 13:30:00 if wanted.");
+            return;
+        }
+        // The years a calendar shows: 1 to 9999.
+        constexpr double kFirst = -62135596800.0, kLast = 253402300799.0;
+        if (*seconds < kFirst || *seconds > kLast) {
+            field.refuse("The date must lie in the years 1 to 9999.");
             return;
         }
         if (*seconds != date.timeInSeconds()) date.changeDate(*seconds);
     };
-    return std::make_shared<SettingField>(show, take);
+    auto field = std::make_shared<SettingField>(show, take);
+    std::shared_ptr<platform::DatePicker> picker = date.datePicker();
+    if (picker) {
+        unshown(picker);
+    } else {
+        // A new picker shows the setting's date before the setting takes its value from it.
+        picker = std::make_shared<platform::DatePicker>();
+        picker->setDateValue(date.timeInSeconds());
+        date.setDatePicker(picker);
+    }
+    auto line = std::make_shared<DateLine>(date, field, picker);
+    line->setFrame({0, 0, kWidth, 18});
+    // Laid out as any two controls on a line, the field fixed, the picker taking the rest.
+    const std::shared_ptr<platform::View> both = twoOnALine(field, kField, picker, kWidth);
+    const std::vector<std::shared_ptr<platform::View>> parts = both->subviews();
+    for (const std::shared_ptr<platform::View>& part : parts) {
+        part->removeFromSuperview();
+        line->addSubview(part);
+    }
+    return line;
 }
 
 // The width a title takes in a control: the larger of the program's control

@@ -1,5 +1,6 @@
 #include "app/Model/DataTable/KRColumnMenus.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -277,9 +278,17 @@ std::shared_ptr<Menu> KRColumnMenus::gearMenuFor(bool fromGearButton) {
 
 std::shared_ptr<Menu> KRColumnMenus::numberGearMenuFor(bool fromGearButton) {
     auto menu = std::make_shared<Menu>();
+    const bool binary = dynamic_cast<KRDataColumnBinary*>(&column_) != nullptr;
+    // A binary column converts back to a number column, and masks out its NaN values.
+    if (binary) menu->addItem(item("Convert to Number column", "convertToNumberColumn:", true));
     menu->addItem(item("Convert to Text column", "convertToStringColumn:", true));
     menu->addItem(item("Convert to Date column", "convertToDateColumn:", true));
-    menu->addItem(item("Convert to Binary column", "convertToBinaryColumn:", true));
+    if (binary) {
+        menu->addItem(MenuItem::separatorItem());
+        menu->addItem(item("Remove NaN's (mask out)", "maskNaNs:", true));
+    } else {
+        menu->addItem(item("Convert to Binary column", "convertToBinaryColumn:", true));
+    }
     if (auto* number = dynamic_cast<KRDataColumnSpecified*>(&column_);
         preReleaseBuild() && number && number->useUnitConversion()) {
         menu->addItem(MenuItem::separatorItem());
@@ -306,13 +315,15 @@ void KRColumnMenus::addSelectedRowItems(Menu& menu) {
     const bool any = !rows.empty();
     menu.addItem(item("Set selected rows to 0", "setSelectedRowsTo0:", any));
     menu.addItem(item("Set selected rows to 1", "setSelectedRowsTo1:", any));
-    menu.addItem(item("Empty selected rows", "setSelectedRowsToNothing:", any));
-    if (rows.size() > 1) {
+    // A binary column holds values, not texts: it is set to a number only.
+    const bool texts = dynamic_cast<KRDataColumnBinary*>(&column_) == nullptr;
+    if (texts) menu.addItem(item("Empty selected rows", "setSelectedRowsToNothing:", any));
+    if (texts && rows.size() > 1) {
         const std::string first = column_.stringVersionForRow(rows[0]).value_or(std::string());
         menu.addItem(item("Set selected rows to " + quoted(first), "setSelectedRowsToSpecificIndex:", true,
                           int(rows[0])));
     }
-    if (rows.size() > 2) {
+    if (texts && rows.size() > 2) {
         const double a = column_.valueAtRow(rows[0]).value_or(0), b = column_.valueAtRow(rows[1]).value_or(0);
         if (a != b)
             menu.addItem(item("Set selected rows to " + shortNumber(a) + "," + shortNumber(b) + "," +
@@ -324,6 +335,11 @@ void KRColumnMenus::addSelectedRowItems(Menu& menu) {
 }
 
 void KRColumnMenus::setSelectedRows(const std::string& action, int tag) {
+    if (auto* binary = dynamic_cast<KRDataColumnBinary*>(&column_)) {
+        if (action == "setSelectedRowsTo0:" || action == "setSelectedRowsTo1:")
+            setSelectedBinaryRows(*binary, action == "setSelectedRowsTo1:" ? 1 : 0);
+        return;
+    }
     auto* number = dynamic_cast<KRDataColumnSpecified*>(&column_);
     if (!number) return;
     if (action == "setSelectedRowsTo0:") number->setSelectedRowsToText("0", "Set rows to 0");
@@ -334,6 +350,23 @@ void KRColumnMenus::setSelectedRows(const std::string& action, int tag) {
         const std::string text = column_.stringVersionForRow(tag).value_or(std::string());
         number->setSelectedRowsToText(text, "Set rows to " + text);
     }
+}
+
+// The table's selected rows of a binary column set to one value: one undo step.
+void KRColumnMenus::setSelectedBinaryRows(KRDataColumnBinary& column, double value) {
+    std::vector<int64_t> rows = table_.selectedRows();
+    if (rows.empty()) return;
+    if (column.isLocked()) {
+        KRFloatingAlert::createAlertWithStringForViewWidth("Locked", nullptr, 70);
+        return;
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    KRDocumentLink* document = table_.document();
+    if (document) document->startingAnUndoStream();
+    column.setDoubleValueAtIndexSetRecordUndo(value, rows, true);
+    table_.setActionName(value == 1 ? "Set rows to 1" : "Set rows to 0");
+    if (document) document->endingAnUndoStream();
 }
 
 void KRColumnMenus::setConvertUnits(bool on) {
@@ -452,6 +485,13 @@ void KRColumnMenus::performAction(const std::string& action, platform::ActionSen
         table_.changeColumnsToDateColumn(here);
     } else if (action == "convertToBinaryColumn:") {
         table_.changeColumnsToBinaryColumn(here);
+    } else if (action == "convertToNumberColumn:") {
+        table_.changeColumnsToNumberColumn(here);
+    } else if (action == "maskNaNs:") {
+        if (auto* binary = dynamic_cast<KRDataColumnBinary*>(&column_); binary && !documentIsReadOnly()) {
+            if (binary->isLocked()) KRFloatingAlert::createAlertWithStringForViewWidth("Locked", nullptr, 70);
+            else binary->maskNaNs();
+        }
     } else if (action == "addColumnAfterThisOne:") {
         addColumnAfterThisOne(tag);
     } else if (action == "addGroupAfterThisOne:") {

@@ -17,6 +17,7 @@
 
 class AmbrelColumn;
 class DataDocumentTable;
+class KRDataColumnBinary;
 
 class KRColumnMenus : public platform::ControlTarget {
 public:
@@ -135,6 +136,7 @@ private:
     enum class SortScope { ThisOnly, Displayed, All, Group };
     std::optional<std::vector<int64_t>> sortPositions(SortScope scope, int tag);
     void setSelectedRows(const std::string& action, int tag);
+    void setSelectedBinaryRows(KRDataColumnBinary& column, double value);
     void setConvertUnits(bool on);
 
     DataDocumentTable& table_;

@@ -251,8 +251,15 @@ std::vector<KRVariable::RowLine> KRColorScheme::rowLines() {
     for (const KRColorSchemeSingleLine::Ptr& line : allLines()) {
         auto well = std::make_shared<KRColorWell>();
         line->connectColorWell(well);
+        // The line's colour and its buttons, then what it matches (as a marker scheme's lines).
+        auto colour = std::make_shared<platform::View>();
+        colour->setFrame({0, 0, 24, 20});
+        well->setFrame({0, 0, 24, 20});
+        well->setAutoresizingMask(platform::AutoresizingMask::kMaxXMargin);
+        colour->addSubview(well);
         lines.push_back({KRSchemeRowControls::lineName(line->titleValue(), ++number),
-                         KRSchemeRowControls::ruleControls(*line, well, 24)});
+                         KRSchemeRowControls::withLineButtons(colour, line)});
+        lines.push_back({"  Matches", KRSchemeRowControls::ruleControls(*line, nullptr, 0)});
     }
     lines.push_back({"Opacity", KRSchemeRowControls::settingField(*transparencySlider_)});
     // The palettes' pull-down: its first item is its title.

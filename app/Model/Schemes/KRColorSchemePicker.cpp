@@ -5,6 +5,7 @@
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Model/Schemes/KRColorSchemePalettes.h"
 #include "app/Model/Variables/KRVariable.h"
+#include "app/Settings/InputControllers/KRMenuPictures.h"
 #include "platform/UI/PopUpButton.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
@@ -44,6 +45,15 @@ std::shared_ptr<platform::MenuItem> item(const std::string& title, const char* a
     i->setTarget(target);
     i->setAction(action);
     return i;
+}
+
+// The item shows the tiles as its picture beside its title, under a name
+// of its own (a later picture of that name replaces the earlier one).
+void showTiles(platform::MenuItem& item, const std::string& name, const VQDrawingGroup::Ptr& tiles) {
+    if (!tiles) return;
+    const VQRect frame = tiles->groupFrame();
+    KRAddMenuPicture(name, frame.width, frame.height, tiles, nullptr);
+    item.setImageName(name);
 }
 
 } // namespace
@@ -101,7 +111,11 @@ void KRColorSchemePicker::addPaletteItems(platform::Menu& menu, const char* type
         entry->setTag(int(i));
         {
             std::lock_guard<std::mutex> hold(group_->tilesLock);
-            if (i < group_->tiles.size()) entry->setRepresentedObject(group_->tiles[i]);
+            if (i < group_->tiles.size()) {
+                entry->setRepresentedObject(group_->tiles[i]);
+                // Named by its colours: one name for one palette of one size.
+                showTiles(*entry, "Palette " + group_->strings[i], group_->tiles[i]);
+            }
         }
         menu.addItem(entry);
     }
@@ -140,8 +154,9 @@ void KRColorSchemePicker::addRampItems(platform::Menu& menu, int64_t n) {
         }
         if (!entry->ramp) continue;
         auto i = item(entry->name, "pickedRamp:", this);
-        i->setRepresentedObject(std::make_pair(*entry,
-                                               tileGroupForRampHowManyMinMax(*entry->ramp, n, entry->minV, entry->maxV)));
+        VQDrawingGroup::Ptr shown = tileGroupForRampHowManyMinMax(*entry->ramp, n, entry->minV, entry->maxV);
+        i->setRepresentedObject(std::make_pair(*entry, shown));
+        showTiles(*i, "Palette ramp " + entry->name, shown);
         menu.addItem(i);
     }
 }
@@ -158,8 +173,16 @@ void KRColorSchemePicker::menuNeedsUpdate(platform::Menu& menu) {
                 group_->tiles.push_back(paletteTile(KRColorSchemePalettes::colorsOfString(text)));
         }
     }
+    // No palette has that many colours: the menu says why it offers none.
+    if (!group_) {
+        auto note = platform::MenuItem::create("No palette has " + std::to_string(n) + (n == 1 ? " color" : " colors") +
+                                               " (palettes have 3 to 12)");
+        note->setEnabled(false);
+        menu.addItem(note);
+        menu.addItem(platform::MenuItem::separatorItem());
+    }
     addPaletteItems(menu, "qual");
-    if (menu.numberOfItems() >= 2) menu.addItem(platform::MenuItem::separatorItem());
+    if (menu.numberOfItems() >= 2) addSeparatorIfUseful(menu);
     addPaletteItems(menu, "seq");
     addSeparatorIfUseful(menu);
     addPaletteItems(menu, "div");
@@ -170,7 +193,9 @@ void KRColorSchemePicker::menuNeedsUpdate(platform::Menu& menu) {
         if (current && !current->empty()) {
             std::vector<VQColor> reversed(current->rbegin(), current->rend());
             auto i = item("Reverse Colors", "pickedColorList:", this);
-            i->setRepresentedObject(std::make_pair(reversed, colorTilesForList(reversed)));
+            VQDrawingGroup::Ptr shown = colorTilesForList(reversed);
+            i->setRepresentedObject(std::make_pair(reversed, shown));
+            showTiles(*i, "Palette reversed", shown);
             menu.addItem(i);
         }
     }

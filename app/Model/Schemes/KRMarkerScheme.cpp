@@ -116,7 +116,9 @@ std::vector<KRVariable::RowLine> KRMarkerScheme::rowLines() {
     int number = 0;
     for (const KRMarkerSchemeSingleLine::Ptr& line : allLines()) {
         lines.push_back({KRSchemeRowControls::lineName(line->titleValue(), ++number),
-                         KRSchemeRowControls::choicePopUp(line->pointStyle(), KRMarkerMenu(vqmarkers::kPointsMenu))});
+                         KRSchemeRowControls::withLineButtons(
+                             KRSchemeRowControls::choicePopUp(line->pointStyle(), KRMarkerMenu(vqmarkers::kPointsMenu)),
+                             line)});
         lines.push_back({"  Matches", KRSchemeRowControls::ruleControls(*line, nullptr, 0)});
     }
     return lines;

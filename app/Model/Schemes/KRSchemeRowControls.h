@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "platform/UI/View.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
 class KRColorWell;
@@ -62,6 +63,12 @@ std::shared_ptr<platform::TextField> caption(const std::string& text);
 // its own) until the release; dragged up or down, it moves the value the
 // delegate (kept by the slider) gives it, one undo step per drag.
 std::shared_ptr<KRSliderPopUp> endSlider(std::unique_ptr<KRSliderPopUpDelegate> delegate);
+// A scheme line's controls followed by its minus and plus buttons, which
+// remove the line and add one after it (the minus off while it is the only
+// line); `Line` answers removeLine(), addLine() and minusButtonEnabled().
+template <class Line>
+std::shared_ptr<platform::View> withLineButtons(const std::shared_ptr<platform::View>& controls,
+                                                const std::shared_ptr<Line>& line);
 // Controls side by side on one line, each as wide as given; the one at
 // `stretched` takes what is left of `width` and follows the line's width.
 struct Part {
@@ -72,4 +79,21 @@ std::shared_ptr<platform::View> lineOf(const std::vector<Part>& parts, size_t st
 // The width a line's controls are laid out at before the row gives them
 // theirs (a row's width less 8 points at either side).
 constexpr double kLineWidth = 232;
+
+template <class Line>
+std::shared_ptr<platform::View> withLineButtons(const std::shared_ptr<platform::View>& controls,
+                                                const std::shared_ptr<Line>& line) {
+    constexpr double kButton = 18;
+    const std::weak_ptr<Line> self = line;
+    auto minus = lineButton(
+        "Minus",
+        [self] {
+            if (auto l = self.lock()) l->removeLine();
+        },
+        line->minusButtonEnabled());
+    auto plus = lineButton("Plus", [self] {
+        if (auto l = self.lock()) l->addLine();
+    });
+    return lineOf({{controls, 0}, {minus, kButton}, {plus, kButton}}, 0, controls->width() + 2 * (kButton + 4));
+}
 }  // namespace KRSchemeRowControls

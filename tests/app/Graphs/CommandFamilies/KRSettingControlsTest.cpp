@@ -36,6 +36,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/PropertyList/PropertyListJSON.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/DatePicker.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/FontPanel.h"
@@ -903,32 +904,59 @@ TEST_F(SettingControls, BadTextIsRefusedWithAMessage) {
     }
 }
 
-// A date's field reads and shows year-month-day with or without the time of
-// day in the local time zone (summer time included), and refuses a day the
-// month does not have instead of rolling it on.
-TEST_F(SettingControls, ADateFieldTakesDaysAndTimesAndRefusesDaysOutOfRange) {
+// A date's line reads and shows year-month-day with or without the time of
+// day in UTC whatever the user's zone, as its picker does, refuses a day the
+// month does not have instead of rolling it on, and shows a day picked in
+// the picker's calendar at once.
+TEST_F(SettingControls, ADateLineWorksInUTCAndFollowsItsPicker) {
     const char* zone = std::getenv("TZ");
     const std::optional<std::string> kept = zone ? std::optional<std::string>(zone) : std::nullopt;
     setenv("TZ", "Europe/Berlin", 1);
     KRDateInputController date(0);
     std::shared_ptr<platform::View> control = KRSettingControls::controlFor(&date);
     ASSERT_TRUE(control);
-    auto& field = dynamic_cast<platform::TextField&>(*control);
-    EXPECT_EQ(field.stringValue(), "1970-01-01 01:00:00");
-    type(*control, "2024-03-01 13:30:00");
-    EXPECT_EQ(date.timeInSeconds(), 1709299800.0 - 3600);
-    EXPECT_EQ(field.stringValue(), "2024-03-01 13:30:00");
-    type(*control, "2024-07-01 12:00:00");
-    EXPECT_EQ(date.timeInSeconds(), 1719828000.0);
-    type(*control, "2024-03-01");
-    EXPECT_EQ(date.timeInSeconds(), 1709251200.0 - 3600);
-    for (const char* bad : {"2024-02-30", "2024-03-01 25:00:00", "March 1"}) {
+    auto* field = firstOf<platform::TextField>(*control);
+    auto* picker = firstOf<platform::DatePicker>(*control);
+    ASSERT_TRUE(field && picker);
+    EXPECT_EQ(picker->timeZone(), "GMT");
+    EXPECT_EQ(picker->target(), dynamic_cast<platform::ControlTarget*>(control.get()));
+    EXPECT_EQ(field->stringValue(), "1970-01-01 00:00:00");
+    struct Typed {
+        const char* text;
+        double seconds;
+        const char* shown;
+    };
+    for (const Typed& c : {Typed{"2024-03-01 13:30:00", 1709299800, "2024-03-01 13:30:00"},
+                           Typed{"2024-07-01 12:00:00", 1719835200, "2024-07-01 12:00:00"},
+                           Typed{"2024-03-01", 1709251200, "2024-03-01 00:00:00"}}) {
+        SCOPED_TRACE(c.text);
+        type(*control, c.text);
+        EXPECT_EQ(date.timeInSeconds(), c.seconds);
+        EXPECT_EQ(field->stringValue(), c.shown);
+        EXPECT_EQ(picker->dateValue(), c.seconds);
+    }
+    for (const char* bad : {"2024-02-30", "2024-03-01 25:00:00", "March 1", "10000-01-01"}) {
         SCOPED_TRACE(bad);
         KRFloatingAlert::removeAlert();
         type(*control, bad);
-        EXPECT_EQ(date.timeInSeconds(), 1709251200.0 - 3600);
+        EXPECT_EQ(date.timeInSeconds(), 1709251200.0);
         EXPECT_TRUE(KRFloatingAlert::isShown());
+        EXPECT_EQ(field->stringValue(), "2024-03-01 00:00:00");
     }
+    // A day picked in the calendar: the setting's, and the field shows it.
+    picker->pick(1709251200.0 + 3 * 86400);
+    EXPECT_EQ(date.timeInSeconds(), 1709251200.0 + 3 * 86400);
+    EXPECT_EQ(field->stringValue(), "2024-03-04 00:00:00");
+    platform::RunLoop::main().drain();
+
+    // A setting that goes before its line: a later pick reaches nothing.
+    auto held = std::make_shared<KRDateInputController>(0);
+    std::shared_ptr<platform::View> line = KRSettingControls::controlFor(held.get());
+    auto* orphan = firstOf<platform::DatePicker>(*line);
+    ASSERT_TRUE(orphan);
+    held.reset();
+    orphan->pick(86400);
+    EXPECT_EQ(firstOf<platform::TextField>(*line)->stringValue(), "1970-01-01 00:00:00");
     if (kept) setenv("TZ", kept->c_str(), 1);
     else unsetenv("TZ");
 }

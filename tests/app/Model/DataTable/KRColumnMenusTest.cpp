@@ -7,6 +7,8 @@
 #include "app/Model/Columns/Computed/KRDataColumnExpression.h"
 #include "app/Model/Columns/GroupFromFile/KRDataColumnFromFileNumber.h"
 #include "app/Model/Columns/GroupFromFile/KRDataColumnFromFileText.h"
+#include "app/Model/Columns/KRColumnArrays.h"
+#include "app/Model/Columns/KRDataColumnBinary.h"
 #include "app/Model/Columns/KRDataColumnCollapser.h"
 #include "app/Model/Columns/KRDataColumnDataObjectString.h"
 #include "app/Model/Columns/KRDataColumnDate.h"
@@ -65,6 +67,54 @@ TEST_F(ColumnMenus, NumberColumnGearAndContextMenusInOrder) {
     EXPECT_EQ(cells(*x), (Strings{"1", "1", "1"}));
     doc.undo.undo();
     EXPECT_EQ(cells(*x), (Strings{"3", "1", "2"}));
+}
+
+// A binary column's menus convert it back to numbers and mask out its NaN
+// values; its row items set numbers only (it keeps no texts), one undo step each.
+TEST_F(ColumnMenus, BinaryColumnMenusMaskNaNsAndSetRowsWithUndo) {
+    auto b = KRDataColumnBinary::createWithNumbersMaskLength(krcol::numbersFrom({1, NAN, 3, NAN}), nullptr, 4, &doc);
+    table().addDataColumnAtLocation(b, table().numberOfColumns());
+    b->setName("b");
+    KRColumnMenus menus(table(), *b);
+    auto gear = menus.gearMenuFor(true);
+    const Strings shown = titles(*gear);
+    EXPECT_EQ(Strings(shown.begin(), shown.begin() + 5),
+              (Strings{"Convert to Number column", "Convert to Text column", "Convert to Date column", "-",
+                       "Remove NaN's (mask out)"}));
+    EXPECT_FALSE(find(*gear, "Convert to Binary column"));
+    auto mask = [&] {
+        std::vector<int> out;
+        for (int64_t i = 0; i < b->howManyEntries(); ++i) out.push_back(b->valueAtRow(i).has_value());
+        return out;
+    };
+    find(*gear, "Remove NaN's (mask out)")->choose();
+    EXPECT_EQ(b->howManyEntries(), 4);
+    EXPECT_EQ(mask(), (std::vector<int>{1, 0, 1, 0}));
+    doc.undo.undo();
+    EXPECT_EQ(mask(), (std::vector<int>{1, 1, 1, 1}));
+    // A locked column says so and keeps its values.
+    b->lockColumn();
+    KRFloatingAlert::removeAlert();
+    find(*menus.gearMenuFor(true), "Remove NaN's (mask out)")->choose();
+    EXPECT_TRUE(KRFloatingAlert::isShown());
+    EXPECT_EQ(mask(), (std::vector<int>{1, 1, 1, 1}));
+    b->unlockColumn();
+
+    table().selectRowIndexes({0, 2});
+    auto context = menus.gearMenuFor(false);
+    EXPECT_FALSE(find(*context, "Empty selected rows"));
+    EXPECT_FALSE(find(*context, "Set selected rows to \"1\""));
+    find(*context, "Set selected rows to 0")->choose();
+    EXPECT_EQ(b->valueAtRow(0), 0.0);
+    EXPECT_EQ(b->valueAtRow(2), 0.0);
+    EXPECT_EQ(doc.undo.undoActionName(), "Set rows to 0");
+    doc.undo.undo();
+    EXPECT_EQ(b->valueAtRow(0), 1.0);
+    EXPECT_EQ(b->valueAtRow(2), 3.0);
+
+    find(*menus.gearMenuFor(true), "Convert to Number column")->choose();
+    ASSERT_EQ(table().allColumns().back()->className(), "KRDataColumnSpecified");
+    EXPECT_EQ(table().allColumns().back()->valueAtRow(2), 3.0);
 }
 
 TEST_F(ColumnMenus, SortingFollowsTheLockAndTheGroups) {

@@ -6,6 +6,8 @@
 
 #include "app/Model/Schemes/KRColorSchemePalettes.h"
 #include "app/Model/Schemes/KRColorSchemePicker.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/MenuPictures.h"
 #include "platform/UI/PopUpButton.h"
 
 namespace {
@@ -134,13 +136,25 @@ TEST(KRColorSchemePicker, MenuForThreeSixAndTwelveColours) {
     EXPECT_EQ((std::vector<std::string>(twelve.begin(), twelve.begin() + 4)),
               (std::vector<std::string>{"Presets", "Paired", "Set #3", "-"}));
     EXPECT_NE(twelve.back(), "-");
-    // No palette has 2 or 13 colours; below 6 no ramp either.
-    EXPECT_EQ(f.titles(2), (std::vector<std::string>{"Presets"}));
+    // No palette has 1, 2 or 13 colours, which the menu says in an item that
+    // cannot be chosen; below 6 no ramp either.
+    const std::string none2 = "No palette has 2 colors (palettes have 3 to 12)";
+    EXPECT_EQ(f.titles(2), (std::vector<std::string>{"Presets", none2}));
+    EXPECT_FALSE(f.button->menu()->itemAtIndex(1)->isEnabled());
     f.delegate.current = std::vector<VQColor>{VQColor::rgb(1, 0, 0), VQColor::rgb(0, 0, 1)};
-    EXPECT_EQ(f.titles(2), (std::vector<std::string>{"Presets", "Reverse Colors"}));
+    EXPECT_EQ(f.titles(2), (std::vector<std::string>{"Presets", none2, "-", "Reverse Colors"}));
     f.choose("Reverse Colors");
     EXPECT_EQ(f.delegate.picked, (std::vector<VQColor>{VQColor::rgb(0, 0, 1), VQColor::rgb(1, 0, 0)}));
-    EXPECT_EQ(f.titles(13).back(), "Reverse Colors");
+    EXPECT_EQ(f.titles(1)[1], "No palette has 1 color (palettes have 3 to 12)");
+    auto thirteen = f.titles(13);
+    EXPECT_EQ(thirteen[1], "No palette has 13 colors (palettes have 3 to 12)");
+    EXPECT_TRUE(f.has(thirteen, "Viridis"));
+    EXPECT_EQ(std::adjacent_find(thirteen.begin(), thirteen.end(),
+                                 [](const std::string& a, const std::string& b) { return a == "-" && b == "-"; }),
+              thirteen.end());
+    EXPECT_EQ(thirteen.back(), "Reverse Colors");
+    // A count palettes have gets no such item.
+    EXPECT_FALSE(f.has(f.titles(3), "No palette has 3 colors (palettes have 3 to 12)"));
 }
 
 TEST(KRColorSchemePicker, PickingPalettesAndRamps) {
@@ -176,4 +190,34 @@ TEST(KRColorSchemePicker, TileSteps) {
     auto one = KRColorSchemePicker::rampColors(*hot, 1, 0, 1);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(paletteText(one), "0:0:128");
+}
+
+// Each palette, ramp and the reversed colours show their tiles beside their
+// titles: the picture the item names is as wide as its tiles and drawn in
+// the palette's colours (the green of a pixel inside the first tile).
+TEST(KRColorSchemePicker, ItemsShowTheirTilesAsPictures) {
+    Fixture f;
+    f.delegate.current = std::vector<VQColor>{VQColor::rgb(1, 0, 0), VQColor::rgb(0, 0, 1), VQColor::rgb(0, 1, 0)};
+    auto firstTileGreen = [&](const std::string& title, double width) {
+        const int i = f.button->menu()->indexOfItemWithTitle(title);
+        EXPECT_GE(i, 0) << title;
+        if (i < 0) return -1;
+        const std::string name = f.button->menu()->itemAtIndex(i)->imageName();
+        EXPECT_FALSE(name.empty()) << title;
+        EXPECT_EQ(platform::MenuPictures::size(name), (platform::GraphicsSize{width, 14})) << title;
+        auto bitmap = platform::GraphicsContext::createBitmap(int(width), 14, width, 14);
+        if (!bitmap || !platform::MenuPictures::draw(*bitmap, name, {0, 0, width, 14})) return -1;
+        const auto pixels = bitmap->drawnPixels();
+        if (!pixels) return -1;
+        const unsigned char* at = pixels->data + 7 * pixels->stride + 4 * 6;
+        EXPECT_EQ(at[3], 255) << title;
+        return int(at[1]);  // green sits second in either byte order
+    };
+    f.titles(3);
+    EXPECT_NEAR(firstTileGreen("Accent", 39), 201, 2);
+    EXPECT_NEAR(firstTileGreen("Blues", 39), 235, 2);  // 222:235:247
+    EXPECT_NEAR(firstTileGreen("Reverse Colors", 39), 255, 2);
+    f.titles(6);
+    EXPECT_NEAR(firstTileGreen("Viridis", 78), 0, 40);
+    EXPECT_EQ(f.button->menu()->itemAtIndex(0)->imageName(), "") << "the title item shows no picture";
 }

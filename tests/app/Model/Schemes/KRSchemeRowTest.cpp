@@ -1,4 +1,4 @@
-// The rows of the colour and marker schemes in the definitions list: a line
+// The rows of the colour and marker schemes in the definitions list: lines
 // per rule with its controls, inside the row and none over another, lines
 // that follow the rules, and changes made in the controls that are the
 // scheme's, one undo step each, saved.
@@ -14,6 +14,7 @@
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "tests/app/AppTestSupport.h"
@@ -56,7 +57,8 @@ TEST_F(SchemeRowFixture, AColourSchemesRowShowsALinePerRuleTheOpacityAndThePalet
     auto scheme = keep(KRColorScheme::createColorSchemeFor(&doc));
     const std::shared_ptr<platform::View> row = scheme->containingListView();
     ASSERT_TRUE(row);
-    EXPECT_EQ(lineNames(*row), (std::vector<std::string>{"Line 1", "Opacity", "Palette"}));
+    // A rule's colour and buttons on its line, what it matches below it.
+    EXPECT_EQ(lineNames(*row), (std::vector<std::string>{"Line 1", "  Matches", "Opacity", "Palette"}));
     row_check::expectLaidOutInside(*row);
     ASSERT_EQ(viewsOf<KRColorWell>(*row).size(), 1u);
     EXPECT_EQ(viewsOf<KRColorWell>(*row)[0], scheme->allLines()[0]->colorWell().get());
@@ -69,13 +71,66 @@ TEST_F(SchemeRowFixture, AColourSchemesRowShowsALinePerRuleTheOpacityAndThePalet
     // A rule added: a line more, the row taller, still laid out inside.
     const double height = row->height();
     scheme->addLineAfter(scheme->allLines()[0].get());
-    EXPECT_EQ(lineNames(*row), (std::vector<std::string>{"Line 1", "Line 2", "Opacity", "Palette"}));
-    EXPECT_EQ(row->height(), height + KRVariable::kLineHeight);
+    EXPECT_EQ(lineNames(*row),
+              (std::vector<std::string>{"Line 1", "  Matches", "Line 2", "  Matches", "Opacity", "Palette"}));
+    EXPECT_EQ(row->height(), height + 2 * KRVariable::kLineHeight);
     row_check::expectLaidOutInside(*row);
     EXPECT_EQ(viewsOf<KRColorWell>(*row).size(), 2u);
     scheme->removeLine(scheme->allLines()[1]);
-    EXPECT_EQ(lineNames(*row).size(), 3u);
+    EXPECT_EQ(lineNames(*row).size(), 4u);
     EXPECT_EQ(row->height(), height);
+}
+
+// The buttons of the lines (found by their pictures), as the row shows them now.
+std::vector<platform::Button*> lineButtons(platform::View& row, const std::string& picture) {
+    std::vector<platform::Button*> found;
+    for (platform::Button* button : viewsOf<platform::Button>(row))
+        if (button->imageName() == picture) found.push_back(button);
+    return found;
+}
+
+// Each line has a minus and a plus button: plus adds a line after its own,
+// minus takes its own away, one undo step each; the only line's minus is
+// off. So a scheme is made long enough for the palettes of three colours.
+TEST_F(SchemeRowFixture, AColourSchemesLinesAreAddedAndRemovedByTheirButtons) {
+    auto scheme = keep(KRColorScheme::createColorSchemeFor(&doc));
+    const std::shared_ptr<platform::View> row = scheme->containingListView();
+    ASSERT_EQ(lineButtons(*row, "Plus").size(), 1u);
+    ASSERT_EQ(lineButtons(*row, "Minus").size(), 1u);
+    EXPECT_FALSE(lineButtons(*row, "Minus")[0]->isEnabled());
+    for (int pressed = 1; pressed <= 2; ++pressed) {
+        lineButtons(*row, "Plus")[0]->click();
+        EXPECT_EQ(scheme->allLines().size(), size_t(pressed + 1));
+        EXPECT_EQ(lineButtons(*row, "Plus").size(), size_t(pressed + 1));
+        row_check::expectLaidOutInside(*row);
+    }
+    EXPECT_EQ(doc.undo.undoActionName(), "Add Color Scheme Line");
+    for (platform::Button* minus : lineButtons(*row, "Minus")) EXPECT_TRUE(minus->isEnabled());
+    auto [palettes, title] = popUpWithItem(*row, "Palettes");
+    ASSERT_TRUE(palettes);
+    palettes->menu()->open();
+    EXPECT_TRUE(popUpWithItem(*row, "Accent").first) << "no palettes of three colours";
+
+    const KRColorSchemeSingleLine::Ptr last = scheme->allLines()[2];
+    lineButtons(*row, "Minus")[1]->click();
+    ASSERT_EQ(scheme->allLines().size(), 2u);
+    EXPECT_EQ(scheme->allLines()[1], last) << "minus took another line than its own";
+    doc.undo.undo();
+    EXPECT_EQ(scheme->allLines().size(), 3u);
+    EXPECT_EQ(lineButtons(*row, "Minus").size(), 3u);
+}
+
+// A marker scheme's lines have the same buttons.
+TEST_F(SchemeRowFixture, AMarkerSchemesLinesAreAddedAndRemovedByTheirButtons) {
+    auto scheme = keep(KRMarkerScheme::createMarkerSchemeFor(&doc));
+    const std::shared_ptr<platform::View> row = scheme->containingListView();
+    const size_t lines = scheme->allLines().size();
+    ASSERT_EQ(lineButtons(*row, "Plus").size(), lines);
+    lineButtons(*row, "Plus")[0]->click();
+    EXPECT_EQ(scheme->allLines().size(), lines + 1);
+    row_check::expectLaidOutInside(*row);
+    lineButtons(*row, "Minus")[0]->click();
+    EXPECT_EQ(scheme->allLines().size(), lines);
 }
 
 // The Palette pull-down, opened as the user opens it, lists the palettes of
