@@ -13,7 +13,7 @@ Graph takes it away (one card left) and Edit › Undo brings it back. A right
 press on the other card opens its menu, whose Group Graph puts a group
 around that graph: the strip shows the group's rows, drawn (its brackets,
 its graph count and name); a press on the count closes the group and
-another opens it again. Ctrl+S saves; the
+another opens it again; a right press on the row lists the group's menu. Ctrl+S saves; the
 saved list holds the copy named "Copy" first and the group around the
 other graph. Started again on the saved file, the program shows the same
 strip.
@@ -157,7 +157,7 @@ def grouped_from_card(display, menus, undone):
     return grouped
 
 
-def group_rows_drawn_and_toggled(display, grouped):
+def group_rows_drawn_and_toggled(display, menus, grouped):
     """The group's rows are drawn: left of the grouped card its opening
     bracket, its graph count by the disclosure triangle and its name, right
     of it the closing bracket. A press on the count closes the group (its
@@ -175,6 +175,16 @@ def group_rows_drawn_and_toggled(display, grouped):
     display.click(*count)
     opened = shot_until(display, "09b-group-opened", lambda i: len(cards(i)) == 2)
     check(len(cards(opened)) == 2, "a second press on the group's count did not show its card again")
+    # A right press on the row gives the group's menu; Escape closes it.
+    since = len(menus.lines())
+    before = all_windows(display)
+    display.xdotool("mousemove", "--sync", count[0], STRIP[0] + 60)
+    display.xdotool("click", "3")
+    titles = display.wait_for(lambda: menus.rows("list", since), 10, "the group's menu")
+    check("Delete All" in titles and "Export Flagged Graphs" in titles, f"the group's menu lists {titles}")
+    shot(display, "09c-group-menu")
+    display.key("Escape")
+    display.wait_for(lambda: not (all_windows(display) - before), 10, "Escape to close the group's menu")
 
 
 def saved_and_reopened(display, window):
@@ -203,7 +213,7 @@ def graph_actions(display):
     window, _, _ = filled_document(display, PROGRAM, CSV, TEMPLATE, "01-one-graph")
     renamed = duplicated_and_renamed(display, menus)
     undone = moved_deleted_undone(display, menus, renamed)
-    group_rows_drawn_and_toggled(display, grouped_from_card(display, menus, undone))
+    group_rows_drawn_and_toggled(display, menus, grouped_from_card(display, menus, undone))
     saved_and_reopened(display, window)
     check(display.running(), "the program ended")
     faults = log_faults(display.program_log())
