@@ -3,6 +3,7 @@
 #include "app/Document/AmbrelDocument.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "app/Document/AmbrelDocumentCreateQuickLook.h"
@@ -133,6 +134,11 @@ std::optional<std::string> AmbrelDocument::fullPathName() const {
         return std::nullopt;
     }
     return filePath_;
+}
+
+std::string AmbrelDocument::displayName() const {
+    if (!filePath_.empty()) return std::filesystem::path(filePath_).filename().string();
+    return untitledName_.empty() ? std::string("Untitled") : untitledName_;
 }
 
 // ---- undo ----

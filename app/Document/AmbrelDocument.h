@@ -144,7 +144,14 @@ public:
     void makeUntitled() {
         filePath_.clear();
         fileNameOpenedByCommandLine_.clear();
+        untitledName_.clear();
     }
+    // An untitled document made from a data file goes by that file's name
+    // (without its ending) until it is saved somewhere.
+    void setUntitledName(const std::string& name) { untitledName_ = name; }
+    // The name its window, the Window menu and the save panel show: the
+    // file's, the untitled name, or "Untitled".
+    std::string displayName() const;
 
     // ---- undo ----
     platform::UndoManager* documentUndoManager() override;
@@ -1016,6 +1023,7 @@ private:
     KRDocumentListeners listeners_;
     std::string fileNameOpenedByCommandLine_;
     std::string filePath_;
+    std::string untitledName_;
     std::string lastExportName_;
     std::string workTicketName_;
     bool listOfGraphsPending_ = false;

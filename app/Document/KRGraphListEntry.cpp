@@ -6,6 +6,7 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRGraphGroupOpenBox.h"
+#include "app/Document/KRGraphGroupRows.h"
 #include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Polar/DataDocumentDrawingPolar.h"
@@ -159,7 +160,10 @@ void KRGraphGroupOpen::disconnectBeforeClosing() {
     listening_ = false;
 }
 
-void KRGraphGroupOpen::setNameOfGroup(const std::optional<std::string>& name) { name_ = name.value_or(std::string()); }
+void KRGraphGroupOpen::setNameOfGroup(const std::optional<std::string>& name) {
+    name_ = name.value_or(std::string());
+    redisplayRow();
+}
 
 void KRGraphGroupOpen::nameChanged(const std::string& typed) {
     if (typed != name_ && document_) document_->changeGroupNameFor(this, typed);
@@ -169,12 +173,14 @@ void KRGraphGroupOpen::setOpen(bool open) {
     if (open == open_) return;
     open_ = open;
     updateToggleButtonImage();
+    redisplayRow();
     if (document_) document_->setListOfGraphsNeedsToBeUpdated();
 }
 
 void KRGraphGroupOpen::toggleButton(bool on) {
     open_ = on;
     updateToggleButtonImage();
+    redisplayRow();
     if (document_) document_->toggledOpenState(this);
 }
 
@@ -182,9 +188,15 @@ void KRGraphGroupOpen::setGraphCountInGroup(int32_t count) {
     if (count == count_) return;
     count_ = count;
     updateToggleButtonImage();
+    redisplayRow();
 }
 
-void KRGraphGroupOpen::showBlueDotFor(const std::set<int64_t>& serials) { blueDot_ = serials.count(serial_) > 0; }
+void KRGraphGroupOpen::showBlueDotFor(const std::set<int64_t>& serials) {
+    const bool shown = serials.count(serial_) > 0;
+    if (shown == blueDot_) return;
+    blueDot_ = shown;
+    redisplayRow();
+}
 
 void KRGraphGroupOpen::pressedTheBlueButton() {
     if (document_) document_->pressedTheBlueButton();
@@ -317,8 +329,12 @@ void KRGraphGroupOpen::performAction(const std::string& action, platform::Action
 }
 
 const std::shared_ptr<platform::View>& KRGraphGroupOpen::thumbnail() {
-    if (!row_) row_ = std::make_shared<platform::View>();
+    if (!row_) row_ = std::make_shared<KRGraphGroupOpenRow>(*this);
     return row_;
+}
+
+void KRGraphGroupOpen::redisplayRow() {
+    if (row_) row_->setNeedsDisplay();
 }
 
 std::vector<std::string> KRGraphGroupOpen::whatTypesToDrag() const { return graphDragTypes(document_); }
@@ -368,6 +384,6 @@ KRGraphEntryPtr KRGraphGroupClose::clone() const { return std::make_shared<KRGra
 std::vector<std::string> KRGraphGroupClose::whatTypesToDrag() const { return graphDragTypes(document_); }
 
 const std::shared_ptr<platform::View>& KRGraphGroupClose::thumbnail() {
-    if (!row_) row_ = std::make_shared<platform::View>();
+    if (!row_) row_ = std::make_shared<KRGraphGroupCloseRow>();
     return row_;
 }

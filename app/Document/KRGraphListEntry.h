@@ -227,6 +227,9 @@ public:
     void darkModeChanged() override {}
 
 private:
+    // The row shows the marker's state again.
+    void redisplayRow();
+
     int64_t serial_;
     AmbrelDocument* document_ = nullptr;
     bool listening_ = false;

@@ -48,8 +48,15 @@ void canvasSizeAllocate(GtkWidget* widget, int width, int height, int baseline) 
 
 void canvasMeasure(GtkWidget* widget, GtkOrientation orientation, int forSize, int* minimum, int* natural,
                    int* minimumBaseline, int* naturalBaseline) {
-    *minimum = 1;
-    *natural = 1;
+    // The model's least content size, which makes the window's (and the size hint the window manager reads).
+    int least = 1;
+    if (platform::ScreenWindow* owner = canvasOf(widget)->owner)
+        if (std::shared_ptr<platform::Window> model = owner->model()) {
+            const platform::GraphicsSize size = model->contentMinSize();
+            least = std::max(1, int(std::lround(orientation == GTK_ORIENTATION_HORIZONTAL ? size.width : size.height)));
+        }
+    *minimum = least;
+    *natural = least;
     *minimumBaseline = -1;
     *naturalBaseline = -1;
 }

@@ -337,6 +337,10 @@ public:
     void setContentView(const std::shared_ptr<View>& view);
     const std::string& title() const { return title_; }
     void setTitle(std::string title);
+    // The least size the user can make the content (none: any); the screen
+    // gives it to the window manager as the window's least size.
+    GraphicsSize contentMinSize() const { return contentMinSize_; }
+    void setContentMinSize(GraphicsSize size) { contentMinSize_ = size; }
     bool isFloatingPanel() const { return floatingPanel_; }
     void setFloatingPanel(bool flag) { floatingPanel_ = flag; }
     // A window without a frame or title bar that never takes the keys (a
@@ -436,6 +440,7 @@ private:
     bool closed_ = false;
     bool visible_ = false;
     GraphicsRect frame_;
+    GraphicsSize contentMinSize_;
     std::shared_ptr<View> contentView_;
     bool floatingPanel_ = false;
     bool borderless_ = false;

@@ -51,6 +51,8 @@ from screens import (  # noqa: E402
 PROGRAM = screens.road_arguments()
 SOURCE = os.getcwd()
 CSV = os.path.join(SOURCE, "examples", "measurements.csv")
+# The document read from it goes by its name.
+NAME = os.path.splitext(os.path.basename(CSV))[0]
 TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
 DELAY = 2.0  # seconds between autosaves on this road (30 for users)
 
@@ -145,22 +147,22 @@ def offered_and_reopened(display, name, listed, title, files=()):
 def untitled_recovered(display):
     shorten_delay(display)
     display.start([PROGRAM, CSV], cwd=display.folder)
-    display.wait_window("Untitled")
+    display.wait_window(screens.document_window(CSV))
     opened = shot_until(display, "01-csv-opened", lambda i: thumbnails(i) == 1)
     check(thumbnails(opened) == 1, "the CSV's document does not show its graph")
-    graph_added(display, "02-graph-added", 1, "Untitled")
+    graph_added(display, "02-graph-added", 1, NAME)
     entry = autosaved_with(display, 2)
-    check("Original" not in entry and entry["Title"] == "Untitled", f"the autosave is not the untitled one's: {entry}")
+    check("Original" not in entry and entry["Title"] == NAME, f"the autosave is not the untitled one's: {entry}")
     mode = stat.S_IMODE(os.stat(autosave_folder(display)).st_mode)
     check(mode == 0o700, f"the autosave folder is open to others: {oct(mode)}")
     killed(display)
 
-    window = offered_and_reopened(display, "03-offer", "\u2022 Untitled", "Untitled")
+    window = offered_and_reopened(display, "03-offer", "\u2022 " + NAME, NAME)
     x, y, w, h = display.geometry(window)
     reopened = shot_until(display, "04-reopened", lambda i: thumbnails(i) == 2)
     check(thumbnails(reopened) == 2, "the reopened document does not show both graphs")
     check(dark_pixels(reopened, (x + 250, y + 130, x + 480, y + h - 10)) > 3000, "the reopened table shows no cells")
-    check(len(display.windows("Untitled")) == 1, "more than the recovered document opened")
+    check(len(display.windows(screens.document_window(CSV))) == 1, "more than the recovered document opened")
     check(len(autosave_index(display)) == 1, "the reopened document's autosave was not kept")
 
     # Quitting: Don't Save throws the changes away, and the autosave with them.
@@ -248,9 +250,9 @@ def full_disk_said(display):
     disk = SmallDisk(autosave_folder(display))
     try:
         display.start([PROGRAM, CSV], cwd=display.folder)
-        window = display.wait_window("Untitled")
+        window = display.wait_window(screens.document_window(CSV))
         shot_until(display, "09-full-opened", lambda i: thumbnails(i) == 1)
-        graph_added(display, "10-full-first-change", 1, "Untitled")
+        graph_added(display, "10-full-first-change", 1, NAME)
         autosaved_with(display, 2)
         name = next(iter(autosave_index(display)))
 
@@ -261,11 +263,11 @@ def full_disk_said(display):
         x, y, w, h = display.geometry(window)
         check(x <= ax and ax + aw <= x + w and y <= ay and ay + ah <= y + h,
               "the alert is not over the document's window")
-        said = "The document \u201cUntitled\u201d could not be autosaved."
+        said = f"The document \u201c{NAME}\u201d could not be autosaved."
         log = display.program_log()
         check(said in log and "No space left on device" in log,
               "the error output does not say why the autosave failed:\n" + log)
-        check(display.windows("^\\*Untitled$"), "the title lost its mark of unsaved changes")
+        check(display.windows(f"^\\*{NAME}$"), "the title lost its mark of unsaved changes")
         display.key("Return")
         display.wait_for(lambda: not (all_windows(display) - before), 10, "the alert closed")
         changed = shot_until(display, "13-full-second-change", lambda i: thumbnails(i) == 3)
@@ -282,7 +284,7 @@ def full_disk_said(display):
         shot(display, "14-full-room-again")
         check(display.program_log().count(said) == 1, "the failure was said again after the room came back")
         killed(display)
-        offered_and_reopened(display, "15-full-offer", "\u2022 Untitled", "Untitled")
+        offered_and_reopened(display, "15-full-offer", "\u2022 " + NAME, NAME)
         reopened = shot_until(display, "16-full-reopened", lambda i: thumbnails(i) == 3)
         check(thumbnails(reopened) == 3, "the reopened document does not show the three graphs")
         before = all_windows(display)
@@ -304,9 +306,9 @@ def recovered_documents(display):
 def unopened_said_once(display):
     shorten_delay(display)
     display.start([PROGRAM, CSV], cwd=display.folder)
-    display.wait_window("Untitled")
+    display.wait_window(screens.document_window(CSV))
     shot_until(display, "17-damaged-opened", lambda i: thumbnails(i) == 1)
-    graph_added(display, "18-damaged-changed", 1, "Untitled")
+    graph_added(display, "18-damaged-changed", 1, NAME)
     autosaved_with(display, 2)
     name = next(iter(autosave_index(display)))
     killed(display)
@@ -319,7 +321,7 @@ def unopened_said_once(display):
     wait_new_window(display, before, 30, "the offer of the recovered document")
     display.settle(1.0)
     display.key("Return")
-    said = "The autosave of \u201cUntitled\u201d could not be reopened."
+    said = f"The autosave of \u201c{NAME}\u201d could not be reopened."
     display.wait_for(lambda: said in display.program_log(), 30, "the alert of the autosave not reopened")
     alert_over(display, before, "19-damaged-said", "the alert of the autosave not reopened")
     log = display.program_log()
@@ -336,7 +338,7 @@ def unopened_said_once(display):
     display.key("Return")  # Keep Aside
     display.wait_window("^Untitled$", 30)
     kept = recovered_documents(display)
-    check(len(kept) == 1 and kept[0].startswith("Untitled ") and kept[0].endswith(".ambrl"),
+    check(len(kept) == 1 and kept[0].startswith(NAME + " ") and kept[0].endswith(".ambrl"),
           f"the autosave was not kept aside: {kept}")
     check(autosave_index(display) == {}, f"the autosave kept aside is still in the index: {autosave_index(display)}")
     check(not os.path.exists(os.path.join(autosave_folder(display), name)), "the autosave kept aside is still there")

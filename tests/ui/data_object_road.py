@@ -50,7 +50,7 @@ def open_wide(display):
     with open(csv, "w") as out:
         out.write(wide_csv())
     display.start([PROGRAM, csv], cwd=display.folder)
-    display.wait_window("Untitled")
+    display.wait_window(screens.document_window(csv))
     display.settle(3.0)
     display.click(column_x(1), HEADER_Y)
     display.xdotool("keydown", "shift")

@@ -69,7 +69,7 @@ def open_csv(display, name, text):
     with open(path, "w") as out:
         out.write(text)
     display.start([PROGRAM, path], cwd=display.folder)
-    display.wait_window("Untitled")
+    display.wait_window(screens.document_window(path))
     display.settle(3.0)
 
 

@@ -549,7 +549,7 @@ def open_cities(display, text):
     with open(csv, "w") as out:
         out.write(text)
     display.start([PROGRAM, csv], cwd=display.folder)
-    window = display.wait_window("Untitled")
+    window = display.wait_window(screens.document_window(csv))
     display.settle(3.0)
     display.click(column_x(1), HEADER_Y)
     display.xdotool("keydown", "shift")

@@ -449,7 +449,7 @@ def data_store(display):
     with open(path, "w") as out:
         out.write(CITIES)
     display.start([PROGRAM, path], cwd=display.folder)
-    display.wait_window("Untitled")
+    display.wait_window(screens.document_window(path))
     display.settle(3.0)
     store = open_store(display)
     missing, _ = shot(display, "d10-no-store")

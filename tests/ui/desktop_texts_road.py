@@ -104,9 +104,10 @@ def choose_in_submenu(display, before, titles, title, name):
     display.settle(1.0)
 
 
-def untitled(display):
-    """The untitled documents' windows (one with unsaved changes is "*Untitled")."""
-    return set(display.windows("^\\*?Untitled"))
+def document_windows(display):
+    """The documents' windows: the CSV's and the untitled ones (one with
+    unsaved changes is "*Untitled")."""
+    return set(display.windows("^\\*?Untitled")) | set(display.windows(screens.document_window(CSV)))
 
 
 def focused(display):
@@ -130,11 +131,11 @@ def examples_menu(display):
     """Help › Examples › lines.ambrls: an untitled document with its graph."""
     examples = sorted(n for n in os.listdir(BUNDLED_EXAMPLES) if not n.startswith("."))
     check("lines.ambrls" in examples, f"the program's examples are not installed beside it: {examples}")
-    documents = untitled(display)
+    documents = document_windows(display)
     before = all_windows(display)
     choose_titled(display, "Help", HELP_MENU, "Examples", "e00-help")
     choose_in_submenu(display, before, examples, "lines.ambrls", "e01-examples")
-    made = display.wait_for(lambda: untitled(display) - documents, 30, "the example's document")
+    made = display.wait_for(lambda: document_windows(display) - documents, 30, "the example's document")
     check(graph_drawn(display, next(iter(made)), "e02-example-opened") > 300, "the example's document draws no graph")
 
 
@@ -164,7 +165,9 @@ def small_windows(display, document):
         _, _, w, h = display.geometry(window)
         check((w, h) == size, f"the {what} is {w} x {h}: not its content's {size[0]} x {size[1]} (a menu bar of its own?)")
     shot(display, "w02-small-windows")
-    documents = sorted(display.xdotool("getwindowname", w).strip() for w in untitled(display))
+    # Listed as they opened: the CSV's document first, then the untitled ones.
+    name = lambda w: display.xdotool("getwindowname", w).strip()
+    documents = [name(document)] + sorted(name(w) for w in document_windows(display) - {document})
     window_menu = documents + ["Scratch", "Community"]
     for title in ("Scratch", "Community", "Scratch"):
         choose_titled(display, "Window", window_menu, title, f"w03-window-{title.lower()}")
@@ -214,9 +217,9 @@ def folder_view(display, gallery):
     display.xdotool("mousemove", "--sync", *back_left)
     again = shot_until(display, "g05-folder-first-again", lambda i: changed_pixels(first, i, picture) < 50)
     check(changed_pixels(first, again, picture) < 50, "the pointer back at the left does not show the first template")
-    documents = untitled(display)
+    documents = document_windows(display)
     display.xdotool("click", 1)
-    made = display.wait_for(lambda: untitled(display) - documents, 30, "the folder view's template document")
+    made = display.wait_for(lambda: document_windows(display) - documents, 30, "the folder view's template document")
     display.wait_for(lambda: not display.windows("^Templates$"), 15, "the gallery to close")
     check(graph_drawn(display, next(iter(made)), "g06-from-folder") > 300, "the template from the folder draws no graph")
 
@@ -240,7 +243,7 @@ def road(display):
                       os.path.join(templates, name + ".ambrl", "QuickLook", "Preview.png"))
         gallery_road.set_service(display, address)
         display.start([PROGRAM, CSV], cwd=display.folder)
-        document = display.wait_window("^\\*?Untitled$")
+        document = display.wait_window(screens.document_window(CSV))
         display.settle(2.0)
         examples_menu(display)
         my_templates_folder(display, record, templates)

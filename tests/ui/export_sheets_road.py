@@ -43,7 +43,7 @@ def start_with_table(display, csv_text, name, prefix=()):
     with open(path, "w") as f:
         f.write(csv_text)
     display.start(list(prefix) + [PROGRAM, path], cwd=display.folder)
-    window = display.wait_window(os.path.splitext(name)[0] + "|Untitled", 120)
+    window = display.wait_window(screens.document_window(path), 120)
     display.settle(2.0)
     return window
 

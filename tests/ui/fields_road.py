@@ -114,7 +114,8 @@ def saved(path):
 
 def start(display, files, name):
     display.start([PROGRAM] + files, cwd=display.folder)
-    display.wait_window("Untitled" if not files or files[0].endswith(".csv") else os.path.basename(files[0]))
+    display.wait_window(screens.document_window(files[0] if files else None) if not files or files[0].endswith(".csv")
+                        else os.path.basename(files[0]))
     display.settle(2.0)
     return shot(display, name)[0]
 
@@ -264,7 +265,7 @@ def value_lines(display):
 
 def keys_to_new_rows(display):
     start(display, [CSV], "k00-document")
-    _, _, w, h = display.geometry(display.wait_window("Untitled"))
+    _, _, w, h = display.geometry(display.wait_window(screens.document_window(CSV)))
     path = os.path.join(display.folder, "keys.ambrl")
     screens.save_through_panel(display, "ctrl+s", path)
     # The table has the keys: one of its cells clicked.

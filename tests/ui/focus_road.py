@@ -98,8 +98,7 @@ def keyboard_document(display):
     display.wait_window("Untitled")
     display.settle(2.0)
     choose_through_chooser(display, "ctrl+o", CSV)
-    display.wait_for(lambda: len(display.windows("Untitled")) >= 2, 20, "the CSV's window")
-    window = display.windows("Untitled")[-1]
+    window = display.wait_for(lambda: display.windows(screens.document_window(CSV)), 20, "the CSV's window")[-1]
     _, _, w, h = display.geometry(window)
     display.settle(1.5)
     table, _ = shot(display, "f01-table")
@@ -276,7 +275,7 @@ def grid_by_the_context_menu_keys(display, framed, saved):
 def context_menu_fits(display):
     """The graph's context menu: inside the screen, its Copy group a row that opens a menu of its own."""
     display.start([PROGRAM, CSV], cwd=display.folder)
-    display.wait_window("Untitled")
+    display.wait_window(screens.document_window(CSV))
     display.settle(2.0)
     screens.choose(display, "Graph", 0)
     graph = shot_until(display, "c01-graph", lambda i: thumbnails(i) == 2)

@@ -11,7 +11,9 @@ copy's name on its card, "Copy" typed and Return name it; Graph › Move
 Graph Left puts it first (its card ringed, on the left). Graph › Delete
 Graph takes it away (one card left) and Edit › Undo brings it back. A right
 press on the other card opens its menu, whose Group Graph puts a group
-around that graph: the strip shows the group's row. Ctrl+S saves; the
+around that graph: the strip shows the group's rows, drawn (its brackets,
+its graph count and name); a press on the count closes the group and
+another opens it again; a right press on the row lists the group's menu. Ctrl+S saves; the
 saved list holds the copy named "Copy" first and the group around the
 other graph. Started again on the saved file, the program shows the same
 strip.
@@ -152,6 +154,37 @@ def grouped_from_card(display, menus, undone):
     grouped = shot_until(display, "09-grouped", lambda i: changed_pixels(undone, i, strip_box(i)) > 300)
     check(changed_pixels(undone, grouped, strip_box(grouped)) > 300, "Group Graph did not change the strip")
     check(len(cards(grouped)) == 2, f"the grouped strip shows {len(cards(grouped))} cards, not 2")
+    return grouped
+
+
+def group_rows_drawn_and_toggled(display, menus, grouped):
+    """The group's rows are drawn: left of the grouped card its opening
+    bracket, its graph count by the disclosure triangle and its name, right
+    of it the closing bracket. A press on the count closes the group (its
+    card hidden, the row left), another opens it again."""
+    first, second = cards(grouped)
+    opener = (first[1] + 4, STRIP[0] + 2, second[0] - 4, STRIP[1])
+    closer = (second[1] + 4, STRIP[0] + 2, second[1] + 30, STRIP[1])
+    check(screens.ink(grouped, opener) > 80, f"the group's opening row shows {screens.ink(grouped, opener)} dark pixels")
+    check(screens.ink(grouped, closer) > 40, f"the group's closing row shows {screens.ink(grouped, closer)} dark pixels")
+    count = ((opener[0] + opener[2]) // 2, STRIP[0] + 12)
+    display.click(*count)
+    closed = shot_until(display, "09a-group-closed", lambda i: len(cards(i)) == 1)
+    check(len(cards(closed)) == 1, f"a press on the group's count left {len(cards(closed))} cards shown, not 1")
+    check(screens.ink(closed, opener) > 80, "the closed group's row is not drawn")
+    display.click(*count)
+    opened = shot_until(display, "09b-group-opened", lambda i: len(cards(i)) == 2)
+    check(len(cards(opened)) == 2, "a second press on the group's count did not show its card again")
+    # A right press on the row gives the group's menu; Escape closes it.
+    since = len(menus.lines())
+    before = all_windows(display)
+    display.xdotool("mousemove", "--sync", count[0], STRIP[0] + 60)
+    display.xdotool("click", "3")
+    titles = display.wait_for(lambda: menus.rows("list", since), 10, "the group's menu")
+    check("Delete All" in titles and "Export Flagged Graphs" in titles, f"the group's menu lists {titles}")
+    shot(display, "09c-group-menu")
+    display.key("Escape")
+    display.wait_for(lambda: not (all_windows(display) - before), 10, "Escape to close the group's menu")
 
 
 def saved_and_reopened(display, window):
@@ -180,7 +213,7 @@ def graph_actions(display):
     window, _, _ = filled_document(display, PROGRAM, CSV, TEMPLATE, "01-one-graph")
     renamed = duplicated_and_renamed(display, menus)
     undone = moved_deleted_undone(display, menus, renamed)
-    grouped_from_card(display, menus, undone)
+    group_rows_drawn_and_toggled(display, menus, grouped_from_card(display, menus, undone))
     saved_and_reopened(display, window)
     check(display.running(), "the program ended")
     faults = log_faults(display.program_log())

@@ -55,7 +55,7 @@ class Road:
         self.log = os.path.join(work, name + "-frames.log")
         display.env["AMBREL_FRAME_LOG"] = self.log
         display.start([PROGRAM, csv], cwd=work)
-        self.window = display.wait_window("Untitled")
+        self.window = display.wait_window(screens.document_window(csv))
         display.settle(2.0)
         _, _, self.w, self.h = display.geometry(self.window)
         started = shot_until(display, name + "-00-started", lambda i: dark_pixels(i, (0, 100, 800, self.h)) > 1000)

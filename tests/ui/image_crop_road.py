@@ -72,7 +72,7 @@ def road(display):
     log = os.path.join(work, "frames.log")
     display.env["AMBREL_FRAME_LOG"] = log
     display.start([PROGRAM, CSV], cwd=work)
-    window = display.wait_window("Untitled")
+    window = display.wait_window(screens.document_window(CSV))
     display.xdotool("windowsize", "--sync", window, 1560, 980)
     display.settle(2.0)
     _, _, w, h = display.geometry(window)

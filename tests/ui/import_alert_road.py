@@ -47,9 +47,9 @@ def alerts_shown(display, known):
     """The windows not among `known` that are larger than a tooltip and are
     neither a document nor the program's unmapped leader window (which
     xdotool lists at the size of the screen): the alerts, as (window, x, y,
-    width, height)."""
+    width, height). The document of partial.csv goes by its name."""
     return [found for found in new_windows(display, known)
-            if not display.xdotool("getwindowname", found[0], check=False).lstrip("*").startswith("Untitled")
+            if not display.xdotool("getwindowname", found[0], check=False).lstrip("*").startswith(("Untitled", "partial"))
             and found[3:] != SCREEN]
 
 
@@ -88,8 +88,9 @@ def files_on_the_command_line(display):
     said_once(display, "partial.csv", "was not opened whole", NUMBERS_NOT_READ, SHORT_ROW, READ)
     said_once(display, "empty.csv", "could not be opened", "could not be imported: it is empty")
     said_once(display, "pipe.csv", "could not be opened", "it is not a regular file")
-    documents = display.windows(r"^\*?Untitled")
-    check(len(documents) == 1, f"{len(documents)} documents, not one for the file that was read")
+    documents = display.windows(r"^\*?(Untitled|partial|empty|pipe)$")
+    check(len(documents) == 1 and display.windows(screens.document_window("partial.csv")),
+          f"{len(documents)} documents, not one for the file that was read")
     shot(display, "04-the-partial-file-read")
 
 

@@ -168,7 +168,7 @@ def csv_document(display, name):
     """A new document of the bundled CSV: its screenshot once the column list
     shows its three rows, and their name fields."""
     display.start([PROGRAM, CSV], cwd=display.folder)
-    window_of(display, "Untitled")
+    window_of(display, screens.document_window(CSV))
     before = shot_until(display, name, lambda i: len(name_fields(i, bottom=400)) >= 3)
     fields = name_fields(before, bottom=400)
     check(len(fields) == 3, f"the column list shows {len(fields)} rows, not #, time and signal")
@@ -494,7 +494,7 @@ def picture_at_2x(display):
     of the row's points stretched to twice the pixels would step over two."""
     display.env["GDK_SCALE"] = "2"
     display.start([PROGRAM, CSV], cwd=display.folder)
-    window = display.wait_window("Untitled")
+    window = display.wait_window(screens.document_window(CSV))
     display.xdotool("windowsize", "--sync", window, 1600, 1000)
     display.xdotool("windowmove", "--sync", window, 0, 0)
     display.settle(2.0)

@@ -89,7 +89,7 @@ def open_windows(name, width=1600, height=1000, env=None, settings=None, scale=1
                 out.write("[Settings]\n" + settings + "\n")
         d.start([PROGRAM, CSV], cwd=d.folder)
         found = {}
-        document = d.wait_window("Untitled")
+        document = d.wait_window(screens.document_window(CSV))
         x, y, w, h = d.geometry(document)
         d.settle(2.5)
         found["document"] = (shot(d, f"look-{name}-document")[0], (x, y, x + w, y + h))
@@ -249,7 +249,7 @@ def check_live_change():
         d.settle(0.5)
         check(daemon.poll() is None, "xsettingsd did not start: " + open(os.path.join(d.folder, "xsettingsd.log")).read())
         d.start([PROGRAM, CSV], cwd=d.folder)
-        document = d.wait_window("Untitled")
+        document = d.wait_window(screens.document_window(CSV))
         table = screens.ModelWindow(d, document).box(*TABLE_CELLS)
         d.settle(2.0)
         # The table drawn in the light look (a busy machine draws the window's first frames late).
@@ -351,7 +351,7 @@ def check_portal(light_table):
         d.env.pop("GTK_THEME", None)
         d.env["LOOK_ROAD_PORTAL_PID"] = os.path.join(d.folder, "portal.pid")
         d.start(["/usr/bin/python3", os.path.abspath(__file__), "--portal", PROGRAM, CSV], cwd=d.folder)
-        document = d.wait_window("Untitled")
+        document = d.wait_window(screens.document_window(CSV))
         box = screens.ModelWindow(d, document).box(*TABLE_CELLS)
         d.settle(2.5)
         check_part("table", (shot(d, "look-portal-dark")[0], box), dark=True, where="portal")

@@ -70,8 +70,7 @@ def main_road(display):
     display.key("ctrl+l")
     display.type(CSV)
     display.key("Return")
-    display.wait_for(lambda: len(display.windows("Untitled")) >= 2, 20, "the imported data's window")
-    window = display.windows("Untitled")[-1]
+    window = display.wait_for(lambda: display.windows(screens.document_window(CSV)), 20, "the imported data's window")[-1]
     x, y, w, h = display.geometry(window)
     check((w, h) == (1300, 770), f"a new document's window is 1300 x 770, not {w} x {h}")
     table = shot_until(display, "01-csv-imported",

@@ -293,7 +293,7 @@ def from_map_shortcut(display):
     log = os.path.join(display.folder, "frames.log")
     display.env["AMBREL_FRAME_LOG"] = log
     display.start([PROGRAM, csv_path], cwd=display.folder)
-    lines = Lines(display, log, window_of(display, "Untitled"))
+    lines = Lines(display, log, window_of(display, screens.document_window(csv_path)))
     listed = shot_until(display, "20-keyed", lambda i: len(name_fields(i, bottom=400)) >= 5)
     fields = name_fields(listed, bottom=400)
     check(len(fields) == 5, f"the column list shows {len(fields)} rows, not #, time, time, label and kind")

@@ -87,7 +87,7 @@ def new_graph_with(display, command_row, name):
     menu added: the window's size, the command's row, the graph's box (right
     of the table, above the list) and the screenshot before the command."""
     display.start([PROGRAM, CSV], cwd=display.folder)
-    window = display.wait_window("Untitled")
+    window = display.wait_window(screens.document_window(CSV))
     display.settle(2.0)
     _, _, w, h = display.geometry(window)
     choose(display, "Graph", 0)
@@ -177,7 +177,7 @@ def escape_closes(display, panel, title, name):
     display.key("Escape")
     gone = display.wait_for(lambda: not display.windows(f"^{title}$"), 10, f"the {title} panel closed")
     check(gone, f"{name}: Escape did not close the panel")
-    check(display.windows("Untitled"), f"{name}: the document's window went with the panel")
+    check(display.windows(screens.document_window(CSV)), f"{name}: the document's window went with the panel")
 
 
 def same(a, b, box, tolerance=60):

@@ -122,7 +122,10 @@ def data_files_on_the_command_line(display):
     with open(os.path.join(work, "photo.png"), "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10")
     display.start([PROGRAM, "m4.mat", "nc3.nc", "bank.qif", "photo.png"], cwd=work)
-    display.wait_for(lambda: len(display.windows(r"^\*?Untitled")) == 3, 60, "a new document for each data file")
+    # Each document goes by its file's name; the picture makes none.
+    opened = lambda: [w for name in ("m4", "nc3", "bank", "photo", "Untitled")
+                      for w in display.windows(screens.document_window(name))]
+    display.wait_for(lambda: len(opened()) == 3, 60, "a new document for each data file")
     display.wait_for(lambda: alerts_in_log(display, "photo.png"), 30, "the alert of the picture")
     display.settle(2.0)
     shot(display, "05-data-files-on-the-command-line")
@@ -131,8 +134,8 @@ def data_files_on_the_command_line(display):
     check(said[0].count("is not a text file: nothing was imported from it") == 1,
           f"the picture is not refused in the import's words: {said[0]}")
     check("Could not import" not in display.program_log(), "a data file opened an empty document")
-    documents = display.windows(r"^\*?Untitled")
-    check(len(documents) == 3, f"{len(documents)} documents, not one for each data file")
+    documents = [display.xdotool("getwindowname", w).strip().lstrip("*") for w in opened()]
+    check(sorted(documents) == ["bank", "m4", "nc3"], f"the documents {documents}, not one for each data file")
 
 
 def lost_column_on_the_row(display):

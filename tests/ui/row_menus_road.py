@@ -48,7 +48,7 @@ def listed_rows(display, at, name):
 
 def open_row_follows_the_table(display):
     display.start([PROGRAM, CSV], cwd=display.folder)
-    window = display.wait_window("Untitled")
+    window = display.wait_window(screens.document_window(CSV))
     display.settle(2.0)
     _, _, w, h = display.geometry(window)
     empty, _ = shot(display, "01-opened")

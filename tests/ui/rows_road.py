@@ -86,7 +86,7 @@ def new_graph_with(display, command_row, name, scale=1):
     """The CSV's document with a new graph and the command of the Commands
     menu's row added: the window's size and the command's row."""
     display.start([PROGRAM, CSV], cwd=display.folder)
-    window = display.wait_window("Untitled")
+    window = display.wait_window(screens.document_window(CSV))
     display.settle(2.0)
     _, _, w, h = display.geometry(window)
     choose(display, "Graph", 0, scale=scale)

@@ -285,7 +285,7 @@ def screen_features_road(display):
     work = display.folder
     helper = build_helper(work)
     display.start([PROGRAM, CSV], cwd=work)
-    window = display.wait_window("Untitled")
+    window = display.wait_window(screens.document_window(CSV))
     display.settle(2.0)
     x, y, w, h = display.geometry(window)
     shot_until(display, "f00-started", lambda i: dark_pixels(i, (0, 100, 800, h)) > 3000)
@@ -344,7 +344,7 @@ def recent_and_windows(display):
     work = display.folder
     earlier, gone = os.path.join(work, "earlier.ambrl"), os.path.join(work, "gone.ambrl")
     display.start([PROGRAM, CSV], cwd=work)
-    display.wait_window("Untitled")
+    display.wait_window(screens.document_window(CSV))
     display.settle(2.0)
     screens.save_through_panel(display, "ctrl+s", earlier)
     display.wait_window("^earlier.ambrl$", 15)

@@ -607,6 +607,14 @@ def pick_from_pop_up(display, name, at, item):
     display.settle(1.0)
 
 
+def document_window(path=None):
+    """The name (a pattern for `display.windows`) of the window of the
+    document opened from the data file at `path`: it goes by the file's name
+    without its ending, with "*" while edited; no file: an untitled one."""
+    name = os.path.splitext(os.path.basename(path))[0] if path else "Untitled"
+    return "^\\*?" + re.escape(name) + "$"
+
+
 def start_logged(display, program, files, size=(1560, 980)):
     """Starts the program on the files with its frame log, its first window
     sized (a new window's size leaves tall opened rows cut); answers the
@@ -615,7 +623,7 @@ def start_logged(display, program, files, size=(1560, 980)):
     log = os.path.join(display.folder, "frames.log")
     display.env["AMBREL_FRAME_LOG"] = log
     display.start([program, *files], cwd=display.folder)
-    window = display.wait_window("Untitled")
+    window = display.wait_window(document_window(files[0] if files else None))
     display.xdotool("windowsize", "--sync", window, *size)
     display.settle(2.0)
     _, _, w, h = display.geometry(window)

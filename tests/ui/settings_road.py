@@ -120,7 +120,7 @@ def start_logged(display, document, title, log_name="frames.log"):
 
 def settings_road(display):
     work = display.folder
-    window, log = start_logged(display, CSV, "Untitled")
+    window, log = start_logged(display, CSV, screens.document_window(CSV))
     x, y, w, h = display.geometry(window)
     # The CSV named on the command line is imported: the table shows its cells.
     started = shot_until(display, "s00-started", lambda i: dark_pixels(i, (0, 100, 800, h)) > 3000)
@@ -909,7 +909,7 @@ def to_settings_foot(display, name, row, over):
 
 
 def pivot_result_table(display):
-    window, log = start_logged(display, CSV, "Untitled")
+    window, log = start_logged(display, CSV, screens.document_window(CSV))
     x, y, w, h = display.geometry(window)
     choose(display, "Graph", 0)
     with_graph = shot_until(display, "p01-graph-added", lambda i: thumbnails(i) == 2)
@@ -1093,7 +1093,7 @@ def axis_page_follows_plot(display):
     number formats; the date column chosen in the plot's X pop-up switches
     them to the dates' page (its two lines' check box) with the axis row
     still open, and Ctrl+Z brings the number formats back."""
-    window, log = start_logged(display, DATES_CSV, "Untitled")
+    window, log = start_logged(display, DATES_CSV, screens.document_window(DATES_CSV))
     x, y, w, h = display.geometry(window)
     rows = screens.command_in_new_graph(display, 1, w, h, ("a01-graph-added", "a02-plot-added", "a03-plot-row"),
                                         "the line plot")

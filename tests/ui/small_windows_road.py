@@ -104,7 +104,7 @@ def scratch_pad(display):
     with open(csv, "w") as out:
         out.write("city,price\n" + "".join(f"c{r},{r}\n" for r in range(1, 61)))
     display.start([PROGRAM, csv], cwd=display.folder)
-    display.wait_window("Untitled")
+    display.wait_window(screens.document_window(csv))
     display.settle(3.0)
     cells_scroller(display)
     choose(display, "View", SCRATCH_ROW)
@@ -203,7 +203,7 @@ def quick_look(display):
     os.makedirs(templates, exist_ok=True)
     shutil.copy(os.path.join(os.getcwd(), "examples", "lines.ambrls"), os.path.join(templates, "Lines.ambrls"))
     display.start([PROGRAM, CSV], cwd=display.folder)
-    display.wait_window("Untitled")
+    display.wait_window(screens.document_window(CSV))
     display.settle(2.0)
     before = set(display.windows("Untitled"))
     choose(display, "View", QUICK_LOOK_ROW)

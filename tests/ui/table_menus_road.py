@@ -86,7 +86,7 @@ def saved_columns(path):
 
 def table_menus(display):
     display.start([PROGRAM, CSV], cwd=display.folder)
-    window = ModelWindow(display, display.wait_window("Untitled"))
+    window = ModelWindow(display, display.wait_window(screens.document_window(CSV)))
     display.settle(2.0)
     w, h = window.w, window.h
     opened, _ = shot(display, "00-opened")
@@ -210,7 +210,7 @@ def copied_column(display, window, before):
 
 def binary_column(display):
     display.start([PROGRAM, CSV], cwd=display.folder)
-    window = ModelWindow(display, display.wait_window("Untitled"))
+    window = ModelWindow(display, display.wait_window(screens.document_window(CSV)))
     display.settle(2.0)
     opened, _ = shot(display, "20-opened")
     titles = window.box(PANE_LEFT, TITLES[0], 960, TITLES[1])

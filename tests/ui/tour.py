@@ -231,7 +231,7 @@ class Tour:
 def document_window(tour):
     d = tour.display
     d.start([PROGRAM, CSV], cwd=d.folder)
-    window = d.wait_window("Untitled")
+    window = d.wait_window(screens.document_window(CSV))
     x, y, w, h = d.geometry(window)
     image = tour.settled(2.0)
     tour.stop("document-window", "ambrel measurements.csv", image, (x, y, x + w, y + h), min_dark=3000)
@@ -467,7 +467,7 @@ def segment_choice(tour, row, h):
     the first, and Ctrl+Z (the choice's one undo step) shows the first
     chosen again."""
     d = tour.display
-    window = d.windows("Untitled")[0]
+    window = d.windows(screens.document_window(CSV))[0]
     lines = screens.SettingLines(d, window, frame_log(d), row[0], (row[0] + 100, h - 60), (row[1] + 20, h - 100))
     _, y = lines.at("Display Coloring", group="Coloring")
     # The segments sit where the line lays them out, each as wide as its title.
@@ -502,7 +502,7 @@ def pre_release_kinds(tour):
     try:
         funclib_road.pre_release_bundle(d)
         d.start([PROGRAM, CSV], cwd=d.folder)
-        x, y, w, h = window = d.geometry(d.wait_window("Untitled"))
+        x, y, w, h = window = d.geometry(d.wait_window(screens.document_window(CSV)))
         base = command_rows(tour.settled(2.0), w, h)
         check(base, "the command list shows no rows")
         pane = (base[0][0] - 3, base[0][1] - 3, base[0][2] + 3, y + h)
@@ -570,13 +570,13 @@ def full_screen(tour, window):
     """View › Enter Full Screen (F11): the document window covering the screen, Escape back."""
     d = tour.display
     windowed = window[2:]
-    covering = lambda: [w for w in d.windows("Untitled") if d.geometry(w)[2:] == (1600, 1000)]
+    covering = lambda: [w for w in d.windows(screens.document_window(CSV)) if d.geometry(w)[2:] == (1600, 1000)]
     d.key("F11")
     d.wait_for(covering, 15, "the document window covering the screen")
     tour.stop("full-screen", "View › Enter Full Screen (F11)", tour.settled(1.5), (0, 0, 1600, 1000),
               min_dark=1500)
     d.key("Escape")
-    d.wait_for(lambda: [w for w in d.windows("Untitled") if d.geometry(w)[2:] == windowed], 15,
+    d.wait_for(lambda: [w for w in d.windows(screens.document_window(CSV)) if d.geometry(w)[2:] == windowed], 15,
                "the document window back in its place")
     d.settle(0.8)
     tour.closed()
@@ -911,7 +911,7 @@ def look(tour):
         try:
             d.env.update(env)
             d.start([PROGRAM, CSV], cwd=d.folder)
-            x, y, w, h = d.geometry(d.wait_window("Untitled"))
+            x, y, w, h = d.geometry(d.wait_window(screens.document_window(CSV)))
             tour.settled(2.0)
             before = all_windows(d)
             d.key("ctrl+comma")
@@ -969,9 +969,9 @@ def main():
               lambda: display.key("ctrl+shift+s"), "Save Document", ours=False)
         panel(tour, "export-graph-chooser", "File › Export Graph… (Shift+Ctrl+E), Return",
               lambda: display.key("ctrl+shift+e"), "Export Graph", close_keys=("Return",), ours=False)
-        # The name it proposed for the unnamed graph of an untitled document.
-        display.wait_for(lambda: os.path.exists(os.path.join(display.folder, "Untitled.pdf")), 10,
-                         "the graph exported under the proposed name Untitled.pdf")
+        # The name it proposed for the unnamed graph of the CSV's untitled document: the CSV's.
+        display.wait_for(lambda: os.path.exists(os.path.join(display.folder, "measurements.pdf")), 10,
+                         "the graph exported under the proposed name measurements.pdf")
         export_data(tour)
         command_settings(tour, window)
         data_sheets(tour)

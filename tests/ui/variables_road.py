@@ -111,7 +111,7 @@ def new_document(display, name):
     """The CSV's document: the left panel's lower half, where the
     definitions list lies, and its screenshot while the list is empty."""
     display.start([PROGRAM, CSV], cwd=display.folder)
-    _, _, _, h = display.geometry(display.wait_window("Untitled"))
+    _, _, _, h = display.geometry(display.wait_window(screens.document_window(CSV)))
     display.settle(2.0)
     top = 115
     empty, _ = shot(display, name)

@@ -368,7 +368,7 @@ def new_graph_row(display, log, command_row):
     """The CSV's document with a new graph and the command of the Commands
     menu's row added, its row opened by its triangle: the window."""
     display.start([PROGRAM, CSV], cwd=display.folder)
-    window = screens.ModelWindow(display, display.wait_window("Untitled"))
+    window = screens.ModelWindow(display, display.wait_window(screens.document_window(CSV)))
     display.settle(2.0)
     screens.choose(display, "Graph", 0)
     display.settle(1.5)
@@ -512,7 +512,7 @@ def colour_well_picks_through_the_colour_panel(display):
     log = os.path.join(display.folder, "frames.log")
     display.env["AMBREL_FRAME_LOG"] = log
     display.start([PROGRAM, CSV], cwd=display.folder)
-    window = screens.ModelWindow(display, display.wait_window("Untitled"))
+    window = screens.ModelWindow(display, display.wait_window(screens.document_window(CSV)))
     display.settle(2.0)
     screens.choose(display, "Graph", 0)
     display.settle(1.5)
@@ -601,7 +601,7 @@ def date_picker_is_a_gtk_calendar(display):
     with open(csv, "w") as out:
         out.write("days\n0\n86400\n172800\n")
     display.start([PROGRAM, csv], cwd=display.folder)
-    window = screens.ModelWindow(display, display.wait_window("Untitled"))
+    window = screens.ModelWindow(display, display.wait_window(screens.document_window(csv)))
     display.settle(2.0)
     triangle, help_ = display.wait_for(lambda: column_panel_row(log, 1), 10, "the days column's panel")
 
@@ -1149,7 +1149,7 @@ def drag_between_label_fields(display):
     log = os.path.join(display.folder, "frames.log")
     display.env["AMBREL_FRAME_LOG"] = log
     display.start([PROGRAM, CSV], cwd=display.folder)
-    shown = display.wait_window("Untitled")
+    shown = display.wait_window(screens.document_window(CSV))
     display.xdotool("windowsize", "--sync", shown, 1300, 1900)
     display.xdotool("windowmove", "--sync", shown, 0, 0)
     display.settle(2.0)

@@ -41,7 +41,8 @@ int KRBatchProgram::run(const std::vector<std::string>& args) {
     KRInstallTicketHandOff();
     int status = 1;
     try {
-        status = KRCommandLine(args, currentDirectory(), area, std::cout);
+        // A job that names nothing to work on says so on the standard error, as a command's usage errors go.
+        status = KRCommandLine(args, currentDirectory(), area, std::cout, std::cerr);
     } catch (const std::bad_alloc&) {
         // Memory that ran out where no step of the job answered for it: the
         // job ends with a message, not a crash.

@@ -137,7 +137,7 @@ bool warnOfSwallowedFiles(const KRCommandLineArguments& job, const std::string& 
 // Help, nothing to do, access refusals and the hand-off; answers the exit
 // status when the run ends here.
 std::optional<int> earlyExit(const KRCommandLineArguments& job, const std::string& cwd, const std::string& ticketFolder,
-                             std::ostream& out) {
+                             std::ostream& out, std::ostream& usage) {
     for (const char* key : {"help", "-help", "?", "-?"}) {
         if (auto topic = job.switchValue(key)) {
             KRPrintCommandLineHelp(*topic, out);
@@ -157,7 +157,7 @@ std::optional<int> earlyExit(const KRCommandLineArguments& job, const std::strin
     }
     if (!job.templatePath && job.dataFiles.empty()) {
         // Nothing was done: a failure, whatever the message calls it.
-        out << "Need to specify at least a Ambrel file or a data file.\n"
+        usage << "Need to specify at least a Ambrel file or a data file.\n"
             << "Use the flag -? to get more help.\n";
         return 1;
     }
@@ -183,7 +183,7 @@ std::optional<int> earlyExit(const KRCommandLineArguments& job, const std::strin
         return status;
     }
     if (!job.templatePath) {
-        out << "ambrl: Need to specify a Ambrel file -script pathname. -? for more help\n";
+        usage << "ambrl: Need to specify a Ambrel file -script pathname. -? for more help\n";
         return 1;
     }
     if (!fileExists(*job.templatePath)) {
@@ -200,7 +200,7 @@ std::optional<int> earlyExit(const KRCommandLineArguments& job, const std::strin
 }
 
 int runJob(const std::vector<std::string>& args, const std::string& currentDirectory,
-           const std::string& ticketFolder, std::ostream& out);
+           const std::string& ticketFolder, std::ostream& out, std::ostream& usage);
 
 // Says which of the template's columns the data did not reach: they keep
 // the template's own rows, which the graph draws beside the user's.
@@ -387,14 +387,14 @@ bool KRBatchExportFlagged(AmbrelDocument& document, const KRCommandLineArguments
 }
 
 int KRCommandLine(const std::vector<std::string>& args, const std::string& currentDirectory,
-                  const std::string& ticketFolder, std::ostream& out) {
+                  const std::string& ticketFolder, std::ostream& out, std::ostream& usage) {
     KRBatchMessages messages(out);
     // Chosen by "-script" or "-file" without "-cmdline" first, the mode
     // switch the reader steps over is missing: the first argument is read
     // as any other (it is often the data file).
     std::vector<std::string> withMode = args;
     if (withMode.size() > 1 && withMode[1] != "-cmdline") withMode.insert(withMode.begin() + 1, "-cmdline");
-    int status = runJob(withMode, currentDirectory, ticketFolder, out);
+    int status = runJob(withMode, currentDirectory, ticketFolder, out, usage);
     // A job that reported an internal fault or an exception did not do all it was asked.
     if (status == 0 && messages.seriousCount() > 0) status = 1;
     return status;
@@ -403,9 +403,9 @@ int KRCommandLine(const std::vector<std::string>& args, const std::string& curre
 namespace {
 
 int runJob(const std::vector<std::string>& args, const std::string& currentDirectory,
-           const std::string& ticketFolder, std::ostream& out) {
+           const std::string& ticketFolder, std::ostream& out, std::ostream& usage) {
     KRCommandLineArguments job = KRCommandLineArguments::read(args, currentDirectory, out);
-    if (auto status = earlyExit(job, currentDirectory, ticketFolder, out)) return *status;
+    if (auto status = earlyExit(job, currentDirectory, ticketFolder, out, usage)) return *status;
     const bool swallowed = warnOfSwallowedFiles(job, currentDirectory, out);
 
     // The flagged graphs' folder is made before the data are read, so that a

@@ -39,10 +39,17 @@ struct KRProgramMode {
 // case anywhere (the program name included), chooses the batch mode.
 KRProgramMode KRChooseProgramMode(const std::vector<std::string>& args);
 
-// Runs one batch job; all messages go to `out`. `ticketFolder` is where a
-// work ticket is written (the process's temporary area).
+// Runs one batch job; its messages go to `out`, but for those of a job that
+// names nothing to work on (no data file and no template, or no template),
+// which go to `usage`. `ticketFolder` is where a work ticket is written
+// (the process's temporary area).
 int KRCommandLine(const std::vector<std::string>& args, const std::string& currentDirectory,
-                  const std::string& ticketFolder, std::ostream& out);
+                  const std::string& ticketFolder, std::ostream& out, std::ostream& usage);
+// All messages to `out`.
+inline int KRCommandLine(const std::vector<std::string>& args, const std::string& currentDirectory,
+                         const std::string& ticketFolder, std::ostream& out) {
+    return KRCommandLine(args, currentDirectory, ticketFolder, out, out);
+}
 
 // What went wrong while a template was filled in: a template whose reader
 // said it left something out or changed it, a data file that could not be

@@ -98,9 +98,7 @@ platform::Window* frontWindow() {
     return shown ? shown->window().get() : nullptr;
 }
 
-std::string titleFor(const AmbrelDocument& document) {
-    return document.fileName().empty() ? std::string("Untitled") : fs::path(document.fileName()).filename().string();
-}
+std::string titleFor(const AmbrelDocument& document) { return document.displayName(); }
 
 // The title bar's: an edited document's name after an asterisk, as the
 // desktop marks work its file does not hold yet (autosaved aside or not).
@@ -665,7 +663,7 @@ bool saveDocument(AmbrelDocument& document, bool elsewhere) {
         return false;
     }
     DataDocument* shown = windowOf(&document);
-    const std::string proposed = document.fileName().empty() ? "Untitled.ambrl" : fs::path(document.fileName()).filename().string();
+    const std::string proposed = document.fileName().empty() ? document.displayName() + ".ambrl" : document.displayName();
     std::optional<std::string> path =
         presenter().runSavePanel(shown ? shown->window().get() : nullptr, "Save Document", proposed);
     if (!path) return false;

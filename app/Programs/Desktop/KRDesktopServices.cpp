@@ -110,7 +110,7 @@ void KRDesktopServices::printCurrentGraph(AmbrelDocument& document, platform::Wi
     info.paperWidth = view->frame().width;
     info.paperHeight = view->frame().height;
     platform::PrintJob job;
-    job.title = document.fileName().empty() ? std::string("Untitled") : fs::path(document.fileName()).stem().string();
+    job.title = document.fileName().empty() ? document.displayName() : fs::path(document.fileName()).stem().string();
     job.pageWidth = paper.paperWidth;
     job.pageHeight = paper.paperHeight;
     job.contentWidth = info.paperWidth;

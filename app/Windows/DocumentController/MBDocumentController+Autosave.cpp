@@ -28,10 +28,6 @@ double secondsNow() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-std::string titleOf(const std::optional<std::string>& original) {
-    return original ? fs::path(*original).filename().string() : std::string("Untitled");
-}
-
 std::string localTime(double seconds) {
     const std::time_t time = static_cast<std::time_t>(seconds);
     std::tm local{};
@@ -129,7 +125,7 @@ MBDocumentController::AutosaveFailure MBDocumentController::autosaveFailure(cons
     const auto [end, ec] = std::to_chars(seconds, seconds + sizeof seconds, autosavingDelay());
     const std::string every = ec == std::errc() ? std::string(seconds, end) : std::string("30");
     AutosaveFailure failure;
-    failure.message = "The document \u201C" + titleOf(fileOf(document)) + "\u201D could not be autosaved.";
+    failure.message = "The document \u201C" + document.displayName() + "\u201D could not be autosaved.";
     // A reason that names the folder says where already.
     failure.information = reason.find(folder) != std::string::npos
                               ? reason
@@ -153,7 +149,7 @@ bool MBDocumentController::autosaveDocument(AmbrelDocument& document, std::strin
     // a package the index names (or none), never one nobody knows of, which
     // the folder would take for a leftover. A later autosave replaces its
     // package whole or not at all; a first one that fails leaves nothing.
-    const Entry entry{name, original, titleOf(original), secondsNow(), {}, std::nullopt};
+    const Entry entry{name, original, document.displayName(), secondsNow(), {}, std::nullopt};
     if (!autosaves_->record(entry, error)) return false;
     const std::string path = autosaves_->pathOf(name);
     if (!document.writeToPathOfType(path, kAmbrelDocument, AmbrelDocument::SaveOperation::AutosaveElsewhere, error)) {
@@ -215,6 +211,8 @@ std::vector<AmbrelDocument*> MBDocumentController::reopenRecoveredDocuments(cons
             continue;
         }
         document->noteRecoveredFrom(path, entry.original);
+        // An untitled one keeps the name it went by (that of the data file it was read from).
+        if (!entry.original) document->setUntitledName(entry.title);
         // Kept as this program's: a second crash offers it again.
         Entry taken = entry;
         taken.time = secondsNow();

@@ -46,6 +46,9 @@ std::string failedImport(const std::string& path, const std::string& why) {
                        : "The file \"" + path + "\" could not be imported: " + why + ".";
 }
 
+// A document read from "runs.csv" goes by "runs" until it is saved.
+std::string untitledNameFor(const std::string& path) { return fs::path(path).stem().string(); }
+
 }  // namespace
 
 MBDocumentController& MBDocumentController::sharedDocumentController() {
@@ -186,6 +189,7 @@ AmbrelDocument* MBDocumentController::openDataFile(const std::string& path, std:
     const bool picking = KRImportPortionSheet::portionSheetOf(document->dataTable()).isOpen();
     if (document->dataTable().numberOfColumns() <= 1 && !picking)
         return discardUnread(document, failedImport(path, importer.lastFailure()), error);
+    document->setUntitledName(untitledNameFor(path));
     return show(document);
 }
 
@@ -276,6 +280,7 @@ AmbrelDocument* MBDocumentController::openTableFile(const std::string& path, boo
     }
     document->endingAChangeEvent();
     if (!imported) return discardUnread(document, failedImport(path, importer.lastFailure()), error);
+    document->setUntitledName(untitledNameFor(path));
     return show(document);
 }
 

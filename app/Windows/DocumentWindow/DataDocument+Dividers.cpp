@@ -24,6 +24,9 @@ DataDocumentSplit* DataDocument::splitOf(const SplitView& view) {
 
 double DataDocument::constrainSplitPosition(SplitView& view, double proposed, size_t divider) {
     DataDocumentSplit* split = splitOf(view);
+    // A divider the user places is where the panes are wanted from now on.
+    if (split == &top_) tableWidthOwed_.reset();
+    if (split == &forCommands_) commandsHeightOwed_.reset();
     return split ? constrainSplitPosition(*split, proposed, int64_t(divider)) : proposed;
 }
 

@@ -25,7 +25,8 @@ void addHelpNoteTo(VQDraggableViewsController& list, const std::string& layout) 
 }  // namespace
 
 void DataDocument::windowControllerDidLoadNib(bool newDocument, double screenWidth) {
-    minimumSize_ = {kMinimumWindowWidth, kMinimumWindowHeight};
+    minimumSize_ = {kLeastContentWidth, kLeastContentHeight};
+    window_->setContentMinSize(minimumSize_);
     adjustViewsInContentView();
     // The toolbar keeps the configuration the user gave it under its identifier.
     Toolbar toolbar{.identifier = KRDocumentToolbar::kIdentifier,

@@ -21,6 +21,18 @@ double takeBack(double before, double now, double floor) {
     return before < floor ? std::max(0.0, before - now) : floor - now;
 }
 
+// Of a growth `grown`, what goes back to a pane now `now` that had `owed`
+// before it was squeezed; the debt is settled once the pane has it again.
+double repaid(std::optional<double>& owed, double now, double grown) {
+    if (!owed || grown <= 0) return 0;
+    const double back = std::clamp(*owed - now, 0.0, grown);
+    if (now + back >= *owed) owed.reset();
+    return back;
+}
+
+// A pane squeezed from `before` keeps the most it had as what it is owed.
+void owe(std::optional<double>& owed, double before) { owed = std::max(owed.value_or(0), before); }
+
 }  // namespace
 
 void DataDocument::resetRoundingForTesting() { roundUpNext = false; }
@@ -93,11 +105,16 @@ void DataDocument::resizeTop(View& first, View& second, double dW, double dH) {
             b.width -= missing;
         }
     } else {
-        // The graph takes the change and keeps 200 points while the table can give them.
-        const double before = b.width;
-        b.width += dW;
+        // The graph takes the change and keeps 200 points while the table can
+        // give them; growing again, the table first gets back what it gave.
+        const double before = b.width, tableBefore = a.width;
+        const double back = repaid(tableWidthOwed_, a.width, dW);
+        a.width += back;
+        b.x += back;
+        b.width += dW - back;
         if (b.width < 200) {
             const double take = takeBack(before, b.width, 200);
+            if (take > 0) owe(tableWidthOwed_, tableBefore);
             a.width -= take;
             b.x -= take;
             b.width += take;
@@ -140,11 +157,15 @@ void DataDocument::resizeCommands(View& first, View& second, double dW, double d
             b.height -= back;
         }
     } else {
-        const double before = b.height;
-        b.height += dH;
+        const double before = b.height, commandsBefore = a.height;
+        const double back = repaid(commandsHeightOwed_, a.height, dH);
+        a.height += back;
+        b.y += back;
+        b.height += dH - back;
         if (b.height < 100) {
             // Never more than the command list has.
             const double take = std::min(a.height, takeBack(before, b.height, 100));
+            if (take > 0) owe(commandsHeightOwed_, commandsBefore);
             a.height -= take;
             b.y -= take;
             b.height += take;

@@ -67,6 +67,11 @@ public:
         bool sentACallback = false;
     };
     static constexpr double kMinimumWindowWidth = 500, kMinimumWindowHeight = 370;
+    // The least content size the user can make the window (the window
+    // manager is told it): the left panel, the table at its least and a graph
+    // pane as wide as the command rows side by side; below the graph strip,
+    // the left panel's lists and the graph above the command rows.
+    static constexpr double kLeastContentWidth = 640, kLeastContentHeight = 420;
     static constexpr double kSlideSeconds = 0.25;
 
     // Makes the views of an empty window of the given size; `document` is
@@ -490,6 +495,9 @@ private:
     void slideFinished(const platform::GraphicsRect& panel, const platform::GraphicsRect& split);
     double stripHeightInWindow() const;
     void resizeTop(platform::View& first, platform::View& second, double dW, double dH);
+    // What a pane the graph squeezed had before: a window made large again
+    // gives it that back before the graph grows (none: nothing owed).
+    std::optional<double> tableWidthOwed_, commandsHeightOwed_;
     void resizeLeft(platform::View& first, platform::View& second, double dH);
     void resizeCommands(platform::View& first, platform::View& second, double dW, double dH);
 

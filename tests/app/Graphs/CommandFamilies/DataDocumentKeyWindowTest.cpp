@@ -198,7 +198,9 @@ TEST(OpenedDocumentWindow, SetUpPanelsToolbarAndTheDocumentsSidePanel) {
     EXPECT_EQ(window.toolbar()->identifier, "Commands-5.1");
     EXPECT_TRUE(window.toolbar()->allowsUserCustomization && window.toolbar()->autosavesConfiguration);
     EXPECT_TRUE(window.toolbar()->visible && window.toolbar()->smallSize && window.toolbar()->iconAndLabel);
-    EXPECT_EQ(window.minimumWindowSize(), (GraphicsSize{500, 370}));
+    // The least size keeps the panes usable, and the screen is told it.
+    EXPECT_EQ(window.minimumWindowSize(), (GraphicsSize{640, 420}));
+    EXPECT_EQ(window.mainWindow().contentMinSize(), window.minimumWindowSize());
     // A new window's 1300 x 770 within the screen's room (its visible frame
     // less the window's menu bar and frame).
     EXPECT_EQ(window.contentSize(), (GraphicsSize{1280, 720}));

@@ -58,9 +58,16 @@ TEST_F(BatchProgram, TheLauncherBesideTheProgramRunsItInPlaceAndThroughALink) {
     EXPECT_NE(printed.find("is missing"), std::string::npos) << printed;
     EXPECT_EQ(shell("{ ./ambrl -help 2>/dev/null; }", &printed), 1);
     EXPECT_EQ(printed, "");
-    // Run with nothing to do, the job fails.
-    EXPECT_EQ(shell(quoted(launcher), &printed), 1);
-    EXPECT_NE(printed.find("Need to specify at least"), std::string::npos) << printed;
+    // Run with nothing to work on (no data, or no template for the data), the job fails, saying so on the
+    // standard error alone.
+    const std::string data = " " + quoted(examples / "measurements.csv") + " -output g.png";
+    for (const auto& [args, said] : {std::pair{std::string(), "Need to specify at least a Ambrel file or a data file."},
+                                     std::pair{data, "Need to specify a Ambrel file -script pathname."}}) {
+        EXPECT_EQ(shell("{ " + quoted(launcher) + args + " 2>&1 >/dev/null; }", &printed), 1) << args;
+        EXPECT_NE(printed.find(said), std::string::npos) << printed;
+        EXPECT_EQ(shell("{ " + quoted(launcher) + args + " 2>/dev/null; }", &printed), 1) << args;
+        EXPECT_EQ(printed, "") << args;
+    }
 }
 
 TEST_F(BatchProgram, PipedDataAreTheDataOfAMinus) {

@@ -2,7 +2,8 @@
 // agree: what File > Import Data reads, Open and the command line open as a
 // new document with it imported, a drop and the batch mode read too; what
 // one refuses, every one refuses with the same message; the portion sheet
-// takes the kinds whose lines mean something as text.
+// takes the kinds whose lines mean something as text. A document opened from
+// a data file goes by the file's name.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -117,8 +118,14 @@ TEST_F(ImportRoads, OpenAndTheCommandLineOpenWhatTheImportReadsAndRefuseWhatItRe
                 ASSERT_TRUE(opened) << error;
                 EXPECT_GT(dataColumns(*opened), 0);
                 EXPECT_EQ(Controller::typeForContentsOfURL(path(c)), std::string(Controller::kAmbrelDocument));
+                // Untitled, so that saving asks where, yet named after the file it was read from.
+                EXPECT_TRUE(opened->fileName().empty());
+                EXPECT_EQ(opened->displayName(), fs::path(c.name).stem().string());
                 break;
-            case Expect::Document: EXPECT_TRUE(opened) << error; break;
+            case Expect::Document:
+                ASSERT_TRUE(opened) << error;
+                EXPECT_EQ(opened->displayName(), c.name);
+                break;
             case Expect::Refused:
                 EXPECT_FALSE(opened);
                 EXPECT_EQ(error, refusal(c));

@@ -122,7 +122,7 @@ TEST_F(WindowModel, TheTablePaneNarrowsToFortyPointsBeforeTheGraphPane) {
     EXPECT_EQ(pane(top, 1), (GraphicsRect{41, 0, 659, 610}));
 }
 
-TEST_F(WindowModel, WithTheGraphResizingItKeepsTwoHundredPointsWhileTheTableCanGiveThem) {
+TEST_F(WindowModel, WithTheGraphResizingItKeepsTwoHundredPointsWhileTheTableCanGiveThemAndGivesThemBack) {
     window->setResizeGraphWithTopSplitView(true);
     DataDocumentSplit& top = window->topSplitView();
     setPanes(top, {600, 600}, {0, 0, 299, 600}, {300, 0, 300, 600});
@@ -132,6 +132,24 @@ TEST_F(WindowModel, WithTheGraphResizingItKeepsTwoHundredPointsWhileTheTableCanG
     resizeBy(*window, top, -300, 0);  // the table gives all it can, down to 10 points
     EXPECT_EQ(pane(top, 0).width, 10);
     EXPECT_EQ(pane(top, 1), (GraphicsRect{11, 0, 139, 600}));
+    // Made large again: the table first gets back the width it had, in steps, then the graph grows.
+    resizeBy(*window, top, 100, 0);
+    EXPECT_EQ(pane(top, 0).width, 110);
+    EXPECT_EQ(pane(top, 1), (GraphicsRect{111, 0, 139, 600}));
+    resizeBy(*window, top, 350, 0);
+    EXPECT_EQ(pane(top, 0).width, 299);
+    EXPECT_EQ(pane(top, 1), (GraphicsRect{300, 0, 300, 600}));
+    resizeBy(*window, top, 100, 0);
+    EXPECT_EQ(pane(top, 0).width, 299);
+    EXPECT_EQ(pane(top, 1).width, 400);
+    // A divider the user drags is the table's width from then on: nothing more is given back.
+    resizeBy(*window, top, -300, 0);
+    EXPECT_EQ(pane(top, 0).width, 199);
+    window->keepPanesUsable();  // the window's splits ask it, as on the screen
+    top.view->dragDivider(0, 150);
+    resizeBy(*window, top, 300, 0);
+    EXPECT_EQ(pane(top, 0).width, 150);
+    EXPECT_EQ(pane(top, 1).width, 549);
 }
 
 TEST_F(WindowModel, TheLeftPanelSharesOddGrowthAlternatelyAndKeepsItsMinimums) {
@@ -169,6 +187,10 @@ TEST_F(WindowModel, TheCommandListGetsBackUpToFiftyPointsAndTheGraphUpToAHundred
     resizeBy(*window, commands, 0, -20);
     EXPECT_EQ(pane(commands, 0).height, 0);
     EXPECT_EQ(pane(commands, 1).height, 79);
+    // Taller again: the command list gets its 50 points back first.
+    resizeBy(*window, commands, 0, 200);
+    EXPECT_EQ(pane(commands, 0).height, 50);
+    EXPECT_EQ(pane(commands, 1), (GraphicsRect{0, 51, 710, 229}));
 }
 
 TEST_F(WindowModel, AnUnchangedSizeWhileAnimatingTakesOneAnimationStepOnly) {
