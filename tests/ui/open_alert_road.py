@@ -166,7 +166,8 @@ def lost_column_on_the_row(display):
     listed = screens.shot_until(display, "06-lost-column", lambda i: len(screens.command_rows(i, w, h)) == 4)
     rows = screens.command_rows(listed, w, h)
     check(len(rows) == 4, f"the command list shows {len(rows)} rows, not the template's four")
-    dots = [screens.red(listed, row) for row in rows]
+    # The dot's corner at the row's left end (the kinds' icons may hold red too).
+    dots = [screens.red(listed, (x0, y0, x0 + 14, y1)) for x0, y0, _, y1 in rows]
     check(dots[-1] > 20, f"the scatter's row shows no red dot: {dots}")
     check(all(d < 5 for d in dots[:-1]), f"a row of a whole command shows red: {dots}")
 

@@ -218,7 +218,12 @@ void DataDrawingCommand::layOutRow(Row& row, double width, bool switches) {
     row.inlined->setAutoresizingMask(kTop);
     row.view->addSubview(row.inlined);
     row.disclosure = rowButton({4, 5, 16, 18}, "Disclosure", kTop);
-    row.iconView = std::make_shared<KRCommandRowIcon>(type(), [this] { return rowIconDrawing(); });
+    // The row's views may be drawn once more after the command is gone (a
+    // deleted graph's rows): the icon asks the command only while it lives.
+    std::weak_ptr<KRDependencyBase> alive = weak_from_this();
+    row.iconView = std::make_shared<KRCommandRowIcon>(type(), [this, alive]() -> std::shared_ptr<VQDrawingGroup> {
+        return alive.expired() ? nullptr : rowIconDrawing();
+    });
     row.iconView->setFrame({23, 2, 32, 24});
     const double nameAt = switches ? 100 : 60;
     if (switches) {
