@@ -81,8 +81,16 @@ void VQDraggableViewsController::arrowUpOrDown(bool up, bool extend) {
     if (canSelect(found)) selectControllerMakeFirstResponderScroll(found, true, true);
 }
 
-void VQDraggableViewsController::keyDownInViewWithEvent(platform::View*, const platform::Event& event) {
-    if (selectedControllers_.empty()) return;
+void VQDraggableViewsController::keyDownInViewWithEvent(platform::View* view, const platform::Event& event) {
+    if (selectedControllers_.empty()) {
+        // A row that has the keys without being selected (reached by Tab):
+        // the arrows start from it as from a selected row.
+        VQEntryPtr focused = controllerWithView(view);
+        if (!focused) focused = controllerWithFirstResponderInside();
+        if (!focused || !canSelect(focused)) return;
+        selectControllerMakeFirstResponderScroll(focused, false, false);
+        if (selectedControllers_.empty()) return;
+    }
     const bool option = event.has(platform::ModifierFlags::kOption);
     switch (event.keyCode) {
         case platform::KeyCode::kLeftArrow:
