@@ -119,8 +119,8 @@ TEST_F(ShownListTest, UpAndDownMoveTheSelectionOverShownRows) {
 }
 
 // A row that has the keys without being selected (Tab walked onto it): Up
-// and Down go on from it, and the selection follows; with no row holding
-// the keys nothing happens.
+// and Down go on from it, whatever else is selected, and the selection
+// follows; with no row holding the keys nor selected nothing happens.
 TEST_F(ShownListTest, UpAndDownFromARowThatHasTheKeysButIsNotSelected) {
     show({V("a"), V("b"), V("c")});
     ASSERT_TRUE(selected().empty());
@@ -136,6 +136,12 @@ TEST_F(ShownListTest, UpAndDownFromARowThatHasTheKeysButIsNotSelected) {
     ASSERT_EQ(window->firstResponder(), at(1)->view.get());
     key(KeyCode::kUpArrow);  // the row with the keys found without being named
     EXPECT_EQ(selected(), (std::vector<std::string>{"a"}));
+    // Another row selected: the arrows go on from the row with the keys all the same.
+    list->deselectAll();
+    list->selectEntry(at(2));
+    window->makeFirstResponder(at(0)->view.get());
+    key(KeyCode::kDownArrow);
+    EXPECT_EQ(selected(), (std::vector<std::string>{"b"}));
 }
 
 TEST_F(ShownListTest, DeletingTheSelectionRemovesWholeGroupsWithOneUndoStep) {
