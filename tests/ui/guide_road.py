@@ -41,6 +41,10 @@ CSV = "group,value,error\nA,3.1,0.4\nB,5.2,0.6\nC,2.4,0.3\nD,4.0,0.5\n"
 GROUP_ITEM, VALUE_ITEM, ERROR_ITEM = 1, 2, 3
 
 
+# The first row's number in the table (screen pixels, the window at the screen's top left).
+FIRST_ROW_NUMBER = (256, 149)
+
+
 class Road:
     """The program started on a CSV file of one's own (written into the
     display's folder) with a frame log, a new graph added: commands are added
@@ -60,6 +64,11 @@ class Road:
         _, _, self.w, self.h = display.geometry(self.window)
         started = shot_until(display, name + "-00-started", lambda i: dark_pixels(i, (0, 100, 800, self.h)) > 1000)
         check(dark_pixels(started, (0, 100, 800, self.h)) > 1000, "the table shows no cells of the CSV")
+        # The CSV's columns come in selected, and a new command would take
+        # them: a click on the first row's number selects that row instead,
+        # and each command here starts without columns.
+        display.click(*FIRST_ROW_NUMBER)
+        display.settle(0.6)
         choose(display, "Graph", 0)
         with_graph = shot_until(display, name + "-01-graph-added", lambda i: thumbnails(i) == 2)
         check(thumbnails(with_graph) == 2, "no new graph")
