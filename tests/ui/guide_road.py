@@ -64,15 +64,11 @@ class Road:
         _, _, self.w, self.h = display.geometry(self.window)
         started = shot_until(display, name + "-00-started", lambda i: dark_pixels(i, (0, 100, 800, self.h)) > 1000)
         check(dark_pixels(started, (0, 100, 800, self.h)) > 1000, "the table shows no cells of the CSV")
-        # The CSV's columns come in selected, and a new command would take
-        # them: a click on the first row's number selects that row instead,
-        # and each command here starts without columns.
-        display.click(*FIRST_ROW_NUMBER)
-        display.settle(0.6)
         choose(display, "Graph", 0)
         with_graph = shot_until(display, name + "-01-graph-added", lambda i: thumbnails(i) == 2)
         check(thumbnails(with_graph) == 2, "no new graph")
         self.graph, self.opened = None, None
+        self.columns_deselected = False
 
     def add(self, title, what, titles=None):
         """The command of the Commands menu's item of that title added; its
@@ -80,6 +76,13 @@ class Road:
         The screen before the command is kept as `before`."""
         display, w, h = self.display, self.w, self.h
         self.close_opened()
+        if not self.columns_deselected:
+            # The CSV's columns come in selected, and a new command would take
+            # them: a click on the first row's number selects that row instead,
+            # and each command here starts without columns.
+            display.click(*FIRST_ROW_NUMBER)
+            display.settle(0.6)
+            self.columns_deselected = True
         before, _ = shot(display, f"{self.name}-{what}-before")
         self.before = before
         listed = len(command_rows(before, w, h))
