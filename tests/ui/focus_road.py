@@ -7,7 +7,8 @@ round the graph area) and on to the command list, Tab walks the rows'
 controls until the histogram's row has the keys (its outline in the focus
 ring's blue), Up takes them and the selection to the row above and Down
 back, Right opens it, Tab reaches its groups' tabs (Right opens the Line group, Left the
-Data group again) and then its Data pop-up (the ring round it), Space
+Data group again; the open tab is ringed while the strip has the keys)
+and then its Data pop-up (the ring round it), Space
 opens the list and Down and Return pick a column, drawn as bars; Ctrl+S
 saves the document, whose histogram holds the column. Tab goes on to
 Spacing, whose second item (Space, Down, Return) brings in a Step Size
@@ -184,7 +185,14 @@ def keyboard_document(display):
         sx, sy, sw, _ = widgets.now().get(groups) or (0, 0, 0, 0)
         gx, gy = model.at(sx, sy)
         return sw > 60 and focus_blue(image, (gx + 20, gy - 2, gx + sw - 20, gy + 8)) > 100
-    tab_until(display, "f10-tab-to-groups", strip_ringed, most=12)
+    strip, _ = tab_until(display, "f10-tab-to-groups", strip_ringed, most=12)
+    # The open tab (Data, the first) has the ring itself, not only the strip's
+    # empty end: its right side, between it and the Line tab, is ringed.
+    sx, sy, sw, _ = widgets.now().get(groups)
+    tx, ty, tw = screens.tab_places(HISTOGRAM_GROUPS, sw)[0]
+    gx, gy = model.at(sx + tx, sy + ty)
+    side = (gx + tw - 10, gy + 6, gx + tw + 2, gy + screens.TAB_ROW - 8)
+    check(focus_blue(strip, side) > 10, "the open tab shows no focus ring while the strip has the keys")
     display.key("Right")
     display.wait_for(lambda: widgets.now().get("Data") is None, 10, "the Line group shown by Right")
     display.settle(0.5)
