@@ -67,16 +67,24 @@ void GtkScreenPresenter::setMainMenu(std::shared_ptr<Menu> menu) {
     if (first) menuBar_ = g_menu_new();
     g_menu_remove_all(menuBar_);
     menuBarLetters_.clear();
-    if (mainMenu_)
+    if (mainMenu_) {
+        std::vector<std::shared_ptr<MenuItem>> tops;
+        std::vector<std::string> titles;
         for (const auto& top : mainMenu_->items())
             if (top->submenu() && !top->isHidden()) {
-                GMenu* submenu = g_menu_new();
-                buildMenu(submenu, *top->submenu());
-                logMenuRows(top->title(), *top->submenu());
-                const std::string label = MenuMnemonics::label(top->title(), menuBarLetters_);
-                g_menu_append_submenu(menuBar_, label.c_str(), G_MENU_MODEL(submenu));
-                g_object_unref(submenu);
+                tops.push_back(top);
+                titles.push_back(top->title());
             }
+        const std::vector<std::string> labels = MenuMnemonics::labels(titles);
+        for (size_t n = 0; n < tops.size(); ++n) {
+            GMenu* submenu = g_menu_new();
+            buildMenu(submenu, *tops[n]->submenu());
+            logMenuRows(tops[n]->title(), *tops[n]->submenu());
+            g_menu_append_submenu(menuBar_, labels[n].c_str(), G_MENU_MODEL(submenu));
+            g_object_unref(submenu);
+            if (std::optional<char> letter = MenuMnemonics::letterOf(labels[n])) menuBarLetters_ += *letter;
+        }
+    }
     validateMenus();
 }
 
@@ -90,8 +98,16 @@ bool GtkScreenPresenter::opensMenuByMnemonic(const ScreenWindow& window, GdkEven
 
 void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
     GMenu* section = g_menu_new();
-    // The entries' mnemonics, one letter each across the menu's sections.
+    // The entries' mnemonics, one letter each across the menu's sections,
+    // settled over the whole menu at once.
+    std::vector<std::string> titles;
+    for (const auto& item : menu.items())
+        if (!item->isSeparator() && !item->isHidden()) titles.push_back(item->title());
+    const std::vector<std::string> labels = MenuMnemonics::labels(titles);
     std::string taken;
+    for (const std::string& label : labels)
+        if (std::optional<char> letter = MenuMnemonics::letterOf(label)) taken += *letter;
+    size_t next = 0;
     std::vector<size_t> shownHere;
     const auto flush = [&] {
         if (g_menu_model_get_n_items(G_MENU_MODEL(section)) > 0)
@@ -108,7 +124,7 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
         if (item->submenu()) {
             GMenu* submenu = g_menu_new();
             buildMenu(submenu, *item->submenu());
-            g_menu_append_submenu(section, MenuMnemonics::label(item->title(), taken).c_str(), G_MENU_MODEL(submenu));
+            g_menu_append_submenu(section, labels[next++].c_str(), G_MENU_MODEL(submenu));
             g_object_unref(submenu);
             continue;
         }
@@ -131,8 +147,8 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
             GConnectFlags(0));
         g_action_map_add_action(G_ACTION_MAP(actions_), G_ACTION(action));
         g_object_unref(action);
-        const std::string takenBefore = taken;
-        GMenuItem* entry = g_menu_item_new(MenuMnemonics::label(item->title(), taken).c_str(), ("app." + name).c_str());
+        const std::string& label = labels[next++];
+        GMenuItem* entry = g_menu_item_new(label.c_str(), ("app." + name).c_str());
         if (std::optional<std::string> accel = acceleratorOfKeyEquivalent(item->keyEquivalent())) {
             g_menu_item_set_attribute(entry, "accel", "s", accel->c_str());
             GtkShortcutTrigger* trigger = gtk_shortcut_trigger_parse_string(accel->c_str());
@@ -159,8 +175,9 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
         }
         shownHere.push_back(shownItems_.size());
         // Its own letter, to be told apart from its siblings' once they are all known.
+        const std::optional<char> own = MenuMnemonics::letterOf(label);
         shownItems_.push_back({G_MENU(g_object_ref(section)), g_menu_model_get_n_items(G_MENU_MODEL(section)),
-                               item->title(), taken.substr(takenBefore.size())});
+                               item->title(), own ? std::string(1, *own) : std::string()});
         g_menu_append_item(section, entry);
         g_object_unref(entry);
     }

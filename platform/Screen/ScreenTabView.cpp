@@ -1,6 +1,7 @@
 // Tab views that show their tabs, on the display: the strip along the tab
 // view's top as GTK's stack-switcher buttons (toggle buttons, the open one
-// pressed and underlined), each at the model's place for its tab, in as
+// pressed and underlined, ringed while the strip has the keys), each at the
+// model's place for its tab, in as
 // many rows as the model gives them; a tab clicked is the model's
 // userSelects(), which shows its page (the pages' lines are the models'
 // views under the strip). On the canvas, where a clip or scroll view cuts
@@ -25,7 +26,10 @@ constexpr const char* kStyle =
     ".ambrel-tabs > button { min-height: 0; min-width: 0; padding: 0 4px; margin: 0;"
     " border-radius: 0; background: none; box-shadow: inset 0 -1px alpha(currentColor, 0.15); }"
     " .ambrel-tabs > button:hover { background: alpha(currentColor, 0.07); }"
-    " .ambrel-tabs > button:checked { box-shadow: inset 0 -3px rgb(53, 132, 228); font-weight: bold; }";
+    " .ambrel-tabs > button:checked { box-shadow: inset 0 -3px rgb(53, 132, 228); font-weight: bold; }"
+    // With the keys (Tab brought them to the strip) the open tab has the
+    // focus ring the other controls have: Left and Right move it.
+    " .ambrel-tabs.ambrel-key-focus > button:checked { box-shadow: inset 0 0 0 2px rgb(53, 132, 228); }";
 
 // The model's tab rectangle, from the strip's top left (y down).
 GraphicsRect placeInStrip(const TabView& tabs, int index) {

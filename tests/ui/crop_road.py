@@ -11,6 +11,13 @@ the button away, and the saved document's main axis crops nothing. Ctrl+Z
 brings the crop back in one step, the button with it, and the document
 saved again holds the crop typed.
 
+Cropped again, the pointer brought onto the x axis's numbers opens the
+cropping strip over them, opaque (the axis's numbers do not show through
+among its own); Escape takes it off the screen at once. A press on the
+numbers held 0.4 s before moving is the graph's, not the strip's: the drag
+slides the crop along the data, its width kept (the document saved holds
+the new crop).
+
 Before that, while nothing is cropped, a double click on the x axis's
 numbers opens the small Axis Settings panel, three lines high: no room for
 its hidden Do Not Crop button. "2,6" typed into its Crop X field brings the
@@ -20,6 +27,7 @@ again and takes the line away, the panel's top staying put; Escape closes it.
     crop_road.py AMBREL [SHOTS_FOLDER]"""
 import os
 import sys
+import time
 
 import numpy as np
 
@@ -34,6 +42,8 @@ CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # axis row among the graph's rows (style, canvas, axes, then the commands).
 SCATTER_ROW, AXIS_ROW = 2, 2
 RESET, CROP = "Reset X Crop", "Crop X"
+# The cropping strip's opaque grey.
+STRIP_GREY = (128, 128, 128)
 # The axis panel's lines: its icon strip, the column its controls begin at, a line's height.
 PANEL_STRIP, PANEL_COLUMN, PANEL_LINE = 27, 92, 22
 
@@ -103,6 +113,52 @@ def road(display):
     check(changed_pixels(cropped, undone, graph) < 300, "the undo did not draw the cropped graph")
     crops = saved_crops(display, path, False)
     check(crops == ["-\u221e,\u221e", "2,6"], f"after the undo the saved main axes crop {crops!r}")
+    strip_and_held_press(display, graph, undone, path)
+
+
+def strip_shown(image, box):
+    """The strip's opaque grey band under the plot's frame: many pixels of its grey."""
+    x0, y0, x1, y1 = box
+    part = image[y0:y1, x0:x1]
+    return int((np.abs(part - np.array(STRIP_GREY)).sum(axis=2) < 12).sum())
+
+
+def glide(display, x0, y0, x1, y1, steps=6):
+    for i in range(1, steps + 1):
+        display.xdotool("mousemove", "--sync", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+        time.sleep(0.03)
+
+
+def strip_and_held_press(display, graph, cropped, path):
+    """On the numbers of the cropped axis: the strip, Escape, and a held press that slides the crop."""
+    px, py = x_numbers(cropped, graph)
+    band = (graph[0], py - 12, graph[2], py + 12)
+    away = (px - 150, py - 200)
+    display.xdotool("mousemove", "--sync", *away)
+    glide(display, *away, px, py)
+    opened = shot_until(display, "c08-strip", lambda i: strip_shown(i, band) > 2000)
+    check(strip_shown(opened, band) > 2000, "the pointer on the cropped axis's numbers opened no strip")
+    # Opaque: no dark pixel of the axis's own numbers left in the strip's band outside its slider and numbers.
+    display.key("Escape")
+    time.sleep(0.3)
+    closed, _ = shot(display, "c09-strip-escaped")
+    check(strip_shown(closed, band) < 200, "Escape left the strip on the screen")
+    check(changed_pixels(cropped, closed, graph) < 300, "the graph under the strip is not drawn again whole")
+    # A press held on the numbers before it moves slides the crop, the strip aside.
+    glide(display, px, py, *away)
+    display.settle(1.0)
+    glide(display, *away, px, py)
+    display.settle(0.8)
+    display.xdotool("mousedown", 1)
+    time.sleep(0.4)
+    glide(display, px, py, px - 80, py, steps=8)
+    display.xdotool("mouseup", 1)
+    glide(display, px - 80, py, *away)
+    slid = shot_until(display, "c10-held-press-slid", lambda i: changed_pixels(cropped, i, graph) > 2000)
+    check(changed_pixels(cropped, slid, graph) > 2000, "the held press on the numbers did not move the crop")
+    crops = saved_crops(display, path, False)
+    low, high = (float(v) for v in crops[1].split(","))
+    check(low > 2 and abs((high - low) - 4) < 0.1, f"the slid crop {crops[1]!r} is not 2,6 moved along the data")
 
 
 def x_numbers(image, graph):

@@ -1,15 +1,18 @@
 #!/usr/bin/python3
 """A document made with the keys alone under a real X server (Xvfb), every
 step a key typed through XTEST (xdotool): Ctrl+O opens a CSV, the Graph
-menu (Alt+G) adds a graph and the Commands menu (Alt+C) a histogram; F6
-takes the keys from the table to the graph (a blue frame round the graph
-area) and on to the command list, Tab walks the rows' controls until the
-histogram's row has the keys (its outline in the focus ring's blue), Space
-opens it, Tab reaches its groups' tabs (Right opens the Line group, Left
-the Data group again) and then its Data pop-up (the ring round it), Space
-opens the
-list and Down and Return pick a column, drawn as bars; Ctrl+S saves the
-document, whose histogram holds the column. F6 once more comes round to
+menu (Alt+G) adds a graph and the Commands menu (Alt+C) a histogram by
+its letter, h; F6 takes the keys from the table to the graph (a blue frame
+round the graph area) and on to the command list, Tab walks the rows'
+controls until the histogram's row has the keys (its outline in the focus
+ring's blue), Up takes them and the selection to the row above and Down
+back, Right opens it, Tab reaches its groups' tabs (Right opens the Line group, Left the
+Data group again; the open tab is ringed while the strip has the keys)
+and then its Data pop-up (the ring round it), Space
+opens the list and Down and Return pick a column, drawn as bars; Ctrl+S
+saves the document, whose histogram holds the column. Tab goes on to
+Spacing, whose second item (Space, Down, Return) brings in a Step Size
+line: Spacing keeps the keys and Tab goes on to Step Size. F6 once more comes round to
 the table (the cell cursor on its first cell); Tab moves the cursor along
 the row and, at its last column, leaves the table for the graph; Control+Tab
 goes on to the command list and Shift+F6 back to the graph. The Menu key
@@ -55,11 +58,16 @@ def focus_blue(image, box):
     return int((np.abs(part - np.array(FOCUS)).sum(axis=2) < 40).sum())
 
 
-def focused_rows(image, w, h):
-    """Rows of the command list outlined in the focus ring's blue: their tops (runs over 150 long)."""
+def outlined_rows(image, w, h, colour):
+    """Rows of the command list outlined in the colour: their edges (runs over 150 long)."""
     region = image[110:h, 250:w]
-    blue = np.abs(region - np.array(FOCUS)).sum(axis=2) < 30
+    blue = np.abs(region - np.array(colour)).sum(axis=2) < 30
     return [110 + y for y in range(region.shape[0]) if any(b - a > 150 for a, b in screens.runs(blue[y], 1))]
+
+
+def focused_rows(image, w, h):
+    """Rows of the command list outlined in the focus ring's blue."""
+    return outlined_rows(image, w, h, FOCUS)
 
 
 def menu_by_keys(display, opener, downs, name):
@@ -105,7 +113,11 @@ def keyboard_document(display):
     menu_by_keys(display, "alt+g", 0, "f02-graph-menu")
     graph = shot_until(display, "f03-graph", lambda i: thumbnails(i) == 2)
     check(thumbnails(graph) == 2, "Alt+G and Return added no graph")
-    menu_by_keys(display, "alt+c", HISTOGRAM_DOWNS, "f04-commands-menu")
+    # The Commands menu's letter "h" is the histogram's (its first letter, no other item's).
+    display.key("alt+c")
+    display.settle(0.8)
+    shot(display, "f04-commands-menu-open")
+    display.key("h")
     display.settle(1.0)
     added, _ = shot(display, "f05-histogram-added")
     rows = screens.command_rows(added, w, h)
@@ -126,15 +138,32 @@ def keyboard_document(display):
     _, last_top, _, last_bottom = rows[-1]
 
     def row_has_keys(image):
+        # Its outline's top and bottom, and not the row above's (whose bottom lies next to its top).
         edges = focused_rows(image, w, h)
-        return any(abs(t - last_top) <= 2 for t in edges) and any(abs(t - last_bottom) <= 2 for t in edges)
+        return (any(abs(t - last_top) <= 2 for t in edges) and any(abs(t - last_bottom) <= 2 for t in edges) and
+                not any(abs(t - rows[-2][1]) <= 2 for t in edges))
     on_row, _ = tab_until(display, "f08-tab-to-histogram", row_has_keys)
-    display.key("space")
-    opened = shot_until(display, "f09-space-opens",
+    # Up and Down from the row with the keys go to the row above and back, the
+    # selection with them (its outline, in the selection's blue).
+    def selected_row(image, row):
+        edges = outlined_rows(image, w, h, screens.SELECTION)
+        return any(abs(t - row[1]) <= 2 for t in edges) and any(abs(t - row[3]) <= 2 for t in edges)
+    display.key("Up")
+    up = shot_until(display, "f08b-up", lambda i: selected_row(i, rows[-2]), 10)
+    check(selected_row(up, rows[-2]) and not selected_row(up, rows[-1]),
+          "Up from the histogram's row did not move the keys and the selection to the row above")
+    display.key("Down")
+    down = shot_until(display, "f08c-down", lambda i: selected_row(i, rows[-1]), 10)
+    check(selected_row(down, rows[-1]) and not selected_row(down, rows[-2]),
+          "Down did not bring the keys and the selection back to the histogram's row")
+    # Right opens the selected row.
+    on_row = down
+    display.key("Right")
+    opened = shot_until(display, "f09-right-opens",
                         lambda i: changed_pixels(on_row, i, (rows[-1][0], rows[-1][3], rows[-1][2],
                                                                min(h, rows[-1][3] + 120))) > 1500, 10)
     check(changed_pixels(on_row, opened, (rows[-1][0], rows[-1][3], rows[-1][2], min(h, rows[-1][3] + 120))) > 1500,
-          "Space on the row's triangle did not open the histogram's settings")
+          "Right on the selected row did not open the histogram's settings")
     display.settle(1.0)
     model = screens.ModelWindow(display, window)
     widgets = screens.LabelledWidgets(log)
@@ -155,7 +184,14 @@ def keyboard_document(display):
         sx, sy, sw, _ = widgets.now().get(groups) or (0, 0, 0, 0)
         gx, gy = model.at(sx, sy)
         return sw > 60 and focus_blue(image, (gx + 20, gy - 2, gx + sw - 20, gy + 8)) > 100
-    tab_until(display, "f10-tab-to-groups", strip_ringed, most=12)
+    strip, _ = tab_until(display, "f10-tab-to-groups", strip_ringed, most=12)
+    # The open tab (Data, the first) has the ring itself, not only the strip's
+    # empty end: its right side, between it and the Line tab, is ringed.
+    sx, sy, sw, _ = widgets.now().get(groups)
+    tx, ty, tw = screens.tab_places(HISTOGRAM_GROUPS, sw)[0]
+    gx, gy = model.at(sx + tx, sy + ty)
+    side = (gx + tw - 10, gy + 6, gx + tw + 2, gy + screens.TAB_ROW - 8)
+    check(focus_blue(strip, side) > 10, "the open tab shows no focus ring while the strip has the keys")
     display.key("Right")
     display.wait_for(lambda: widgets.now().get("Data") is None, 10, "the Line group shown by Right")
     display.settle(0.5)
@@ -185,6 +221,7 @@ def keyboard_document(display):
     # The table's columns: the row numbers, time, signal.
     columns = [d.get("Data") for d in saved_histograms(saved)]
     check(columns == [2], f"the saved histogram's column is {columns}, not signal's")
+    spacing_keeps_the_keys(display, model, widgets)
 
     # F6 goes on round to the table; Tab there moves the cell cursor, and at the last column leaves for the graph.
     display.key("F6")
@@ -215,6 +252,44 @@ def keyboard_document(display):
     grid_by_the_context_menu_keys(display, again, saved)
     faults = log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
+def spacing_keeps_the_keys(display, model, widgets):
+    """From the Data pop-up Tab goes down to Spacing; Space, Down and Return
+    choose its second item, which brings in the Step Size line: the lines are
+    laid out again, Spacing keeps the keys (its ring), and Tab goes on to Step Size."""
+    def ring_on(name):
+        def ringed(image):
+            box = widgets.now().get(name)
+            if not box:
+                return False
+            # Inside its own box: the ring of the line above or below lies outside it.
+            x, y = model.at(box[0], box[1])
+            return focus_blue(image, (x + 1, y + 1, x + box[2] - 1, y + box[3] - 1)) > 80
+        return ringed
+    chosen_from, _ = tab_until(display, "f12c-tab-to-spacing", ring_on("Spacing"), most=8)
+    before = all_windows(display)
+    display.key("space")
+    display.wait_for(lambda: all_windows(display) - before, 10, "the Spacing pop-up's list")
+    display.settle(0.5)
+    display.key("Down")
+    display.key("Return")
+    display.wait_for(lambda: widgets.now().get("Step Size"), 10, "the Step Size line the choice brings in")
+
+    def laid_out_again(image):
+        # The new line drawn where Orientation was, and the ring on Spacing.
+        x, y, bw, bh = widgets.now().get("Step Size")
+        sx, sy = model.at(x, y)
+        return changed_pixels(chosen_from, image, (sx, sy, sx + bw, sy + bh)) > 100 and ring_on("Spacing")(image)
+    kept = shot_until(display, "f12d-spacing-kept", laid_out_again, 5)
+    check(laid_out_again(kept), "Spacing lost the keys when its choice laid the lines out again")
+    display.key("Tab")
+    step = shot_until(display, "f12e-tab-to-step-size", ring_on("Step Size"), 5)
+    check(ring_on("Step Size")(step), "Tab from Spacing did not go on to the Step Size line it brought in")
+    # Shift+Tab back to Spacing: the keys out of the text for the panes' key (F6) that follows.
+    display.key("shift+Tab")
+    back = shot_until(display, "f12f-back-to-spacing", ring_on("Spacing"), 5)
+    check(ring_on("Spacing")(back), "Shift+Tab from Step Size did not go back to Spacing")
 
 
 def menu_by_context_key(display, key, name, at, below=0):

@@ -41,6 +41,10 @@ CSV = "group,value,error\nA,3.1,0.4\nB,5.2,0.6\nC,2.4,0.3\nD,4.0,0.5\n"
 GROUP_ITEM, VALUE_ITEM, ERROR_ITEM = 1, 2, 3
 
 
+# The first row's number in the table (screen pixels, the window at the screen's top left).
+FIRST_ROW_NUMBER = (256, 149)
+
+
 class Road:
     """The program started on a CSV file of one's own (written into the
     display's folder) with a frame log, a new graph added: commands are added
@@ -64,6 +68,7 @@ class Road:
         with_graph = shot_until(display, name + "-01-graph-added", lambda i: thumbnails(i) == 2)
         check(thumbnails(with_graph) == 2, "no new graph")
         self.graph, self.opened = None, None
+        self.columns_deselected = False
 
     def add(self, title, what, titles=None):
         """The command of the Commands menu's item of that title added; its
@@ -71,6 +76,13 @@ class Road:
         The screen before the command is kept as `before`."""
         display, w, h = self.display, self.w, self.h
         self.close_opened()
+        if not self.columns_deselected:
+            # The CSV's columns come in selected, and a new command would take
+            # them: a click on the first row's number selects that row instead,
+            # and each command here starts without columns.
+            display.click(*FIRST_ROW_NUMBER)
+            display.settle(0.6)
+            self.columns_deselected = True
         before, _ = shot(display, f"{self.name}-{what}-before")
         self.before = before
         listed = len(command_rows(before, w, h))

@@ -6,9 +6,10 @@ With the bundled CSV (time, signal), Data › Add two sample t-Test adds a row
 to the definitions; "pt" typed straight after the menu item is its name.
 Its First and Second lines' pop-ups clicked, "time" and "signal" picked with
 the mouse: its "p value" and means lines show numbers. Graph › New Graph and
-Commands › Bar add a bars command whose opened row has its Position and
-Values lines; "time" and "signal" picked in them draw the bars in the
-graph; the window made short, the wheel turned over the bars' group tabs
+Commands › Bar, with the CSV's time and signal still selected, add a bars
+command that takes them (time the positions, signal the values) and draws
+at once; its opened row has its Position and Values lines, and "time" and
+"signal" picked in them again leave the bars as they are; the window made short, the wheel turned over the bars' group tabs
 scrolls the command list, and Commands › Histogram adds a row under the
 tall open one that the list scrolls into sight. Saved through the save
 panel, the document holds the t-test with its two columns and the bars
@@ -18,6 +19,9 @@ command with its position and value columns.
 import os
 import plistlib
 import sys
+
+import numpy as np
+from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
@@ -67,16 +71,22 @@ def t_test(display, widgets, model):
 
 def bars(display, window, widgets, model, w, h):
     # "Bar": the bars at positions from a column ("Bars" draws bars of categories).
+    # The CSV's two columns are still selected as it was opened: the new
+    # command takes them (time the positions, signal the values) and draws.
     rows = screens.command_in_new_graph(display, "Bar", w, h, ("k05-graph", "k06-bars", "k07-bars"),
                                         "the bar command")
     graph_box = (975, 110, w - 10, rows[0][1] - 8)
-    empty, _ = shot(display, "k08-bars-opened")
+    with Image.open(os.path.join(screens.SHOTS or display.folder, "k05-graph.png")) as picture:
+        empty = np.asarray(picture.convert("RGB"), dtype=np.int16)
+    drawn = shot_until(display, "k08-bars-opened", lambda i: changed_pixels(empty, i, graph_box) > 2000)
+    check(changed_pixels(empty, drawn, graph_box) > 2000, "the bar added with time and signal selected draws no bars")
+    # Picked again in the pop-ups, the same columns: the same bars.
     position, _ = control_middle(widgets, model, "Position")
     pick_from_pop_up(display, "k09-position", position, TIME_ITEM)
     values, _ = control_middle(widgets, model, "Values")
     pick_from_pop_up(display, "k10-values", values, SIGNAL_ITEM)
-    drawn = shot_until(display, "k11-bars-drawn", lambda i: changed_pixels(empty, i, graph_box) > 2000)
-    check(changed_pixels(empty, drawn, graph_box) > 2000, "the graph shows no bars")
+    again = shot_until(display, "k11-bars-drawn", lambda i: changed_pixels(drawn, i, graph_box) < 300)
+    check(changed_pixels(drawn, again, graph_box) < 300, "the same columns picked in the pop-ups changed the bars")
     stairs_and_back(display, widgets, model)
     wheel_over_the_tabs(display, window, widgets, model, rows[0])
     added_under_the_tall_row(display, window, w)

@@ -1,4 +1,4 @@
-// How the floating cropping window looks: a dark rounded background whose
+// How the floating cropping window looks: an opaque grey rounded background whose
 // side on the axis line runs past the window, the white slider with the
 // cropped part filled, the ticks and numbers of the whole data range beside
 // it (made once per range and axis type) and two round-cornered buttons.
@@ -211,8 +211,10 @@ void KRFloatingCroppingWindow::drawIntoContentWindow(GraphicsContext& g) {
         back.width += 20;
         if (flipped_) back.x -= 20;
     }
+    // Opaque (the grey half-black makes over a white canvas): the axis's own
+    // numbers under the strip never show through among the strip's.
     roundedRect(g, back, 10);
-    g.setFillColor(white(0, 0.5));
+    g.setFillColor(white(0.5));
     g.fillPath();
     roundedRect(g, back, 10);
     g.setStrokeColor(white(0.1));

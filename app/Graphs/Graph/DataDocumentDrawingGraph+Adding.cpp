@@ -13,6 +13,8 @@
 #include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Commands/KRUnknownCommand.h"
+#include "app/Graphs/Commands/Shared/KRPlotsCommandLink.h"
+#include "app/Graphs/Commands/Shared/KRSimpleBarsLink.h"
 #include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Graphs/Graph/KRGraphColumnRules.h"
 #include "app/Graphs/Graph/KRSeriesStyle.h"
@@ -97,7 +99,18 @@ namespace {
 
 enum class Placement { AfterSelection, AfterAnchor };
 enum class SetUp {
-    None, ColumnsRuleA, PivotColumns, RampLegend, PieColumns, FirstColumnAsData, FirstColumnAsValues, LegendOffTheData
+    None,
+    ColumnsRuleA,
+    ColumnsRuleB,
+    EverySelectedColumn,
+    BoxColumns,
+    FitColumns,
+    PivotColumns,
+    RampLegend,
+    PieColumns,
+    FirstColumnAsData,
+    FirstColumnAsValues,
+    LegendOffTheData
 };
 
 struct AddAction {
@@ -114,15 +127,15 @@ const std::map<std::string, AddAction>& addActions() {
     static const std::map<std::string, AddAction> actions = {
         {"addPlot:", {"Plot", P::AfterSelection, S::ColumnsRuleA}},
         {"addScatter:", {"Scatter", P::AfterSelection, S::ColumnsRuleA}},
-        {"addPlots:", {"Plots", P::AfterSelection, S::None}},
-        {"addSimpleBars:", {"Simple Bars", P::AfterSelection, S::None}},
-        {"addBars:", {"Bars", P::AfterSelection, S::None}},
+        {"addPlots:", {"Plots", P::AfterSelection, S::EverySelectedColumn}},
+        {"addSimpleBars:", {"Simple Bars", P::AfterSelection, S::EverySelectedColumn}},
+        {"addBars:", {"Bars", P::AfterSelection, S::ColumnsRuleB}},
         {"addHistogram:", {"Histogram", P::AfterSelection, S::FirstColumnAsData}},
         {"addLines:", {"Lines", P::AfterSelection, S::FirstColumnAsValues}},
         {"addPie:", {"Pie", P::AfterSelection, S::PieColumns}},
-        {"addBox:", {"Box", P::AfterSelection, S::None}},
+        {"addBox:", {"Box", P::AfterSelection, S::BoxColumns}},
         {"addAnalysis:", {"Pivot", P::AfterSelection, S::PivotColumns}},
-        {"addFit:", {"Fit", P::AfterSelection, S::None}},
+        {"addFit:", {"Fit", P::AfterSelection, S::FitColumns}},
         {"addFunction:", {"Function", P::AfterSelection, S::None}},
         {"addRange:", {"Range", P::AfterSelection, S::None}},
         {"addRegion:", {"Region", P::AfterSelection, S::None}},
@@ -185,14 +198,92 @@ void setUpColumnsRuleA(DataDrawingCommand& command, KRDataTableLink& table) {
     for (int64_t at : choice.deselect) table.deselectColumn(at);
 }
 
-// The first selected column becomes the setting's column, and is deselected;
-// without a selection the setting stays empty.
-void setUpFirstColumn(DataDrawingCommand& command, KRDataTableLink& table, const char* setting) {
+// The choice's two columns go to the command's two settings (none chosen
+// leaves a setting as it is), and the columns it names are deselected.
+void setUpTwoColumns(DataDrawingCommand& command, KRDataTableLink& table, const KRColumnChoice& choice,
+                     const char* first, const char* second) {
+    for (auto [setting, at] : {std::pair{first, choice.first}, std::pair{second, choice.second}}) {
+        if (at == KRColumnChoice::kNone) continue;
+        if (auto* selector = dynamic_cast<KRColumnSelectorController*>(command.objectWithName(setting)))
+            selector->setSelectionRecordUndo(at, false);
+    }
+    for (int64_t at : choice.deselect) table.deselectColumn(at);
+}
+
+// Plots and bars side by side take every selected column (each kind sorts
+// out which one is shared and which are rows); the table deselects them all.
+void setUpEverySelectedColumn(DataDrawingCommand& command, KRDataTableLink& table) {
     const std::vector<int64_t> selected = table.selectedColumnNumbers();
     if (selected.empty()) return;
-    if (auto* column = dynamic_cast<KRColumnSelectorController*>(command.objectWithName(setting)))
-        column->setSelectionRecordUndo(selected.front(), false);
-    table.deselectColumn(selected.front());
+    if (auto* plots = dynamic_cast<KRPlotsCommandLink*>(&command)) {
+        plots->setColumnSelection(selected);
+    } else if (auto* bars = dynamic_cast<KRSimpleBarsLink*>(&command)) {
+        std::vector<KRColumnLink*> columns;
+        for (int64_t at : selected) columns.push_back(table.columnNumber(at));
+        bars->setColumnSelection(columns);
+    } else {
+        return;
+    }
+    for (int64_t at : selected) table.deselectColumn(at);
+}
+
+// The (x, y) column numbers of a plot or points command; none for other kinds
+// or a missing column.
+std::optional<std::pair<int64_t, int64_t>> plottedPair(const DataDrawingCommand& command, KRDataTableLink& table) {
+    if (command.type() != "Plot" && command.type() != "Scatter" && command.type() != "Fit") return std::nullopt;
+    auto* xs = dynamic_cast<KRColumnSelectorController*>(command.objectWithName("X"));
+    auto* ys = dynamic_cast<KRColumnSelectorController*>(command.objectWithName("Y"));
+    const KRColumnLink* x = xs ? xs->selectedColumn() : nullptr;
+    const KRColumnLink* y = ys ? ys->selectedColumn() : nullptr;
+    const std::optional<int64_t> xAt = x ? table.locationOfColumn(x) : std::nullopt;
+    const std::optional<int64_t> yAt = y ? table.locationOfColumn(y) : std::nullopt;
+    if (!xAt || !yAt) return std::nullopt;
+    return std::pair{*xAt, *yAt};
+}
+
+// A fit takes two selected columns as x and y. Without them it fits the
+// points the user selected in the list (a plot or points command); else the
+// first plotted pair of the graph no fit covers yet.
+void setUpFitColumns(DataDrawingCommand& command, KRDataTableLink& table, const DataDocumentDrawing& graph,
+                     const DataDrawingCommand* selectedPoints) {
+    const std::vector<KRSelectedColumn> selection = selectedColumns(table);
+    if (selection.size() >= 2) {
+        setUpTwoColumns(command, table, KRGraphColumnRules::plot(selection), "X", "Y");
+        return;
+    }
+    std::optional<std::pair<int64_t, int64_t>> pair;
+    if (selectedPoints && selectedPoints->type() != "Fit") pair = plottedPair(*selectedPoints, table);
+    if (!pair) {
+        std::vector<std::pair<int64_t, int64_t>> plotted, fitted;
+        for (const auto& c : graph.commandList()) {
+            if (c.get() == &command) continue;
+            if (std::optional<std::pair<int64_t, int64_t>> p = plottedPair(*c, table))
+                (c->type() == "Fit" ? fitted : plotted).push_back(*p);
+        }
+        pair = KRGraphColumnRules::firstUnfittedPair(plotted, fitted, table.numberOfColumns());
+    }
+    if (!pair) return;
+    KRColumnChoice choice;
+    choice.first = pair->first;
+    choice.second = pair->second;
+    setUpTwoColumns(command, table, choice, "X", "Y");
+}
+
+// The first selected column the setting takes (a text column is passed
+// over by a setting of numbers) becomes its column, and is deselected;
+// without one the setting stays empty and the selection as it was.
+void setUpFirstColumn(DataDrawingCommand& command, KRDataTableLink& table, const char* setting) {
+    auto* column = dynamic_cast<KRColumnSelectorController*>(command.objectWithName(setting));
+    if (!column) return;
+    for (int64_t at : table.selectedColumnNumbers()) {
+        const KRColumnLink* wanted = table.columnNumber(at);
+        column->setSelectionRecordUndo(at, false);
+        if (wanted && column->selectedColumn() == wanted) {
+            table.deselectColumn(at);
+            return;
+        }
+    }
+    column->setSelectionRecordUndo(KRColumnSelectorController::kNothing, false);
 }
 
 // The selected number column gives the slices, the selected text column their names.
@@ -252,12 +343,17 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCommandForActio
     else
         finishCommandAndPutAfterCommand(command, anchor);
     giveAxisCounts(*command);
-    const bool takesColumns = a.setUp == SetUp::ColumnsRuleA || a.setUp == SetUp::PivotColumns ||
-                              a.setUp == SetUp::PieColumns || a.setUp == SetUp::FirstColumnAsData ||
-                              a.setUp == SetUp::FirstColumnAsValues;
+    const bool takesColumns = a.setUp != SetUp::None && a.setUp != SetUp::RampLegend &&
+                              a.setUp != SetUp::LegendOffTheData;
     // The set-up takes its columns and deselects those it names; the others stay selected.
     if (table && takesColumns) table->selectColumnNumbers(selection);
     if (a.setUp == SetUp::ColumnsRuleA && table) setUpColumnsRuleA(*command, *table);
+    if (a.setUp == SetUp::ColumnsRuleB && table)
+        setUpTwoColumns(*command, *table, KRGraphColumnRules::bars(selectedColumns(*table)), "Position", "Values");
+    if (a.setUp == SetUp::EverySelectedColumn && table) setUpEverySelectedColumn(*command, *table);
+    if (a.setUp == SetUp::BoxColumns && table)
+        setUpTwoColumns(*command, *table, KRGraphColumnRules::box(selectedColumns(*table)), "Values", "Locations");
+    if (a.setUp == SetUp::FitColumns && table) setUpFitColumns(*command, *table, *this, anchor);
     if (a.setUp == SetUp::PivotColumns && table) setUpPivotColumns(*command, *table);
     if (a.setUp == SetUp::PieColumns && table) setUpPieColumns(*command, *table);
     if (a.setUp == SetUp::FirstColumnAsData && table) setUpFirstColumn(*command, *table, "Data");

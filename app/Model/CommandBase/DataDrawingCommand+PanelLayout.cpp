@@ -6,6 +6,7 @@
 // the graph, whichever command made it.
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/Model/CommandBase/DataDrawingCommand.h"
@@ -15,6 +16,31 @@
 #include "app/Settings/InputControllers/KRSegmentedInputController.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/View.h"
+
+namespace {
+
+// The name (accessibility label) of the control inside the area that holds
+// the window's keys: the focused view or its nearest named ancestor there.
+std::optional<std::string> focusedControlIn(platform::View& area) {
+    std::shared_ptr<platform::Window> window = area.window();
+    platform::View* focus = window ? window->firstResponder() : nullptr;
+    if (!focus || !focus->isDescendantOf(&area)) return std::nullopt;
+    for (platform::View* v = focus; v && v != &area; v = v->superview())
+        if (!v->accessibilityLabel().empty()) return v->accessibilityLabel();
+    return std::nullopt;
+}
+
+// The shown control of that name under the view, depth first.
+platform::View* shownControlNamed(platform::View& view, const std::string& name) {
+    for (const std::shared_ptr<platform::View>& sub : view.subviews()) {
+        if (sub->isHidden()) continue;
+        if (sub->accessibilityLabel() == name && !sub->refusesFirstResponder()) return sub.get();
+        if (platform::View* inside = shownControlNamed(*sub, name)) return inside;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 struct DataDrawingCommand::LinesLaidOut {
     std::vector<std::string> names;
@@ -142,6 +168,9 @@ void DataDrawingCommand::relayOutSettingLinesIfNeeded() {
     platform::View* area = laid->area();
     if (!area) return;
     const double extent = laid->extentNow();
+    // The control that had the keys (the pop-up just chosen from) has them
+    // again on its new line.
+    const std::optional<std::string> focused = focusedControlIn(*area);
     for (const std::weak_ptr<platform::View>& each : laid->views)
         if (std::shared_ptr<platform::View> view = each.lock(); view && view->superview() == area)
             view->removeFromSuperview();
@@ -151,4 +180,6 @@ void DataDrawingCommand::relayOutSettingLinesIfNeeded() {
     area->setNeedsDisplay();
     // The new lines' fields take part in the keyboard focus order.
     if (isOpen()) recalculateKeyViewLoop();
+    if (std::shared_ptr<platform::Window> window = area->window(); window && focused && !window->firstResponder())
+        if (platform::View* again = shownControlNamed(*area, *focused)) window->makeFirstResponder(again);
 }

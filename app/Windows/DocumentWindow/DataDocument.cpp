@@ -15,6 +15,7 @@
 #include "app/Foundation/Shell/KRPreferencesController.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/UI/Application.h"
+#include "app/Foundation/Views/KRFloatingCroppingWindow.h"
 #include "app/Foundation/Views/KRHoverWindow.h"
 #include "shared/Drawing/Support/VQMagnificationWindow.h"
 #include "shared/Drawing/Support/VQMagnificationWindowDefaults.h"
@@ -31,11 +32,26 @@ void setFrameIfChanged(View& view, const GraphicsRect& frame) {
 
 bool isIn(const View& view, const View& parent) { return view.superview() == &parent; }
 
+// The document's window: a plain Escape, wherever the keys are, first takes
+// the cropping strip off a graph it floats over.
+class DocumentWindow final : public platform::Window {
+public:
+    void sendEvent(const platform::Event& event) override {
+        if (event.type == platform::EventType::KeyDown && event.keyCode == platform::KeyCode::kEscape &&
+            event.modifierFlags == 0)
+            if (KRFloatingCroppingWindow* strip = KRFloatingCroppingWindow::current(); strip && !strip->isClosing()) {
+                strip->closeFloatingWindow();
+                return;
+            }
+        platform::Window::sendEvent(event);
+    }
+};
+
 }  // namespace
 
 DataDocument::DataDocument(AmbrelDocument& document, GraphicsSize contentSize)
     : document_(document),
-      window_(std::make_shared<platform::Window>()),
+      window_(std::make_shared<DocumentWindow>()),
       strip_(std::make_shared<View>()),
       left_(std::make_shared<View>()),
       table_(std::make_shared<View>()),
@@ -45,6 +61,7 @@ DataDocument::DataDocument(AmbrelDocument& document, GraphicsSize contentSize)
     content->setFrame({0, 0, contentSize.width, contentSize.height});
     window_->setContentView(content);
     window_->setFrame({0, 0, contentSize.width, contentSize.height});
+
     // The sizes of the window's description; the arrangement places them.
     strip_->setFrame({0, 0, contentSize.width, 90});
     left_->setFrame({0, 0, 250, contentSize.height});

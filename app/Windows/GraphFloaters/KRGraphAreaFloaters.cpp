@@ -135,11 +135,18 @@ bool KRGraphAreaFloaters::mouseDown(const platform::Event& event, const platform
     _Point2D p;
     KRFloatingCroppingWindow* window = croppingWindowUnder(event, area, &p);
     if (!window) return false;
-    if (event.type == platform::EventType::LeftMouseDown && !event.has(platform::ModifierFlags::kControl))
+    if (event.type == platform::EventType::LeftMouseDown && !event.has(platform::ModifierFlags::kControl)) {
         if (std::optional<KRFloatingCroppingWindow::Button> button = window->buttonAt(p)) {
             window->pressButton(*button);
             return true;
         }
+        // The strip's own gesture is a press on its slider; elsewhere it lies
+        // over the axis's numbers, and a press there is the graph's: a drag
+        // of a cropped axis's numbers slides its crop.
+        const VQRect slider = window->sliderRect();
+        if (p.x < slider.x || p.y < slider.y || p.x > slider.x + slider.width || p.y > slider.y + slider.height)
+            return false;
+    }
     if (std::shared_ptr<platform::Menu> menu = window->mouseDownEvent(event))
         platform::Menu::popUpContextMenu(menu, &area, 11, event.locationInWindow);
     return true;

@@ -81,7 +81,17 @@ void VQDraggableViewsController::arrowUpOrDown(bool up, bool extend) {
     if (canSelect(found)) selectControllerMakeFirstResponderScroll(found, true, true);
 }
 
-void VQDraggableViewsController::keyDownInViewWithEvent(platform::View*, const platform::Event& event) {
+void VQDraggableViewsController::keyDownInViewWithEvent(platform::View* view, const platform::Event& event) {
+    // A row that has the keys without being selected (Tab brought them to
+    // it or to one of its controls): the arrows start from it, as from a
+    // selected row, not from a selection elsewhere.
+    VQEntryPtr focused = controllerWithView(view);
+    if (!focused) focused = controllerWithFirstResponderInside();
+    if (focused && canSelect(focused) &&
+        std::find(selectedControllers_.begin(), selectedControllers_.end(), focused) == selectedControllers_.end()) {
+        deselectAll();
+        selectControllerMakeFirstResponderScroll(focused, false, false);
+    }
     if (selectedControllers_.empty()) return;
     const bool option = event.has(platform::ModifierFlags::kOption);
     switch (event.keyCode) {

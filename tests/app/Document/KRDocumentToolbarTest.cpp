@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "app/Document/KRDocumentToolbar.h"
 #include "app/Document/KRToolbarButtonController.h"
 #include "app/Document/KRToolbarView.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/MenuMnemonics.h"
 
 namespace {
 
@@ -150,4 +152,39 @@ TEST(DocumentToolbar, ThePopoverButtonsViewIsSizedByItsControlSizeAndOpensThePop
     EXPECT_TRUE(button->sendAction());
     EXPECT_TRUE(controller.popoverShown());
     EXPECT_EQ(controller.preferredEdge(), KRToolbarButtonController::Edge::MaxX);
+}
+
+// The Commands menu lists these items (and "Group Selection" after them):
+// a letter typed in it fires an item one of whose words starts with the
+// letter whenever any title starts with it, in release and pre-release builds.
+TEST(DocumentToolbar, EachLetterOfTheCommandsMenuFiresAnItemWhoseWordItStarts) {
+    const auto startsAWord = [](const std::string& title, char letter) {
+        for (size_t i = 0; i < title.size(); ++i)
+            if ((i == 0 || title[i - 1] == ' ') && std::tolower(static_cast<unsigned char>(title[i])) == letter)
+                return true;
+        return false;
+    };
+    for (bool preRelease : {false, true}) {
+        SCOPED_TRACE(preRelease ? "pre-release" : "release");
+        std::vector<std::string> titles;
+        for (const KRToolbarItem& item : KRDocumentToolbar::addCommandItems(preRelease)) titles.push_back(item.label);
+        titles.push_back("Group Selection");
+        ASSERT_GT(titles.size(), 20u);
+        const std::vector<std::string> labels = platform::MenuMnemonics::labels(titles);
+        std::string seen;
+        for (size_t n = 0; n < titles.size(); ++n) {
+            const std::optional<char> letter = platform::MenuMnemonics::letterOf(labels[n]);
+            if (!letter) continue;
+            EXPECT_EQ(seen.find(*letter), std::string::npos) << labels[n];
+            seen += *letter;
+            const bool anyWord = std::any_of(titles.begin(), titles.end(), [&](const std::string& t) {
+                return !t.empty() && std::tolower(static_cast<unsigned char>(t[0])) == *letter;
+            });
+            if (anyWord) EXPECT_TRUE(startsAWord(titles[n], *letter)) << labels[n] << " takes '" << *letter << "'";
+        }
+        // The histogram answers to its own initial.
+        const auto histogram = std::find(titles.begin(), titles.end(), "Histogram");
+        ASSERT_NE(histogram, titles.end());
+        EXPECT_EQ(labels[size_t(histogram - titles.begin())], "_Histogram");
+    }
 }

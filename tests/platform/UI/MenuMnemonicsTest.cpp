@@ -1,5 +1,8 @@
 #include "platform/UI/MenuMnemonics.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +32,52 @@ TEST(MenuMnemonics, EachTitleOfAMenuGetsALetterNoSiblingHas) {
         {{"A", "a", "", "\u00c9t\u00e9"}, {"_A", "a", "", "\u00c9_t\u00e9"}},
     };
     for (const Case& c : cases) EXPECT_EQ(MenuMnemonics::labels(c.titles), c.labels);
+}
+
+// Whether a word of the title starts with the letter (lower case).
+bool aWordStartsWith(const std::string& title, char letter) {
+    for (size_t i = 0; i < title.size(); ++i)
+        if ((i == 0 || title[i - 1] == ' ' || title[i - 1] == '-' || title[i - 1] == '/') &&
+            std::tolower(static_cast<unsigned char>(title[i])) == letter)
+            return true;
+    return false;
+}
+
+// A letter typed in an open menu fires the item whose label underlines it:
+// no two items share one, and where any title starts with the letter, the
+// item it fires has a word starting with it (typing "h" never fires
+// "Anchored Image" while "Histogram" is in the menu). A letter that only
+// later words start with may serve an item made of such letters alone
+// ("Pie" takes "i" when "p" is taken, "Anchored Image" holding "a").
+TEST(MenuMnemonics, EveryLetterFiresAnItemWhoseWordStartsWithItWhereAnyHasOne) {
+    const std::vector<std::vector<std::string>> menus{
+        // Earlier items take the letters of later items' first words under the menu-order rule.
+        {"Arrow", "Image", "Number", "Color", "Anchored Image", "Histogram"},
+        {"Plot", "Points", "Plots", "Pie", "Pivot", "Histogram", "Lines", "Bar", "Bars", "Box", "Fit", "Function",
+         "Range", "Region", "Magnify", "Freehand", "Label", "Bracket", "Text", "Connection", "Multivariable Fit",
+         "Scalar Field", "Stocks", "Anchored Image", "Extra Axis", "Legend", "Custom Legend", "Color Ramp Legend",
+         "Text Block", "Group Selection"},
+        {"Undo", "Redo", "Cut", "Copy", "Paste", "Paste Special", "Delete", "Select All", "Deselect All", "Find"},
+    };
+    for (const std::vector<std::string>& titles : menus) {
+        SCOPED_TRACE(titles.front() + "…");
+        const std::vector<std::string> labels = MenuMnemonics::labels(titles);
+        ASSERT_EQ(labels.size(), titles.size());
+        std::string seen;
+        for (size_t n = 0; n < titles.size(); ++n) {
+            const std::optional<char> letter = MenuMnemonics::letterOf(labels[n]);
+            if (!letter) continue;
+            EXPECT_EQ(seen.find(*letter), std::string::npos) << labels[n] << " shares its letter";
+            seen += *letter;
+            const bool somewhere = std::any_of(titles.begin(), titles.end(), [&](const std::string& t) {
+                return !t.empty() && std::tolower(static_cast<unsigned char>(t[0])) == *letter;
+            });
+            if (somewhere) EXPECT_TRUE(aWordStartsWith(titles[n], *letter)) << labels[n];
+        }
+    }
+    // A unique first letter is always the item's own, wherever the item stands.
+    EXPECT_EQ(MenuMnemonics::labels({"Arrow", "Image", "Number", "Color", "Anchored Image", "Histogram"})[5],
+              "_Histogram");
 }
 
 TEST(MenuMnemonics, ALabelsLetterIsReadBackAndAnEntryRetitledKeepsClearOfItsSiblings) {

@@ -331,7 +331,7 @@ std::array<uint8_t, 4> pixelOf(const platform::BitmapImage& image, int height, i
 
 }  // namespace
 
-// The window draws its dark background (square on the axis side), the
+// The window draws its opaque grey background (square on the axis side), the
 // slider with the crop filled, a tick for each major value beside it, the
 // numbers and the two buttons; the ticks are made once per range and type.
 TEST(KRFloatingCroppingWindow, ItDrawsTheSliderTicksNumbersAndButtons) {
@@ -348,10 +348,12 @@ TEST(KRFloatingCroppingWindow, ItDrawsTheSliderTicksNumbersAndButtons) {
     auto px = [&](int x, int y) { return pixelOf(*image, H, x, y); };
 
     EXPECT_EQ(px(165, 40), (std::array<uint8_t, 4>{255, 255, 255, 255})) << "the cropped part, 40 to 60, is filled";
-    EXPECT_NEAR(px(100, 40)[3], 128, 2) << "the rest of the slider shows the background";
-    EXPECT_LT(px(100, 40)[0], 10);
+    // Opaque: what lies under the window (the axis's own numbers) never shows through.
+    EXPECT_EQ(px(100, 40)[3], 255) << "the rest of the slider shows the background";
+    EXPECT_NEAR(px(100, 40)[0], 128, 2);
     EXPECT_EQ(px(115, 33)[0], 255) << "the tick of 25 under the slider";
-    EXPECT_LT(px(90, 33)[0], 40) << "between the ticks";
+    EXPECT_NEAR(px(90, 33)[0], 128, 2) << "between the ticks";
+    EXPECT_EQ(px(90, 33)[3], 255);
     EXPECT_EQ(px(1, 1)[3], 0) << "a rounded corner away from the axis";
     EXPECT_EQ(px(0, H - 1)[3], 255) << "no rounded corner on the axis side";
     int bright = 0;

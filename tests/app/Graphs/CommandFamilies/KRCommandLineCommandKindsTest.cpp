@@ -74,6 +74,9 @@ struct CommandKinds : document_test::BatchFixture {
         auto doc = command_kinds::tableDocument();
         if (!variant) return doc;
         DataDocumentDrawingGraph* graph = example_templates::graphAt(*doc, 0);
+        // The kinds of one row per column have no column setting of their
+        // own: they take the columns selected in the table as they are added.
+        if (variant->kind == "Simple Bars" || variant->kind == "Plots") doc->dataTable().selectColumnNumbers({1, 2});
         auto command = graph->addCommandForAction(addAction(variant->kind));
         EXPECT_TRUE(command) << variant->kind;
         if (!command) return doc;
@@ -148,9 +151,8 @@ TEST_F(CommandKinds, EveryKindExportsToEveryFormatWithoutAMessage) {
                                             "X Axis", "Y Axis"};
     // Kinds whose defaults draw nothing until the user gives them more than
     // columns: a magnification dragged open, a picture, a freehand stroke,
-    // a formula, a legend's entries, the columns of a list, a text.
-    const std::set<std::string> drawsNothing = {"Zoom",   "Anchored Image", "Freehand",  "Function",
-                                                "Legend", "Plots",          "Text Block"};
+    // a formula, a legend's entries, a text.
+    const std::set<std::string> drawsNothing = {"Zoom", "Anchored Image", "Freehand", "Function", "Legend", "Text Block"};
     std::string faults;
     for (const std::string& kind : KRCommandRegistry::shared().kinds()) {
         if (notAdded.count(kind)) continue;

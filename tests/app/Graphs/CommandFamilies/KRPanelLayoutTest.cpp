@@ -215,6 +215,40 @@ TEST_F(PanelLayout, TheFitShowsEachModelsSettingsOnlyForIt) {
     EXPECT_TRUE(lines(*fit).count("Outlier Distance"));
 }
 
+// The control of that name (its accessibility label) among the shown views under the view.
+platform::View* controlNamed(platform::View& view, const std::string& name) {
+    for (const std::shared_ptr<platform::View>& sub : view.subviews()) {
+        if (sub->isHidden()) continue;
+        if (sub->accessibilityLabel() == name) return sub.get();
+        if (platform::View* inside = controlNamed(*sub, name)) return inside;
+    }
+    return nullptr;
+}
+
+// A choice that adds or removes lines lays the row out again with new
+// controls: the pop-up chosen from keeps the keys, on its new line.
+TEST_F(PanelLayout, ThePopUpChosenFromKeepsTheKeysWhenItsLinesAreLaidOutAgain) {
+    std::shared_ptr<DataDrawingCommand> histogram = add("addHistogram:");
+    ASSERT_TRUE(histogram && histogram->rowView());
+    auto window = std::make_shared<platform::Window>();
+    auto content = std::make_shared<platform::View>();
+    window->setFrame({0, 0, 400, 900});
+    window->setContentView(content);
+    content->addSubview(histogram->containingListView());
+    platform::View* spacing = controlNamed(*histogram->rowView(), "Spacing");
+    ASSERT_TRUE(spacing);
+    window->makeFirstResponder(spacing);
+    ASSERT_EQ(window->firstResponder(), spacing);
+    for (int32_t tag : {2, 1}) {
+        SCOPED_TRACE(tag);
+        choose(*histogram, "Spacing", tag);
+        EXPECT_EQ(lines(*histogram).count("Step Size"), tag == 2 ? 1u : 0u);
+        platform::View* again = controlNamed(*histogram->rowView(), "Spacing");
+        ASSERT_TRUE(again);
+        EXPECT_EQ(window->firstResponder(), again);
+    }
+}
+
 TEST_F(PanelLayout, TheHistogramsPageFollowsItsBarTypeAndSpacing) {
     std::shared_ptr<DataDrawingCommand> histogram = add("addHistogram:");
     ASSERT_TRUE(histogram && histogram->panelLayout());

@@ -73,6 +73,8 @@ TEST_F(RowSettingLines, EachRowOfTheBarsAndPlotsHasItsLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
+        // Nothing selected in the table: the new command's rows start without columns.
+        doc->dataTable().selectColumnNumbers({});
         std::shared_ptr<DataDrawingCommand> command = add(c.action);
         ASSERT_TRUE(command);
         platform::RunLoop::main().drain();

@@ -118,6 +118,32 @@ TEST_F(ShownListTest, UpAndDownMoveTheSelectionOverShownRows) {
     EXPECT_EQ(selected(), (std::vector<std::string>{"S", "c"}));
 }
 
+// A row that has the keys without being selected (Tab walked onto it): Up
+// and Down go on from it, whatever else is selected, and the selection
+// follows; with no row holding the keys nor selected nothing happens.
+TEST_F(ShownListTest, UpAndDownFromARowThatHasTheKeysButIsNotSelected) {
+    show({V("a"), V("b"), V("c")});
+    ASSERT_TRUE(selected().empty());
+    key(KeyCode::kDownArrow);
+    EXPECT_TRUE(selected().empty());
+    window->makeFirstResponder(at(1)->view.get());
+    ASSERT_EQ(window->firstResponder(), at(1)->view.get());
+    list->keyDownInViewWithEvent(at(1)->view.get(), platform::Event::key(KeyCode::kDownArrow));
+    EXPECT_EQ(selected(), (std::vector<std::string>{"c"}));
+    EXPECT_EQ(window->firstResponder(), at(2)->view.get());
+    list->deselectAll();
+    window->makeFirstResponder(at(1)->view.get());
+    ASSERT_EQ(window->firstResponder(), at(1)->view.get());
+    key(KeyCode::kUpArrow);  // the row with the keys found without being named
+    EXPECT_EQ(selected(), (std::vector<std::string>{"a"}));
+    // Another row selected: the arrows go on from the row with the keys all the same.
+    list->deselectAll();
+    list->selectEntry(at(2));
+    window->makeFirstResponder(at(0)->view.get());
+    key(KeyCode::kDownArrow);
+    EXPECT_EQ(selected(), (std::vector<std::string>{"b"}));
+}
+
 TEST_F(ShownListTest, DeletingTheSelectionRemovesWholeGroupsWithOneUndoStep) {
     show({V("a"), V("S", 1), V("b"), V("E", 2), V("c")});
     list->selectEntry(at(3));  // a group end alone
