@@ -368,6 +368,11 @@ public:
     // Room left (right) of the plotting area; none when the command takes none.
     virtual std::optional<double> spaceLeftOfAxis() const { return std::nullopt; }
     virtual std::optional<double> spaceRightOfAxis() const { return std::nullopt; }
+    // Where what the command draws around the plotting area reaches when
+    // drawn with the information (an axis of its own with its numbers,
+    // turned as drawn), so that the layout keeps it on the page; none when
+    // it draws nothing there.
+    virtual std::optional<VQRect> extentAroundThePlot(const InfoPtr& info) { return std::nullopt; }
 
 protected:
     // Whether the axis (main or additional) the command is drawn against in
