@@ -160,7 +160,9 @@ TEST_F(ExtraAxes, TurnedNumbersOfAnExtraAxisStayOnThePage) {
         const std::string svg = exportSvg(*doc, width, height);
         const Reach reach = reachOfTexts(document_test::svgGroup(svg, "Extra_Axis"));
         ASSERT_GE(reach.texts, 2) << "the extra axis carries no numbers";
-        if (c.categories) EXPECT_EQ(reach.texts, 12) << "a month is not named";
+        if (c.categories) {
+            EXPECT_EQ(reach.texts, 12) << "a month is not named";
+        }
         expectOnThePage(reach, width, height);
         expectOnThePage(reachOfTexts(svg), width, height);
         doc->disconnectBeforeClosing();
