@@ -25,22 +25,8 @@ namespace fs = std::filesystem;
 namespace extra_axis_placement_test {
 namespace {
 
-struct Reach {
-    double top = INFINITY, bottom = -INFINITY, left = INFINITY, right = -INFINITY;
-    int texts = 0;
-};
-
-Reach reachOfTexts(const std::string& svg) {
-    Reach reach;
-    for (const document_test::SvgInk& ink : document_test::svgTextInks(svg)) {
-        reach.top = std::min(reach.top, ink.top());
-        reach.bottom = std::max(reach.bottom, ink.bottom());
-        reach.left = std::min(reach.left, ink.left());
-        reach.right = std::max(reach.right, ink.right());
-        ++reach.texts;
-    }
-    return reach;
-}
+using Reach = document_test::SvgTextReach;
+const auto reachOfTexts = document_test::svgReachOfTexts;
 
 struct ExtraAxes : document_test::BatchFixture {
     // A signal that swings about 0: a line at y = 0 runs through its points.
