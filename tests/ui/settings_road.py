@@ -17,14 +17,14 @@ double click, typing, Return) and the graph following. Each change is
 undone with Ctrl+Z and redone with Shift+Ctrl+Z, the screen checked each
 time. Last, the document saved (the line plot's row left open, saved
 open) and opened again with a second y axis, the plot's row open as saved: the
-points' label rotation picked from its menu's own items and their Axis
-pop-up moved to the second y axis, the saved document holding both; an
+points' label rotation picked from its menu's own items and a click on
+their axis grid's upper cell moving them to the second y axis, the saved document holding both; an
 extra axis added and its automatic number format picked from its menu, the
 axis drawn in it, saved and undone, and its label rotation turned by a real
 drag on its dial (the large dial floating around it while the button is
 held, gone once it is let go), saved and undone.
 
-The pivot's result (a step of its own), after the canvas's Data page
+The pivot's result (a step of its own), after the canvas's Axes page
 showed its Stacking Choice line only once Add X Axis split an axis off (and
 no longer after Ctrl+Z), the foreground's gradient kind read whole as the
 background's, and the new graph's background
@@ -691,14 +691,19 @@ def rotation_and_axis(display, saved, listed):
     picked, _ = shot(display, "s32-rotation-picked")
     pop_up = (at[0] - 70, at[1] - 9, at[0] + 60, at[1] + 9)
     check(changed_pixels(shown, picked, pop_up) > 20, "the label rotation's pop-up does not show the item picked")
-    # Down the list, to the Axis line.
-    at = pop_up_middle(lines, "Axis", lines.at("Axis", group="Axes"))
+    # Down the list, to the Axis line: the grid of the axes, one column
+    # (the x axis) of two rows (the y axes, the main one below).
+    lines.at("Axis", group="Axes")
+    display.xdotool("mousemove", 2, 2)
+    display.settle(0.5)
+    gx, gy, gw, gh = lines.widgets.now()["Axis"]
+    grid = lines.window.box(gx, gy, gx + gw, gy + gh)
     shown, _ = shot(display, "s33-axis-before")
-    pick_item(display, "s33a-axis-pop-up", at, shown, 1)  # X axis 1, Y axis 2
+    display.click(*lines.window.at(gx + gw // 2, gy + gh // 4))  # the upper cell: X axis 1, Y axis 2
+    display.xdotool("mousemove", 2, 2)
     moved = shot_until(display, "s34-axis-picked", lambda i: changed_pixels(shown, i, box) > 200)
     check(changed_pixels(shown, moved, box) > 200, "the points did not move to the second y axis")
-    pop_up = (at[0] - 70, at[1] - 9, at[0] + 60, at[1] + 9)
-    check(changed_pixels(shown, moved, pop_up) > 20, "the Axis pop-up does not show the pair picked")
+    check(changed_pixels(shown, moved, grid) > 20, "the axis grid does not show the pair picked")
     save(display, saved)
     points = points_of(saved)
     check(points.get("Labels Rotation") == 2, f"the saved label rotation is {points.get('Labels Rotation')!r}")
@@ -1001,25 +1006,28 @@ def three_colour_gradients(path):
 
 
 def canvas_stacking(display, lines, canvas):
-    """How split axes stack shows on the canvas's Data page only while the
-    graph has one: the page of a new graph has no Stacking Choice line;
-    a click on Add X Axis brings the line in, its pop-up with it, the row
-    a line taller; Ctrl+Z takes both away again."""
-    lines.open_group("Data")
+    """How split axes stack shows on the canvas's Axes page, a tab there
+    only while the graph has a split axis: a new graph's canvas has no Axes
+    tab and no Stacking Choice line; a click on Add X Axis brings the tab,
+    whose page holds the line; Ctrl+Z takes both away again, the row as
+    tall as before."""
+    lines.open_group("Size")
     before, _ = shot(display, "g02a-no-split-axis")
     foot = opened_row_bottom(before, canvas)
     check(foot is not None, "the canvas row's foot is not in sight")
+    check("Axes" not in lines.groups()[1], "the canvas has an Axes tab on a graph without split axes")
     check("Stacking Choice" not in lines.widgets.now(), "the stacking choice shows on a graph without split axes")
     button = display.wait_for(lambda: lines.widgets.now().get("Add X Axis"), 15, "the Add X Axis button")
     bx, by, bw, bh = button
     display.click(*lines.window.at(bx + bw // 2, by + bh // 2))
+    display.wait_for(lambda: "Axes" in (lines.groups() or (None, []))[1], 15, "the canvas's Axes tab once split")
+    lines.open_group("Axes")
     display.wait_for(lambda: lines.widgets.now().get("Stacking Choice"), 15, "the stacking choice once split")
     display.xdotool("mousemove", 2, 2)
-    split = shot_until(display, "g02b-split-axis", lambda i: opened_row_bottom(i, canvas) != foot, 10)
-    grown = opened_row_bottom(split, canvas) - foot
-    check(grown == SETTING_LINE, f"with a split axis the canvas row grew by {grown} pixels, not a line")
+    shot(display, "g02b-split-axis")
     display.key("ctrl+z")
     display.wait_for(lambda: "Stacking Choice" not in lines.widgets.now(), 15, "the stacking choice gone on undo")
+    lines.open_group("Size")
     undone = shot_until(display, "g02c-split-undone", lambda i: opened_row_bottom(i, canvas) == foot, 10)
     check(opened_row_bottom(undone, canvas) == foot, "after Ctrl+Z the canvas row keeps the stacking line")
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Foundation/Utilities/Dependency/KROperationTable.h"
+#include "app/Foundation/Utilities/Dependency/KRUndoStreamScope.h"
+#include "app/Graphs/Commands/MBAxisSelector.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -15,29 +18,14 @@ const KROperationTable<KRAxisSelectorController>& selectorOperations() {
     return table;
 }
 
-// On a command's settings line: a pop-up of the x and y axis pairs the
-// graph has, each axis named as its command in the list names it ("X axis
-// 1" the main one, then the additional ones in order).
-
-// A pair's tag: the x number in the thousands, the y number below.
-constexpr int kPerX = 1000;
-
-KRSettingControls::Choices axisPairs(const KRAxisSelectorController& axis) {
-    KRSettingControls::Choices pairs;
-    for (int64_t x = 0; x < axis.numberOfX() && x < kPerX; ++x)
-        for (int64_t y = 0; y < axis.numberOfY() && y < kPerX; ++y)
-            pairs.emplace_back("X axis " + std::to_string(x + 1) + ", Y axis " + std::to_string(y + 1),
-                               static_cast<int>(x * kPerX + y));
-    return pairs;
-}
-
+// On a command's settings line: the grid of the graph's axes to click the
+// pair on (one cell, chosen, while the graph has no additional axis).
 std::shared_ptr<platform::View> axisControl(KRInputController& input) {
     auto* axis = dynamic_cast<KRAxisSelectorController*>(&input);
     if (!axis) return nullptr;
-    return KRSettingControls::choicePopUp(
-        [axis] { return axisPairs(*axis); },
-        [axis] { return static_cast<int>(axis->selectedX() * kPerX + axis->selectedY()); },
-        [axis](int tag) { axis->setSelectedXSelectedYRecordUndo(tag / kPerX, tag % kPerX, true); });
+    std::shared_ptr<platform::View> view = axis->axisSelectorView();
+    view->removeFromSuperview();
+    return view;
 }
 
 [[maybe_unused]] const bool kAxisOnSettingLines =
@@ -51,12 +39,52 @@ platform::PropertyList KRAxisSelectorController::pair() const {
     return p;
 }
 
+void KRAxisSelectorController::showPair() {
+    if (!view_) return;
+    view_->setSelectedX(selectedX());
+    view_->setSelectedY(selectedY());
+    view_->setNeedsDisplay();
+}
+
+const std::shared_ptr<MBAxisSelector>& KRAxisSelectorController::axisSelectorView() {
+    if (!view_) {
+        view_ = std::make_shared<MBAxisSelector>();
+        view_->setUsedInController(this);
+    }
+    showPair();
+    return view_;
+}
+
+void KRAxisSelectorController::changedSelection(MBAxisSelector& view) {
+    KRDocumentLink* doc = document();
+    if (doc && doc->isReadOnly()) {
+        showPair();
+        return;
+    }
+    if (view.selectedX() == selectedX() && view.selectedY() == selectedY()) return;
+    KRUndoStreamScope stream(doc);
+    setSelectedXSelectedYRecordUndoSendChanges(view.selectedX(), view.selectedY(), true, true);
+}
+
+void KRAxisSelectorController::setAffectsAllRows(bool flag) {
+    if (flag == affectsAllRows_) return;
+    affectsAllRows_ = flag;
+    if (view_) view_->setNeedsDisplay();
+}
+
+void KRAxisSelectorController::setAffectsAllColumns(bool flag) {
+    if (flag == affectsAllColumns_) return;
+    affectsAllColumns_ = flag;
+    if (view_) view_->setNeedsDisplay();
+}
+
 void KRAxisSelectorController::setSelectedXSelectedYRecordUndoSendChanges(int64_t x, int64_t y, bool recordUndo,
                                                                         bool sendChanges) {
     if (x == selectedX_ && y == selectedY_) return;
     if (recordUndo) recordUndoWithMethodArgument("setSelection:", pair());
     selectedX_ = std::clamp<int64_t>(x, 0, numberOfX_ - 1);
     selectedY_ = std::clamp<int64_t>(y, 0, numberOfY_ - 1);
+    showPair();
     if (sendChanges) thisControllerChanged();
 }
 
@@ -69,18 +97,21 @@ void KRAxisSelectorController::setSelection(const platform::PropertyList& argume
     if (x != selectedX_ || y != selectedY_) recordUndoWithMethodArgument("setSelection:", pair());
     selectedX_ = x;
     selectedY_ = y;
+    showPair();
     thisControllerChanged();
 }
 
 void KRAxisSelectorController::setAxisWithXCountYCount(int64_t xCount, int64_t yCount) {
     numberOfX_ = std::max<int64_t>(0, xCount) + 1;
     numberOfY_ = std::max<int64_t>(0, yCount) + 1;
+    showPair();
 }
 
 void KRAxisSelectorController::willRemoveXAxis(int64_t number) {
     if (number == 0 || selectedX_ != number) return;
     recordUndoWithMethodArgument("setSelection:", pair());
     --selectedX_;
+    showPair();
     thisControllerChanged();
 }
 
@@ -88,6 +119,7 @@ void KRAxisSelectorController::willRemoveYAxis(int64_t number) {
     if (number == 0 || selectedY_ != number) return;
     recordUndoWithMethodArgument("setSelection:", pair());
     --selectedY_;
+    showPair();
     thisControllerChanged();
 }
 
@@ -104,6 +136,7 @@ void KRAxisSelectorController::setFromPropertyList(const platform::PropertyList&
     const platform::PropertyList* y = value.get("Which Y");
     selectedX_ = std::max<int64_t>(0, x ? x->asInteger() : 0);
     selectedY_ = std::max<int64_t>(0, y ? y->asInteger() : 0);
+    showPair();
 }
 
 void KRAxisSelectorController::establishDependencyConnections() {

@@ -3,9 +3,12 @@
 // drawn against ("Axis" = {"Which X", "Which Y"}): 0 is the main axis, 1 to
 // n the graph's additional axes of that direction in list order.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/Settings/InputControllers/KRInputController.h"
+
+class MBAxisSelector;
 
 class KRAxisSelectorController : public KRInputController {
 public:
@@ -22,8 +25,9 @@ public:
     int64_t storedY() const { return selectedY_; }
     bool affectsAllRows() const { return affectsAllRows_; }
     bool affectsAllColumns() const { return affectsAllColumns_; }
-    void setAffectsAllRows(bool flag) { affectsAllRows_ = flag; }
-    void setAffectsAllColumns(bool flag) { affectsAllColumns_ = flag; }
+    // The grid shows the cells the command spans besides its own.
+    void setAffectsAllRows(bool flag);
+    void setAffectsAllColumns(bool flag);
 
     // Nothing for the same pair; else the old pair recorded for undo when
     // asked, the new one held in 0 … count − 1, and the change announced.
@@ -35,6 +39,13 @@ public:
     }
     // The undo step: {"I": x, "J": y}.
     void setSelection(const platform::PropertyList& argument);
+    // The grid of the axes on the command's settings line, made on first
+    // use (60 by 40 points), showing the chosen pair.
+    const std::shared_ptr<MBAxisSelector>& axisSelectorView();
+    // The grid's pair on a release over it: taken, with undo, in one undo
+    // step of the document; on a read-only document the grid shows the
+    // chosen pair again.
+    void changedSelection(MBAxisSelector& view);
     // Additional axes of each direction.
     void setAxisWithXCountYCount(int64_t xCount, int64_t yCount);
     // An x axis is about to go: a command on it moves one down.
@@ -53,6 +64,8 @@ public:
 
 private:
     platform::PropertyList pair() const;
+    void showPair();
+    std::shared_ptr<MBAxisSelector> view_;
     int64_t numberOfX_ = 1, numberOfY_ = 1;
     int64_t selectedX_ = 0, selectedY_ = 0;
     bool affectsAllRows_ = false, affectsAllColumns_ = false;

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "app/Graphs/Commands/KRAxisDisplay.h"
 #include "app/Graphs/Commands/KRAxisSelectorController.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "platform/UI/View.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
@@ -125,6 +127,7 @@ void KRDrawingCommand::reportChangeOf(KRDependencyBase* supplier) {
 // ---- axis binding ----
 
 void KRDrawingCommand::setAxisWithXCountYCount(int64_t xCount, int64_t yCount) {
+    updateAxisDisplay();
     if (!allowAxisSelector() || !axisSelector_) return;
     // The command row is widened for the choice by its view when one exists;
     // the model only tracks whether the choice shows.
@@ -286,4 +289,58 @@ bool KRDrawingCommand::validateMenuItem(const std::string& action) const {
     if (action == "contextToggleHide:") return canHide();
     return action == "selectThisCommand:" || action == "selectColumnFromContextMenu:" ||
            action == "selectAllColumnsFromContextMenu:";
+}
+
+// ---- an axis command's display ----
+
+bool KRDrawingCommand::showsAxisDisplay() const {
+    const auto shown = axisDisplayed();
+    auto* graph = KRCartesianGraphLink::of(insideDrawing());
+    if (!shown || !graph) return false;
+    // The picture it would draw now: none, no room for it.
+    KRAxisDisplay display;
+    display.setAxisWithXCountYCount(graph->numberOfXAxisControllers(), graph->numberOfYAxisControllers());
+    if (shown->first == KRAxisDisplay::kXAxis) display.setXNumber(shown->second);
+    if (shown->first == KRAxisDisplay::kYAxis) display.setYNumber(shown->second);
+    return display.showsAnything();
+}
+
+void KRDrawingCommand::updateAxisDisplay() {
+    // Only a display in sight follows: a graph being read has not listed every axis yet.
+    if (!axisDisplay_) return;
+    const auto shown = axisDisplayed();
+    auto* graph = KRCartesianGraphLink::of(insideDrawing());
+    if (!shown || !graph) return;
+    axisDisplay_->setAxisWithXCountYCount(graph->numberOfXAxisControllers(), graph->numberOfYAxisControllers());
+    if (shown->first == KRAxisDisplay::kXAxis) axisDisplay_->setXNumber(shown->second);
+    if (shown->first == KRAxisDisplay::kYAxis) axisDisplay_->setYNumber(shown->second);
+}
+
+double KRDrawingCommand::settingsAreaHeight() {
+    return DataDrawingCommand::settingsAreaHeight() + (showsAxisDisplay() ? kAxisDisplayLineHeight : 0);
+}
+
+std::shared_ptr<platform::View> KRDrawingCommand::insideToggleView() {
+    std::shared_ptr<platform::View> lines = DataDrawingCommand::insideToggleView();
+    if (!lines || !showsAxisDisplay()) return lines;
+    if (!axisDisplay_) axisDisplay_ = std::make_shared<KRAxisDisplay>();
+    updateAxisDisplay();
+    auto inside = std::make_shared<platform::View>();
+    inside->setFrame({0, 0, lines->width(), lines->height() + kAxisDisplayLineHeight});
+    // The display above the lines, both keeping to the top while the lines'
+    // tabs show pages of other heights.
+    lines->setFrameOrigin({0, 0});
+    lines->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin | platform::AutoresizingMask::kWidthSizable);
+    inside->addSubview(lines);
+    axisDisplay_->removeFromSuperview();
+    axisDisplay_->setFrameOrigin({30, lines->height() + 3});
+    axisDisplay_->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
+    axisDisplay_->setAccessibilityLabel("Axis Display");
+    inside->addSubview(axisDisplay_);
+    return inside;
+}
+
+void KRDrawingCommand::disconnectInsideView() {
+    if (axisDisplay_) axisDisplay_->removeFromSuperview();
+    DataDrawingCommand::disconnectInsideView();
 }

@@ -17,9 +17,11 @@
 // Every question the graph asks its commands (ranges, room, categories) has
 // a neutral answer here that kinds override.
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Graphs/Commands/KRClickRegion.h"
@@ -30,6 +32,7 @@
 #include "shared/Classes/VQBoundingRange.h"
 #include "shared/Classes/VQRect.h"
 
+class KRAxisDisplay;
 class KRAxisSelectorController;
 class KRCallerCache;
 class KRCustomLegendCommandEntry;
@@ -362,14 +365,37 @@ public:
     static bool snapToGridOn();
     static void setSnapToGridOn(bool flag);
 
+    // ---- an axis command's picture of where it sits among the axes ----
+    // In the open row of the main axis and of a split axis, above the
+    // settings' lines, while it has something to show (a split axis among
+    // others; the main axis once there are additional axes both ways).
+    KRAxisDisplay* axisDisplay() const { return axisDisplay_.get(); }
+    double settingsAreaHeight() override;
+    std::shared_ptr<platform::View> insideToggleView() override;
+    void disconnectInsideView() override;
+    static constexpr double kAxisDisplayLineHeight = 46;
+
     // Room below (above) the plotting area; none when the command takes none.
     virtual std::optional<double> spaceBelowAxis() const { return std::nullopt; }
     virtual std::optional<double> spaceAboveAxis() const { return std::nullopt; }
     // Room left (right) of the plotting area; none when the command takes none.
     virtual std::optional<double> spaceLeftOfAxis() const { return std::nullopt; }
     virtual std::optional<double> spaceRightOfAxis() const { return std::nullopt; }
+    // Where what the command draws around the plotting area reaches when
+    // drawn with the information (an axis of its own with its numbers,
+    // turned as drawn), so that the layout keeps it on the page; none when
+    // it draws nothing there.
+    virtual std::optional<VQRect> extentAroundThePlot(const InfoPtr& info) { return std::nullopt; }
 
 protected:
+    // An axis command's kind of display (KRAxisDisplay::Type) and its own
+    // number among the axes of its direction; none for other commands.
+    virtual std::optional<std::pair<int, int64_t>> axisDisplayed() const { return std::nullopt; }
+    // The display shows the graph's axes now.
+    void updateAxisDisplay();
+    // Whether the row shows the display: an axis command in a graph with an additional axis.
+    bool showsAxisDisplay() const;
+
     // Whether the axis (main or additional) the command is drawn against in
     // that direction is a date axis.
     bool axisIsDateAxis(bool xDirection) const;
@@ -394,6 +420,7 @@ private:
     std::shared_ptr<VQDrawingGroup> computeNamed(const InfoPtr& info, KRDrawingScratch& scratch);
 
     std::shared_ptr<KRAxisSelectorController> axisSelector_;
+    std::shared_ptr<KRAxisDisplay> axisDisplay_;
     bool whichAxisVisible_ = false;
     std::shared_ptr<VQDrawingPath> cachedCroppingPath_;
     InfoPtr infoForCroppingPath_;

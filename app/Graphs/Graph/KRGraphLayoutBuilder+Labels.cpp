@@ -9,6 +9,7 @@
 #include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 #include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
+#include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/KRLayoutAxis.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Graph/KRGraphLayoutBuilder.h"
@@ -80,6 +81,32 @@ bool KRGraphLayoutBuilder::turnedLabelsNeedMoreRoom() {
             more = true;
         }
     }
+    if (drawnAroundThePlotNeedsMoreRoom(pad)) more = true;
     turned_.measured = true;
+    return more;
+}
+
+bool KRGraphLayoutBuilder::drawnAroundThePlotNeedsMoreRoom(double pad) {
+    bool more = false;
+    for (const auto& command : graph_.commandsThatAreNotExcluded()) {
+        auto* c = dynamic_cast<KRDrawingCommand*>(command.get());
+        if (!c) continue;
+        auto info = std::make_shared<VQ1DAdezDrawingInfo>();
+        const int64_t i = std::clamp<int64_t>(c->whichXAxis(), 0, nX_), j = std::clamp<int64_t>(c->whichYAxis(), 0, nY_);
+        fillDrawingInfo(*info, i, j);
+        const std::optional<VQRect> box = c->extentAroundThePlot(info);
+        if (!box) continue;
+        // Each side's shortfall joins the room kept there: the plot moves
+        // away from that edge and what is drawn beside it with it.
+        auto add = [&more](double& room, double shortfall) {
+            if (shortfall <= 0.01) return;
+            room += shortfall;
+            more = true;
+        };
+        add(turned_.left, pad - box->x);
+        add(turned_.right, box->x + box->width - (W_ - pad));
+        add(turned_.below, pad - box->y);
+        add(turned_.above, box->y + box->height - (H_ - pad));
+    }
     return more;
 }

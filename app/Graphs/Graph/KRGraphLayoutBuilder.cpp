@@ -145,8 +145,10 @@ void KRGraphLayoutBuilder::placeRegion() {
     auto& mainX = static_cast<KRMainAxisLayout&>(xAxis(0));
     const double nfs = numberFontSize();
     // Below.
-    m_.b = std::max(m_.belowTitle + m_.belowTN + mainX.paddingSpaceBelow(), mainX.minimumSpaceBelow());
-    m_.bRaw = std::max(m_.belowTitleRaw + m_.belowTNRaw + mainX.paddingSpaceBelow(), mainX.minimumSpaceBelow());
+    m_.b = std::max(m_.belowTitle + m_.belowTN + mainX.paddingSpaceBelow(), mainX.minimumSpaceBelow()) +
+           px_.snap(turned_.below);
+    m_.bRaw = std::max(m_.belowTitleRaw + m_.belowTNRaw + mainX.paddingSpaceBelow(), mainX.minimumSpaceBelow()) +
+              turned_.below;
     if (canvas_) {
         m_.b = canvas_->modifySpaceBelow(m_.b, size);
         m_.bRaw = canvas_->modifySpaceBelow(m_.bRaw, size);
@@ -167,6 +169,7 @@ void KRGraphLayoutBuilder::placeRegion() {
     double a = std::max({m_.plotTitle + t, t, roundAway(0.8 * nfs)});
     if (f_.yLabels) a = std::max(a, 0.5 * style_->titleFontSize());
     if (!((L_.joinY || !f_.yLabels) && !f_.mainYLabels)) a = std::max(a, 0.5 * nfs);
+    a += turned_.above;
     m_.a = canvas_ ? canvas_->modifySpaceAbove(a, size) : a;
 
     region_ = VQRect{m_.l, m_.b, W_ - (m_.l + m_.r), H_ - (m_.b + m_.a)};

@@ -60,6 +60,10 @@ private:
     // its turned labels take, tick marks included; 0 for level labels or a
     // room the user set exactly.
     double depthOfTurnedXLabels(int64_t i, bool above) const;
+    // After placeAxes: the commands that draw around the plot (extra axes)
+    // drawn with the layout so far; true when they reach off the page (its
+    // edge less `pad`), the room they need beyond it added on each side.
+    bool drawnAroundThePlotNeedsMoreRoom(double pad);
     void padBox();
     void placeRegion();
     void placeYAxesAcross();
@@ -96,6 +100,8 @@ private:
         bool measured = false;
         std::vector<double> depth;
         double left = 0, right = 0;
+        // What the commands drawing around the plot need beyond the margins.
+        double below = 0, above = 0;
     } turned_;
     double yTop_ = 0, areaRight_ = 0;
 };

@@ -157,4 +157,23 @@ inline bool svgInksOverlap(const SvgInk& p, const SvgInk& q) {
     return true;
 }
 
+// How far the ink of the texts in an SVG (or a group of it) reaches, SVG
+// units (y down), each text turned as drawn; how many texts there are.
+struct SvgTextReach {
+    double top = INFINITY, bottom = -INFINITY, left = INFINITY, right = -INFINITY;
+    int texts = 0;
+};
+
+inline SvgTextReach svgReachOfTexts(const std::string& svg) {
+    SvgTextReach reach;
+    for (const SvgInk& ink : svgTextInks(svg)) {
+        reach.top = std::min(reach.top, ink.top());
+        reach.bottom = std::max(reach.bottom, ink.bottom());
+        reach.left = std::min(reach.left, ink.left());
+        reach.right = std::max(reach.right, ink.right());
+        ++reach.texts;
+    }
+    return reach;
+}
+
 }  // namespace document_test

@@ -411,3 +411,16 @@ std::shared_ptr<VQDrawingGroup> KRExtraAxisCommand::computeDrawingObjectForScale
     addTitle(*info, masked, f, *group, scratch);
     return group;
 }
+
+std::optional<VQRect> KRExtraAxisCommand::extentAroundThePlot(const InfoPtr& info) {
+    if (!info || !shouldDrawInStandardView() || magnifyOption() == 3) return std::nullopt;
+    // A trial drawing: what it says on the row is the real pass's to say.
+    const std::optional<std::string> explanation = errorExplanation();
+    KRDrawingScratch scratch;
+    const auto group = computeDrawingObjectForScale(info, scratch);
+    setErrorExplanation(explanation);
+    if (!group || group->count() == 0) return std::nullopt;
+    const VQRect box = group->boundingRectangle();
+    if (!std::isfinite(box.x) || !std::isfinite(box.y) || (box.width <= 0 && box.height <= 0)) return std::nullopt;
+    return box;
+}

@@ -256,13 +256,20 @@ void KRExtraAxisCommand::switchToYAxis() {
 }
 
 void KRExtraAxisCommand::adaptToGraph(const DataDocumentDrawing& graph) {
-    bool standardX = false, standardY = false;
+    // Where a new axis goes: on the side of the plot the main axes leave
+    // free (an x axis above it, a y axis right of it), its numbers facing
+    // away; drawn inside at 0 it would cross the points.
+    auto placedAsNew = [](const KRExtraAxisCommand& axis, AxisType type) {
+        return axis.axisType() == type && (axis.axisLocation() == kInside || axis.axisLocation() == kAboveOrRight);
+    };
+    bool x = false, y = false;
     for (const auto& c : graph.commandList())
         if (auto* other = dynamic_cast<KRExtraAxisCommand*>(c.get()); other && other != this) {
-            standardX = standardX || other->isStandardXAxis();
-            standardY = standardY || other->isStandardYAxis();
+            x = x || placedAsNew(*other, kXAxis);
+            y = y || placedAsNew(*other, kYAxis);
         }
-    if (standardX && !standardY) switchToYAxis();
+    axisLocation_->setTagRecordUndo(kAboveOrRight, false);
+    if (x && !y) switchToYAxis();
 }
 
 void KRExtraAxisCommand::moveUIFrom(KRDependencyBase* other) {

@@ -86,8 +86,10 @@ public:
                                                double proposed) override;
     // Turns a new extra axis into a y axis (no undo step of its own).
     void switchToYAxis();
-    // Added from the menus: a second extra axis becomes a y axis when the
-    // graph has a standard x one and no standard y one.
+    // Added from the menus: placed on the free side of the plot (an x axis
+    // above it, a y axis right of it), off the plotted points; a second
+    // extra axis becomes a y axis when the graph has an x one there or
+    // inside it and no such y one.
     void adaptToGraph(const DataDocumentDrawing& graph) override;
     // Takes over the controls of a twin of this class ("Wrong type - %@" for
     // another class) and shows the icon anew; disconnectUI drops them.
@@ -164,6 +166,9 @@ public:
     // An extra x axis is recomputed on every pass.
     bool ifCacheIsInvalid() const override { return axisType() == kXAxis; }
     std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info, KRDrawingScratch& scratch) override;
+    // The box of the whole axis as drawn with the information: its numbers
+    // turned and shrunk as they will be, its title, line and ticks.
+    std::optional<VQRect> extentAroundThePlot(const InfoPtr& info) override;
 
     KRMenuInputController& unitConversion() const { return *unitConversion_; }
     KRNumberInputController& unitInGraph() const { return *unitInGraph_; }

@@ -131,11 +131,12 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
                                "Top/Bottom X Offset", "Top/Bottom Y Offset", "Transparency", "Which Movie Time",
                                "X Anchor", "X Axis X Offset", "X Axis X Value", "X Axis Y Offset", "Y Anchor",
                                "Y Axis X Offset", "Y Axis Y Offset", "Y Axis Y Value"}},
-        // An x axis inside the graph, without unit conversion, with automatic
-        // ticks, no title and the natural room for its numbers; the
-        // reciprocal scale is kept with the document, read by no drawing.
+        // An x axis above the graph (at no value inside it), without unit
+        // conversion, with automatic ticks, no title and the natural room for
+        // its numbers; the reciprocal scale is kept with the document, read
+        // by no drawing.
         {"addExtraAxis:", {"Axis Title Offset", "Axis Units", "Graph Units", "Major Ticks Values", "Minor Ticks Values",
-                           "OU Origin", "OU Unit", "Reciprocal Sale", "Ticks Stride", "Title Offset",
+                           "OU Origin", "OU Unit", "Position Inside", "Reciprocal Sale", "Ticks Stride",
                            "X Label Height Exactly", "Y Label Width Exactly"}},
         {"addFreehand:", {"X Range", "Y Range"}},
         // Alone in the graph, the legend has nothing to list.
@@ -276,6 +277,7 @@ TEST_F(UnreadableSettings, SettingsLeftUnusedAreNamedOnceAChoiceUsesThem) {
         {"addExtraAxis:", {{"Ticks Choice", 3}}, "Major Ticks Values"},
         {"addExtraAxis:", {{"Ticks Choice", 3}}, "Minor Ticks Values"},
         {"addExtraAxis:", {{"Axis Location", 4}}, "Title Offset"},
+        {"addExtraAxis:", {{"Axis Location", 1}}, "Position Inside"},
         {"addExtraAxis:", {{"X Label Height", 20}}, "X Label Height Exactly"},
         {"addExtraAxis:", {{"Axis Type", 2}, {"Y Label Width", 20}}, "Y Label Width Exactly"},
     };

@@ -64,17 +64,40 @@ TEST(ExtraAxisInGraph, TheLayoutKeepsRoomOnTheAxissSide) {
     }
 }
 
+// Added from the menu, an axis goes where the main axes leave room: an x
+// axis above the plot, then a y axis right of it; with both there (or one
+// of each inside the plot) the next is an x axis again.
 TEST(ExtraAxisInGraph, TheSecondAddedAxisLabelsY) {
-    ExtraAxisGraph f;
-    auto first = std::dynamic_pointer_cast<KRExtraAxisCommand>(f.graph->addCommandForAction("addExtraAxis:"));
-    ASSERT_TRUE(first);
-    EXPECT_TRUE(first->isStandardXAxis());
-    auto second = std::dynamic_pointer_cast<KRExtraAxisCommand>(f.graph->addCommandForAction("addExtraAxis:"));
-    ASSERT_TRUE(second);
-    EXPECT_TRUE(second->isStandardYAxis());
-    auto third = std::dynamic_pointer_cast<KRExtraAxisCommand>(f.graph->addCommandForAction("addExtraAxis:"));
-    ASSERT_TRUE(third);
-    EXPECT_TRUE(third->isStandardXAxis()) << "both kinds are there";
+    using A = KRExtraAxisCommand;
+    auto added = [](ExtraAxisGraph& f) {
+        return std::dynamic_pointer_cast<A>(f.graph->addCommandForAction("addExtraAxis:"));
+    };
+    {
+        ExtraAxisGraph f;
+        // An axis of the graph's own left of the plot counts for neither kind.
+        auto left = f.extraAxis();
+        left->axisTypeSetting().setTagRecordUndo(A::kYAxis, false);
+        left->axisLocationSetting().setTagRecordUndo(A::kBelowOrLeft, false);
+        auto first = added(f);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->axisType(), A::kXAxis);
+        EXPECT_EQ(first->axisLocation(), A::kAboveOrRight);
+        auto second = added(f);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(second->axisType(), A::kYAxis);
+        EXPECT_EQ(second->axisLocation(), A::kAboveOrRight);
+        auto third = added(f);
+        ASSERT_TRUE(third);
+        EXPECT_EQ(third->axisType(), A::kXAxis) << "both kinds are there";
+    }
+    {
+        // A standard x axis inside the plot counts as the x one.
+        ExtraAxisGraph f;
+        ASSERT_TRUE(f.extraAxis()->isStandardXAxis());
+        auto next = added(f);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->axisType(), A::kYAxis);
+    }
 }
 
 TEST(ExtraAxisInGraph, AnSVGOfTheGraphShowsTheAxisWhereItLies) {

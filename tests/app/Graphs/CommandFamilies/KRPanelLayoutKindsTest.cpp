@@ -111,7 +111,9 @@ struct PanelLayoutKinds : command_base_test::OpenCommandFixture {
     // The names of the settings whose lines are in the open row, on any tab's
     // page, by their lines' titles ("intervalEndCap" titled "Interval End Cap",
     // or as the layout titles it).
-    std::set<std::string> lines(DataDrawingCommand& command) {
+    std::set<std::string> lines(DataDrawingCommand& command) { return lines(command, *command.rowView()->viewToToggle()); }
+    // The same, of the lines inside one view of the row (a tab's page).
+    std::set<std::string> lines(DataDrawingCommand& command, platform::View& inside) {
         std::map<std::string, std::string> byTitle;
         std::set<std::string> shared;
         const std::vector<std::string> all = command.objectNames();
@@ -126,7 +128,7 @@ struct PanelLayoutKinds : command_base_test::OpenCommandFixture {
         byTitle["Reciprocal Scale"] = "Reciprocal Sale";
         const std::set<std::string> known(all.begin(), all.end());
         std::set<std::string> names;
-        visitViews(*command.rowView()->viewToToggle(), [&](platform::View& view) {
+        visitViews(inside, [&](platform::View& view) {
             auto* label = dynamic_cast<platform::TextField*>(&view);
             // A control read out by its setting's name.
             const bool isTitle = label && !label->isEditable();
@@ -254,7 +256,8 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
          {"Whisker Locations"}, {"Whisker Bars"}},
         {"extra axis: temperatures converted", "addExtraAxis:", {}, menu("Unit Conversion", 3), {},
          {"Graph Temperature", "Axis Temperature"}, {"Unit Conversion", "Axis Range"}},
-        {"extra axis: set off from the titles", "addExtraAxis:", {}, menu("Axis Location", 2), {"Position Inside"},
+        {"extra axis: set off from the titles", "addExtraAxis:", {menu("Axis Location", 1)}, menu("Axis Location", 2),
+         {"Position Inside"},
          {"Title Offset"}, {"Axis Location"}},
         {"extra axis: a y axis", "addExtraAxis:", {menu("Axis Type", 1)}, menu("Axis Type", 2), {"X Label Height", "X Room For Ticks"},
          {"Y Label Width", "Y Room For Ticks"}, {"Axis Type", "Prefix"}},
@@ -357,6 +360,63 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
         }
         for (const std::string& name : c.stays) EXPECT_TRUE(before.count(name) && after.count(name)) << name;
     }
+}
+
+// The style sheet's and the canvas's rows in the sections of what they
+// hold, each setting's line on one tab's page only, none left over in a
+// group of another kind's (a "Data" or "Markers" tab); the canvas's Axes
+// tab, with the stacking of split axes, comes once there is a split axis.
+TEST_F(PanelLayoutKinds, TheStyleSheetAndTheCanvasShowTheirSections) {
+    struct Section {
+        const char* tab;
+        std::vector<std::string> some;  // lines the page shows, among others
+    };
+    struct Row {
+        const char* type;
+        std::vector<Section> sections;
+    };
+    const Row rows[] = {
+        {"Style Settings",
+         {{"Fonts", {"Main Font Style", "User Font Style"}},
+          {"Lines", {"Line Width", "Marker Size", "Line 1", "Line 4"}},
+          {"Colors", {"Color 1", "Color 7", "Color 14"}},
+          {"Grid", {"Grid X and/or Y", "Grid Style", "Minor Grid Width"}},
+          {"Axes", {"Box Style", "Axis Line Color", "Tick Placement", "Tick Size", "Decimal Separator", "Language"}}}},
+        {"Canvas Settings",
+         {{"Size", {"Drawing Size Method", "Drawing Magnification"}},
+          {"Title", {"Title", "Title Font Style", "Below Title"}},
+          {"Margins", {"Left", "Right", "Above", "Below"}},
+          {"Fill", {"Background", "Axis Background", "FG"}}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.type);
+        std::shared_ptr<DataDrawingCommand> command = open(row.type);
+        ASSERT_TRUE(command);
+        std::shared_ptr<platform::TabView> tabs = command->settingGroupTabs();
+        ASSERT_TRUE(tabs);
+        ASSERT_EQ(tabs->numberOfTabs(), static_cast<int>(row.sections.size()));
+        std::map<std::string, int> pagesOf;
+        for (int i = 0; i < tabs->numberOfTabs(); ++i) {
+            const platform::TabView::Tab& tab = tabs->tabAtIndex(i);
+            EXPECT_EQ(tab.label, row.sections[static_cast<size_t>(i)].tab);
+            if (!tab.page) continue;
+            const std::set<std::string> onPage = lines(*command, *tab.page);
+            for (const std::string& name : onPage) ++pagesOf[name];
+            for (const std::string& name : row.sections[static_cast<size_t>(i)].some)
+                EXPECT_TRUE(onPage.count(name)) << name << " is not on the " << tab.label << " page";
+        }
+        for (const std::string& name : lines(*command)) EXPECT_EQ(pagesOf[name], 1) << name;
+    }
+    // A split axis: the stacking choice shows on the canvas's Axes page.
+    std::shared_ptr<DataDrawingCommand> canvas = open("Canvas Settings");
+    splitAxis()(*canvas, *doc);
+    platform::RunLoop::main().drain();
+    std::shared_ptr<platform::TabView> tabs = canvas->settingGroupTabs();
+    ASSERT_TRUE(tabs);
+    const int axes = tabs->numberOfTabs() - 1;
+    ASSERT_EQ(tabs->tabAtIndex(axes).label, "Axes");
+    ASSERT_TRUE(tabs->tabAtIndex(axes).page);
+    EXPECT_TRUE(lines(*canvas, *tabs->tabAtIndex(axes).page).count("Stacking Choice"));
 }
 
 }  // namespace panel_layout_kinds_test

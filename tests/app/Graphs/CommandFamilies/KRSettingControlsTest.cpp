@@ -13,6 +13,8 @@
 #include "app/Document/KRDocumentToolbar.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
+#include "app/Graphs/Commands/KRAxisSelectorController.h"
+#include "app/Graphs/Commands/MBAxisSelector.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
@@ -364,7 +366,6 @@ TEST_F(SettingControls, AChangeThroughAControlIsSavedAndUndone) {
              ASSERT_TRUE(menu);
              EXPECT_GT(menu->numberOfItems(), 3);
          }},
-        {"addScatter:", "Axis", pickAnother},
         {"addScatter:", "Point Color Method", pickAnother},
         {"addScatter:", "Point Marker Scheme", pickAnother},
         {"addScatter:", "Mask", pickAnother},
@@ -779,33 +780,37 @@ TEST_F(SettingControls, AKindsMenuListsItsItemsAndTheChoiceIsSaved) {
     }
 }
 
-// The axis line offers the pairs of the graph's axes, the list growing
-// with an axis added while it is open; a pair chosen is saved by number.
-TEST_F(SettingControls, TheAxisLineOffersTheGraphsAxisPairs) {
+// The axis line is the grid of the graph's axes (a column per x axis, a row
+// per y axis), growing with the axes added while it is open; a press
+// released on a cell chooses it, saved by number and undone in one step.
+TEST_F(SettingControls, TheAxisLineIsTheGridOfTheGraphsAxes) {
     std::shared_ptr<DataDrawingCommand> command = add("addScatter:");
     ASSERT_TRUE(command);
     std::shared_ptr<platform::View> control = controlOnLine(*command->rowView()->viewToToggle(), "Axis");
-    auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
-    ASSERT_TRUE(popUp);
-    ASSERT_EQ(popUp->numberOfItems(), 1);
-    EXPECT_EQ(popUp->itemAtIndex(0)->title(), "X axis 1, Y axis 1");
+    auto* grid = dynamic_cast<MBAxisSelector*>(control.get());
+    ASSERT_TRUE(grid) << "the axis line is no grid";
+    ASSERT_TRUE(grid->usedInController());
+    EXPECT_EQ(grid->usedInController()->numberOfX(), 1);
     ASSERT_TRUE(graph->addSplitXAxis());
     ASSERT_TRUE(graph->addSplitYAxis());
     platform::RunLoop::main().drain();
-    auto context = platform::GraphicsContext::createBitmap(200, 20, 200, 20);
-    popUp->drawRect(*context, popUp->bounds());
-    std::vector<std::string> titles;
-    for (int i = 0; i < popUp->numberOfItems(); ++i) titles.push_back(popUp->itemAtIndex(i)->title());
-    EXPECT_EQ(titles, (std::vector<std::string>{"X axis 1, Y axis 1", "X axis 1, Y axis 2", "X axis 2, Y axis 1",
-                                                "X axis 2, Y axis 2"}));
+    EXPECT_EQ(grid->usedInController()->numberOfX(), 2);
+    EXPECT_EQ(grid->usedInController()->numberOfY(), 2);
+    auto context = platform::GraphicsContext::createBitmap(60, 20, 60, 20);
+    grid->drawRect(*context, grid->bounds());
     doc->undoManager()->removeAllActions();
-    popUp->userSelects(2);
+    // The second column, the first row: x axis 2 (number 1), the main y axis.
+    const platform::GraphicsPoint cell = grid->convertPointToView({grid->width() * 0.75, 2}, nullptr);
+    platform::EventTracking::resetForTesting();
+    platform::EventTracking::post(platform::Event::mouse(platform::EventType::LeftMouseUp, cell));
+    grid->mouseDown(platform::Event::mouse(platform::EventType::LeftMouseDown, cell));
     const platform::PropertyList saved = *command->propertyList(platform::PropertyList()).get("Axis");
     EXPECT_EQ(saved.get("Which X")->asInteger(), 1);
     EXPECT_EQ(saved.get("Which Y")->asInteger(), 0);
+    ASSERT_TRUE(doc->undoManager()->canUndo());
     doc->undoManager()->undo();
-    popUp->drawRect(*context, popUp->bounds());
-    EXPECT_EQ(popUp->titleOfSelectedItem(), "X axis 1, Y axis 1");
+    EXPECT_EQ(command->propertyList(platform::PropertyList()).get("Axis")->get("Which X")->asInteger(), 0);
+    EXPECT_EQ(grid->selectedX(), 0);
 }
 
 // A segmented choice's line is a row of the segments as the kind names

@@ -27,24 +27,8 @@ namespace fs = std::filesystem;
 namespace turned_x_labels_test {
 namespace {
 
-// How far the ink of the texts in the group reaches (SVG units, y down),
-// each turned as drawn.
-struct Reach {
-    double top = INFINITY, bottom = -INFINITY, left = INFINITY, right = -INFINITY;
-    int texts = 0;
-};
-
-Reach reachOfTexts(const std::string& group) {
-    Reach reach;
-    for (const document_test::SvgInk& ink : document_test::svgTextInks(group)) {
-        reach.top = std::min(reach.top, ink.top());
-        reach.bottom = std::max(reach.bottom, ink.bottom());
-        reach.left = std::min(reach.left, ink.left());
-        reach.right = std::max(reach.right, ink.right());
-        ++reach.texts;
-    }
-    return reach;
-}
+using Reach = document_test::SvgTextReach;
+const auto reachOfTexts = document_test::svgReachOfTexts;
 
 struct TurnedLabels : document_test::BatchFixture {};
 

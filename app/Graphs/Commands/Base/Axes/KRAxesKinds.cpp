@@ -92,42 +92,59 @@ std::shared_ptr<const KRPanelLayout> mainAxisPanelLayout() {
         });
 }
 
-// The style sheet's lines: the tick details only while ticks are drawn; the
-// frame's offset only for the frames that have one, the offset's value only
-// when it is specified.
+// The style sheet's lines, in the sections of what it holds: the five
+// fonts; the main line, marker and dash definitions; the fourteen numbered
+// colours; the grid lines; the frame, axis lines and tick marks (the tick
+// details only while ticks are drawn; the frame's offset only for the
+// frames that have one, its value only when it is specified) with the
+// separators and language of the numbers they label.
 std::shared_ptr<const KRPanelLayout> stylePanelLayout() {
-    return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({
-        {KRSettingGroups::kData,
+    std::vector<KRPanelEntry> colors;
+    for (int n = 1; n <= 14; ++n) colors.emplace_back("Color " + std::to_string(n));
+    return std::make_shared<KRPanelLayout>(std::vector<KRPanelGroupLayout>{
+        {"Fonts", {"Main Font Style", "Title Font Style", "Axis Font Style", "Label Font Style", "User Font Style"}},
+        {"Lines",
+         {"Line Color", "Line Width", "Point Color", "Marker Size", "Line 1", "Line 2", "Line 3", "Line 4"}},
+        {"Colors", std::move(colors)},
+        // A grid's style stays in sight when the graph draws none: an extra
+        // axis's grid lines may follow it.
+        {"Grid",
+         {"Grid X and/or Y", "Grid Style", "Grid Color", "Grid Width", "Minor Grid X and/or Y", "Minor Grid Style",
+          "Minor Grid Color", "Minor Grid Width"}},
+        {"Axes",
          {"Box Style",
           KRShownWhen("Box Style", {"3", "5"},
-                      {"Box Style Offset",
-                       KRShownWhen("Box Style Offset", {"10"}, {"Box Style Offset Specified"})})}},
-        {KRSettingGroups::kAxes,
-         {"Tick Placement",
+                      {"Box Style Offset", KRShownWhen("Box Style Offset", {"10"}, {"Box Style Offset Specified"})}),
+          "Axis Position", "Axis Color", "Axis Line Color", "Tick Placement",
           KRShownUnless("Tick Placement", {"1"},
-                        {"Tick Size", "Draw Minor Tick Marks", "Draw Mirrored Tick Marks", "Draw If No Grid"})}},
-    }));
+                        {"Tick Size", "Draw Minor Tick Marks", "Draw Mirrored Tick Marks", "Draw If No Grid"}),
+          "Decimal Separator", "Thousand Separator", "Language"}},
+    });
 }
 
-// The canvas's lines: the given size only when the drawing does not take its
-// view's; the stacking of split axes only while the graph has one; the
-// export switch only while there is a background to export; the exact space
-// under the title only when it is asked for.
+// The canvas's lines: its size (the given size only when the drawing does
+// not take its view's); the plot title with its spacing (the exact space
+// under it only when it is asked for); the margins; the fills (the export
+// switch only while there is a background to export); the stacking of
+// split axes only while the graph has one.
 std::shared_ptr<const KRPanelLayout> canvasPanelLayout() {
     return std::make_shared<KRPanelLayout>(
-        KRPanelLayout::commonGroupsAnd({
-            {KRSettingGroups::kData,
+        std::vector<KRPanelGroupLayout>{
+            {"Size",
              {"Drawing Size Method", KRShownUnless("Drawing Size Method", {"1"}, {"Drawing Size"}),
-              "Drawing Magnification", KRShownWhen("Split Axes", {"Some"}, {"Stacking Choice"})}},
-            // The Fill page holds the background alone: its gradient's line
-            // says "Gradient" and leaves its pop-up the room to read.
-            {KRSettingGroups::kFill,
-             {"Background", KRTitled("Background Gradient", "Gradient"),
-              KRShownUnless("Background Type", {"1"}, {"Export Background"})}},
-            {KRSettingGroups::kLabels,
-             {"Title Font Style", "Title", "Title Alignment", "Above Title", "Below Title",
+              "Drawing Magnification"}},
+            {"Title",
+             {"Title", "Title Font Style", "Title Alignment", "Above Title", "Below Title",
               KRShownWhen("Below Title", {"10"}, {"Below Title Exactly"})}},
-        }),
+            {"Margins", {"Left", "Right", "Above", "Below"}},
+            // The background's gradient line says "Gradient" and leaves its
+            // pop-up the room to read.
+            {"Fill",
+             {"Background", KRTitled("Background Gradient", "Gradient"),
+              KRShownUnless("Background Type", {"1"}, {"Export Background"}), "Axis Background",
+              KRTitled("FG", "Foreground")}},
+            {"Axes", {KRShownWhen("Split Axes", {"Some"}, {"Stacking Choice"})}},
+        },
         std::vector<KRPanelLayout::Derived>{
             {"Background Type", {"Background"}, [](const DataDrawingCommand& command) {
                  auto* fill = dynamic_cast<KRFillStyleInputController*>(command.objectWithName("Background"));

@@ -65,6 +65,8 @@ public:
     std::string titleWithoutListPosition() const override { return "Main Axis"; }
     std::optional<std::string> helpDocument() const override { return std::string("Settings/Axis"); }
     bool allowAxisSelector() const override { return false; }
+    // Its row's display: the main x and y axes among the graph's axes.
+    std::optional<std::pair<int, int64_t>> axisDisplayed() const override { return std::pair<int, int64_t>{0, 0}; }
     bool canBeDragged() const override { return false; }
     int64_t memoryUsed() const override { return 0; }
 

@@ -1,4 +1,6 @@
 #include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
+
+#include "app/Graphs/Commands/KRAxisDisplay.h"
 #include "app/Graphs/Commands/Base/Axes/KRAxisMenus.h"
 #include "app/Graphs/Commands/Base/Axes/KRAxisTickSettings.h"
 
@@ -66,6 +68,10 @@ int64_t KRSingleAxisCommand::axisNumber() const {
     auto* graph = KRCartesianGraphLink::of(insideDrawing());
     if (!graph) return 0;
     return isXAxis() ? graph->numberOfXAxis(this) : graph->numberOfYAxis(this);
+}
+
+std::optional<std::pair<int, int64_t>> KRSingleAxisCommand::axisDisplayed() const {
+    return std::pair<int, int64_t>{isXAxis() ? KRAxisDisplay::kXAxis : KRAxisDisplay::kYAxis, axisNumber()};
 }
 
 std::string KRSingleAxisCommand::rowTitle() const {

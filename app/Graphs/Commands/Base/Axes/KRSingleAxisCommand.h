@@ -71,11 +71,17 @@ public:
     std::optional<std::string> stringForSpotLight() const override;
     std::string description() const;
     bool allowAxisSelector() const override { return false; }
-    // A split axis has no axis choice of its own.
-    void setAxisWithXCountYCount(int64_t, int64_t) override {}
+    // A split axis has no axis choice of its own; its row's display shows
+    // where it sits among the axes.
+    void setAxisWithXCountYCount(int64_t, int64_t) override { updateAxisDisplay(); }
     int64_t memoryUsed() const override { return 0; }
     // Its number among the axes of its direction (the graph's count; 0 outside a Cartesian graph).
     int64_t axisNumber() const;
+
+protected:
+    std::optional<std::pair<int, int64_t>> axisDisplayed() const override;
+
+public:
 
     // ---- settings ----
     void createForCommandLine() override;
