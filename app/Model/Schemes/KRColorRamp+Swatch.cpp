@@ -7,10 +7,10 @@
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 
-std::shared_ptr<VQDrawingGroup> KRColorRamp::swatch(const VQRect& frame) const {
+std::shared_ptr<VQDrawingGroup> KRColorRamp::swatch(const VQRect& frame, int64_t samples) const {
     auto group = VQDrawingGroup::create();
     group->setGroupFrame(frame);
-    const int64_t w = int64_t(frame.width);
+    const int64_t w = samples > 0 ? samples : int64_t(frame.width);
     if (w < 1 || frame.height <= 0) return group;
     auto values = VQDoubleArrayContainer::createArrayOfSizeMN(uint64_t(w), 1);
     if (!values) return group;

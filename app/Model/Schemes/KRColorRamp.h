@@ -70,10 +70,10 @@ public:
     static Ptr fromTo(const VQColor& start, const VQColor& end);
 
     // The ramp drawn across the rectangle, its minimum at the left and its
-    // maximum at the right, a sample a point of the width: a group of the
-    // rectangle as its frame, empty where there is nothing to draw. What
-    // previews, rows and menus show of a ramp.
-    std::shared_ptr<VQDrawingGroup> swatch(const VQRect& frame) const;
+    // maximum at the right, in the samples given (0: a sample a point of
+    // the width): a group of the rectangle as its frame, empty where there
+    // is nothing to draw. What previews, rows and menus show of a ramp.
+    std::shared_ptr<VQDrawingGroup> swatch(const VQRect& frame, int64_t samples = 0) const;
 
 protected:
     // Same kind and both ends equal as numbers (NaN is never equal).

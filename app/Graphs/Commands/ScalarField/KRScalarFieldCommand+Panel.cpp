@@ -259,7 +259,7 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::rampSwatch(int32_t tag) {
     const KRColorRamp::Ptr ramp = defaultRampNumberMinMax(tag, 0, 1);
     if (!ramp) return nullptr;
     const VQRect inside{0.5, 0.5, 71, 13};
-    std::shared_ptr<VQDrawingGroup> colours = ramp->swatch(inside);
+    std::shared_ptr<VQDrawingGroup> colours = ramp->swatch(inside, 101);
     auto frame = VQDrawingPathRectangle::createWithRect(inside);
     if (!colours || colours->count() == 0 || !frame) return nullptr;
     frame->setCurveStyle(VQDrawingStyleCurve::createWithColor(VQColor::rgb(0, 0, 0), 1));

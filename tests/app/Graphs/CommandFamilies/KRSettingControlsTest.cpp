@@ -554,10 +554,10 @@ TEST_F(SettingControls, TheAxesRotationAndTheGridStylesHaveControls) {
     EXPECT_FALSE(style->shouldDrawGrid());
 }
 
-// The fill's gradient line offers the gradient's kinds by name (its type
-// menu's presets are pictures without a title); the choice is the fill's,
+// The fill's gradient line offers the gradient's kinds: the two presets as
+// their pictures (no title), the others by name; the choice is the fill's,
 // saved and undone.
-TEST_F(SettingControls, TheFillGradientOffersItsKindsByName) {
+TEST_F(SettingControls, TheFillGradientOffersItsPresetsAsPicturesAndItsOtherKindsByName) {
     std::shared_ptr<DataDrawingCommand> command;
     std::shared_ptr<platform::View> control = controlOfNew("addHistogram:", "Fill Gradient", command);
     ASSERT_TRUE(command && control);
@@ -565,7 +565,10 @@ TEST_F(SettingControls, TheFillGradientOffersItsKindsByName) {
     ASSERT_TRUE(popUp);
     std::vector<std::string> titles;
     for (int i = 0; i < popUp->numberOfItems(); ++i) titles.push_back(popUp->itemAtIndex(i)->title());
-    EXPECT_EQ(titles, (std::vector<std::string>{"Preset Gradient 1", "Preset Gradient 2", "2 Colors", "3 Colors"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"", "", "2 Colors", "3 Colors"}));
+    for (int i : {0, 1})
+        EXPECT_EQ(popUp->itemAtIndex(i)->imageName(),
+                  KRColorGradientSelectorController::presetImageName(popUp->itemAtIndex(i)->tag()));
     auto* fill = dynamic_cast<KRFillStyleInputController*>(command->objectWithName("Fill"));
     ASSERT_TRUE(fill);
     KRMenuInputController& kind = fill->fillGradient().gradientType();
