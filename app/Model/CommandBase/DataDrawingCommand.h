@@ -506,6 +506,11 @@ public:
     // The control of the named setting in the settings view
     // (KRSettingControls: its pop-up, field, well, check box or font button).
     std::shared_ptr<platform::View> settingControl(const std::string& name);
+    // The height the lines of these names take in an area of the width: a
+    // line whose choices' titles need more room than its title leaves it
+    // takes two, its control under its title, as wide as the area lets it.
+    double settingLinesHeight(const std::vector<std::string>& names, double width) const;
+    bool lineControlGoesUnderTitle(const std::string& name, double width) const;
     // The exclude and hide settings, which the row shows as its icons.
     bool isRowSwitch(const std::string& name) const;
     // The settings that have a line of their own: all but the row's
@@ -710,8 +715,8 @@ protected:
     // The height the grouped lines take (addGroupedSettingLines) with the
     // group of that title shown (the first when none has it): the tabs'
     // strip and that group's lines.
-    static double groupedLinesHeight(const std::vector<KRSettingGroup>& groups, double width = kRowWidth,
-                                     const std::string& shown = {});
+    double groupedLinesHeight(const std::vector<KRSettingGroup>& groups, double width = kRowWidth,
+                              const std::string& shown = {}) const;
     // The same for the lines of these names, with the group the user chose last.
     double shownGroupedLinesHeight(const std::vector<std::string>& names, double width = kRowWidth) const;
     // Whether the grouped lines' tab view is as tall as the page shown (the
