@@ -135,8 +135,73 @@ def line_and_marker_pictures(display):
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
 
+def solid_block(image, box, row):
+    """A strip of colour in the row, not text: ink 40 pixels wide or more
+    that fills most of its box."""
+    mask = row_ink(image, box, row)
+    columns = np.where(mask.sum(axis=0) >= 6)[0]
+    runs = screens.runs(mask.sum(axis=0) >= 6, 1)
+    widest = max((b - a for a, b in runs), default=0)
+    return len(columns) > 0 and widest >= 40
+
+
+def new_item_then_listed(display, at, name, count):
+    """The pop-up at the point opened, its last row (the item that makes a
+    new scheme or map) clicked; opened again, the list has a row more:
+    answers its screenshot, box and rows, and the rows of the first list."""
+    image, box, rows = opened_pop_up(display, at, f"{name}-items")
+    check(len(rows) == count, f"the pop-up lists {len(rows)} rows, not {count}")
+    click_row(display, box, rows[-1])
+    display.settle(1.5)
+    # The variables panel the new item opens takes the keys: the pop-up is clicked again.
+    image, box, again = opened_pop_up(display, at, f"{name}-listed")
+    check(len(again) == count + 1, f"after its new item the pop-up lists {len(again)} rows, not {count + 1}")
+    return image, box, again
+
+
+def scheme_and_map_pictures(display):
+    from funclib_road import pre_release_bundle
+    pre_release_bundle(display)
+    road = Road(display, "m", CSV)
+    # The scalar field's colour map: "Predefined Ramp" and the item that makes a
+    # discrete colour map; the map made, it is listed with its colours beside it.
+    lines = road.add("Scalar", "scalar-field", screens.COMMANDS_MENU_PRE_RELEASE)
+    at = lines.at("Color Map", group="Line")
+    image, box, rows = new_item_then_listed(display, at, "m02-color-map", 2)
+    # The new map's one colour (black, as its row in the definitions says) as a strip.
+    check(solid_block(image, box, rows[1]), "the new colour map's row shows no strip of its colours")
+    check(not solid_block(image, box, rows[0]) and not solid_block(image, box, rows[2]),
+          "rows other than the map's show a strip")
+    display.key("Escape")
+    display.settle(0.8)
+
+    # A points command's marker scheme: the scheme made from its pop-up is
+    # listed with its markers beside its name.
+    lines = road.add("Points", "points", screens.COMMANDS_MENU_PRE_RELEASE)
+    at = lines.at("Point Marker Scheme", group="Markers")
+    image, box, rows = new_item_then_listed(display, at, "m03-marker-scheme", 2)
+    # The new scheme (no name yet) shows its one marker after the tick: a blob as tall as it is wide.
+    mask = row_ink(image, box, rows[1])
+    pieces = screens.runs(mask.any(axis=0), 2)
+    a, b = pieces[-1]
+    tall = np.where(mask[:, a:b].any(axis=1))[0]
+    check(6 <= b - a <= 20 and len(tall) >= 8 and abs((b - a) - len(tall)) <= 3,
+          f"the new marker scheme's row shows no marker (its ink in pieces {pieces})")
+    display.key("Escape")
+    display.settle(0.8)
+
+    # A bracket's connector: its longest choice whole on a pop-up under its title.
+    lines = road.add("Bracket", "bracket", screens.COMMANDS_MENU_PRE_RELEASE)
+    lines.at("Horizontal Connector")
+    shot(display, "m04-bracket")
+    x, y, w, h = lines.widgets.now()["Horizontal Connector"]
+    check(w >= 150, f"the connector's pop-up is {w} points wide: too narrow for \"Beyond the Outer Point\"")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
 def main():
-    screens.run_steps([line_and_marker_pictures], Display)
+    screens.run_steps([line_and_marker_pictures, scheme_and_map_pictures], Display)
 
 
 if __name__ == "__main__":
