@@ -29,6 +29,7 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRPatternInputController.h"
 #include "app/Settings/InputControllers/KRVariableLink.h"
+#include "app/Settings/InputControllers/KRVariableSelectorController.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/MenuPictures.h"
@@ -226,6 +227,10 @@ TEST_F(PopUpPictures, SchemesAndColourMapsShowTheirPicturesBesideTheirNames) {
     };
     auto colourScheme = std::make_shared<KRColorSchemeInputController>();
     auto mapInput = std::make_shared<KRColorMapInputController>();
+    // A setting that takes a colour scheme among other variables (a box's colour scheme).
+    auto anyScheme = std::make_shared<KRVariableSelectorController>();
+    anyScheme->setAcceptableTypes({"Color Scheme", "Color Ramp"});
+    points->connectWithName(anyScheme, "Pictured Variable");
     points->connectWithName(colourScheme, "Pictured Color Scheme");
     points->connectWithName(mapInput, "Pictured Color Map");
     KRInputController* markerScheme = nullptr;
@@ -234,7 +239,7 @@ TEST_F(PopUpPictures, SchemesAndColourMapsShowTheirPicturesBesideTheirNames) {
             markerScheme = points->objectWithName(name);
     ASSERT_TRUE(markerScheme);
     for (const Case& c : {Case{"colour scheme", colourScheme.get(), colours}, Case{"marker scheme", markerScheme, markers},
-                          Case{"colour map", mapInput.get(), map}}) {
+                          Case{"colour map", mapInput.get(), map}, Case{"a variable", anyScheme.get(), colours}}) {
         SCOPED_TRACE(c.what);
         std::shared_ptr<platform::View> control = KRSettingControls::controlFor(c.input);
         ASSERT_TRUE(control);
