@@ -7,7 +7,8 @@ pop-up lists "No Line" and then the solid line and the eight dash patterns
 as pictures, each its own; the dashed one picked with the mouse is what the
 graph draws and what the pop-up's face shows. Its Point Style pop-up lists
 the markers as pictures, each its own (a dozen in sight, the list
-scrolling); the circle picked draws circles.
+scrolling); the circle picked draws circles. A histogram's Fill pop-up
+shows a sample of each kind of fill beside its title.
 
 In a pre-release build a scalar field's Color Map pop-up makes a discrete
 colour map, which the pop-up then lists with its colours beside it; a
@@ -131,6 +132,16 @@ def line_and_marker_pictures(display):
     circles = shot_until(display, "p08-circles", lambda i: changed_pixels(before, i, graph) > 60)
     check(changed_pixels(before, circles, graph) > 60, "the circle picked draws no markers")
     check(changed_pixels(before, circles, face) > 10, "the point style pop-up's face does not show the circle")
+    display.key("Escape")
+
+    # A histogram's fill: its kinds but "No Fill" show a framed sample beside their titles.
+    lines = road.add("Histogram", "histogram")
+    image, box, rows = opened_pop_up(display, lines.at("Fill", group="Fill"), "p09-fill-pop-up")
+    check(len(rows) == 4, f"the fill pop-up lists {len(rows)} kinds, not 4")
+    last = [b - a for a, b in (screens.runs(row_ink(image, box, row).any(axis=0), 2)[-1] for row in rows)]
+    check(last[0] < 25 and all(width >= 25 for width in last[1:]),
+          f"the fill kinds do not show their samples (the widths of their rows' last ink: {last})")
+    display.key("Escape")
     faults = log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 

@@ -595,7 +595,10 @@ std::shared_ptr<platform::View> compositeControl(KRInputController* input) {
     if (auto* line = dynamic_cast<KRLineStyleInputController*>(input)) return lineStyleControl(*line);
     if (auto* fill = dynamic_cast<KRFillStyleInputController*>(input)) {
         const std::shared_ptr<platform::PopUpButton>& held = fill->fillStyle().popUpMenu();
-        return held && held->numberOfItems() > 0 ? unshown(held) : fillStyleControl(*fill);
+        std::shared_ptr<platform::View> control = held && held->numberOfItems() > 0 ? unshown(held) : fillStyleControl(*fill);
+        // Each kind of fill beside its title as this fill would draw it.
+        if (auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get())) fill->showSamplesIn(*popUp->menu());
+        return control;
     }
     if (auto* labels = dynamic_cast<KRLabelFormatter*>(input))
         return labels->numberFormatter() ? menuControl(*labels->numberFormatter()) : nullptr;

@@ -1,7 +1,7 @@
 // The pictures in the pop-ups of the settings lines: every item shown by a
 // picture has one that draws something, the line styles, markers, gradient
 // presets and hatch patterns show as their pictures in every kind that
-// offers them, each picture its own; the document's colour schemes, marker
+// offers them, each picture its own, and a fill's kinds as the fill draws them; the document's colour schemes, marker
 // schemes and colour maps show theirs beside their names, following edits.
 #include <gtest/gtest.h>
 
@@ -23,6 +23,8 @@
 #include "app/Settings/InputControllers/KRColorGradientSelectorController.h"
 #include "app/Settings/InputControllers/KRColorMapInputController.h"
 #include "app/Settings/InputControllers/KRColorSchemeInputController.h"
+#include "app/Settings/InputControllers/KRColorSelectorController.h"
+#include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMarkerMenus.h"
 #include "app/Settings/InputControllers/KRMarkerSchemeInputController.h"
@@ -269,4 +271,28 @@ TEST_F(PopUpPictures, SchemesAndColourMapsShowTheirPicturesBesideTheirNames) {
     ASSERT_FALSE(scheme->allLines().empty());
     ASSERT_TRUE(scheme->addLineAfter(scheme->allLines().back().get()));
     EXPECT_NE(drawnPicture(name), before) << "a scheme with another colour shows the same picture";
+}
+
+// A fill's type pop-up shows each kind of fill beside its title as this
+// fill draws it: a solid colour, a pattern and a gradient, each its own,
+// the solid one in the fill's colour as it is when the menu shows.
+TEST_F(PopUpPictures, AFillsKindsShowAsTheFillDrawsThem) {
+    std::shared_ptr<DataDrawingCommand> command = add("addHistogram:");
+    ASSERT_TRUE(command);
+    auto* fill = dynamic_cast<KRFillStyleInputController*>(command->objectWithName("Fill"));
+    ASSERT_TRUE(fill);
+    std::shared_ptr<platform::View> control = KRSettingControls::controlFor(fill);
+    auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
+    ASSERT_TRUE(popUp);
+    const Shown shown = picturesOf(*popUp, true, true);
+    EXPECT_EQ(shown.faults, "");
+    for (int32_t tag : {KRFillStyleInputController::kSolid, KRFillStyleInputController::kPattern,
+                        KRFillStyleInputController::kGradient})
+        EXPECT_TRUE(shown.pictures.count(tag)) << "no sample beside the fill kind " << tag;
+    EXPECT_EQ(distinct(shown.pictures), shown.pictures.size());
+    EXPECT_FALSE(shown.pictures.count(KRFillStyleInputController::kNothing)) << "no fill has no sample";
+    const std::string solid = popUp->itemAtIndex(popUp->indexOfItemWithTag(KRFillStyleInputController::kSolid))->imageName();
+    const std::optional<std::string> before = drawnPicture(solid);
+    fill->fillColor().setColorRecordUndo(VQColor::rgb(1, 0, 0), false);
+    EXPECT_NE(drawnPicture(solid), before) << "the solid sample does not follow the fill's colour";
 }
