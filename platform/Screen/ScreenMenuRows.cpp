@@ -84,10 +84,10 @@ GtkWidget* menuRows(const std::vector<std::shared_ptr<MenuItem>>& entries, int s
         }
         const std::string label = (int(i) == selected ? "\u2713 " : "   ") + item->title();
         GtkWidget* row = gtk_button_new_with_label(label.c_str());
-        // Its picture after its title, or in place of one.
         if (GtkWidget* picture = menuPicture(item->imageName())) {
+            // The picture stands for the item, or shows what its title names (a scheme's colours).
             GtkWidget* both = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 2);
-            gtk_box_append(GTK_BOX(both), gtk_label_new(label.c_str()));
+            gtk_box_append(GTK_BOX(both), gtk_label_new(item->title().empty() ? label.c_str() : (label + "  ").c_str()));
             gtk_box_append(GTK_BOX(both), picture);
             gtk_button_set_child(GTK_BUTTON(row), both);
         }

@@ -2,7 +2,7 @@
 // The rows of a pop-up's or contextual menu's list on the display: a flat
 // GTK button per item, its title after a tick for the selected one, a line
 // for a separator, hidden items left out, an item's picture where it has
-// one and no title; a disabled item is insensitive, its tool tip (the
+// one (after its title, or in its place); a disabled item is insensitive, its tool tip (the
 // reason it cannot be chosen) shown over it. A row that stands for a
 // submenu opens it by Right as by Return. Main thread only.
 #include <memory>

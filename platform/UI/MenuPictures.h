@@ -1,8 +1,9 @@
 #pragma once
 // The pictures that menu items show by name in place of a title (a marker,
 // a bar type): each drawn by whoever gave it its name, at the size it gave.
-// A display showing a menu or a pop-up's face draws an item's picture where
-// the item has one and no title. Main thread only.
+// A display showing a menu draws an item's picture after its title, or in
+// its place where it has none; a pop-up's face shows the picture of a
+// selected item without a title. Main thread only.
 #include <functional>
 #include <optional>
 #include <string>

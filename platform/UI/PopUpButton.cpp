@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/UI/Appearance.h"
+#include "platform/UI/MenuPictures.h"
 
 namespace platform {
 
@@ -70,8 +72,14 @@ double PopUpButton::widthForTitle(const std::string& title) {
 
 double PopUpButton::widthForTitles() const {
     double width = kArrowRoom;
-    for (const std::shared_ptr<MenuItem>& item : menu_->items())
-        if (item && !item->isSeparator()) width = std::max(width, widthForTitle(item->title()));
+    for (const std::shared_ptr<MenuItem>& item : menu_->items()) {
+        if (!item || item->isSeparator()) continue;
+        width = std::max(width, widthForTitle(item->title()));
+        // An item shown by its picture shows it whole on the face.
+        if (const std::optional<GraphicsSize> picture = item->title().empty() ? MenuPictures::size(item->imageName())
+                                                                              : std::nullopt)
+            width = std::max(width, std::ceil(picture->width + kScreenArrowRoom));
+    }
     return width;
 }
 

@@ -55,7 +55,8 @@ public:
     std::string displayedTitle() const;
     // The width at which every item's title shows whole: as displayedTitle
     // measures it, and as the display draws it in the interface font at
-    // the controls' size (grown with the desktop's), with the arrow's room.
+    // the controls' size (grown with the desktop's), with the arrow's room;
+    // an item shown by its picture (MenuPictures) as wide as the picture.
     double widthForTitles() const;
     // The width at which one title shows whole, measured the same way.
     static double widthForTitle(const std::string& title);

@@ -747,7 +747,8 @@ def colour_map_pop_up(display):
     screens.pick_from_pop_up(display, "61-ramp-items", at, NEW_DISCRETE_MAP)
     made = shot_until(display, "62-discrete-map-made", lambda i: changed_pixels(before, i, definitions) > 200, 10)
     check(changed_pixels(before, made, definitions) > 200, "no colour map's row shows in the definitions list")
-    check(screens.ink(made, pop_up) < 5, "the pop-up still shows the predefined ramp, not the new (unnamed) map")
+    # The new map has no name yet: the pop-up shows its colours in place of the predefined ramp's title.
+    check(changed_pixels(before, made, pop_up) > 20, "the pop-up still shows the predefined ramp, not the new (unnamed) map")
     # The map named in its row's name field: the pop-up shows the name.
     rows = white_boxes(made, 120, definitions[1], definitions[3])
     check(rows, "the colour map's row shows no name field")

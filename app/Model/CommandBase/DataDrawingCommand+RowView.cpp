@@ -409,6 +409,28 @@ std::shared_ptr<platform::Button> panelButton(DataDrawingCommand& command, const
 
 }  // namespace
 
+bool DataDrawingCommand::lineControlGoesUnderTitle(const std::string& name, double width) const {
+    if (isRowSwitch(name)) return false;
+    const KRPanelLayout* layout = panelLayout();
+    if (layout && !objectWithName(name) && layout->buttonOf(name)) return false;
+    // A choice among titles: the longest of them shows whole on its pop-up.
+    auto* menu = dynamic_cast<KRMenuInputController*>(lineInput(name));
+    const KRMenuDescription items = menu ? menu->currentMenuDescription() : nullptr;
+    if (!items) return false;
+    double wanted = 0;
+    for (const KRMenuEntry& entry : *items)
+        if (entry.title) wanted = std::max(wanted, platform::PopUpButton::widthForTitle(*entry.title));
+    const double own = 30 + settingTitleWidth(settingLineTitle(name)) + 4;
+    return wanted > width - 10 - own;
+}
+
+double DataDrawingCommand::settingLinesHeight(const std::vector<std::string>& names, double width) const {
+    double height = 0;
+    for (const std::string& name : names)
+        height += lineControlGoesUnderTitle(name, width) ? 2 * kSettingLineHeight : kSettingLineHeight;
+    return height;
+}
+
 double DataDrawingCommand::addSettingLines(platform::View& area, const std::vector<std::string>& names, double top) {
     const double width = area.width();
     const KRPanelLayout* layout = panelLayout();
@@ -439,14 +461,20 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
         // (a choice's segments) comes up to its own title.
         if (const double wanted = control ? wantedControlWidth(*control) : 0; wanted > width - 10 - controlAt)
             controlAt = std::min(controlAt, std::max(own, width - 10 - wanted));
+        // Choices too long for the room beside the title: the control goes under it, as wide as the line.
+        const bool under = control && lineControlGoesUnderTitle(name, width);
         auto label = std::make_shared<platform::TextField>();
-        label->setFrame({30, y + 2, (control ? controlAt - 4 : width - 10) - 30, kSettingLineHeight - 4});
+        label->setFrame({30, y + 2, (control && !under ? controlAt - 4 : width - 10) - 30, kSettingLineHeight - 4});
         label->setEditable(false);
         label->setStringValue(title);
         // The lines keep to the area's top when the box gives it another height.
         label->setAutoresizingMask(kTop);
         area.addSubview(label);
         if (control) {
+            if (under) {
+                y -= kSettingLineHeight;
+                controlAt = 40;
+            }
             double controlWidth = width - controlAt - 10;
             if (buttonLine) controlWidth = std::min(controlWidth, control->width());
             control->setFrame({controlAt, y + 2, controlWidth, kSettingLineHeight - 4});

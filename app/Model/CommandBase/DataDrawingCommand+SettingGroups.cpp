@@ -17,7 +17,6 @@
 #include "platform/UI/TabView.h"
 
 namespace {
-constexpr double kGroupedLineHeight = 22;
 }  // namespace
 
 std::string DataDrawingCommand::settingGroupOf(const std::string& name) const { return KRSettingGroups::groupOf(name); }
@@ -120,12 +119,12 @@ std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<
 }
 
 double DataDrawingCommand::groupedLinesHeight(const std::vector<KRSettingGroup>& groups, double width,
-                                              const std::string& shown) {
+                                              const std::string& shown) const {
     if (groups.empty()) return 0;
     const auto shownGroup = std::find_if(groups.begin(), groups.end(),
                                          [&shown](const KRSettingGroup& group) { return group.title == shown; });
     const KRSettingGroup& group = shownGroup == groups.end() ? groups.front() : *shownGroup;
-    const double lines = static_cast<double>(group.names.size()) * kGroupedLineHeight;
+    const double lines = settingLinesHeight(group.names, width);
     if (groups.size() <= 1) return lines;
     std::vector<std::string> titles;
     for (const KRSettingGroup& each : groups) titles.push_back(each.title);
@@ -156,17 +155,17 @@ double DataDrawingCommand::addGroupedLines(platform::View& area, const std::vect
     const bool fits = settingTabsFitTheirPage();
     tabs->setFitsShownPage(fits);
     std::vector<std::string> titles;
-    size_t most = 0;
+    double most = 0;
     for (const KRSettingGroup& group : groups) {
         titles.push_back(group.title);
-        most = std::max(most, group.names.size());
+        most = std::max(most, settingLinesHeight(group.names, area.width()));
     }
-    const double tallest = platform::TabView::stripHeight(titles, area.width()) + double(most) * kGroupedLineHeight;
+    const double tallest = platform::TabView::stripHeight(titles, area.width()) + most;
     tabs->setFrame({0, top - (fits ? 0 : tallest), area.width(), fits ? 0 : tallest});
     tabs->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin | platform::AutoresizingMask::kWidthSizable);
     for (const KRSettingGroup& group : groups) {
         auto page = std::make_shared<platform::View>();
-        const double pageHeight = static_cast<double>(group.names.size()) * kGroupedLineHeight;
+        const double pageHeight = settingLinesHeight(group.names, area.width());
         page->setFrame({0, 0, area.width(), pageHeight});
         addSettingLines(*page, group.names, pageHeight);
         tabs->addTab(group.title, group.title, page);

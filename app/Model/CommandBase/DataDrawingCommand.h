@@ -512,6 +512,11 @@ public:
     // Whether the named menu setting's line shows segments in place of a
     // pop-up (as the kind's layout says, KRPanelLayout::showsAsSegments).
     bool showsAsSegments(const std::string& name) const;
+    // The height the lines of these names take in an area of the width: a
+    // line whose choices' titles need more room than its title leaves it
+    // takes two, its control under its title, as wide as the area lets it.
+    double settingLinesHeight(const std::vector<std::string>& names, double width) const;
+    bool lineControlGoesUnderTitle(const std::string& name, double width) const;
     // The exclude and hide settings, which the row shows as its icons.
     bool isRowSwitch(const std::string& name) const;
     // The settings that have a line of their own: all but the row's
@@ -716,8 +721,8 @@ protected:
     // The height the grouped lines take (addGroupedSettingLines) with the
     // group of that title shown (the first when none has it): the tabs'
     // strip and that group's lines.
-    static double groupedLinesHeight(const std::vector<KRSettingGroup>& groups, double width = kRowWidth,
-                                     const std::string& shown = {});
+    double groupedLinesHeight(const std::vector<KRSettingGroup>& groups, double width = kRowWidth,
+                              const std::string& shown = {}) const;
     // The same for the lines of these names, with the group the user chose last.
     double shownGroupedLinesHeight(const std::vector<std::string>& names, double width = kRowWidth) const;
     // Whether the grouped lines' tab view is as tall as the page shown (the

@@ -530,6 +530,8 @@ std::shared_ptr<platform::View> colorMapControl(KRColorMapInputController& map) 
                                          std::pair{"Rainbow, Reversed", Map::kRainbowReversed},
                                          std::pair{"New Discrete Color Map", Map::kAddDiscreteMap}})
             popUp->addItemWithTitle(title, tag);
+        // The built-in ramps show their colours beside their names, as the maps do.
+        for (const auto& item : popUp->menu()->items()) map.showRampPicture(*item);
         // Attaching a pop-up chooses its first item: the choice stays the setting's.
         const int32_t tag = map.whichRampTagSelected();
         map.setMenu(popUp);
@@ -582,8 +584,8 @@ std::shared_ptr<platform::View> selectorControl(KRInputController* input) {
     return nullptr;
 }
 
-// The line's type by name: the type menus of the kinds show pictures,
-// which a line's pop-up has no room for.
+// The line's type: "No Line" by name, the solid line and the dash patterns
+// as the pictures of the type menus, a type from elsewhere by where it comes from.
 std::shared_ptr<platform::View> lineStyleControl(KRLineStyleInputController& line) {
     auto popUp = std::make_shared<SettingPopUp>([&line] { return line.whichLineStyle(); }, [&line](int tag) {
         if (tag != line.whichLineStyle()) line.setTagRecordUndo(tag, true);
@@ -591,6 +593,7 @@ std::shared_ptr<platform::View> lineStyleControl(KRLineStyleInputController& lin
     popUp->addItemWithTitle("No Line", KRLineStyleInputController::kNoLine);
     popUp->addItemWithTitle("Solid", KRLineStyleInputController::kSolid);
     for (int tag = 3; tag <= 10; ++tag) popUp->addItemWithTitle("Dashes " + std::to_string(tag - 2), tag);
+    KRLineStyleInputController::substituteItemsInLineMenu(popUp->menu().get());
     const int current = line.whichLineStyle();
     if (popUp->indexOfItemWithTag(current) < 0) {
         const char* kind = current == KRLineStyleInputController::kDefinition ? "From Definition"
@@ -619,9 +622,9 @@ std::shared_ptr<platform::View> fillStyleControl(KRFillStyleInputController& fil
     return popUp;
 }
 
-// A gradient: its kind by name (the type menu's presets are pictures with
-// no title, which a line's pop-up has no room for), its stops on a strip
-// and a well for each colour the kind lets the user choose.
+// A gradient: its kind (the presets as their pictures, the others by
+// name), its stops on a strip and a well for each colour the kind lets the
+// user choose.
 std::shared_ptr<platform::View> gradientControl(KRColorGradientSelectorController& gradient) {
     KRMenuInputController& type = gradient.gradientType();
     using Gradient = KRColorGradientSelectorController;
@@ -636,6 +639,8 @@ std::shared_ptr<platform::View> gradientControl(KRColorGradientSelectorControlle
         [&type](int tag) {
             if (tag != type.whichTagSelected()) type.setTagRecordUndo(tag, true);
         });
+    if (auto* popUp = dynamic_cast<platform::PopUpButton*>(kind.get()))
+        KRColorGradientSelectorController::substituteItemsInMenu(*popUp->menu());
     return KRColorGradientLine::create(gradient, kind);
 }
 
@@ -644,7 +649,10 @@ std::shared_ptr<platform::View> compositeControl(KRInputController* input) {
     if (auto* line = dynamic_cast<KRLineStyleInputController*>(input)) return lineStyleControl(*line);
     if (auto* fill = dynamic_cast<KRFillStyleInputController*>(input)) {
         const std::shared_ptr<platform::PopUpButton>& held = fill->fillStyle().popUpMenu();
-        return held && held->numberOfItems() > 0 ? unshown(held) : fillStyleControl(*fill);
+        std::shared_ptr<platform::View> control = held && held->numberOfItems() > 0 ? unshown(held) : fillStyleControl(*fill);
+        // Each kind of fill beside its title as this fill would draw it.
+        if (auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get())) fill->showSamplesIn(*popUp->menu());
+        return control;
     }
     if (auto* labels = dynamic_cast<KRLabelFormatter*>(input))
         return labels->numberFormatter() ? menuControl(*labels->numberFormatter()) : nullptr;

@@ -30,7 +30,9 @@ namespace platform {
 class BitmapImage;
 }  // namespace platform
 class VQDoubleArrayContainer;
+class VQDrawingGroup;
 class VQFloatArrayContainer;
+struct VQRect;
 
 class KRColorRamp {
 public:
@@ -66,6 +68,12 @@ public:
     // An interval ramp (10-row form) from the first colour at 0 to the
     // second at 1, no default colour (transparent black), linear.
     static Ptr fromTo(const VQColor& start, const VQColor& end);
+
+    // The ramp drawn across the rectangle, its minimum at the left and its
+    // maximum at the right, in the samples given (0: a sample a point of
+    // the width): a group of the rectangle as its frame, empty where there
+    // is nothing to draw. What previews, rows and menus show of a ramp.
+    std::shared_ptr<VQDrawingGroup> swatch(const VQRect& frame, int64_t samples = 0) const;
 
 protected:
     // Same kind and both ends equal as numbers (NaN is never equal).

@@ -205,17 +205,8 @@ std::vector<VQColor> KRColorRampVariable::representativeColors(int64_t n) {
 
 VQDrawingGroup::Ptr KRColorRampVariable::previewForSize(double width, double height) {
     KRColorRamp::Ptr ramp = colorRamp();
-    const int64_t w = int64_t(width);
-    if (!ramp || w < 1) return nullptr;
-    auto values = VQDoubleArrayContainer::createArrayOfSizeMN(uint64_t(w), 1);
-    for (int64_t i = 0; i < w; ++i)
-        values->mutableDoublePointer()[i] =
-            ramp->minV() + (w > 1 ? double(i) * (ramp->maxV() - ramp->minV()) / double(w - 1) : 0);
-    auto group = VQDrawingGroup::create();
-    group->setGroupFrame(VQRect{0, 0, width, height});
-    if (auto bitmap = ramp->colorBitmapFromArray(values.get(), 1))
-        if (auto leaf = VQDrawingBitmap::createBitmap(bitmap, VQRect{0, 0, width, height})) group->addObject(leaf);
-    return group;
+    if (!ramp || int64_t(width) < 1) return nullptr;
+    return ramp->swatch(VQRect{0, 0, width, height});
 }
 
 void KRColorRampVariable::setAllColorsToCMYK() {

@@ -140,15 +140,6 @@ void KRColorRampVariableSingleLine::sliderNewValueFirstTime(double value, bool f
 }
 
 VQDrawingGroup::Ptr KRColorRampVariableSingleLine::swatchForWidth(double width, double height) const {
-    auto group = VQDrawingGroup::create();
-    group->setGroupFrame(VQRect{0, 0, width, height});
-    const int64_t w = int64_t(width);
-    if (w < 1) return group;
-    auto ramp = KRColorRamp::fromTo(fromColor_, toColor_);
-    // The ramp from 0 to w - 1: its one interval stretched over the pixels.
-    auto values = VQDoubleArrayContainer::createArrayOfSizeMN(uint64_t(w), 1);
-    for (int64_t i = 0; i < w; ++i) values->mutableDoublePointer()[i] = w > 1 ? double(i) / double(w - 1) : 0;
-    if (auto bitmap = ramp->colorBitmapFromArray(values.get(), 1))
-        if (auto leaf = VQDrawingBitmap::createBitmap(bitmap, VQRect{0, 0, width, height})) group->addObject(leaf);
-    return group;
+    // Its one interval stretched over the width.
+    return KRColorRamp::fromTo(fromColor_, toColor_)->swatch(VQRect{0, 0, width, height});
 }

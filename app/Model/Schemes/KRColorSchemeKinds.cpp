@@ -4,6 +4,7 @@
 #include "app/Model/Schemes/KRColorMapDiscrete.h"
 #include "app/Model/Schemes/KRColorRampVariable.h"
 #include "app/Model/Schemes/KRColorScheme.h"
+#include "shared/Quartz/VQDrawingGroup.h"
 #include "app/Model/Schemes/KRMarkerScheme.h"
 #include "app/Model/Variables/KRVariableRegistry.h"
 
@@ -33,4 +34,6 @@ void KRColorSchemeKinds::registerKinds() {
                 default: return nullptr;
             }
         });
+    KRColorMapInputController::setRampPictureMaker(
+        [](const KRColorRamp& ramp, const VQRect& frame) -> VQDrawingGroup::Ptr { return ramp.swatch(frame); });
 }

@@ -1,7 +1,9 @@
 #include "app/Settings/InputControllers/KRColorGradientSelectorController.h"
 
 #include <cmath>
+#include <set>
 
+#include "app/Settings/InputControllers/KRMenuPictures.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
 #include "shared/Quartz/VQDrawingGradient.h"
@@ -98,8 +100,13 @@ VQDrawingGroup::Ptr KRColorGradientSelectorController::presetImageDrawing(int32_
 void KRColorGradientSelectorController::substituteItemsInMenu(platform::Menu& menu) {
     for (const auto& item : menu.items()) {
         if (!item) continue;
-        std::string name = presetImageName(static_cast<int32_t>(item->tag()));
+        const auto tag = static_cast<int32_t>(item->tag());
+        std::string name = presetImageName(tag);
         if (name.empty()) continue;
+        // Drawn once for the process; the display draws it by its name.
+        static std::set<int32_t> added;
+        if (added.insert(tag).second)
+            KRAddMenuPicture(name, 52, 14, presetImageDrawing(tag, false), presetImageDrawing(tag, true));
         item->setImageName(name);
         item->setTitle(std::string());
     }

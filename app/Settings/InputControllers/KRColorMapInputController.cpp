@@ -1,9 +1,12 @@
 #include "app/Settings/InputControllers/KRColorMapInputController.h"
 
 #include <algorithm>
+#include <set>
 
 #include "app/Settings/InputControllers/KRVariableLink.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Settings/InputControllers/KRMenuPictures.h"
+#include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -18,13 +21,23 @@ KRColorMapInputController::RampMaker& rampMaker() {
     return maker;
 }
 
+KRColorMapInputController::RampPictureMaker& rampPictureMaker() {
+    static KRColorMapInputController::RampPictureMaker maker;
+    return maker;
+}
+
 bool isColorMap(const KRVariableLink& v) { return v.returnType().starts_with("Color Map"); }
 }  // namespace
 
 void KRColorMapInputController::setRampMaker(RampMaker maker) { rampMaker() = std::move(maker); }
 
+void KRColorMapInputController::setRampPictureMaker(RampPictureMaker maker) { rampPictureMaker() = std::move(maker); }
+
 KRColorMapInputController::KRColorMapInputController()
-    : variables_(this, {KRDocumentNotice::ParameterVariablesMightHaveChanged}) {}
+    : variables_(this, {KRDocumentNotice::ParameterVariablesMightHaveChanged}) {
+    static uint64_t made = 0;
+    serial_ = ++made;
+}
 
 KRColorMapInputController::~KRColorMapInputController() {
     if (menu_ && menu_->target() == this) menu_->setTarget(nullptr);
@@ -43,6 +56,37 @@ std::shared_ptr<KRColorRamp> KRColorMapInputController::currentRamp(const VQBoun
     const bool builtIn = tag_ >= kGray && tag_ <= kRainbowReversed;
     if (!rampMaker() || (!builtIn && !(tag_ >= kFirstMap && selectedRamp_))) return nullptr;
     return rampMaker()(tag_, builtIn ? nullptr : selectedRamp_, range);
+}
+
+VQDrawingGroup::Ptr KRColorMapInputController::rampDrawing(int32_t tag, const VQRect& frame) {
+    if (!rampMaker() || !rampPictureMaker()) return nullptr;
+    std::shared_ptr<KRColorRamp> ramp;
+    if (tag >= kGray && tag <= kRainbowReversed) {
+        ramp = rampMaker()(tag, nullptr, VQBoundingRange{0, 1, false, true});
+    } else if (tag >= kFirstMap) {
+        const auto maps = listOfColorMaps();
+        if (tag - kFirstMap < int32_t(maps.size())) ramp = rampMaker()(tag, maps[size_t(tag - kFirstMap)], VQBoundingRange{0, 1, false, true});
+    }
+    return ramp ? rampPictureMaker()(*ramp, frame) : nullptr;
+}
+
+std::string KRColorMapInputController::rampPictureName(int32_t tag) const {
+    return "KRColorMapRamp-" + std::to_string(serial_) + "-" + std::to_string(tag);
+}
+
+void KRColorMapInputController::showRampPicture(platform::MenuItem& item) {
+    const auto tag = int32_t(item.tag());
+    if (!(tag >= kGray && tag <= kRainbowReversed) && tag < kFirstMap) return;
+    static std::set<std::string> made;
+    const std::string name = rampPictureName(tag);
+    if (made.insert(name).second) {
+        std::weak_ptr<KRDependencyBase> self = weak_from_this();
+        KRAddLiveMenuPicture(name, kPictureWidth, kPictureHeight, [self, tag]() -> std::shared_ptr<const VQDrawingGroup> {
+            auto input = std::dynamic_pointer_cast<KRColorMapInputController>(self.lock());
+            return input ? input->rampDrawing(tag, {0, 0, kPictureWidth, kPictureHeight}) : nullptr;
+        });
+    }
+    item.setImageName(name);
 }
 
 std::shared_ptr<VQContainer> KRColorMapInputController::containerToDraw() {
@@ -187,8 +231,10 @@ bool KRColorMapInputController::updateMenu() {
                 if (item->title() != maps[i]->name()) item->setTitle(maps[i]->name());
                 if (item->tag() != tag) item->setTag(tag);
             } else {
-                m.insertItemAtIndex(platform::MenuItem::create(maps[i]->name(), tag), at);
+                item = platform::MenuItem::create(maps[i]->name(), tag);
+                m.insertItemAtIndex(item, at);
             }
+            showRampPicture(*item);
         }
         // Items of maps that are gone: everything between the last map and the separator.
         const int separatorAt = fixed + int(maps.size());

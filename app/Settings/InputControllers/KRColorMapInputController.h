@@ -21,8 +21,11 @@
 #include "app/Settings/InputControllers/KRInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRNoticeFollowing.h"
 #include "shared/Classes/VQBoundingRange.h"
+#include "shared/Classes/VQRect.h"
+#include "shared/Quartz/VQDrawingGroup.h"
 
 namespace platform {
+class MenuItem;
 class PopUpButton;
 }
 class KRColorRamp;
@@ -41,6 +44,10 @@ public:
     using RampMaker =
         std::function<std::shared_ptr<KRColorRamp>(int32_t tag, KRVariableLink* map, const VQBoundingRange& range)>;
     static void setRampMaker(RampMaker maker);
+    // A ramp drawn into a rectangle, from its minimum at the left to its
+    // maximum at the right; installed with the ramp maker.
+    using RampPictureMaker = std::function<VQDrawingGroup::Ptr(const KRColorRamp& ramp, const VQRect& frame)>;
+    static void setRampPictureMaker(RampPictureMaker maker);
 
     KRColorMapInputController();
     ~KRColorMapInputController() override;
@@ -71,7 +78,16 @@ public:
     const std::shared_ptr<platform::PopUpButton>& menu() const { return menu_; }
     void menuEntryChanged(platform::PopUpButton& popUp);
     // Brings the pop-up in step with the document; true when the chosen map had left it.
+    // The map items show their ramps beside their names.
     bool updateMenu();
+    // The ramp of an item's tag (a built-in one over 0 to 1, a map's own),
+    // drawn as it is when the menu shows, into the rectangle; none for the
+    // add item, unknown tags and a map off the list.
+    static constexpr double kPictureWidth = 48, kPictureHeight = 12;
+    VQDrawingGroup::Ptr rampDrawing(int32_t tag, const VQRect& frame);
+    std::string rampPictureName(int32_t tag) const;
+    // Gives an item of a built-in ramp or of a map the picture of its ramp.
+    void showRampPicture(platform::MenuItem& item);
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
     bool hasConnectedUI() const override { return menu_ != nullptr; }
@@ -98,5 +114,7 @@ private:
     int32_t tag_ = kGray;
     KRVariableLink* selectedRamp_ = nullptr;
     int32_t howManyFixed_ = 0;
+    // Names this input's item pictures apart from another's.
+    uint64_t serial_ = 0;
     KRNoticeFollowing variables_;
 };

@@ -5,9 +5,14 @@
 #include "app/Settings/InputControllers/KRColorWell.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRImageView.h"
+#include "app/Settings/InputControllers/KRMenuPictures.h"
+#include "platform/UI/Menu.h"
 #include "platform/UI/PlacedSubview.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -165,4 +170,51 @@ void KRFillStyleInputController::disconnectUI() {
             shown->removeFromSuperview();
     panel_ = {};
     inlinedView_.reset();
+}
+
+// ---- The type menu's pictures ------------------------------------------------------
+
+std::shared_ptr<VQDrawingGroup> KRFillStyleInputController::sampleOfType(int32_t tag) {
+    const VQRect inside{0.5, 0.5, kSampleWidth - 1, kSampleHeight - 1};
+    VQDrawingBasic::Ptr fill;
+    switch (tag) {
+        case kSolid: fill = solidFill(inside); break;
+        case kPattern: fill = patternFill(inside); break;
+        case kGraphic: fill = imageFill(inside); break;
+        case kGradient:
+        case kGradientUp:
+        case kGradientAcross: fill = gradientFill(inside, tag, true); break;
+        default: return nullptr;
+    }
+    auto frame = VQDrawingPathRectangle::createWithRect(inside);
+    if (!frame) return nullptr;
+    frame->setCurveStyle(VQDrawingStyleCurve::createWithColor(VQColor::grey(0.5), 1));
+    auto sample = VQDrawingGroup::createWithCapacity(2);
+    if (fill) {
+        auto cropped = VQDrawingGroup::createWithDrawingObject(fill);
+        cropped->setCrop(VQDrawingPathRectangle::createWithRect(inside));
+        sample->addObject(cropped);
+    }
+    sample->addObject(frame);
+    sample->setGroupFrame(VQRect{0, 0, kSampleWidth, kSampleHeight});
+    return sample;
+}
+
+void KRFillStyleInputController::showSamplesIn(platform::Menu& menu) {
+    static uint64_t made = 0;
+    if (!sampleSerial_) sampleSerial_ = ++made;
+    for (const auto& item : menu.items()) {
+        if (!item || item->isSeparator()) continue;
+        const auto tag = static_cast<int32_t>(item->tag());
+        if (tag != kSolid && tag != kPattern && tag != kGraphic && tag != kGradient && tag != kGradientUp &&
+            tag != kGradientAcross)
+            continue;
+        const std::string name = "KRFillSample-" + std::to_string(sampleSerial_) + "-" + std::to_string(tag);
+        std::weak_ptr<KRDependencyBase> self = weak_from_this();
+        KRAddLiveMenuPicture(name, kSampleWidth, kSampleHeight, [self, tag]() -> std::shared_ptr<const VQDrawingGroup> {
+            auto fill = std::dynamic_pointer_cast<KRFillStyleInputController>(self.lock());
+            return fill ? fill->sampleOfType(tag) : nullptr;
+        });
+        item->setImageName(name);
+    }
 }

@@ -134,7 +134,18 @@ public:
     void connectToMini(const std::shared_ptr<platform::View>& placement);
     const std::optional<MiniControls>& miniControls() const { return mini_; }
 
+    // ---- The type menu's pictures (KRFillStyleInputController+Panel.cpp) ----
+    // A solid colour, a pattern, a gradient or a picture as this fill's
+    // settings draw it in a small framed box; none for no fill, the
+    // texture and an owner's tag.
+    static constexpr double kSampleWidth = 32, kSampleHeight = 12;
+    std::shared_ptr<VQDrawingGroup> sampleOfType(int32_t tag);
+    // The items of those types show their samples beside their titles, drawn as they are when the menu shows.
+    void showSamplesIn(platform::Menu& menu);
+
 private:
+    // Names this fill's samples apart from another's; 0 until they are first shown.
+    uint64_t sampleSerial_ = 0;
     void dropCache() { cachedPicture_.reset(); }
     VQDrawingBasic::Ptr solidFill(const VQRect& R);
     VQDrawingBasic::Ptr patternFill(const VQRect& A);

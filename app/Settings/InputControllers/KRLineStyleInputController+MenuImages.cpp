@@ -4,7 +4,10 @@
 #include "platform/UI/Menu.h"
 #include "platform/UI/MenuPictures.h"
 #include "shared/Quartz/VQDrawingGroup.h"
-#include "shared/Quartz/VQPolylinePath.h"
+#include "shared/Arrays/DoubleArray/DoubleArray.h"
+#include "shared/Quartz/VQDrawingPathFromObj.h"
+#include "shared/Quartz/VQDrawingStyleCurve.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 
 namespace {
 
@@ -20,7 +23,16 @@ std::shared_ptr<VQDrawingGroup> KRLineStyleInputController::menuImageWithType(in
     auto style = VQDrawingStyleCurve::createWithColor(VQColor::grey(0), 2);
     if (!style) return nullptr;
     applyBuiltInPattern(*style, type);
-    auto line = VQPolylinePath({{0, kImageHeight / 2}, {kImageWidth, kImageHeight / 2}}, false);
+    // A path that strokes with its style's dashes and cap (a Bezier path strokes itself solid).
+    MutableDoubleArray points(2, 3, 1);
+    points(0, 0) = 0;
+    points(1, 0) = 2;
+    points(0, 1) = 0;
+    points(1, 1) = kImageHeight / 2;
+    points(0, 2) = kImageWidth;
+    points(1, 2) = kImageHeight / 2;
+    auto line = VQDrawingPathFromObj::createFromPath(VQContainerPath2D::createPathFromObject(Path2D(points)));
+    if (!line) return nullptr;
     line->setCurveStyle(style);
     auto group = VQDrawingGroup::createWithDrawingObject(line);
     group->setGroupFrame({0, 0, kImageWidth, kImageHeight});

@@ -1,5 +1,6 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRMenuDescriptionPopUp.h"
+#include "app/Settings/InputControllers/KRMenuPictures.h"
 
 #include <cctype>
 #include <cstdio>
@@ -268,6 +269,8 @@ void KRMenuInputController::copyMenuItemsInto(platform::Menu& menu) {
         }
     }
     while (menu.numberOfItems() > n) menu.removeItemAtIndex(n);
+    // Items that stand for things drawn show them.
+    KRSubstituteMenuPictures(menuDescription_, menu);
     if (found >= 0) whichEntrySelected_ = found;
     if (popUpMenu_ && &menu == popUpMenu_->menu().get()) {
         if (popUpMenu_->selectedTag() != whichTagSelected_) selectTagIn(popUpMenu_.get());

@@ -1,10 +1,17 @@
 #include "app/Settings/InputControllers/KRPatternInputController.h"
 
 #include <cmath>
+#include <set>
 
 #include "app/Settings/InputControllers/KRGraphLink.h"
+#include "app/Settings/InputControllers/KRMenuPictures.h"
+#include "app/Settings/InputControllers/KRPattern.h"
 #include "app/Settings/InputControllers/KRStyleInputSource.h"
+#include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -32,7 +39,16 @@ KRMenuDescription KRPatternInputController::sharedMenuDescription() {
             if (row > 0) entries.push_back(KRMenuEntry::separator());
             for (int64_t d = 1; d <= 6; ++d) entries.push_back({std::string(), static_cast<int32_t>(row + d)});
         }
-        return KRMenuOf(std::move(entries));
+        KRMenuDescription made = KRMenuOf(std::move(entries));
+        // A menu filled from it shows the patterns.
+        KRAddMenuPictureSubstitution(made, [](platform::Menu& menu) {
+            for (const auto& item : menu.items())
+                if (item && !item->isSeparator() && !iconForTag(item->tag()).empty()) {
+                    item->setTitle(std::string());
+                    item->setImageName(iconForTag(item->tag()));
+                }
+        });
+        return made;
     }();
     return description;
 }
@@ -78,8 +94,34 @@ std::optional<std::string> KRPatternInputController::patternDescription() {
 
 // ---- The menu -----------------------------------------------------------------------
 
+namespace {
+constexpr double kIconWidth = 24, kIconHeight = 14;
+
+// The tag's pattern drawn by the pattern itself, black lines of width 1 on
+// white (white on black in the dark look), in a framed box.
+VQDrawingGroup::Ptr patternIcon(int64_t tag, bool dark) {
+    const VQRect inside{0.5, 0.5, kIconWidth - 1, kIconHeight - 1};
+    KRPattern::Ptr pattern = KRPattern::createPattern(VQColor::grey(dark ? 0 : 1), VQColor::grey(dark ? 1 : 0), 1, tag);
+    VQDrawingGroup::Ptr lines = pattern ? pattern->patternGraphicForRect(inside) : nullptr;
+    auto frame = VQDrawingPathRectangle::createWithRect(inside);
+    if (!lines || !frame) return nullptr;
+    lines->setCrop(VQDrawingPathRectangle::createWithRect(inside));
+    frame->setCurveStyle(VQDrawingStyleCurve::createWithColor(VQColor::grey(dark ? 0.9 : 0), 1));
+    auto icon = VQDrawingGroup::createWithCapacity(2);
+    icon->addObject(lines);
+    icon->addObject(frame);
+    icon->setGroupFrame(VQRect{0, 0, kIconWidth, kIconHeight});
+    return icon;
+}
+}  // namespace
+
 std::string KRPatternInputController::iconForTag(int64_t tag) {
-    return isPatternTag(tag) ? "Pattern" + std::to_string(tag) : std::string();
+    if (!isPatternTag(tag)) return std::string();
+    std::string name = "Pattern" + std::to_string(tag);
+    // Drawn once for the process, the first time a menu names it.
+    static std::set<int64_t> drawn;
+    if (drawn.insert(tag).second) KRAddMenuPicture(name, kIconWidth, kIconHeight, patternIcon(tag, false), patternIcon(tag, true));
+    return name;
 }
 
 void KRPatternInputController::createIconsFor(platform::PopUpButton* button) {

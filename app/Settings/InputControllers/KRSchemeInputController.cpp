@@ -8,6 +8,7 @@
 #include "app/Settings/InputControllers/KRVariableLink.h"
 #include "app/Foundation/Utilities/Dependency/KRTrackedObject.h"
 #include "app/Foundation/Views/KRFloatingArrow.h"
+#include "app/Settings/InputControllers/KRMenuPictures.h"
 #include "platform/UI/View.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/Undo/UndoManager.h"
@@ -29,6 +30,8 @@ KRSchemeInputController::KRSchemeInputController(std::string schemeType, std::st
       newSchemeTitle_(std::move(newSchemeTitle)),
       undoActionName_(std::move(undoActionName)),
       variables_(this, {KRDocumentNotice::ParameterVariablesMightHaveChanged}) {
+    static uint64_t made = 0;
+    serial_ = ++made;
     setAcceptableTypes({schemeType_});
 }
 
@@ -131,10 +134,23 @@ void KRSchemeInputController::rebuildMenuItems(const std::vector<KRVariableLink*
         const int at = j + 2;
         auto item = m.itemAtIndex(at);
         if (!item || item->isSeparator()) {
-            m.insertItemAtIndex(platform::MenuItem::create(title), at);
+            item = platform::MenuItem::create(title);
+            m.insertItemAtIndex(item, at);
         } else if (item->title() != title) {
             item->setTitle(title);
         }
+        // Beside its name, the scheme as it is when the menu shows.
+        for (; picturesMade_ <= j; ++picturesMade_) {
+            std::weak_ptr<KRDependencyBase> self = weak_from_this();
+            const int64_t index = picturesMade_;
+            KRAddLiveMenuPicture(schemePictureName(index), kPictureWidth, kPictureHeight,
+                                 [self, index]() -> std::shared_ptr<const VQDrawingGroup> {
+                                     auto input = std::dynamic_pointer_cast<KRSchemeInputController>(self.lock());
+                                     return input ? input->schemeDrawing(index, {0, 0, kPictureWidth, kPictureHeight})
+                                                  : nullptr;
+                                 });
+        }
+        item->setImageName(schemePictureName(j));
     }
     // Items of schemes that are gone: everything between the last scheme and the closing separator.
     while (m.numberOfItems() > count + 4) m.removeItemAtIndex(count + 2);
@@ -237,6 +253,17 @@ VQDrawingGroup::Ptr KRSchemeInputController::previewDrawing(const VQRect& frame)
     VQDrawingGroup::Ptr drawing = scheme && it != previewDrawers().end() && it->second ? it->second(*scheme, frame)
                                                                                          : nullptr;
     return drawing ? drawing : VQDrawingGroup::create();
+}
+
+VQDrawingGroup::Ptr KRSchemeInputController::schemeDrawing(int64_t index, const VQRect& frame) {
+    auto it = previewDrawers().find(schemeType_);
+    const std::vector<KRVariableLink*> list = schemes();
+    if (index < 0 || index >= int64_t(list.size()) || it == previewDrawers().end() || !it->second) return nullptr;
+    return it->second(*list[size_t(index)], frame);
+}
+
+std::string KRSchemeInputController::schemePictureName(int64_t index) const {
+    return "KRSchemePicture-" + std::to_string(serial_) + "-" + std::to_string(index);
 }
 
 void KRSchemeInputController::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {

@@ -70,6 +70,14 @@ public:
     // scheme or a drawer. Its change number moves with every change that
     // reaches the input, so a view knows when to ask again.
     VQDrawingGroup::Ptr previewDrawing(const VQRect& frame);
+    // The scheme at the index among the document's schemes of the type drawn
+    // into the rectangle, as the pop-up's item of it shows it beside its
+    // name (a picture of kPictureWidth x kPictureHeight named by
+    // schemePictureName, drawn as the scheme is when it shows); none for an
+    // index off the list.
+    static constexpr double kPictureWidth = 40, kPictureHeight = 12;
+    VQDrawingGroup::Ptr schemeDrawing(int64_t index, const VQRect& frame);
+    std::string schemePictureName(int64_t index) const;
     uint64_t previewChangeNumber() const { return previewChangeNumber_; }
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
@@ -112,6 +120,9 @@ private:
     bool pointsAtNewScheme_ = false;
     bool endsEditingOnChoice_ = false;
     uint64_t previewChangeNumber_ = 0;
+    // Names this input's item pictures apart from another's; the pictures made so far.
+    uint64_t serial_ = 0;
+    int64_t picturesMade_ = 0;
     std::shared_ptr<platform::PopUpButton> menu_;
     KRNoticeFollowing variables_;
     // The index of the chosen scheme as last seen in the list (so a scheme

@@ -2,9 +2,11 @@
 // (a variable that reads the setting greyed with " (Circular)"), the
 // "Create %@" items; the user's choice, the creation of a variable and drops
 // of variable rows, each one undo step named "Variable Change".
+#include <cstdint>
 #include <map>
 #include <string>
 
+#include "app/Settings/InputControllers/KRMenuPictures.h"
 #include "app/Settings/InputControllers/KRVariableLink.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
 #include "app/Settings/InputControllers/KRVariableSelectorMenu.h"
@@ -37,8 +39,26 @@ KRVariableSelectorController::IconNamer& iconNamer() {
     return namer;
 }
 
-// The variable's icon (its list row's), 12 points high.
+// The picture of a variable whose type has a preview (a colour scheme, a
+// colour ramp): the variable as it is when the menu shows, beside its name.
+constexpr double kPictureWidth = 40, kPictureHeight = 12;
+std::string pictureFor(KRVariableLink& variable) {
+    auto drawer = previewDrawers().find(variable.returnType());
+    if (drawer == previewDrawers().end() || !drawer->second) return std::string();
+    const std::string name = "KRVariablePicture-" + std::to_string(reinterpret_cast<uintptr_t>(&variable));
+    // Named again each time: a variable made later at the same place is another one.
+    std::weak_ptr<KRDependencyBase> weak = variable.weak_from_this();
+    KRAddLiveMenuPicture(name, kPictureWidth, kPictureHeight,
+                         [weak, draw = drawer->second]() -> std::shared_ptr<const VQDrawingGroup> {
+                             auto shown = std::dynamic_pointer_cast<KRVariableLink>(weak.lock());
+                             return shown ? draw(*shown, VQRect{0, 0, kPictureWidth, kPictureHeight}) : nullptr;
+                         });
+    return name;
+}
+
+// The variable's picture, else its icon (its list row's), 12 points high.
 std::string iconFor(KRVariableLink& variable) {
+    if (std::string picture = pictureFor(variable); !picture.empty()) return picture;
     const std::string image = iconNamer() ? iconNamer()(variable) : std::string();
     return image.empty() ? image : image + " - 12";
 }

@@ -2,6 +2,7 @@
 #include <map>
 #include <mutex>
 
+#include "app/Settings/InputControllers/KRMarkerMenus.h"
 #include "app/Settings/InputControllers/KRMenuPictures.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -34,6 +35,15 @@ KRPointsMarkers::Group drawingFor(int64_t type, const VQColor& stroke, double wi
                                            VQDrawingStyleCurve::fillWithColor(fill), VQRect{0, 0, 12, 12}, 1, nullptr);
     return g ? g->stripHighQuality() : VQDrawingGroup::create();
 }
+
+// Every menu filled from a marker menu's description shows the markers.
+bool substituteInMarkerMenus() {
+    for (vqmarkers::Menu menu : {vqmarkers::kPointsMenu, vqmarkers::kPlotMenu, vqmarkers::kLegendMenu})
+        KRAddMenuPictureSubstitution(KRMarkerMenu(menu),
+                                     [](platform::Menu& items) { KRPointsMarkers::substituteItemsInPointMenu(&items); });
+    return true;
+}
+[[maybe_unused]] const bool kMarkerMenusShowMarkers = substituteInMarkerMenus();
 
 } // namespace
 

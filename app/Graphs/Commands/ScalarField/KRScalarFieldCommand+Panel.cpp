@@ -16,6 +16,7 @@
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRMenuPictures.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
@@ -256,19 +257,19 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::rampSwatch(int32_t tag) {
     std::lock_guard<std::mutex> guard(lock);
     if (auto found = swatches.find(tag); found != swatches.end()) return found->second;
     const KRColorRamp::Ptr ramp = defaultRampNumberMinMax(tag, 0, 1);
-    auto row = VQDoubleArrayContainer::createArrayOfSizeMN(101, 1);
-    if (!ramp || !row) return nullptr;
-    for (uint64_t k = 0; k <= 100; ++k) row->setValueAtIndex(double(k) / 100, k);
+    if (!ramp) return nullptr;
     const VQRect inside{0.5, 0.5, 71, 13};
-    auto colours = VQDrawingBitmap::createBitmap(ramp->colorBitmapFromArray(row.get(), 1), inside);
+    std::shared_ptr<VQDrawingGroup> colours = ramp->swatch(inside, 101);
     auto frame = VQDrawingPathRectangle::createWithRect(inside);
-    if (!colours || !frame) return nullptr;
+    if (!colours || colours->count() == 0 || !frame) return nullptr;
     frame->setCurveStyle(VQDrawingStyleCurve::createWithColor(VQColor::rgb(0, 0, 0), 1));
     auto swatch = VQDrawingGroup::createWithCapacity(2);
     swatch->addObject(colours);
     swatch->addObject(frame);
     swatch->setGroupFrame(VQRect{0, 0, kSwatchWidth, kSwatchHeight});
     swatches[tag] = swatch;
+    // The display draws it by its name.
+    KRAddMenuPicture(rampSwatchName(tag), kSwatchWidth, kSwatchHeight, swatch, nullptr);
     return swatch;
 }
 

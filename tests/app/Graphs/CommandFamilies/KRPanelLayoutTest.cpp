@@ -195,7 +195,9 @@ TEST_F(PanelLayout, TheFitShowsEachModelsSettingsOnlyForIt) {
     shown = lines(*fit);
     EXPECT_TRUE(shown.count("LOESS Radius"));
     EXPECT_FALSE(shown.count("LOESS Radius Slider"));
-    EXPECT_DOUBLE_EQ(tabsHeight(*fit), quadratic + 44);
+    // Two lines more, the options' own taking two rows where their titles need the line's width.
+    EXPECT_DOUBLE_EQ(tabsHeight(*fit),
+                     quadratic + fit->settingLinesHeight({"LOESS Options", "LOESS Radius"}, fit->settingGroupTabs()->width()));
     EXPECT_EQ(outsideTheBox(*fit), "");
 
     // An undone choice is followed as well; back to quadratic, the lines as they were.

@@ -80,6 +80,24 @@ void eachView(platform::View& view, const std::function<void(platform::View&)>& 
     for (const auto& sub : view.subviews()) eachView(*sub, visit);
 }
 
+// A line's title: a field that takes no typing.
+bool isTitle(const platform::View& view) {
+    const auto* field = dynamic_cast<const platform::TextField*>(&view);
+    return field && !field->isEditable();
+}
+
+// A line's control: beside its title, or under it where its choices'
+// titles need the line's whole width (the y axis grows upward).
+bool controlOfLine(const platform::View& label, const platform::View& other) {
+    const double middle = label.frame().y + label.frame().height / 2;
+    const bool beside = other.frame().x >= label.frame().x + label.frame().width - 1 && other.frame().y <= middle &&
+                        other.frame().y + other.frame().height >= middle;
+    const double below = middle - 22;
+    const bool under = other.frame().x > label.frame().x && other.frame().y <= below &&
+                       other.frame().y + other.frame().height >= below;
+    return beside || under;
+}
+
 // The names of the setting lines in the open row that have nothing beside their name.
 std::vector<std::string> bareLines(DataDrawingCommand& command, platform::View& settings) {
     // A line shows its setting's title.
@@ -92,11 +110,9 @@ std::vector<std::string> bareLines(DataDrawingCommand& command, platform::View& 
         if (!label || label->isEditable() || label->isHidden() || !known.count(label->stringValue()) ||
             !label->superview())
             return;
-        const double middle = label->frame().y + label->frame().height / 2;
         bool beside = false;
         for (const auto& other : label->superview()->subviews())
-            if (other.get() != label && !other->isHidden() && other->frame().x >= label->frame().x + label->frame().width - 1 &&
-                other->frame().y <= middle && other->frame().y + other->frame().height >= middle)
+            if (other.get() != label && !other->isHidden() && !isTitle(*other) && controlOfLine(*label, *other))
                 beside = true;
         if (!beside)
             bare.push_back(label->stringValue() + " (" +
@@ -115,10 +131,8 @@ std::shared_ptr<platform::View> controlOnLine(platform::View& settings, const st
     eachView(settings, [&](platform::View& view) {
         auto* label = dynamic_cast<platform::TextField*>(&view);
         if (named || !label || label->isEditable() || label->stringValue() != title || !label->superview()) return;
-        const double middle = label->frame().y + label->frame().height / 2;
         for (const auto& other : label->superview()->subviews())
-            if (other.get() != label && other->frame().x >= label->frame().x + label->frame().width - 1 &&
-                other->frame().y <= middle && other->frame().y + other->frame().height >= middle) {
+            if (other.get() != label && !isTitle(*other) && controlOfLine(*label, *other)) {
                 if (!found) found = other;
                 if (other->accessibilityLabel() == name) named = other;
             }
@@ -559,10 +573,10 @@ TEST_F(SettingControls, TheAxesRotationAndTheGridStylesHaveControls) {
     EXPECT_FALSE(style->shouldDrawGrid());
 }
 
-// The fill's gradient line offers the gradient's kinds by name (its type
-// menu's presets are pictures without a title); the choice is the fill's,
+// The fill's gradient line offers the gradient's kinds: the two presets as
+// their pictures (no title), the others by name; the choice is the fill's,
 // saved and undone.
-TEST_F(SettingControls, TheFillGradientOffersItsKindsByName) {
+TEST_F(SettingControls, TheFillGradientOffersItsPresetsAsPicturesAndItsOtherKindsByName) {
     std::shared_ptr<DataDrawingCommand> command;
     std::shared_ptr<platform::View> control = controlOfNew("addHistogram:", "Fill Gradient", command);
     ASSERT_TRUE(command && control);
@@ -570,7 +584,10 @@ TEST_F(SettingControls, TheFillGradientOffersItsKindsByName) {
     ASSERT_TRUE(popUp);
     std::vector<std::string> titles;
     for (int i = 0; i < popUp->numberOfItems(); ++i) titles.push_back(popUp->itemAtIndex(i)->title());
-    EXPECT_EQ(titles, (std::vector<std::string>{"Preset Gradient 1", "Preset Gradient 2", "2 Colors", "3 Colors"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"", "", "2 Colors", "3 Colors"}));
+    for (int i : {0, 1})
+        EXPECT_EQ(popUp->itemAtIndex(i)->imageName(),
+                  KRColorGradientSelectorController::presetImageName(popUp->itemAtIndex(i)->tag()));
     auto* fill = dynamic_cast<KRFillStyleInputController*>(command->objectWithName("Fill"));
     ASSERT_TRUE(fill);
     KRMenuInputController& kind = fill->fillGradient().gradientType();

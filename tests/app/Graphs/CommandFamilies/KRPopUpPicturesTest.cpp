@@ -1,0 +1,298 @@
+// The pictures in the pop-ups of the settings lines: every item shown by a
+// picture has one that draws something, the line styles, markers, gradient
+// presets and hatch patterns show as their pictures in every kind that
+// offers them, each picture its own, and a fill's kinds as the fill draws them; the document's colour schemes, marker
+// schemes and colour maps show theirs beside their names, following edits.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Document/KRDocumentToolbar.h"
+#include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
+#include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
+#include "app/Graphs/Commands/Points/KRPointsCommand.h"
+#include "app/Graphs/DerivedVariables/KRDerivedVariableKinds.h"
+#include "app/Model/CommandBase/KRSettingControls.h"
+#include "app/Model/Schemes/KRColorScheme.h"
+#include "app/Model/Schemes/KRColorSchemeKinds.h"
+#include "app/Settings/InputControllers/KRColorGradientSelectorController.h"
+#include "app/Settings/InputControllers/KRColorMapInputController.h"
+#include "app/Settings/InputControllers/KRColorSchemeInputController.h"
+#include "app/Settings/InputControllers/KRColorSelectorController.h"
+#include "app/Settings/InputControllers/KRFillStyleInputController.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
+#include "app/Settings/InputControllers/KRMarkerMenus.h"
+#include "app/Settings/InputControllers/KRMarkerSchemeInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRPatternInputController.h"
+#include "app/Settings/InputControllers/KRVariableLink.h"
+#include "app/Settings/InputControllers/KRVariableSelectorController.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/Menu.h"
+#include "platform/UI/MenuPictures.h"
+#include "platform/UI/PopUpButton.h"
+#include "tests/app/Graphs/CommandFamilies/OpenCommandFixture.h"
+
+namespace {
+
+// The picture drawn at twice its size: its pixels as bytes, none for a name
+// without a picture.
+std::optional<std::string> drawnPicture(const std::string& name) {
+    const std::optional<platform::GraphicsSize> size = platform::MenuPictures::size(name);
+    if (!size) return std::nullopt;
+    const int w = int(size->width * 2 + 0.5), h = int(size->height * 2 + 0.5);
+    auto bitmap = platform::GraphicsContext::createBitmap(w, h, size->width, size->height);
+    if (!bitmap || !platform::MenuPictures::draw(*bitmap, name, {0, 0, size->width, size->height})) return std::nullopt;
+    const auto pixels = bitmap->drawnPixels();
+    if (!pixels) return std::nullopt;
+    std::string bytes;
+    for (int y = 0; y < pixels->height; ++y)
+        bytes.append(reinterpret_cast<const char*>(pixels->data + y * pixels->stride), size_t(pixels->width) * 4);
+    return bytes;
+}
+
+// Nothing is drawn: (almost) every pixel is clear.
+bool blank(const std::string& pixels) {
+    int inked = 0;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) inked += static_cast<unsigned char>(pixels[i + 3]) > 40;
+    return inked < 4;
+}
+
+void eachPopUp(platform::View& view, const std::function<void(platform::PopUpButton&)>& visit) {
+    if (auto* popUp = dynamic_cast<platform::PopUpButton*>(&view)) visit(*popUp);
+    for (const auto& sub : view.subviews()) eachPopUp(*sub, visit);
+}
+
+// What a pop-up shows by pictures: the pixels of each item's picture, by
+// the item's tag; faults for an item whose picture shows nothing, and in a
+// pop-up of pictures for an item with neither a title nor a picture.
+struct Shown {
+    std::map<int, std::string> pictures;
+    std::string faults;
+};
+
+Shown picturesOf(const platform::PopUpButton& popUp, bool ofPictures, bool withTitlesToo = false) {
+    Shown shown;
+    for (const auto& item : popUp.menu()->items()) {
+        if (!item || item->isSeparator() || item->isHidden()) continue;
+        if (!item->title().empty() && !withTitlesToo) continue;
+        const std::optional<std::string> pixels = drawnPicture(item->imageName());
+        if (!pixels) {
+            if (item->title().empty() && (ofPictures || !item->imageName().empty()))
+                shown.faults += "item " + std::to_string(item->tag()) + " has neither a title nor a picture (\"" +
+                                item->imageName() + "\")\n";
+        } else if (blank(*pixels)) {
+            shown.faults += "item " + std::to_string(item->tag()) + "'s picture " + item->imageName() + " is blank\n";
+        } else {
+            shown.pictures[item->tag()] = *pixels;
+        }
+    }
+    return shown;
+}
+
+size_t distinct(const std::map<int, std::string>& pictures) {
+    std::set<std::string> seen;
+    for (const auto& [tag, pixels] : pictures) seen.insert(pixels);
+    return seen.size();
+}
+
+// The kinds of settings whose pop-ups show pictures.
+enum class Kind { Line, Marker, Gradient, Pattern };
+
+std::optional<Kind> pictureKind(KRInputController* input) {
+    if (dynamic_cast<KRLineStyleInputController*>(input)) return Kind::Line;
+    if (dynamic_cast<KRColorGradientSelectorController*>(input)) return Kind::Gradient;
+    if (dynamic_cast<KRPatternInputController*>(input)) return Kind::Pattern;
+    if (auto* menu = dynamic_cast<KRMenuInputController*>(input)) {
+        const KRMenuDescription items = menu->currentMenuDescription();
+        for (vqmarkers::Menu markers : {vqmarkers::kPointsMenu, vqmarkers::kPlotMenu, vqmarkers::kLegendMenu})
+            if (items == KRMarkerMenu(markers)) return Kind::Marker;
+        if (items == KRPatternInputController::sharedMenuDescription()) return Kind::Pattern;
+    }
+    return std::nullopt;
+}
+
+// The add actions of the Commands menu, pre-release kinds included.
+std::vector<std::string> addActions() {
+    std::vector<std::string> actions;
+    std::set<std::string> seen;
+    for (const std::string& id : KRDocumentToolbar::allowedItemIdentifiers(true)) {
+        std::optional<KRToolbarItem> tool = KRDocumentToolbar::itemForIdentifier(id, false);
+        if (!tool || tool->action.rfind("add", 0) != 0 || tool->action == "addNewGraph:" ||
+            tool->action == "addCollapser:")
+            continue;
+        if (seen.insert(tool->action).second) actions.push_back(tool->action);
+    }
+    if (seen.insert("addFreehand:").second) actions.push_back("addFreehand:");
+    return actions;
+}
+
+struct PopUpPictures : command_base_test::OpenCommandFixture {};
+
+}  // namespace
+
+TEST_F(PopUpPictures, EveryPicturePopUpOfEveryKindShowsItsPictures) {
+    std::string faults;
+    std::map<Kind, int> seen;
+    // Every kind the Commands menu adds, and the graph's canvas and style rows.
+    std::vector<std::shared_ptr<DataDrawingCommand>> commands;
+    for (const std::string& action : addActions())
+        if (std::shared_ptr<DataDrawingCommand> command = add(action)) commands.push_back(command);
+    for (DataDrawingCommand* own : {static_cast<DataDrawingCommand*>(graph->canvasSettingsCommandForGraph()),
+                                    static_cast<DataDrawingCommand*>(graph->styleSettingsCommandForGraph())})
+        if (own) commands.push_back(std::static_pointer_cast<DataDrawingCommand>(own->shared_from_this()));
+    ASSERT_GT(commands.size(), 20u);
+    // A setting's line, and the lines of its parts (a fill's gradient).
+    auto check = [&](const std::string& where, KRInputController* input, const std::shared_ptr<platform::View>& control) {
+        if (!control) return;
+        const std::optional<Kind> kind = pictureKind(input);
+        eachPopUp(*control, [&](platform::PopUpButton& popUp) {
+            const Shown shown = picturesOf(popUp, kind.has_value());
+            if (!shown.faults.empty()) faults += where + shown.faults;
+            if (!kind) return;
+            const size_t least = *kind == Kind::Line ? 9 : *kind == Kind::Marker ? 20 : *kind == Kind::Pattern ? 18 : 2;
+            if (shown.pictures.size() < least)
+                faults += where + std::to_string(shown.pictures.size()) + " pictures, not " + std::to_string(least) + "\n";
+            // Each line type, pattern and preset its own picture; the
+            // markers too, but for the two asterisks' likeness at menu size.
+            const size_t own = distinct(shown.pictures);
+            if (own + (*kind == Kind::Marker ? 1 : 0) < shown.pictures.size())
+                faults += where + std::to_string(shown.pictures.size() - own) + " pictures alike\n";
+            ++seen[*kind];
+        });
+    };
+    for (const std::shared_ptr<DataDrawingCommand>& command : commands)
+        for (const std::string& name : command->settingLineNames()) {
+            const std::string where = command->className() + " " + name + ": ";
+            check(where, command->lineInput(name), command->settingControl(name));
+            for (const auto& [part, input] : command->settingPartLines(name))
+                check(where + part + ": ", input, KRSettingControls::controlFor(input));
+        }
+    EXPECT_EQ(faults, "");
+    for (Kind kind : {Kind::Line, Kind::Marker, Kind::Gradient, Kind::Pattern})
+        EXPECT_GT(seen[kind], 0) << "no kind's line of picture kind " << int(kind);
+}
+
+// The solid line and the eight dash patterns are the line-style code's own
+// dashes: a line of width 2 from edge to edge, more ink the longer its dashes.
+TEST_F(PopUpPictures, ALineStylesPictureIsItsDashPattern) {
+    std::shared_ptr<DataDrawingCommand> command = add("addPlot:");
+    ASSERT_TRUE(command);
+    KRLineStyleInputController* line = nullptr;
+    std::string lineName;
+    for (const std::string& name : command->settingLineNames())
+        if ((line = dynamic_cast<KRLineStyleInputController*>(command->objectWithName(name)))) {
+            lineName = name;
+            break;
+        }
+    ASSERT_TRUE(line);
+    std::shared_ptr<platform::View> control = command->settingControl(lineName);
+    auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
+    ASSERT_TRUE(popUp);
+    EXPECT_EQ(popUp->itemAtIndex(popUp->indexOfItemWithTag(KRLineStyleInputController::kNoLine))->title(), "No Line");
+    const Shown shown = picturesOf(*popUp, true);
+    auto ink = [&](int tag) {
+        int n = 0;
+        for (size_t i = 3; i < shown.pictures.at(tag).size(); i += 4) n += static_cast<unsigned char>(shown.pictures.at(tag)[i]) > 128;
+        return n;
+    };
+    ASSERT_TRUE(shown.pictures.count(2) && shown.pictures.count(5) && shown.pictures.count(4));
+    EXPECT_GT(ink(2), ink(5)) << "the solid line inks more than dashes";
+    EXPECT_GT(ink(5), ink(4)) << "dashes ink more than fine dots";
+    // The pop-up is wide enough to show a picture whole on its face.
+    EXPECT_GE(popUp->widthForTitles(), platform::MenuPictures::size(popUp->itemAtIndex(1)->imageName())->width);
+    // Choosing a picture is the setting's choice.
+    popUp->userSelects(popUp->indexOfItemWithTag(5));
+    EXPECT_EQ(line->whichLineStyle(), 5);
+}
+
+// A scheme's item shows the scheme beside its name, as the scheme is when
+// the menu shows: an edit of its colours changes the picture.
+TEST_F(PopUpPictures, SchemesAndColourMapsShowTheirPicturesBesideTheirNames) {
+    KRDerivedVariableKinds::registerBuiltIn();
+    KRColorSchemeKinds::registerKinds();  // the ramps, as the program installs them at start-up
+    KRVariableLink* colours = doc->addNewSchemeOfTypeToEnd("Color Scheme");
+    KRVariableLink* markers = doc->addNewSchemeOfTypeToEnd("Marker Scheme");
+    KRVariableLink* map = doc->addNewSchemeOfTypeToEnd(KRColorMapInputController::kDiscreteMapType);
+    ASSERT_TRUE(colours && markers && map);
+    auto points = std::dynamic_pointer_cast<KRPointsCommand>(add("addScatter:"));
+    ASSERT_TRUE(points);
+    struct Case {
+        const char* what;
+        KRInputController* input;
+        KRVariableLink* scheme;
+    };
+    auto colourScheme = std::make_shared<KRColorSchemeInputController>();
+    auto mapInput = std::make_shared<KRColorMapInputController>();
+    // A setting that takes a colour scheme among other variables (a box's colour scheme).
+    auto anyScheme = std::make_shared<KRVariableSelectorController>();
+    anyScheme->setAcceptableTypes({"Color Scheme", "Color Ramp"});
+    points->connectWithName(anyScheme, "Pictured Variable");
+    points->connectWithName(colourScheme, "Pictured Color Scheme");
+    points->connectWithName(mapInput, "Pictured Color Map");
+    KRInputController* markerScheme = nullptr;
+    for (const std::string& name : points->objectNames())
+        if (dynamic_cast<KRMarkerSchemeInputController*>(points->objectWithName(name)))
+            markerScheme = points->objectWithName(name);
+    ASSERT_TRUE(markerScheme);
+    for (const Case& c : {Case{"colour scheme", colourScheme.get(), colours}, Case{"marker scheme", markerScheme, markers},
+                          Case{"colour map", mapInput.get(), map}, Case{"a variable", anyScheme.get(), colours}}) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<platform::View> control = KRSettingControls::controlFor(c.input);
+        ASSERT_TRUE(control);
+        platform::PopUpButton* popUp = nullptr;
+        eachPopUp(*control, [&](platform::PopUpButton& p) { popUp = popUp ? popUp : &p; });
+        ASSERT_TRUE(popUp);
+        // The scheme's item: the first after no scheme and its separator; the map's after the fixed items.
+        const int at = c.input == mapInput.get() ? popUp->indexOfItemWithTag(KRColorMapInputController::kFirstMap) : 2;
+        std::shared_ptr<platform::MenuItem> item = popUp->itemAtIndex(at);
+        ASSERT_TRUE(item && !item->isSeparator()) << "no item of the scheme at " << at;
+        EXPECT_EQ(item->title(), c.scheme->name());
+        const std::optional<std::string> pixels = drawnPicture(item->imageName());
+        ASSERT_TRUE(pixels) << "no picture beside \"" << c.scheme->name() << "\"";
+        EXPECT_FALSE(blank(*pixels));
+        EXPECT_EQ(picturesOf(*popUp, true, true).faults, "");
+    }
+    // An edit of the colour scheme's colours shows in its picture.
+    auto* scheme = dynamic_cast<KRColorScheme*>(colours);
+    ASSERT_TRUE(scheme);
+    std::shared_ptr<platform::View> control = KRSettingControls::controlFor(colourScheme.get());
+    platform::PopUpButton* popUp = nullptr;
+    eachPopUp(*control, [&](platform::PopUpButton& p) { popUp = popUp ? popUp : &p; });
+    ASSERT_TRUE(popUp);
+    const std::string name = popUp->itemAtIndex(2)->imageName();
+    const std::optional<std::string> before = drawnPicture(name);
+    ASSERT_TRUE(before);
+    ASSERT_FALSE(scheme->allLines().empty());
+    ASSERT_TRUE(scheme->addLineAfter(scheme->allLines().back().get()));
+    EXPECT_NE(drawnPicture(name), before) << "a scheme with another colour shows the same picture";
+}
+
+// A fill's type pop-up shows each kind of fill beside its title as this
+// fill draws it: a solid colour, a pattern and a gradient, each its own,
+// the solid one in the fill's colour as it is when the menu shows.
+TEST_F(PopUpPictures, AFillsKindsShowAsTheFillDrawsThem) {
+    std::shared_ptr<DataDrawingCommand> command = add("addHistogram:");
+    ASSERT_TRUE(command);
+    auto* fill = dynamic_cast<KRFillStyleInputController*>(command->objectWithName("Fill"));
+    ASSERT_TRUE(fill);
+    std::shared_ptr<platform::View> control = KRSettingControls::controlFor(fill);
+    auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
+    ASSERT_TRUE(popUp);
+    const Shown shown = picturesOf(*popUp, true, true);
+    EXPECT_EQ(shown.faults, "");
+    for (int32_t tag : {KRFillStyleInputController::kSolid, KRFillStyleInputController::kPattern,
+                        KRFillStyleInputController::kGradient})
+        EXPECT_TRUE(shown.pictures.count(tag)) << "no sample beside the fill kind " << tag;
+    EXPECT_EQ(distinct(shown.pictures), shown.pictures.size());
+    EXPECT_FALSE(shown.pictures.count(KRFillStyleInputController::kNothing)) << "no fill has no sample";
+    const std::string solid = popUp->itemAtIndex(popUp->indexOfItemWithTag(KRFillStyleInputController::kSolid))->imageName();
+    const std::optional<std::string> before = drawnPicture(solid);
+    fill->fillColor().setColorRecordUndo(VQColor::rgb(1, 0, 0), false);
+    EXPECT_NE(drawnPicture(solid), before) << "the solid sample does not follow the fill's colour";
+}

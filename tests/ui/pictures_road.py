@@ -1,0 +1,219 @@
+#!/usr/bin/python3
+"""The pictures in the settings lines' pop-ups, opened by real input under a
+real X server (Xvfb, XTEST through xdotool).
+
+A plot's row opened (Graph › New Graph, Commands › Plot): its Line Style
+pop-up lists "No Line" and then the solid line and the eight dash patterns
+as pictures, each its own; the dashed one picked with the mouse is what the
+graph draws and what the pop-up's face shows. Its Point Style pop-up lists
+the markers as pictures, each its own (a dozen in sight, the list
+scrolling); the circle picked draws circles. A histogram's Fill pop-up
+shows a sample of each kind of fill beside its title.
+
+In a pre-release build a scalar field's Color Map pop-up makes a discrete
+colour map, which the pop-up then lists with its colours beside it; a
+points command's Point Marker Scheme pop-up makes a marker scheme, listed
+with its markers beside it. A bracket's placement pop-up shows its longest
+title whole.
+
+    pictures_road.py AMBREL [SHOTS_FOLDER]"""
+import os
+import sys
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from screens import all_windows, changed_pixels, check, ink, log_faults, popup_rows, shot, shot_until  # noqa: E402
+from guide_road import Road  # noqa: E402
+
+CSV = "time,signal\n0,1\n1,3\n2,2\n3,5\n4,4\n5,6\n"
+
+
+def opened_pop_up(display, at, name):
+    """Clicks the pop-up at the point: the screenshot of its open list, the
+    list's box and its rows (top, bottom, first ink), once drawn."""
+    before = all_windows(display)
+    display.click(*at)
+    image, box, rows = popup_rows(display, before, name)
+    return image, box, rows
+
+
+def row_ink(image, box, row):
+    """The dark mask of a row of the list, between the list's sides."""
+    left, _, right, _ = box
+    top, bottom, _ = row
+    return image[top:bottom, left:right].sum(axis=2) < 3 * 170
+
+
+def picture_rows(image, box, rows, least_width, most_height):
+    """The rows that show a picture, not a title: ink at least `least_width`
+    wide and no taller than `most_height`, from the column the pictures
+    begin in (most rows' first ink; the tick of the selected row stands
+    left of it). Answers the rows and their ink masks, trimmed."""
+    masks = [row_ink(image, box, row) for row in rows]
+    starts = sorted(int(np.where(m.any(axis=0))[0].min()) for m in masks if m.any())
+    if not starts:
+        return [], []
+    begin = starts[len(starts) // 2]
+    found, pictures = [], []
+    for row, mask in zip(rows, masks):
+        picture = mask[:, max(0, begin - 1):]
+        columns = np.where(picture.any(axis=0))[0]
+        if not len(columns):
+            continue
+        lines = np.where(picture.any(axis=1))[0]
+        trimmed = picture[lines.min():lines.max() + 1, columns.min():columns.max() + 1]
+        if trimmed.shape[1] >= least_width and trimmed.shape[0] <= most_height:
+            found.append(row)
+            pictures.append(trimmed)
+    return found, pictures
+
+
+def distinct(masks):
+    return len({(m.shape, m.tobytes()) for m in masks})
+
+
+def face_of(lines, name):
+    """The screen box of the named line's control, less its frame and the arrow at its right."""
+    x, y, w, h = lines.widgets.now()[name]
+    left, top = lines.window.at(x, y)
+    return left + 4, top + 3, left + w - 24, top + h - 3
+
+
+def click_row(display, box, row, dx=40):
+    display.click(box[0] + dx, (row[0] + row[1]) // 2)
+    display.settle(1.0)
+
+
+def line_and_marker_pictures(display):
+    road = Road(display, "p", CSV)
+    lines = road.add("Plot", "plot")
+    graph = road.graph
+    drawn = shot_until(display, "p02-plot-drawn", lambda i: ink(i, graph) > 300)
+    check(ink(drawn, graph) > 300, "the new plot draws no line")
+
+    # The line style pop-up: "No Line", then nine pictures of lines, each its own.
+    at = lines.at("Line Style", group="Line")
+    face = face_of(lines, "Line Style")
+    closed, _ = shot(display, "p03-line-style-line")
+    image, box, rows = opened_pop_up(display, at, "p04-line-style-pop-up")
+    lined, pictures = picture_rows(image, box, rows, 40, 6)
+    print(f"the line style pop-up: {len(rows)} rows, {len(pictures)} pictures of lines")
+    check(len(pictures) >= 9, f"the line style pop-up shows {len(pictures)} pictures of lines, not 9")
+    check(distinct(pictures) == len(pictures), f"of {len(pictures)} line pictures only {distinct(pictures)} differ")
+    solid, dashed = pictures[0], pictures[3]
+    check(solid.any(axis=0).mean() > 0.95, "the first line picture is not a solid line")
+    check(0.3 < dashed.any(axis=0).mean() < 0.9, "the fourth line picture is not dashed")
+    # The dashed line picked: the graph draws dashes, the face shows them.
+    click_row(display, box, lined[3])
+    dashes = shot_until(display, "p05-dashed", lambda i: ink(i, graph) < ink(drawn, graph) - 50)
+    check(ink(dashes, graph) < ink(drawn, graph) - 50,
+          f"the dashed line picked draws as much ink as the solid one ({ink(dashes, graph)}, {ink(drawn, graph)})")
+    shown = dashes[face[1]:face[3], face[0]:face[2]].sum(axis=2) < 3 * 170
+    check(changed_pixels(closed, dashes, face) > 20 and 0.1 < shown.any(axis=0).mean() < 0.9,
+          "the line style pop-up's face does not show the dashed line picked")
+
+    # The marker pop-up: "No Point", then the markers as pictures, each its own.
+    at = lines.at("Point Style", group="Markers")
+    image, box, rows = opened_pop_up(display, at, "p06-point-style-pop-up")
+    marked, markers = picture_rows(image, box, rows, 4, 16)
+    marked = [row for row, m in zip(marked, markers) if m.shape[1] <= 16]
+    markers = [m for m in markers if m.shape[1] <= 16]
+    print(f"the point style pop-up: {len(rows)} rows, {len(markers)} pictures of markers")
+    # The list is longer than the room above the line: it scrolls, a dozen in sight.
+    check(len(markers) >= 10, f"the point style pop-up shows {len(markers)} pictures of markers, not 10 or more")
+    check(distinct(markers) >= len(markers) - 1, f"of {len(markers)} marker pictures only {distinct(markers)} differ")
+    before, _ = shot(display, "p07-before-circles")
+    click_row(display, box, marked[0])
+    # White circles over the line: the graph changes where they sit; the face shows the circle.
+    face = face_of(lines, "Point Style")
+    circles = shot_until(display, "p08-circles", lambda i: changed_pixels(before, i, graph) > 60)
+    check(changed_pixels(before, circles, graph) > 60, "the circle picked draws no markers")
+    check(changed_pixels(before, circles, face) > 10, "the point style pop-up's face does not show the circle")
+    display.key("Escape")
+
+    # A histogram's fill: its kinds but "No Fill" show a framed sample beside their titles.
+    lines = road.add("Histogram", "histogram")
+    image, box, rows = opened_pop_up(display, lines.at("Fill", group="Fill"), "p09-fill-pop-up")
+    check(len(rows) == 4, f"the fill pop-up lists {len(rows)} kinds, not 4")
+    last = [b - a for a, b in (screens.runs(row_ink(image, box, row).any(axis=0), 2)[-1] for row in rows)]
+    check(last[0] < 25 and all(width >= 25 for width in last[1:]),
+          f"the fill kinds do not show their samples (the widths of their rows' last ink: {last})")
+    display.key("Escape")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
+def solid_block(image, box, row):
+    """A strip of colour in the row, not text: ink 40 pixels wide or more
+    that fills most of its box."""
+    mask = row_ink(image, box, row)
+    columns = np.where(mask.sum(axis=0) >= 6)[0]
+    runs = screens.runs(mask.sum(axis=0) >= 6, 1)
+    widest = max((b - a for a, b in runs), default=0)
+    return len(columns) > 0 and widest >= 40
+
+
+def new_item_then_listed(display, at, name, count):
+    """The pop-up at the point opened, its last row (the item that makes a
+    new scheme or map) clicked; opened again, the list has a row more:
+    answers its screenshot, box and rows, and the rows of the first list."""
+    image, box, rows = opened_pop_up(display, at, f"{name}-items")
+    check(len(rows) == count, f"the pop-up lists {len(rows)} rows, not {count}")
+    click_row(display, box, rows[-1])
+    display.settle(1.5)
+    # The variables panel the new item opens takes the keys: the pop-up is clicked again.
+    image, box, again = opened_pop_up(display, at, f"{name}-listed")
+    check(len(again) == count + 1, f"after its new item the pop-up lists {len(again)} rows, not {count + 1}")
+    return image, box, again
+
+
+def scheme_and_map_pictures(display):
+    from funclib_road import pre_release_bundle
+    pre_release_bundle(display)
+    road = Road(display, "m", CSV)
+    # The scalar field's colour map: "Predefined Ramp" and the item that makes a
+    # discrete colour map; the map made, it is listed with its colours beside it.
+    lines = road.add("Scalar", "scalar-field", screens.COMMANDS_MENU_PRE_RELEASE)
+    at = lines.at("Color Map", group="Line")
+    image, box, rows = new_item_then_listed(display, at, "m02-color-map", 2)
+    # The new map's one colour (black, as its row in the definitions says) as a strip.
+    check(solid_block(image, box, rows[1]), "the new colour map's row shows no strip of its colours")
+    check(not solid_block(image, box, rows[0]) and not solid_block(image, box, rows[2]),
+          "rows other than the map's show a strip")
+    display.key("Escape")
+    display.settle(0.8)
+
+    # A points command's marker scheme: the scheme made from its pop-up is
+    # listed with its markers beside its name.
+    lines = road.add("Points", "points", screens.COMMANDS_MENU_PRE_RELEASE)
+    at = lines.at("Point Marker Scheme", group="Markers")
+    image, box, rows = new_item_then_listed(display, at, "m03-marker-scheme", 2)
+    # The new scheme (no name yet) shows its one marker after the tick: a blob as tall as it is wide.
+    mask = row_ink(image, box, rows[1])
+    pieces = screens.runs(mask.any(axis=0), 2)
+    a, b = pieces[-1]
+    tall = np.where(mask[:, a:b].any(axis=1))[0]
+    check(6 <= b - a <= 20 and len(tall) >= 8 and abs((b - a) - len(tall)) <= 3,
+          f"the new marker scheme's row shows no marker (its ink in pieces {pieces})")
+    display.key("Escape")
+    display.settle(0.8)
+
+    # A bracket's connector: its longest choice whole on a pop-up under its title.
+    lines = road.add("Bracket", "bracket", screens.COMMANDS_MENU_PRE_RELEASE)
+    lines.at("Horizontal Connector")
+    shot(display, "m04-bracket")
+    x, y, w, h = lines.widgets.now()["Horizontal Connector"]
+    check(w >= 150, f"the connector's pop-up is {w} points wide: too narrow for \"Beyond the Outer Point\"")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
+def main():
+    screens.run_steps([line_and_marker_pictures, scheme_and_map_pictures], Display)
+
+
+if __name__ == "__main__":
+    main()
