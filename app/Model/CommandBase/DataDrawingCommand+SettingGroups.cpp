@@ -77,18 +77,22 @@ std::string DataDrawingCommand::lineGroupOf(const std::string& name) const {
 std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<std::string>& names) const {
     // Each setting's line, then the lines of its parts.
     const std::set<std::string> given(names.begin(), names.end());
-    auto addLines = [this](std::vector<std::string>& lines, const std::string& name) {
-        lines.push_back(name);
-        for (const auto& part : settingPartLines(name)) lines.push_back(part.first);
-    };
     const KRPanelLayout* layout = panelLayout();
+    // A part's line the layout names goes where the layout puts it, while
+    // what it shows takes it (a fill's colour only for a fill that has one).
+    auto addLines = [this, layout](std::vector<std::string>& lines, const std::string& name) {
+        lines.push_back(name);
+        for (const auto& part : settingPartLines(name))
+            if (!layout || !layout->namedSettings().count(part.first)) lines.push_back(part.first);
+    };
+    auto isPartLine = [this](const std::string& name) { return !objectWithName(name) && lineInput(name); };
     std::vector<KRSettingGroup> groups;
     if (layout)
         for (const KRSettingGroup& shown :
              layout->shownGroups([this](const std::string& governor) { return governingValues(governor); })) {
             KRSettingGroup group{shown.title, {}};
             for (const std::string& name : shown.names)
-                if (given.count(name) ? !isRowSwitch(name) : layout->buttonOf(name) != nullptr)
+                if (given.count(name) ? !isRowSwitch(name) : layout->buttonOf(name) != nullptr || isPartLine(name))
                     addLines(group.names, name);
             groups.push_back(std::move(group));
         }

@@ -360,3 +360,147 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
 }
 
 }  // namespace panel_layout_kinds_test
+
+namespace panel_layout_kinds_test {
+
+// Every control of the open row by the name it is read out by: the lines
+// of settings, and the lines of a setting's parts ("Fill Color" of "Fill").
+std::set<std::string> readOut(DataDrawingCommand& command) {
+    std::set<std::string> names;
+    visitViews(*command.rowView()->viewToToggle(), [&](platform::View& view) {
+        auto* label = dynamic_cast<platform::TextField*>(&view);
+        if ((!label || label->isEditable()) && !view.accessibilityLabel().empty()) names.insert(view.accessibilityLabel());
+    });
+    return names;
+}
+
+// The kinds whose placement, style or content picks their lines: each
+// choice as a user makes it, the lines it brings and those it takes away.
+TEST_F(PanelLayoutKinds, PlacementStyleAndContentChoicesShowTheirLines) {
+    const Case cases[] = {
+        {"bracket: from between two points across to two points up", "addBracket:", {}, menu("Position", 2),
+         {"Starting Point", "Ending Point", "Horizontal Connector", "Horizontal Offset"},
+         {"Starting Point Vertical", "Ending Point Vertical", "Vertical Connector", "Vertical Offset"},
+         {"Position", "Bracket Type", "Label", "Line Color"}},
+        {"bracket: above the plot", "addBracket:", {}, menu("Position", 5), {"Starting Point", "Horizontal Connector"},
+         {"Axis Range", "Axis Offset", "Axis Width"}, {"Position", "Label Offset"}},
+        {"bracket: from above to left of the plot", "addBracket:", {menu("Position", 5)}, menu("Position", 3),
+         {"Axis Range"}, {"Axis Range Vertical"}, {"Axis Offset", "Axis Width"}},
+        {"bracket: its bar at a y value", "addBracket:", {menu("Position", 1)}, menu("Horizontal Connector", 5),
+         {"Horizontal Offset"}, {"Horizontal Coordinate"}, {"Horizontal Connector", "Starting Point"}},
+        {"text: at a coordinate", "addMultipleLines:", {}, menu("Position", 30), {"Inside Anchor", "Inside Offset"},
+         {"Inside Coordinate", "Inside Coordinate Alignment"}, {"Position", "Font Style", "Alignment"}},
+        {"text: as the title", "addMultipleLines:", {}, menu("Position", 10), {"Inside Anchor"},
+         {"Left/Right Anchor", "Left/Right X Offset", "Left/Right Y Offset"}, {"Position", "Background"}},
+        {"text: the title at an x value", "addMultipleLines:", {menu("Position", 10)}, menu("Left/Right Anchor", 4), {},
+         {"X Value"}, {"Left/Right Anchor", "Left/Right Y Offset"}},
+        {"text: left of the plot, turned", "addMultipleLines:", {}, menu("Position", 14), {"Inside Offset"},
+         {"Top/Bottom Anchor", "Top/Bottom X Offset", "Top/Bottom Y Offset"}, {"Position"}},
+        {"text: an outline around the letters", "addMultipleLines:", {}, fillKind(100, "Background"), {},
+         {"Offset Color", "Offset Width"}, {"Background", "Border Style"}},
+        {"text: an exact box width", "addMultipleLines:", {}, menu("Box Width", 2), {}, {"Box Width Exactly"},
+         {"Box Width"}},
+        {"text: an exact line spacing", "addMultipleLines:", {}, menu("Line Spacing", 4), {}, {"Line Spacing Pixels"},
+         {"Line Spacing"}},
+        {"function: filled down to another function", "addFunction:", {}, fillKind(2), {}, {"Fill From Function"},
+         {"Function", "Range", "Fill"}},
+        {"stock: bars with ticks fill no boxes", "addStock:", {}, menu("Drawing Type", 2),
+         {"Fill Positive", "Fill Negative"}, {}, {"Drawing Type", "Line Color", "Low Value"}},
+        {"stock: marks as wide as a value", "addStock:", {}, menu("Marker Width Type", 2), {},
+         {"Marker Width", "Marker Size"}, {"Marker Width Type"}},
+        {"stock: marks as wide as points", "addStock:", {menu("Marker Width Type", 2)}, menu("Marker Width Type", 3),
+         {"Marker Width"}, {}, {"Marker Size"}},
+        {"magnify: no axes in the box", "addZoom:", {}, check("Draw Axes", false), {"Axis Font"}, {},
+         {"Draw Axes", "Grid Option", "Zoom Width"}},
+        {"custom legend: below the plot", "addCustomLegend:", {menu("Graph Position", 1)}, menu("Graph Position", 2),
+         {"Position", "Offset"}, {"Horizontal Position", "Horizontal X Offset"}, {"Graph Position", "Width"}},
+        {"custom legend: an exact spacing", "addCustomLegend:", {}, menu("Line Spacing", 4), {},
+         {"Line Spacing Pixels"}, {"Line Spacing"}},
+        {"ramp legend: the numbers' room given exactly", "addColorRampLegend:", {}, menu("Tick space", 10), {},
+         {"Exact Space"}, {"Tick space", "Position", "Thickness"}},
+        {"group: hidden while its expression is true", "addCollapser:", {}, menu("Visibility", 10), {}, {"Logical"},
+         {"Visibility", "Name"}},
+        {"group: drawn again", "addCollapser:", {menu("Visibility", 11)}, menu("Visibility", 1), {"Logical"}, {},
+         {"Visibility"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::shared_ptr<DataDrawingCommand> command = open(c.action);
+        ASSERT_TRUE(command && command->panelLayout());
+        for (const Set& set : c.before) set(*command, *doc);
+        platform::RunLoop::main().drain();
+        const std::set<std::string> before = lines(*command);
+        EXPECT_EQ(notAsDescribed(*command, before), std::vector<std::string>{});
+        c.change(*command, *doc);
+        platform::RunLoop::main().drain();
+        const std::set<std::string> after = lines(*command);
+        EXPECT_EQ(notAsDescribed(*command, after), std::vector<std::string>{});
+        for (const std::string& name : c.goes)
+            EXPECT_TRUE(before.count(name) && !after.count(name)) << name;
+        for (const std::string& name : c.comes)
+            EXPECT_TRUE(!before.count(name) && after.count(name)) << name;
+        for (const std::string& name : c.stays) EXPECT_TRUE(before.count(name) && after.count(name)) << name;
+    }
+}
+
+// A fill's colour and gradient lines follow its kind: none for no fill, the
+// colour for a solid fill, the gradient's strip for a gradient.
+TEST_F(PanelLayoutKinds, AFillsColourAndGradientLinesFollowItsKind) {
+    struct FillCase {
+        const char* action;
+        const char* fill;
+        const char* colour;
+        const char* gradient;
+    };
+    const FillCase cases[] = {
+        {"addFreehand:", "Fill Style", "Fill Color", "Fill Gradient"},
+        {"addZoom:", "Fill", "Fill Color", "Fill Gradient"},
+        {"addFunction:", "Fill", "Fill Color", "Fill Gradient"},
+        {"addLegend:", "Background", "Background Color", "Background Gradient"},
+    };
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.action);
+        std::shared_ptr<DataDrawingCommand> command = open(c.action);
+        ASSERT_TRUE(command);
+        auto shows = [&](int32_t kind) {
+            fillKind(kind, c.fill)(*command, *doc);
+            platform::RunLoop::main().drain();
+            const std::set<std::string> shown = readOut(*command);
+            EXPECT_TRUE(shown.count(c.fill)) << c.fill;
+            return std::make_pair(shown.count(c.colour) > 0, shown.count(c.gradient) > 0);
+        };
+        EXPECT_EQ(shows(KRFillStyleInputController::kNothing), std::make_pair(false, false));
+        EXPECT_EQ(shows(KRFillStyleInputController::kSolid), std::make_pair(true, false));
+        EXPECT_EQ(shows(KRFillStyleInputController::kGradient), std::make_pair(false, true));
+    }
+}
+
+// For every kind the Commands menu adds, each value of each menu that
+// governs its lines shows exactly the lines its layout describes.
+TEST_F(PanelLayoutKinds, EveryChoiceOfEveryKindShowsWhatItsLayoutDescribes) {
+    for (const char* action :
+         {"addBracket:", "addMultipleLines:", "addFunction:", "addStock:", "addZoom:", "addFreehand:", "addCustomLegend:",
+          "addColorRampLegend:", "addCollapser:", "addLegend:", "addLabel:", "addPie:", "addAnchoredImage:"}) {
+        SCOPED_TRACE(action);
+        std::shared_ptr<DataDrawingCommand> command = open(action);
+        ASSERT_TRUE(command && command->panelLayout());
+        const std::vector<std::string> governors = command->panelLayout()->governingSettings();
+        EXPECT_FALSE(governors.empty());
+        for (const std::string& governor : governors) {
+            auto* menu = dynamic_cast<KRMenuInputController*>(command->objectWithName(governor));
+            if (!menu) continue;
+            const int32_t was = menu->whichTagSelected();
+            for (const KRMenuEntry& entry : *menu->currentMenuDescription()) {
+                if (!entry.title) continue;
+                SCOPED_TRACE(governor + " " + *entry.title);
+                menu->setTagRecordUndo(entry.tag, true);
+                platform::RunLoop::main().drain();
+                EXPECT_EQ(notAsDescribed(*command, lines(*command)), std::vector<std::string>{});
+            }
+            menu->setTagRecordUndo(was, true);
+            platform::RunLoop::main().drain();
+        }
+    }
+}
+
+}  // namespace panel_layout_kinds_test
