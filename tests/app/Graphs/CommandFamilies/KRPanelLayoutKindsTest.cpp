@@ -475,6 +475,53 @@ TEST_F(PanelLayoutKinds, AFillsColourAndGradientLinesFollowItsKind) {
     }
 }
 
+// The anchored image's picture line (its well, Select… and Crop…) is in the
+// settings area only while the content is a picture: a QR code is made
+// from its lines, with no well above them, and the box closes up.
+TEST_F(PanelLayoutKinds, TheAnchoredImagesPictureLineFollowsItsContentKind) {
+    std::shared_ptr<DataDrawingCommand> command = open("addAnchoredImage:");
+    ASSERT_TRUE(command);
+    platform::RunLoop::main().drain();
+    std::shared_ptr<platform::View> inside = command->rowView()->viewToToggle();
+    auto picture = [&]() -> platform::View* {
+        platform::View* found = nullptr;
+        visitViews(*inside, [&](platform::View& view) {
+            if (view.accessibilityLabel() == "Picture") found = &view;
+        });
+        return found;
+    };
+    // Every line's control lies under the well while it is shown.
+    auto lowestTopOfLines = [&] {
+        double top = 0;
+        visitViews(*inside, [&](platform::View& view) {
+            if (dynamic_cast<platform::TextField*>(&view) && view.superview() && view.superview() != inside.get())
+                top = std::max(top, view.superview()->convertPointToView({0, view.frame().y + view.height()}, inside.get()).y);
+        });
+        return top;
+    };
+    ASSERT_TRUE(picture());
+    EXPECT_FALSE(picture()->isHidden());
+    EXPECT_GE(picture()->frame().y, lowestTopOfLines());
+    const double withPicture = inside->height();
+    menu("Graphic Type", 3)(*command, *doc);
+    platform::RunLoop::main().drain();
+    inside = command->rowView()->viewToToggle();
+    EXPECT_TRUE(!picture() || picture()->isHidden());
+    EXPECT_TRUE(lines(*command).count("QR Text"));
+    // The lines fill the area: no empty band where the well was.
+    ASSERT_FALSE(inside->subviews().empty());
+    EXPECT_DOUBLE_EQ(inside->height(), inside->subviews().front()->height());
+    EXPECT_DOUBLE_EQ(inside->subviews().front()->frame().y, 0);
+    menu("Graphic Type", 1)(*command, *doc);
+    platform::RunLoop::main().drain();
+    inside = command->rowView()->viewToToggle();
+    ASSERT_TRUE(picture());
+    EXPECT_FALSE(picture()->isHidden());
+    EXPECT_GE(picture()->frame().y, lowestTopOfLines());
+    EXPECT_DOUBLE_EQ(inside->height(), withPicture);
+    EXPECT_FALSE(lines(*command).count("QR Text"));
+}
+
 // For every kind the Commands menu adds, each value of each menu that
 // governs its lines shows exactly the lines its layout describes.
 TEST_F(PanelLayoutKinds, EveryChoiceOfEveryKindShowsWhatItsLayoutDescribes) {
