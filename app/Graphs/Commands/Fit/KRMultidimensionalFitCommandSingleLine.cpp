@@ -160,8 +160,8 @@ void KRMultidimensionalFitCommandSingleLine::containingView() {
     for (const auto& [control, words] : spoken) control->setAccessibilityLabel(words);
     // Radio, name, column, include box, then remove and add at the right end.
     const std::pair<std::shared_ptr<platform::View>, platform::GraphicsRect> placed[] = {
-        {radioButton_, {4, 5, 16, 16}},   {field, {24, 3, 70, 20}},         {column, {98, 2, 120, 22}},
-        {include, {222, 5, 64, 16}},      {minusButton_, {290, 4, 18, 18}}, {plusButton_, {312, 4, 18, 18}},
+        {radioButton_, {4, 5, 16, 16}},   {field, {24, 3, 58, 20}},         {column, {86, 2, 96, 22}},
+        {include, {186, 5, 62, 16}},      {minusButton_, {252, 4, 18, 18}}, {plusButton_, {274, 4, 18, 18}},
     };
     for (const auto& [control, frame] : placed) {
         control->setFrame(frame);

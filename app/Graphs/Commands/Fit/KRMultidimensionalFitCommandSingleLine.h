@@ -71,7 +71,7 @@ public:
 
     // ---- the row's view (a model) ----
     // As wide as a command's row, whose settings area shows it.
-    static constexpr double kWidth = 336, kHeight = 26;
+    static constexpr double kWidth = 300, kHeight = 26;
     // Made on first use: the remove, add and radio buttons and the inputs'
     // controls; the radio shows the drawn flag, remove is off on the drawn row.
     void containingView();

@@ -522,6 +522,46 @@ TEST_F(PanelLayoutKinds, TheAnchoredImagesPictureLineFollowsItsContentKind) {
     EXPECT_FALSE(lines(*command).count("QR Text"));
 }
 
+// The multidimensional fit given an expression: its expression's lines, and
+// the constants' area it shows under the input rows, all inside the row's
+// box, under its title band; a linear model again gives the room back.
+TEST_F(PanelLayoutKinds, TheMultidimensionalFitsExpressionAreaStaysInsideItsRow) {
+    std::shared_ptr<DataDrawingCommand> command = open("addNDFitBars:");
+    ASSERT_TRUE(command);
+    platform::RunLoop::main().drain();
+    KRCommandView& row = *command->rowView();
+    const double closedHeight = row.height() - row.viewToToggle()->height();
+    auto outside = [&] {
+        std::string faults;
+        const platform::View& inside = *row.viewToToggle();
+        // A labelled control lies whole inside each view that holds it, up to the settings area.
+        visitViews(*row.viewToToggle(), [&](platform::View& view) {
+            if (&view == &inside || view.isHidden() || !view.accessibilityLabel().size()) return;
+            for (platform::View* holder = view.superview(); holder; holder = holder->superview()) {
+                const platform::GraphicsRect at = view.convertRectToView(view.bounds(), holder);
+                if (at.y < -0.5 || at.y + at.height > holder->height() + 0.5) {
+                    faults += view.accessibilityLabel() + "; ";
+                    break;
+                }
+                if (holder == &inside) break;
+            }
+        });
+        return faults;
+    };
+    const double linear = row.height();
+    EXPECT_EQ(outside(), "");
+    menu("Fit Type", 30)(*command, *doc);
+    platform::RunLoop::main().drain();
+    EXPECT_TRUE(lines(*command).count("Arbitrary Expression"));
+    EXPECT_TRUE(lines(*command).count("Value Error Type"));
+    EXPECT_EQ(outside(), "");
+    EXPECT_DOUBLE_EQ(row.height() - row.viewToToggle()->height(), closedHeight);
+    menu("Fit Type", 1)(*command, *doc);
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(outside(), "");
+    EXPECT_DOUBLE_EQ(row.height(), linear);
+}
+
 // For every kind the Commands menu adds, each value of each menu that
 // governs its lines shows exactly the lines its layout describes.
 TEST_F(PanelLayoutKinds, EveryChoiceOfEveryKindShowsWhatItsLayoutDescribes) {
