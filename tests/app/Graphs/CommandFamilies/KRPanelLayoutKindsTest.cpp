@@ -136,6 +136,31 @@ struct PanelLayoutKinds : command_base_test::OpenCommandFixture {
         });
         return names;
     }
+    // The case's choices made in its command's open row: the lines its change
+    // takes away, brings and keeps, and the lines shown as the layout says.
+    void follows(const Case& c) {
+        SCOPED_TRACE(c.title);
+        std::shared_ptr<DataDrawingCommand> command = open(c.action);
+        ASSERT_TRUE(command && command->panelLayout());
+        for (const Set& set : c.before) set(*command, *doc);
+        platform::RunLoop::main().drain();
+        const std::set<std::string> before = lines(*command);
+        EXPECT_EQ(notAsDescribed(*command, before), std::vector<std::string>{});
+        c.change(*command, *doc);
+        // The lines are laid out again once the run loop turns.
+        platform::RunLoop::main().drain();
+        const std::set<std::string> after = lines(*command);
+        EXPECT_EQ(notAsDescribed(*command, after), std::vector<std::string>{});
+        for (const std::string& name : c.goes) {
+            EXPECT_TRUE(before.count(name)) << name << " before";
+            EXPECT_FALSE(after.count(name)) << name << " after";
+        }
+        for (const std::string& name : c.comes) {
+            EXPECT_FALSE(before.count(name)) << name << " before";
+            EXPECT_TRUE(after.count(name)) << name << " after";
+        }
+        for (const std::string& name : c.stays) EXPECT_TRUE(before.count(name) && after.count(name)) << name;
+    }
     // The settings whose lines are shown, or not, other than the description
     // says for the values now.
     std::vector<std::string> notAsDescribed(DataDrawingCommand& command, const std::set<std::string>& shown) {
@@ -334,29 +359,7 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
     };
     // The graph's own rows are the same commands from case to case: a case
     // sets what it starts from.
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.title);
-        std::shared_ptr<DataDrawingCommand> command = open(c.action);
-        ASSERT_TRUE(command && command->panelLayout());
-        for (const Set& set : c.before) set(*command, *doc);
-        platform::RunLoop::main().drain();
-        const std::set<std::string> before = lines(*command);
-        EXPECT_EQ(notAsDescribed(*command, before), std::vector<std::string>{});
-        c.change(*command, *doc);
-        // The lines are laid out again once the run loop turns.
-        platform::RunLoop::main().drain();
-        const std::set<std::string> after = lines(*command);
-        EXPECT_EQ(notAsDescribed(*command, after), std::vector<std::string>{});
-        for (const std::string& name : c.goes) {
-            EXPECT_TRUE(before.count(name)) << name << " before";
-            EXPECT_FALSE(after.count(name)) << name << " after";
-        }
-        for (const std::string& name : c.comes) {
-            EXPECT_FALSE(before.count(name)) << name << " before";
-            EXPECT_TRUE(after.count(name)) << name << " after";
-        }
-        for (const std::string& name : c.stays) EXPECT_TRUE(before.count(name) && after.count(name)) << name;
-    }
+    for (const Case& c : cases) follows(c);
 }
 
 }  // namespace panel_layout_kinds_test
@@ -427,24 +430,7 @@ TEST_F(PanelLayoutKinds, PlacementStyleAndContentChoicesShowTheirLines) {
         {"group: drawn again", "addCollapser:", {menu("Visibility", 11)}, menu("Visibility", 1), {"Logical"}, {},
          {"Visibility"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.title);
-        std::shared_ptr<DataDrawingCommand> command = open(c.action);
-        ASSERT_TRUE(command && command->panelLayout());
-        for (const Set& set : c.before) set(*command, *doc);
-        platform::RunLoop::main().drain();
-        const std::set<std::string> before = lines(*command);
-        EXPECT_EQ(notAsDescribed(*command, before), std::vector<std::string>{});
-        c.change(*command, *doc);
-        platform::RunLoop::main().drain();
-        const std::set<std::string> after = lines(*command);
-        EXPECT_EQ(notAsDescribed(*command, after), std::vector<std::string>{});
-        for (const std::string& name : c.goes)
-            EXPECT_TRUE(before.count(name) && !after.count(name)) << name;
-        for (const std::string& name : c.comes)
-            EXPECT_TRUE(!before.count(name) && after.count(name)) << name;
-        for (const std::string& name : c.stays) EXPECT_TRUE(before.count(name) && after.count(name)) << name;
-    }
+    for (const Case& c : cases) follows(c);
 }
 
 // A fill's colour and gradient lines follow its kind: none for no fill, the
