@@ -123,6 +123,14 @@ std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<
     return groups;
 }
 
+std::vector<std::string> DataDrawingCommand::linesTheGroupMayShow(const std::string& group) const {
+    std::vector<std::string> lines;
+    if (const KRPanelLayout* layout = panelLayout())
+        for (const std::string& name : layout->namedSettings())
+            if (objectWithName(name) && layout->groupOf(name) == group) lines.push_back(name);
+    return lines;
+}
+
 double DataDrawingCommand::groupedLinesHeight(const std::vector<KRSettingGroup>& groups, double width,
                                               const std::string& shown) {
     if (groups.empty()) return 0;
@@ -172,7 +180,7 @@ double DataDrawingCommand::addGroupedLines(platform::View& area, const std::vect
         auto page = std::make_shared<platform::View>();
         const double pageHeight = static_cast<double>(group.names.size()) * kGroupedLineHeight;
         page->setFrame({0, 0, area.width(), pageHeight});
-        addSettingLines(*page, group.names, pageHeight);
+        addSettingLines(*page, group.names, pageHeight, linesTheGroupMayShow(group.title));
         tabs->addTab(group.title, group.title, page);
     }
     // Read out as what it offers: "Settings: Data, Markers, Line".
