@@ -27,7 +27,8 @@ set(AMBREL_TEST_COSTS
   ui_views_road 50 ui_mapping_road 65 ui_graph_actions_road 35 ui_segments_road 45
   ui_inputs_road 70 ui_window_road 15 ui_journal_road 60
   ui_axis_rows_road 45
-  ui_pictures_road 60)
+  ui_pictures_road 60
+  ui_follow_road 60)
 
 # Gives the tests of the calling directory their costs.
 function(ambrel_test_costs)

@@ -40,10 +40,10 @@ TEMPLATE = os.path.join(os.getcwd(), "examples", "signal.ambrls")
 ROW_BAND, EDITOR_TOP, EDITOR_LEFT, EDITOR_SIDE = 28, 8, 20, 260
 # Under it the suggest button, then the strip of the settings' groups' tabs
 # and the lines (22 points each) of the group shown, in the command's order:
-# the background's is the Fill tab's fourth (under the fill style, its
-# colour and its gradient).
+# the backdrop's is the Data tab's third (under the editor's x and y
+# ranges, which it goes with).
 FREEHAND_GROUPS = ["Data", "Line", "Fill", "Axes"]
-BUTTON, BACKGROUND_LINE = 24, 3
+BUTTON, BACKGROUND_LINE = 24, 2
 # At the panel's foot, up from its bottom: a margin, the three cells (XY,
 # Before, After; lines 22 high, each after a title 44 wide), a gap, and the
 # points list (rows 20 high, 8 of them).
@@ -180,8 +180,8 @@ def freehand_drawn(display):
     # Full Backdrop in the Background pop-up: the graph's points drawn under the curve, to trace over.
     lines_top = editor_top + EDITOR_SIDE + 4 + BUTTON + 4
     plain, _ = shot(display, "f07-before-backdrop")
-    # The background is on the Fill tab: the strip of tabs first, then the page's lines.
-    tab = screens.tab_middle(FREEHAND_GROUPS, "Fill")
+    # The backdrop is on the Data tab: the strip of tabs first, then the page's lines.
+    tab = screens.tab_middle(FREEHAND_GROUPS, "Data")
     display.click(row[0] + tab[0], lines_top + tab[1])
     display.settle(0.8)
     lines_top += screens.strip_height(FREEHAND_GROUPS)

@@ -431,13 +431,15 @@ double DataDrawingCommand::settingLinesHeight(const std::vector<std::string>& na
     return height;
 }
 
-double DataDrawingCommand::addSettingLines(platform::View& area, const std::vector<std::string>& names, double top) {
+double DataDrawingCommand::addSettingLines(platform::View& area, const std::vector<std::string>& names, double top,
+                                           const std::vector<std::string>& mayShow) {
     const double width = area.width();
     const KRPanelLayout* layout = panelLayout();
     std::vector<std::string> titles;
     for (const std::string& name : names)
         if (!isRowSwitch(name) && !(layout && !objectWithName(name) && layout->buttonOf(name)))
             titles.push_back(settingLineTitle(name));
+    for (const std::string& name : mayShow) titles.push_back(settingLineTitle(name));
     const double column = settingTitleColumn(titles, width);
     double y = top;
     // Tab goes from field to field, down the lines.

@@ -76,18 +76,22 @@ std::string DataDrawingCommand::lineGroupOf(const std::string& name) const {
 std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<std::string>& names) const {
     // Each setting's line, then the lines of its parts.
     const std::set<std::string> given(names.begin(), names.end());
-    auto addLines = [this](std::vector<std::string>& lines, const std::string& name) {
-        lines.push_back(name);
-        for (const auto& part : settingPartLines(name)) lines.push_back(part.first);
-    };
     const KRPanelLayout* layout = panelLayout();
+    // A part's line the layout names goes where the layout puts it, while
+    // what it shows takes it (a fill's colour only for a fill that has one).
+    auto addLines = [this, layout](std::vector<std::string>& lines, const std::string& name) {
+        lines.push_back(name);
+        for (const auto& part : settingPartLines(name))
+            if (!layout || !layout->namedSettings().count(part.first)) lines.push_back(part.first);
+    };
+    auto isPartLine = [this](const std::string& name) { return !objectWithName(name) && lineInput(name); };
     std::vector<KRSettingGroup> groups;
     if (layout)
         for (const KRSettingGroup& shown :
              layout->shownGroups([this](const std::string& governor) { return governingValues(governor); })) {
             KRSettingGroup group{shown.title, {}};
             for (const std::string& name : shown.names)
-                if (given.count(name) ? !isRowSwitch(name) : layout->buttonOf(name) != nullptr)
+                if (given.count(name) ? !isRowSwitch(name) : layout->buttonOf(name) != nullptr || isPartLine(name))
                     addLines(group.names, name);
             groups.push_back(std::move(group));
         }
@@ -116,6 +120,14 @@ std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<
     }
     std::erase_if(groups, [](const KRSettingGroup& group) { return group.names.empty(); });
     return groups;
+}
+
+std::vector<std::string> DataDrawingCommand::linesTheGroupMayShow(const std::string& group) const {
+    std::vector<std::string> lines;
+    if (const KRPanelLayout* layout = panelLayout())
+        for (const std::string& name : layout->namedSettings())
+            if (objectWithName(name) && layout->groupOf(name) == group) lines.push_back(name);
+    return lines;
 }
 
 double DataDrawingCommand::groupedLinesHeight(const std::vector<KRSettingGroup>& groups, double width,
@@ -167,7 +179,7 @@ double DataDrawingCommand::addGroupedLines(platform::View& area, const std::vect
         auto page = std::make_shared<platform::View>();
         const double pageHeight = settingLinesHeight(group.names, area.width());
         page->setFrame({0, 0, area.width(), pageHeight});
-        addSettingLines(*page, group.names, pageHeight);
+        addSettingLines(*page, group.names, pageHeight, linesTheGroupMayShow(group.title));
         tabs->addTab(group.title, group.title, page);
     }
     // Read out as what it offers: "Settings: Data, Markers, Line".

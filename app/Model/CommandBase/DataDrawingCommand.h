@@ -710,7 +710,12 @@ protected:
     // first line's top edge) downward: the name, and beside it the setting's
     // control (settingControl), the fields linked in a key-view chain in
     // their order; answers the y of the last line's bottom edge.
-    double addSettingLines(platform::View& area, const std::vector<std::string>& names, double top);
+    // The settings the layout puts in the group for any choices.
+    std::vector<std::string> linesTheGroupMayShow(const std::string& group) const;
+    // `mayShow`: the lines the page shows for other choices, whose titles
+    // keep the column of the controls where it is as lines come and go.
+    double addSettingLines(platform::View& area, const std::vector<std::string>& names, double top,
+                           const std::vector<std::string>& mayShow = {});
     // The lines of the names (row switches left out) grouped under their
     // headings (KRSettingGroups.h): with more than one group, a tab view
     // with a tab a group, each page holding its group's lines, the tab the

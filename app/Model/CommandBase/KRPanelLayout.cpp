@@ -29,6 +29,18 @@ KRPanelEntry KRShownWhen(std::string governor, std::vector<std::string> values, 
     return area;
 }
 
+KRPanelEntry KRFillPartLines(const std::string& fill, const std::string& kind) {
+    // "Fill Style" paints with "Fill Color": its name without " Style".
+    const std::string base = fill.ends_with(" Style") ? fill.substr(0, fill.size() - 6) : fill;
+    // Nothing and a picture paint with neither; a gradient (down, up or
+    // across) takes its colours from its own strip.
+    const std::vector<std::string> gradients{"5", "7", "8"};
+    std::vector<std::string> colourless{"1", "4"};
+    colourless.insert(colourless.end(), gradients.begin(), gradients.end());
+    return KRShownUnless(kind, {"1"}, {KRShownUnless(kind, colourless, {base + " Color"}),
+                                       KRShownWhen(kind, gradients, {base + " Gradient"})});
+}
+
 KRPanelEntry KRShownUnless(std::string governor, std::vector<std::string> values, std::vector<KRPanelEntry> entries) {
     KRPanelEntry area = KRShownWhen(std::move(governor), std::move(values), std::move(entries));
     area.unless = true;
@@ -253,10 +265,10 @@ const KRPanelLayout* KRPanelLayout::layoutForType(const std::string& type) {
     return found == layouts().end() ? nullptr : found->second.get();
 }
 
-KRPanelLayout::Derived KRPanelLayout::fillType() {
+KRPanelLayout::Derived KRPanelLayout::fillType(std::string setting, std::string governor) {
     // The tag of the fill's kind (solid, pattern, ..., colour scheme, by sign).
-    return {"Fill Type", {"Fill"}, [](const DataDrawingCommand& command) {
-                auto* fill = dynamic_cast<KRFillStyleInputController*>(command.objectWithName("Fill"));
+    return {std::move(governor), {setting}, [setting](const DataDrawingCommand& command) {
+                auto* fill = dynamic_cast<KRFillStyleInputController*>(command.objectWithName(setting));
                 return fill ? std::to_string(fill->fillStyle().whichTagSelected()) : std::string();
             }};
 }

@@ -78,6 +78,10 @@ KRPanelEntry KRSegments(std::string setting, std::string title = {});
 KRPanelEntry KRShownWhen(std::string governor, std::vector<std::string> values, std::vector<KRPanelEntry> entries);
 // The area shown while the governor has none of the values.
 KRPanelEntry KRShownUnless(std::string governor, std::vector<std::string> values, std::vector<KRPanelEntry> entries);
+// The lines of a fill's colour and gradient (its parts, DataDrawingCommand::
+// settingPartLines), each shown only for the fill kinds, governed by
+// `kind` (a KRPanelLayout::fillType), that paint with it.
+KRPanelEntry KRFillPartLines(const std::string& fill, const std::string& kind);
 // The switching view of the pages the governor picks between.
 KRPanelEntry KRSwitchedBy(std::string governor, std::vector<KRPanelPage> pages);
 // The line of a push button titled `title` that sends `action` to the
@@ -100,8 +104,9 @@ public:
     };
 
     explicit KRPanelLayout(std::vector<KRPanelGroupLayout> groups, std::vector<Derived> derived = {});
-    // The governor "Fill Type": the tag of the fill style the setting "Fill" chose.
-    static Derived fillType();
+    // The governor "Fill Type": the tag of the fill style the setting "Fill"
+    // chose (or another fill setting's, under another governor's name).
+    static Derived fillType(std::string setting = "Fill", std::string governor = "Fill Type");
 
     const std::vector<KRPanelGroupLayout>& groups() const { return groups_; }
     const Derived* derived(const std::string& name) const;

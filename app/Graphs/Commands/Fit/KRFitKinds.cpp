@@ -48,7 +48,9 @@ KRPanelLayout::Derived markerTakesFill(std::string name, std::string style) {
             }};
 }
 
-// The multidimensional fit's markers, of the data and of the fit: each
+// The multidimensional fit's lines: the model, its expression and the
+// logarithmic residuals only for a model given by an expression (the
+// linear models have none); the markers, of the data and of the fit: each
 // one's size only while it draws a marker, its fill only for a marker that
 // takes one.
 std::shared_ptr<const KRPanelLayout> multidimensionalFitPanelLayout() {
@@ -60,7 +62,11 @@ std::shared_ptr<const KRPanelLayout> multidimensionalFitPanelLayout() {
     std::vector<KRPanelEntry> both = markers("Data");
     for (KRPanelEntry& entry : markers("Fit")) both.push_back(std::move(entry));
     return std::make_shared<KRPanelLayout>(
-        KRPanelLayout::commonGroupsAnd({{KRSettingGroups::kMarkers, std::move(both)}}),
+        KRPanelLayout::commonGroupsAnd(
+            {{KRSettingGroups::kData,
+              {"Y Column", "Weight", "Mask", "Fit Type",
+               KRShownWhen("Fit Type", {"30"}, {"Arbitrary Expression", "Value Error Type"})}},
+             {KRSettingGroups::kMarkers, std::move(both)}}),
         std::vector<KRPanelLayout::Derived>{markerTakesFill("Data Marker Fill", "Data Point Style"),
                                             markerTakesFill("Fit Marker Fill", "Fit Point Style")});
 }

@@ -146,7 +146,7 @@ void KRMultidimensionalFitCommand::updateViews() {
     const bool shown = p.specified->superview() != nullptr;
     const double h = p.specified->frame().height;
     if (model() == kArbitrary && !shown) {
-        growBy(*p.view, h);
+        growPanel(h);
         shiftBy(*p.main, h);
         const platform::GraphicsRect main = p.main->frame();
         p.specified->setFrameOrigin({main.x, main.y - h});
@@ -155,8 +155,27 @@ void KRMultidimensionalFitCommand::updateViews() {
     } else if (model() != kArbitrary && shown) {
         p.specified->removeFromSuperview();
         shiftBy(*p.main, -h);
-        growBy(*p.view, -h);
+        growPanel(-h);
     }
+}
+
+void KRMultidimensionalFitCommand::settingLinesChangedHeight(platform::View& area, double grown) {
+    if (!panel_ || &area != panel_->lines.get()) return DataDrawingCommand::settingLinesChangedHeight(area, grown);
+    Panel& p = *panel_;
+    // The lines' controls keep to their area's top; the rows, at the main
+    // part's top, move up with it; what lies under the main part stays.
+    growBy(*p.lines, grown);
+    growBy(*p.main, grown);
+    shiftBy(*p.rowList, grown);
+    growPanel(grown);
+}
+
+void KRMultidimensionalFitCommand::growPanel(double change) {
+    KRCommandView* row = rowView();
+    if (row && row->viewToToggle() == panel_->view)
+        DataDrawingCommand::changeToggleViewSizeBy(change);
+    else
+        growBy(*panel_->view, change);
 }
 
 void KRMultidimensionalFitCommand::adjustView() {
@@ -189,7 +208,7 @@ void KRMultidimensionalFitCommand::changeViewHeightBy(VQDraggableViewsController
     if (&list != specifiedFunctionController_.get() || !panel_) return;
     Panel& p = *panel_;
     if (p.specified->superview()) {
-        growBy(*p.view, change);
+        growPanel(change);
         shiftBy(*p.main, change);
         shiftBy(*p.specified, change);
     }

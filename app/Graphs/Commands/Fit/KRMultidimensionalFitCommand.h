@@ -309,11 +309,16 @@ public:
     void clearView() override;
     // The constants area shows for the arbitrary expression only.
     void updateViews();
+    // The panel grown by the change, the row's box with it while the panel is the row's settings area.
+    void growPanel(double change);
     // The row list's height follows its rows.
     void adjustView();
     void updateSpecifiedView();
     void changeViewHeightBy(VQDraggableViewsController& list, double change) override;
     void changeToggleViewSizeBy(double change);
+    // The setting lines laid out again at another height: the input rows
+    // stay over them, the constants' area under them, the panel follows.
+    void settingLinesChangedHeight(platform::View& area, double grown) override;
     void editArbitraryExpression();
     // Size and fill settings show only for markers that use them.
     void updatePointStyleVisibility();

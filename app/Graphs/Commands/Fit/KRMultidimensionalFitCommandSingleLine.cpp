@@ -8,6 +8,7 @@
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
@@ -133,11 +134,14 @@ void KRMultidimensionalFitCommandSingleLine::containingView() {
     plusButton_ = std::make_shared<platform::Button>();
     radioButton_ = std::make_shared<platform::Button>();
     auto field = std::make_shared<platform::TextField>();
+    auto column = std::make_shared<platform::PopUpButton>();
     auto include = std::make_shared<platform::Button>();
     radioButton_->setButtonType(platform::Button::Type::Radio);
     include->setImageName("Check Box");
-    // The name shown in it.
+    include->setTitle("Include");
+    // The name shown in it, the column it reads.
     text_->connectField(field);
+    column_->connectPopUpMenu(column);
     include_->connectButton(include);
     // The three buttons are the row's.
     const std::pair<platform::Button*, const char*> actions[] = {
@@ -148,10 +152,16 @@ void KRMultidimensionalFitCommandSingleLine::containingView() {
     }
     minusButton_->setImageName("Minus");
     plusButton_->setImageName("Plus");
-    // Radio, name, include box, then remove and add at the right end.
+    // Each control read out by what it does: the row is a line of the
+    // input list, its first field the input's name in the expression.
+    const std::pair<platform::View*, const char*> spoken[] = {
+        {radioButton_.get(), "Drawn on the x axis"}, {field.get(), "Input Name"},   {column.get(), "Input Column"},
+        {include.get(), "Include"},                  {minusButton_.get(), "Remove Input"}, {plusButton_.get(), "Add Input"}};
+    for (const auto& [control, words] : spoken) control->setAccessibilityLabel(words);
+    // Radio, name, column, include box, then remove and add at the right end.
     const std::pair<std::shared_ptr<platform::View>, platform::GraphicsRect> placed[] = {
-        {radioButton_, {4, 5, 16, 16}},   {field, {24, 3, 80, 20}},        {include, {214, 5, 16, 16}},
-        {minusButton_, {252, 4, 18, 18}}, {plusButton_, {274, 4, 18, 18}},
+        {radioButton_, {4, 5, 16, 16}},   {field, {24, 3, 58, 20}},         {column, {86, 2, 96, 22}},
+        {include, {186, 5, 62, 16}},      {minusButton_, {252, 4, 18, 18}}, {plusButton_, {274, 4, 18, 18}},
     };
     for (const auto& [control, frame] : placed) {
         control->setFrame(frame);

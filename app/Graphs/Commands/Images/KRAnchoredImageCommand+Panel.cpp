@@ -105,7 +105,7 @@ std::shared_ptr<platform::View> KRAnchoredImageCommand::settingsPanel() {
 // ---- the picture's line ----
 
 double KRAnchoredImageCommand::settingsAreaHeight() {
-    return KRDrawingCommand::settingsAreaHeight() + kPictureLineHeight;
+    return KRDrawingCommand::settingsAreaHeight() + (showsPictureLine() ? kPictureLineHeight : 0);
 }
 
 std::shared_ptr<platform::View> KRAnchoredImageCommand::insideToggleView() {
@@ -113,7 +113,8 @@ std::shared_ptr<platform::View> KRAnchoredImageCommand::insideToggleView() {
     std::shared_ptr<platform::View> lines = KRDrawingCommand::insideToggleView();
     if (!lines) return lines;
     auto inside = std::make_shared<platform::View>();
-    inside->setFrame({0, 0, lines->width(), lines->height() + kPictureLineHeight});
+    pictureLineIn_ = showsPictureLine();
+    inside->setFrame({0, 0, lines->width(), lines->height() + (pictureLineIn_ ? kPictureLineHeight : 0)});
     // Both keep to the top when the lines' tabs show a page of another height.
     lines->setFrameOrigin({0, 0});
     lines->setAutoresizingMask(Mask::kMinYMargin | Mask::kWidthSizable);
@@ -141,8 +142,40 @@ std::shared_ptr<platform::View> KRAnchoredImageCommand::insideToggleView() {
     };
     selectButton_ = button("Select…", "Select picture", "importImage:", 100);
     cropButton_ = button("Crop…", "Crop picture", "cropImage:", 182);
+    pictureArea_ = inside;
+    pictureLines_ = lines;
+    placePictureLine();
     updateImageWell();
     return inside;
+}
+
+// The well and its buttons over the lines while the line is in the area,
+// hidden (and the lines at the area's top) while it is not.
+void KRAnchoredImageCommand::placePictureLine() {
+    std::shared_ptr<platform::View> lines = pictureLines_.lock();
+    if (!lines) return;
+    lines->setFrameOrigin({0, 0});
+    const double top = lines->height();
+    if (imageWell_) {
+        imageWell_->setFrame({30, top + 3, 60, kPictureLineHeight - 6});
+        imageWell_->setHidden(!pictureLineIn_);
+    }
+    for (const auto& [button, x] : {std::pair{selectButton_, 100.0}, std::pair{cropButton_, 182.0}})
+        if (button) {
+            button->setFrame({x, top + (kPictureLineHeight - 24) / 2, 76, 24});
+            button->setHidden(!pictureLineIn_);
+        }
+}
+
+// Another kind of content chosen: the area gives the picture's line its
+// room, or takes it back, and the row's box follows.
+void KRAnchoredImageCommand::pictureLineFollowsContent() {
+    std::shared_ptr<platform::View> area = pictureArea_.lock();
+    if (!area || pictureLineIn_ == showsPictureLine()) return;
+    pictureLineIn_ = showsPictureLine();
+    settingsAreaGrew(area.get(), pictureLineIn_ ? kPictureLineHeight : -kPictureLineHeight);
+    placePictureLine();
+    area->setNeedsDisplay();
 }
 
 void KRAnchoredImageCommand::disconnectInsideView() {

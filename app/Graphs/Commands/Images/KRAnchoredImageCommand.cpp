@@ -238,7 +238,10 @@ void KRAnchoredImageCommand::entryChangedAlreadySentFor(KRDependencyBase* suppli
     // The crop editor shows the crop, the alignment and the magnification.
     needToUpdateDrawingView();
     // Crop… is for image content.
-    if (cropButton_ && is("Graphic Type", menus_)) cropButton_->setEnabled(graphicType() == kImage && hasImageContent());
+    if (is("Graphic Type", menus_)) {
+        if (cropButton_) cropButton_->setEnabled(graphicType() == kImage && hasImageContent());
+        pictureLineFollowsContent();
+    }
     const int32_t kind = graphicType();
     // The crop editor's magnification is a view matter only.
     if (kind == kImage && is("Figure Scale", menus_)) return;

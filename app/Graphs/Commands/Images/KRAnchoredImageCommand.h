@@ -202,6 +202,9 @@ public:
     void disconnectInsideView() override;
     // The well shows the content (a bitmap or PDF page, a drawing as a PDF page); Crop… follows it.
     void updateImageWell();
+    // The picture's line is there only while the content is a picture: a
+    // graph, a QR code or a 3D view is made from the settings' lines.
+    bool showsPictureLine() const { return graphicType() == kImage; }
     const std::shared_ptr<platform::Button>& cropButton() const { return cropButton_; }
 
     // ---- the crop and alignment sheet (+CropSheet.cpp) ----
@@ -448,6 +451,12 @@ private:
     // The picture's line and the crop sheet.
     void endCropSheet();
     std::shared_ptr<platform::Button> selectButton_, cropButton_;
+    // The settings area holding the picture's line over the lines, and
+    // whether the line is in it now (pictureLineFollowsContent).
+    std::weak_ptr<platform::View> pictureArea_, pictureLines_;
+    bool pictureLineIn_ = false;
+    void placePictureLine();
+    void pictureLineFollowsContent();
     std::unique_ptr<KRImageCropSheet> cropSheet_;
     std::unique_ptr<KRDrawingView> cropSheetView_;
     // The crop and alignment texts when the sheet opened, by setting.

@@ -8,10 +8,12 @@ namespace {
 
 constexpr const char* kPlacement = "Placement";
 
-// The anchored image's lines: what each kind of content is made from, the
-// anchor settings of the position chosen (a coordinate anchor's own point,
-// x or y as its kind reads it), and the alignment only for the positions
-// that take one, its own anchor only where the alignment is at the anchor.
+// The anchored image's lines: what each kind of content is made from (the
+// crop editor's magnification for a picture, a QR code's border and
+// background colour only with a background), the anchor settings of the
+// position chosen (a coordinate anchor's own point, x or y as its kind
+// reads it), and the alignment only for the positions that take one, its
+// own anchor only where the alignment is at the anchor.
 std::shared_ptr<const KRPanelLayout> anchoredImagePanelLayout() {
     const KRPanelEntry coordinate = KRSwitchedBy(
         "Coordinate Anchor", {{"At the point", {"1"}, {"Coordinate Anchor XY"}},
@@ -36,10 +38,11 @@ std::shared_ptr<const KRPanelLayout> anchoredImagePanelLayout() {
          KRShownWhen("Y Alignment", {"10"}, {"Y Anchor"})});
     return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({
         {KRSettingGroups::kData,
-         {"Graphic Type", KRShownWhen("Graphic Type", {"2"}, {"Which Graph"}),
+         {"Graphic Type", KRShownWhen("Graphic Type", {"1"}, {"Figure Scale"}),
+          KRShownWhen("Graphic Type", {"2"}, {"Which Graph"}),
           KRShownWhen("Graphic Type", {"3"},
-                      {"QR Text", "QR Size", "QR Quality", "QR Color", "QR Border Size", "QR Background",
-                       "QR Background Color"}),
+                      {"QR Text", "QR Size", "QR Quality", "QR Color", "QR Background",
+                       KRShownUnless("QR Background", {"1"}, {"QR Background Color", "QR Border Size"})}),
           KRShownWhen("Graphic Type", {"4"},
                       {"3D File", "3D Look At", "3D Vertical", "3D Horizontal", "3D Distance", "3D Angle",
                        "3D Time"})}},

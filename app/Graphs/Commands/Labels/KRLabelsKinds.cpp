@@ -37,10 +37,43 @@ std::shared_ptr<const KRPanelLayout> labelPanelLayout() {
     }));
 }
 
+// The bracket's lines: what the position spans (its two points and the
+// connector placing its bar, or the range of the axis beside it with the
+// ends' distance and depth), the connector's offset for the connectors that
+// take one, its coordinate for the one that places the bar at a value.
+std::shared_ptr<const KRPanelLayout> bracketPanelLayout() {
+    auto betweenPoints = [](const std::string& start, const std::string& end, const std::string& side) {
+        const std::string connector = side + " Connector";
+        return std::vector<KRPanelEntry>{KRTitled(start, "Starting Point"), KRTitled(end, "Ending Point"),
+                                         KRTitled(connector, "Connector"),
+                                         KRShownWhen(connector, {"5"}, {KRTitled(side + " Coordinate", "Coordinate")}),
+                                         KRShownUnless(connector, {"5"}, {KRTitled(side + " Offset", "Offset")})};
+    };
+    const std::vector<KRPanelEntry> besideAxis = {"Axis Offset", "Axis Width"};
+    auto along = [&](const std::string& range) {
+        std::vector<KRPanelEntry> entries{KRTitled(range, "Axis Range")};
+        entries.insert(entries.end(), besideAxis.begin(), besideAxis.end());
+        return entries;
+    };
+    return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({
+        {KRSettingGroups::kData,
+         {"Position", "Bracket Type",
+          KRSwitchedBy("Position", {{"Horizontal", {"1"}, betweenPoints("Starting Point", "Ending Point", "Horizontal")},
+                                    {"Vertical", {"2"},
+                                     betweenPoints("Starting Point Vertical", "Ending Point Vertical", "Vertical")},
+                                    {"Left or right", {"3", "4"}, along("Axis Range Vertical")},
+                                    {"Above or below", {"5", "6"}, along("Axis Range")}}),
+          "Allow Dragging"}},
+        {KRSettingGroups::kLine, {"Line Color", "Line Width"}},
+        {KRSettingGroups::kLabels, {"Label", "Font Style", "Label Position", "Label Offset"}},
+    }));
+}
+
 }  // namespace
 
 void registerLabelsKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRLabelCommand>("Label");
     kinds.registerCommand<KRBracketCommand>("Bracket");
     KRPanelLayout::setLayoutForType("Label", labelPanelLayout());
+    KRPanelLayout::setLayoutForType("Bracket", bracketPanelLayout());
 }

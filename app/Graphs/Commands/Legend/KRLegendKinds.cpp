@@ -17,12 +17,18 @@ std::shared_ptr<const KRPanelLayout> legendPanelLayout() {
         {{"Corner", {"1"}, {"Position", "Offset"}},
          {"Below or Above", {"2", "3"}, {"Horizontal Position", "Horizontal X Offset", "Horizontal Y Offset"}},
          {"Right", {"4"}, {"Vertical Position", "Vertical X Offset", "Vertical Y Offset"}}});
-    return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({
-        {KRSettingGroups::kData, {"Include Position", "Order", "Reverse", "Layout", "Graph Position", place, "Width"}},
-        {KRSettingGroups::kLabels,
-         {"Legend Title", "Font Style", "Legend Size", "Line Spacing",
-          KRShownWhen("Line Spacing", {"4"}, {"Line Spacing Pixels"})}},
-    }));
+    // (The custom legend chooses its rows itself: it has no position to
+    // include, no order and no reversing, and those lines are left out.)
+    return std::make_shared<KRPanelLayout>(
+        KRPanelLayout::commonGroupsAnd({
+            {KRSettingGroups::kData, {"Include Position", "Order", "Reverse", "Layout", "Graph Position", place, "Width"}},
+            {KRSettingGroups::kLabels,
+             {"Legend Title", "Font Style", "Legend Size", "Line Spacing",
+              KRShownWhen("Line Spacing", {"4"}, {"Line Spacing Pixels"})}},
+            {KRSettingGroups::kFill, {"Background", KRFillPartLines("Background", "Background Type")}},
+            {KRSettingGroups::kLine, {"Border Style"}},
+        }),
+        std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType("Background", "Background Type")});
 }
 
 }  // namespace
@@ -30,5 +36,7 @@ std::shared_ptr<const KRPanelLayout> legendPanelLayout() {
 void registerLegendKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRLegendCommand>("Legend");
     kinds.registerCommand<KRCustomLegendCommand>("Custom Legend");
-    KRPanelLayout::setLayoutForType("Legend", legendPanelLayout());
+    const std::shared_ptr<const KRPanelLayout> layout = legendPanelLayout();
+    KRPanelLayout::setLayoutForType("Legend", layout);
+    KRPanelLayout::setLayoutForType("Custom Legend", layout);
 }

@@ -4,9 +4,49 @@
 #include "app/Graphs/Commands/Lines/KRConnectionCommand.h"
 #include "app/Graphs/Commands/Lines/KRLinesCommand.h"
 #include "app/Graphs/Commands/Lines/KRMultipleLinesCommand.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
+
+namespace {
+
+// The text's lines: the placement settings of the position's family only
+// (a corner of the plot or the figure and the distance from it; a
+// coordinate and the edge that lies on it; an anchor along a line above or
+// below the plot, or beside it, its value for the anchor at a value, and
+// the distances from it), the exact box width and line spacing only for
+// the choices that take them, and the outline's colour and width only for
+// the background that draws an outline around the letters.
+std::shared_ptr<const KRPanelLayout> multipleLinesPanelLayout() {
+    auto alongLine = [](const std::string& anchor, const std::string& value) {
+        return std::vector<KRPanelEntry>{KRTitled(anchor + " Anchor", "Anchor"),
+                                         KRShownWhen(anchor + " Anchor", {"4"}, {value}),
+                                         KRTitled(anchor + " X Offset", "X Offset"),
+                                         KRTitled(anchor + " Y Offset", "Y Offset")};
+    };
+    const KRPanelEntry placement = KRSwitchedBy(
+        "Position",
+        {{"In a region", {"1", "22", "23", "21", "24", "25"}, {"Inside Anchor", "Inside Offset"}},
+         {"At a coordinate", {"30"},
+          {KRTitled("Inside Coordinate", "Coordinate"), KRTitled("Inside Coordinate Alignment", "Coordinate Alignment")}},
+         {"Along a line", {"3", "10", "11", "12"}, alongLine("Left/Right", "X Value")},
+         {"Beside the plot", {"4", "5", "6", "13", "14", "15", "16", "17", "18"}, alongLine("Top/Bottom", "Y Value")}});
+    return std::make_shared<KRPanelLayout>(
+        KRPanelLayout::commonGroupsAnd({
+            {KRSettingGroups::kData, {"Position", placement, "Allow Dragging"}},
+            {KRSettingGroups::kLabels,
+             {"Font Style", "Alignment", "Line Spacing", KRShownWhen("Line Spacing", {"4"}, {"Line Spacing Pixels"})}},
+            {KRSettingGroups::kFill,
+             {"Background", KRFillPartLines("Background", "Background Type"), KRShownWhen("Background Type", {"100"}, {"Offset Color", "Offset Width"}), "Box Width",
+              KRShownWhen("Box Width", {"2"}, {"Box Width Exactly"})}},
+            {KRSettingGroups::kLine, {"Border Style"}},
+        }),
+        std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType("Background", "Background Type")});
+}
+
+}  // namespace
 
 void registerLinesKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRLinesCommand>("Lines");
     kinds.registerCommand<KRConnectionCommand>("Connection");
     kinds.registerCommand<KRMultipleLinesCommand>("Multiple Lines");
+    KRPanelLayout::setLayoutForType("Multiple Lines", multipleLinesPanelLayout());
 }

@@ -90,10 +90,22 @@ std::shared_ptr<const KRPanelLayout> scalarFieldPanelLayout() {
         });
 }
 
+// The ramp legend's lines: where the bar stands and what ramp it shows,
+// the numbers' room in points only when it is given exactly.
+std::shared_ptr<const KRPanelLayout> rampLegendPanelLayout() {
+    return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({
+        {KRSettingGroups::kData, {"Input", "Drawing Command", "Position", "Offset", "Thickness", "Axis Range"}},
+        {KRSettingGroups::kLabels,
+         {"Legend Title", "Font", "Tick space", KRShownWhen("Tick space", {"10"}, {"Exact Space"}), "Format",
+          "Engineering", "Thousands"}},
+    }));
+}
+
 }  // namespace
 
 void registerScalarFieldKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRScalarFieldCommand>("Scalar Field");
     kinds.registerCommand<KRColorRampLegendCommand>("Color Ramp Legend");
+    KRPanelLayout::setLayoutForType("Color Ramp Legend", rampLegendPanelLayout());
     KRPanelLayout::setLayoutForType("Scalar Field", scalarFieldPanelLayout());
 }

@@ -138,6 +138,31 @@ struct PanelLayoutKinds : command_base_test::OpenCommandFixture {
         });
         return names;
     }
+    // The case's choices made in its command's open row: the lines its change
+    // takes away, brings and keeps, and the lines shown as the layout says.
+    void follows(const Case& c) {
+        SCOPED_TRACE(c.title);
+        std::shared_ptr<DataDrawingCommand> command = open(c.action);
+        ASSERT_TRUE(command && command->panelLayout());
+        for (const Set& set : c.before) set(*command, *doc);
+        platform::RunLoop::main().drain();
+        const std::set<std::string> before = lines(*command);
+        EXPECT_EQ(notAsDescribed(*command, before), std::vector<std::string>{});
+        c.change(*command, *doc);
+        // The lines are laid out again once the run loop turns.
+        platform::RunLoop::main().drain();
+        const std::set<std::string> after = lines(*command);
+        EXPECT_EQ(notAsDescribed(*command, after), std::vector<std::string>{});
+        for (const std::string& name : c.goes) {
+            EXPECT_TRUE(before.count(name)) << name << " before";
+            EXPECT_FALSE(after.count(name)) << name << " after";
+        }
+        for (const std::string& name : c.comes) {
+            EXPECT_FALSE(before.count(name)) << name << " before";
+            EXPECT_TRUE(after.count(name)) << name << " after";
+        }
+        for (const std::string& name : c.stays) EXPECT_TRUE(before.count(name) && after.count(name)) << name;
+    }
     // The settings whose lines are shown, or not, other than the description
     // says for the values now.
     std::vector<std::string> notAsDescribed(DataDrawingCommand& command, const std::set<std::string>& shown) {
@@ -337,28 +362,224 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
     };
     // The graph's own rows are the same commands from case to case: a case
     // sets what it starts from.
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.title);
+    for (const Case& c : cases) follows(c);
+}
+
+}  // namespace panel_layout_kinds_test
+
+namespace panel_layout_kinds_test {
+
+// Every control of the open row by the name it is read out by: the lines
+// of settings, and the lines of a setting's parts ("Fill Color" of "Fill").
+std::set<std::string> readOut(DataDrawingCommand& command) {
+    std::set<std::string> names;
+    visitViews(*command.rowView()->viewToToggle(), [&](platform::View& view) {
+        auto* label = dynamic_cast<platform::TextField*>(&view);
+        if ((!label || label->isEditable()) && !view.accessibilityLabel().empty()) names.insert(view.accessibilityLabel());
+    });
+    return names;
+}
+
+// The kinds whose placement, style or content picks their lines: each
+// choice as a user makes it, the lines it brings and those it takes away.
+TEST_F(PanelLayoutKinds, PlacementStyleAndContentChoicesShowTheirLines) {
+    const Case cases[] = {
+        {"bracket: from between two points across to two points up", "addBracket:", {}, menu("Position", 2),
+         {"Starting Point", "Ending Point", "Horizontal Connector", "Horizontal Offset"},
+         {"Starting Point Vertical", "Ending Point Vertical", "Vertical Connector", "Vertical Offset"},
+         {"Position", "Bracket Type", "Label", "Line Color"}},
+        {"bracket: above the plot", "addBracket:", {}, menu("Position", 5), {"Starting Point", "Horizontal Connector"},
+         {"Axis Range", "Axis Offset", "Axis Width"}, {"Position", "Label Offset"}},
+        {"bracket: from above to left of the plot", "addBracket:", {menu("Position", 5)}, menu("Position", 3),
+         {"Axis Range"}, {"Axis Range Vertical"}, {"Axis Offset", "Axis Width"}},
+        {"bracket: its bar at a y value", "addBracket:", {menu("Position", 1)}, menu("Horizontal Connector", 5),
+         {"Horizontal Offset"}, {"Horizontal Coordinate"}, {"Horizontal Connector", "Starting Point"}},
+        {"text: at a coordinate", "addMultipleLines:", {}, menu("Position", 30), {"Inside Anchor", "Inside Offset"},
+         {"Inside Coordinate", "Inside Coordinate Alignment"}, {"Position", "Font Style", "Alignment"}},
+        {"text: as the title", "addMultipleLines:", {}, menu("Position", 10), {"Inside Anchor"},
+         {"Left/Right Anchor", "Left/Right X Offset", "Left/Right Y Offset"}, {"Position", "Background"}},
+        {"text: the title at an x value", "addMultipleLines:", {menu("Position", 10)}, menu("Left/Right Anchor", 4), {},
+         {"X Value"}, {"Left/Right Anchor", "Left/Right Y Offset"}},
+        {"text: left of the plot, turned", "addMultipleLines:", {}, menu("Position", 14), {"Inside Offset"},
+         {"Top/Bottom Anchor", "Top/Bottom X Offset", "Top/Bottom Y Offset"}, {"Position"}},
+        {"text: an outline around the letters", "addMultipleLines:", {}, fillKind(100, "Background"), {},
+         {"Offset Color", "Offset Width"}, {"Background", "Border Style"}},
+        {"text: an exact box width", "addMultipleLines:", {}, menu("Box Width", 2), {}, {"Box Width Exactly"},
+         {"Box Width"}},
+        {"text: an exact line spacing", "addMultipleLines:", {}, menu("Line Spacing", 4), {}, {"Line Spacing Pixels"},
+         {"Line Spacing"}},
+        {"function: filled down to another function", "addFunction:", {}, fillKind(2), {}, {"Fill From Function"},
+         {"Function", "Range", "Fill"}},
+        {"stock: bars with ticks fill no boxes", "addStock:", {}, menu("Drawing Type", 2),
+         {"Fill Positive", "Fill Negative"}, {}, {"Drawing Type", "Line Color", "Low Value"}},
+        {"stock: marks as wide as a value", "addStock:", {}, menu("Marker Width Type", 2), {},
+         {"Marker Width", "Marker Size"}, {"Marker Width Type"}},
+        {"stock: marks as wide as points", "addStock:", {menu("Marker Width Type", 2)}, menu("Marker Width Type", 3),
+         {"Marker Width"}, {}, {"Marker Size"}},
+        {"magnify: no axes in the box", "addZoom:", {}, check("Draw Axes", false), {"Axis Font"}, {},
+         {"Draw Axes", "Grid Option", "Zoom Width"}},
+        {"custom legend: below the plot", "addCustomLegend:", {menu("Graph Position", 1)}, menu("Graph Position", 2),
+         {"Position", "Offset"}, {"Horizontal Position", "Horizontal X Offset"}, {"Graph Position", "Width"}},
+        {"custom legend: an exact spacing", "addCustomLegend:", {}, menu("Line Spacing", 4), {},
+         {"Line Spacing Pixels"}, {"Line Spacing"}},
+        {"ramp legend: the numbers' room given exactly", "addColorRampLegend:", {}, menu("Tick space", 10), {},
+         {"Exact Space"}, {"Tick space", "Position", "Thickness"}},
+        {"anchored image: a QR code on a background", "addAnchoredImage:", {menu("Graphic Type", 3)},
+         menu("QR Background", 2), {}, {"QR Background Color", "QR Border Size"}, {"QR Background", "QR Text"}},
+        {"anchored image: a picture has a crop editor to magnify", "addAnchoredImage:", {menu("Graphic Type", 3)},
+         menu("Graphic Type", 1), {"QR Text"}, {"Figure Scale"}, {"Graphic Type", "Interpolation"}},
+        {"group: hidden while its expression is true", "addCollapser:", {}, menu("Visibility", 10), {}, {"Logical"},
+         {"Visibility", "Name"}},
+        {"group: drawn again", "addCollapser:", {menu("Visibility", 11)}, menu("Visibility", 1), {"Logical"}, {},
+         {"Visibility"}},
+    };
+    for (const Case& c : cases) follows(c);
+}
+
+// A fill's colour and gradient lines follow its kind: none for no fill, the
+// colour for a solid fill, the gradient's strip for a gradient.
+TEST_F(PanelLayoutKinds, AFillsColourAndGradientLinesFollowItsKind) {
+    struct FillCase {
+        const char* action;
+        const char* fill;
+        const char* colour;
+        const char* gradient;
+    };
+    const FillCase cases[] = {
+        {"addFreehand:", "Fill Style", "Fill Color", "Fill Gradient"},
+        {"addZoom:", "Fill", "Fill Color", "Fill Gradient"},
+        {"addFunction:", "Fill", "Fill Color", "Fill Gradient"},
+        {"addLegend:", "Background", "Background Color", "Background Gradient"},
+    };
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.action);
         std::shared_ptr<DataDrawingCommand> command = open(c.action);
+        ASSERT_TRUE(command);
+        auto shows = [&](int32_t kind) {
+            fillKind(kind, c.fill)(*command, *doc);
+            platform::RunLoop::main().drain();
+            const std::set<std::string> shown = readOut(*command);
+            EXPECT_TRUE(shown.count(c.fill)) << c.fill;
+            return std::make_pair(shown.count(c.colour) > 0, shown.count(c.gradient) > 0);
+        };
+        EXPECT_EQ(shows(KRFillStyleInputController::kNothing), std::make_pair(false, false));
+        EXPECT_EQ(shows(KRFillStyleInputController::kSolid), std::make_pair(true, false));
+        EXPECT_EQ(shows(KRFillStyleInputController::kGradient), std::make_pair(false, true));
+    }
+}
+
+// The anchored image's picture line (its well, Select… and Crop…) is in the
+// settings area only while the content is a picture: a QR code is made
+// from its lines, with no well above them, and the box closes up.
+TEST_F(PanelLayoutKinds, TheAnchoredImagesPictureLineFollowsItsContentKind) {
+    std::shared_ptr<DataDrawingCommand> command = open("addAnchoredImage:");
+    ASSERT_TRUE(command);
+    platform::RunLoop::main().drain();
+    std::shared_ptr<platform::View> inside = command->rowView()->viewToToggle();
+    auto picture = [&]() -> platform::View* {
+        platform::View* found = nullptr;
+        visitViews(*inside, [&](platform::View& view) {
+            if (view.accessibilityLabel() == "Picture") found = &view;
+        });
+        return found;
+    };
+    // Every line's control lies under the well while it is shown.
+    auto lowestTopOfLines = [&] {
+        double top = 0;
+        visitViews(*inside, [&](platform::View& view) {
+            if (dynamic_cast<platform::TextField*>(&view) && view.superview() && view.superview() != inside.get())
+                top = std::max(top, view.superview()->convertPointToView({0, view.frame().y + view.height()}, inside.get()).y);
+        });
+        return top;
+    };
+    ASSERT_TRUE(picture());
+    EXPECT_FALSE(picture()->isHidden());
+    EXPECT_GE(picture()->frame().y, lowestTopOfLines());
+    const double withPicture = inside->height();
+    menu("Graphic Type", 3)(*command, *doc);
+    platform::RunLoop::main().drain();
+    inside = command->rowView()->viewToToggle();
+    EXPECT_TRUE(!picture() || picture()->isHidden());
+    EXPECT_TRUE(lines(*command).count("QR Text"));
+    // The lines fill the area: no empty band where the well was.
+    ASSERT_FALSE(inside->subviews().empty());
+    EXPECT_DOUBLE_EQ(inside->height(), inside->subviews().front()->height());
+    EXPECT_DOUBLE_EQ(inside->subviews().front()->frame().y, 0);
+    menu("Graphic Type", 1)(*command, *doc);
+    platform::RunLoop::main().drain();
+    inside = command->rowView()->viewToToggle();
+    ASSERT_TRUE(picture());
+    EXPECT_FALSE(picture()->isHidden());
+    EXPECT_GE(picture()->frame().y, lowestTopOfLines());
+    EXPECT_DOUBLE_EQ(inside->height(), withPicture);
+    EXPECT_FALSE(lines(*command).count("QR Text"));
+}
+
+// The multidimensional fit given an expression: its expression's lines, and
+// the constants' area it shows under the input rows, all inside the row's
+// box, under its title band; a linear model again gives the room back.
+TEST_F(PanelLayoutKinds, TheMultidimensionalFitsExpressionAreaStaysInsideItsRow) {
+    std::shared_ptr<DataDrawingCommand> command = open("addNDFitBars:");
+    ASSERT_TRUE(command);
+    platform::RunLoop::main().drain();
+    KRCommandView& row = *command->rowView();
+    const double closedHeight = row.height() - row.viewToToggle()->height();
+    auto outside = [&] {
+        std::string faults;
+        const platform::View& inside = *row.viewToToggle();
+        // A labelled control lies whole inside each view that holds it, up to the settings area.
+        visitViews(*row.viewToToggle(), [&](platform::View& view) {
+            if (&view == &inside || view.isHidden() || !view.accessibilityLabel().size()) return;
+            for (platform::View* holder = view.superview(); holder; holder = holder->superview()) {
+                const platform::GraphicsRect at = view.convertRectToView(view.bounds(), holder);
+                if (at.y < -0.5 || at.y + at.height > holder->height() + 0.5) {
+                    faults += view.accessibilityLabel() + "; ";
+                    break;
+                }
+                if (holder == &inside) break;
+            }
+        });
+        return faults;
+    };
+    const double linear = row.height();
+    EXPECT_EQ(outside(), "");
+    menu("Fit Type", 30)(*command, *doc);
+    platform::RunLoop::main().drain();
+    EXPECT_TRUE(lines(*command).count("Arbitrary Expression"));
+    EXPECT_TRUE(lines(*command).count("Value Error Type"));
+    EXPECT_EQ(outside(), "");
+    EXPECT_DOUBLE_EQ(row.height() - row.viewToToggle()->height(), closedHeight);
+    menu("Fit Type", 1)(*command, *doc);
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(outside(), "");
+    EXPECT_DOUBLE_EQ(row.height(), linear);
+}
+
+// For every kind the Commands menu adds, each value of each menu that
+// governs its lines shows exactly the lines its layout describes.
+TEST_F(PanelLayoutKinds, EveryChoiceOfEveryKindShowsWhatItsLayoutDescribes) {
+    for (const char* action :
+         {"addBracket:", "addMultipleLines:", "addFunction:", "addStock:", "addZoom:", "addFreehand:", "addCustomLegend:",
+          "addColorRampLegend:", "addCollapser:", "addLegend:", "addLabel:", "addPie:", "addAnchoredImage:"}) {
+        SCOPED_TRACE(action);
+        std::shared_ptr<DataDrawingCommand> command = open(action);
         ASSERT_TRUE(command && command->panelLayout());
-        for (const Set& set : c.before) set(*command, *doc);
-        platform::RunLoop::main().drain();
-        const std::set<std::string> before = lines(*command);
-        EXPECT_EQ(notAsDescribed(*command, before), std::vector<std::string>{});
-        c.change(*command, *doc);
-        // The lines are laid out again once the run loop turns.
-        platform::RunLoop::main().drain();
-        const std::set<std::string> after = lines(*command);
-        EXPECT_EQ(notAsDescribed(*command, after), std::vector<std::string>{});
-        for (const std::string& name : c.goes) {
-            EXPECT_TRUE(before.count(name)) << name << " before";
-            EXPECT_FALSE(after.count(name)) << name << " after";
+        const std::vector<std::string> governors = command->panelLayout()->governingSettings();
+        EXPECT_FALSE(governors.empty());
+        for (const std::string& governor : governors) {
+            auto* menu = dynamic_cast<KRMenuInputController*>(command->objectWithName(governor));
+            if (!menu) continue;
+            const int32_t was = menu->whichTagSelected();
+            for (const KRMenuEntry& entry : *menu->currentMenuDescription()) {
+                if (!entry.title) continue;
+                SCOPED_TRACE(governor + " " + *entry.title);
+                menu->setTagRecordUndo(entry.tag, true);
+                platform::RunLoop::main().drain();
+                EXPECT_EQ(notAsDescribed(*command, lines(*command)), std::vector<std::string>{});
+            }
+            menu->setTagRecordUndo(was, true);
+            platform::RunLoop::main().drain();
         }
-        for (const std::string& name : c.comes) {
-            EXPECT_FALSE(before.count(name)) << name << " before";
-            EXPECT_TRUE(after.count(name)) << name << " after";
-        }
-        for (const std::string& name : c.stays) EXPECT_TRUE(before.count(name) && after.count(name)) << name;
     }
 }
 
