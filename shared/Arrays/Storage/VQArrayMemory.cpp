@@ -1,11 +1,6 @@
 #include "shared/Arrays/Storage/VQArrayMemory.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <string>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -125,56 +120,3 @@ void VQAdviseOrdinaryPages(void* block, size_t bytes) {
     (void)bytes;
 #endif
 }
-
-int64_t VQFreeHugePageBytesIn(const char* buddyInfo) {
-    // Each line: "Node N, zone NAME" and the free blocks of order 0, 1, ... (4 KB << order).
-    std::istringstream lines(buddyInfo);
-    std::string line;
-    int64_t bytes = 0;
-    bool any = false;
-    while (std::getline(lines, line)) {
-        const size_t zone = line.find("zone");
-        if (zone == std::string::npos) continue;
-        std::istringstream fields(line.substr(zone + 4));
-        std::string name;
-        fields >> name;
-        int64_t count = 0;
-        for (int order = 0; fields >> count; ++order) {
-            any = true;
-            if (order >= 9) bytes += count * (int64_t(4096) << order);
-        }
-    }
-    return any ? bytes : -1;
-}
-
-int64_t VQFreeHugePageBytes() {
-#if defined(__linux__)
-    std::ifstream in("/proc/buddyinfo");
-    if (!in) return -1;
-    std::stringstream text;
-    text << in.rdbuf();
-    return VQFreeHugePageBytesIn(text.str().c_str());
-#else
-    return -1;
-#endif
-}
-
-namespace {
-// Left to the rest of the machine of the huge pages at hand.
-constexpr int64_t kHugePageMargin = int64_t(64) << 20;
-}  // namespace
-
-VQHugePageBudget::VQHugePageBudget(int64_t freeBytes) : left_(std::max<int64_t>(freeBytes - kHugePageMargin, 0)) {}
-
-void VQHugePageBudget::advise(void* block, size_t bytes) {
-    const int64_t n = int64_t(bytes);
-    int64_t left = left_.load();
-    while (left >= n && !left_.compare_exchange_weak(left, left - n)) {
-    }
-    if (left >= n)
-        VQAdviseLargeBlock(block, bytes);
-    else
-        VQAdviseOrdinaryPages(block, bytes);
-}
-
-int64_t VQHugePageBudget::left() const { return left_.load(); }

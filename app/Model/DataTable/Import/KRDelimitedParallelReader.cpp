@@ -457,10 +457,6 @@ struct KRDelimitedParallelReader::Direct {
     int64_t rows = 0;
     std::vector<std::unique_ptr<Arrays>> columns = std::vector<std::unique_ptr<Arrays>>(kColumns);
     std::mutex lock;
-    // The arrays take huge pages where the system holds them free (a fault a
-    // 2 MB page instead of 512), ordinary pages where it would have to
-    // compact memory for them first (see adviseFreshPages).
-    VQHugePageBudget hugePages;
 
     // Points the new cell counts of column j of block b at their rows.
     void attach(size_t j, size_t b, Block::Count& c) {
@@ -470,11 +466,11 @@ struct KRDelimitedParallelReader::Direct {
             if (!columns[j]) {
                 auto made = std::make_unique<Arrays>();
                 made->numbers = krcol::makeNumbers(rows);
-                hugePages.advise(made->numbers->mutableDoublePointer(), size_t(rows) * sizeof(double));
+                adviseFreshPages(made->numbers->mutableDoublePointer(), size_t(rows) * sizeof(double));
                 made->decimals = krcol::makeBytes(rows);
-                hugePages.advise(made->decimals->mutableCharPointer(), size_t(rows));
+                adviseFreshPages(made->decimals->mutableCharPointer(), size_t(rows));
                 made->flags = krcol::makeBytes(rows);
-                hugePages.advise(made->flags->mutableCharPointer(), size_t(rows));
+                adviseFreshPages(made->flags->mutableCharPointer(), size_t(rows));
                 columns[j] = std::move(made);
             }
             a = columns[j].get();
