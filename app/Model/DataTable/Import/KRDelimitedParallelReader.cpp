@@ -1139,7 +1139,11 @@ bool KRDelimitedParallelReader::findBlockStarts() {
         std::sort(nominal.begin(), nominal.end());
     } else {
         int64_t step = settings.blockBytes;
-        if (step <= 0) step = std::clamp<int64_t>(size_ / (int64_t(threads_) * 4), 1 << 20, 32 << 20);
+        // Sixteen blocks a thread or more, of 8 MB at most: the threads take
+        // blocks as they finish one, so they end within a block of each
+        // other. With four blocks a thread of up to 32 MB (a block 50 ms of
+        // reading here) the first thread done waited up to 70 ms for the last.
+        if (step <= 0) step = std::clamp<int64_t>(size_ / (int64_t(threads_) * 16), 1 << 20, 8 << 20);
         for (int64_t at = step; at < size_; at += step) nominal.push_back(at);
     }
     int64_t previous = 0;
