@@ -104,7 +104,13 @@ class Road:
     def close_opened(self):
         if self.opened:
             # The row opened before is closed by its triangle: the rows below it move up.
+            # The list may have moved since (a pane given back its room): the open
+            # row is found again as the one row taller than a closed one.
             left, top = self.opened
+            rows = command_rows(shot(self.display, f"{self.name}-before-closing")[0], self.w, self.h)
+            tall = [r for r in rows if r[3] - r[1] > 40]
+            if len(tall) == 1:
+                left, top = tall[0][0], tall[0][1]
             self.display.click(left + 12, top + 14)
             self.display.settle(1.0)
             self.opened = None

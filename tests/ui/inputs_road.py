@@ -42,7 +42,7 @@ def start(display):
     log = os.path.join(display.folder, "frames.log")
     display.env["AMBREL_FRAME_LOG"] = log
     display.start([PROGRAM, CSV], cwd=display.folder)
-    window = ModelWindow(display, display.wait_window("Untitled"))
+    window = ModelWindow(display, display.wait_window(screens.document_window(CSV)))
     display.settle(2.0)
     return window, log
 

@@ -884,9 +884,9 @@ def presenting(tour):
     d.settle(1.0)
     d.xdotool("mousemove", "--sync", 1150, 295)
     d.xdotool("mousemove", "--sync", 1160, 300)
-    # The window's band is a translucent dark grey: its ticks and numbers are the darkest ink.
+    # The window's band is an opaque grey, its slider white: its ticks, numbers and buttons are the dark ink.
     tour.stop("cropping-window", "a cropped axis, the pointer under it", tour.settled(1.5), (970, 282, 1300, 337),
-              min_dark=600)
+              min_dark=400)
     d.xdotool("mousemove", "--sync", 60, 300)
     d.settle(1.0)
     tour.closed()
