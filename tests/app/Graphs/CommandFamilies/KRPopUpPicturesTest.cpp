@@ -102,17 +102,17 @@ size_t distinct(const std::map<int, std::string>& pictures) {
 }
 
 // The kinds of settings whose pop-ups show pictures.
-enum class Kind { Line, Marker, Gradient, Pattern };
+enum class PictureKind { Line, Marker, Gradient, Pattern };
 
-std::optional<Kind> pictureKind(KRInputController* input) {
-    if (dynamic_cast<KRLineStyleInputController*>(input)) return Kind::Line;
-    if (dynamic_cast<KRColorGradientSelectorController*>(input)) return Kind::Gradient;
-    if (dynamic_cast<KRPatternInputController*>(input)) return Kind::Pattern;
+std::optional<PictureKind> pictureKind(KRInputController* input) {
+    if (dynamic_cast<KRLineStyleInputController*>(input)) return PictureKind::Line;
+    if (dynamic_cast<KRColorGradientSelectorController*>(input)) return PictureKind::Gradient;
+    if (dynamic_cast<KRPatternInputController*>(input)) return PictureKind::Pattern;
     if (auto* menu = dynamic_cast<KRMenuInputController*>(input)) {
         const KRMenuDescription items = menu->currentMenuDescription();
         for (vqmarkers::Menu markers : {vqmarkers::kPointsMenu, vqmarkers::kPlotMenu, vqmarkers::kLegendMenu})
-            if (items == KRMarkerMenu(markers)) return Kind::Marker;
-        if (items == KRPatternInputController::sharedMenuDescription()) return Kind::Pattern;
+            if (items == KRMarkerMenu(markers)) return PictureKind::Marker;
+        if (items == KRPatternInputController::sharedMenuDescription()) return PictureKind::Pattern;
     }
     return std::nullopt;
 }
@@ -138,7 +138,7 @@ struct PopUpPictures : command_base_test::OpenCommandFixture {};
 
 TEST_F(PopUpPictures, EveryPicturePopUpOfEveryKindShowsItsPictures) {
     std::string faults;
-    std::map<Kind, int> seen;
+    std::map<PictureKind, int> seen;
     // Every kind the Commands menu adds, and the graph's canvas and style rows.
     std::vector<std::shared_ptr<DataDrawingCommand>> commands;
     for (const std::string& action : addActions())
@@ -150,18 +150,18 @@ TEST_F(PopUpPictures, EveryPicturePopUpOfEveryKindShowsItsPictures) {
     // A setting's line, and the lines of its parts (a fill's gradient).
     auto check = [&](const std::string& where, KRInputController* input, const std::shared_ptr<platform::View>& control) {
         if (!control) return;
-        const std::optional<Kind> kind = pictureKind(input);
+        const std::optional<PictureKind> kind = pictureKind(input);
         eachPopUp(*control, [&](platform::PopUpButton& popUp) {
             const Shown shown = picturesOf(popUp, kind.has_value());
             if (!shown.faults.empty()) faults += where + shown.faults;
             if (!kind) return;
-            const size_t least = *kind == Kind::Line ? 9 : *kind == Kind::Marker ? 20 : *kind == Kind::Pattern ? 18 : 2;
+            const size_t least = *kind == PictureKind::Line ? 9 : *kind == PictureKind::Marker ? 20 : *kind == PictureKind::Pattern ? 18 : 2;
             if (shown.pictures.size() < least)
                 faults += where + std::to_string(shown.pictures.size()) + " pictures, not " + std::to_string(least) + "\n";
             // Each line type, pattern and preset its own picture; the
             // markers too, but for the two asterisks' likeness at menu size.
             const size_t own = distinct(shown.pictures);
-            if (own + (*kind == Kind::Marker ? 1 : 0) < shown.pictures.size())
+            if (own + (*kind == PictureKind::Marker ? 1 : 0) < shown.pictures.size())
                 faults += where + std::to_string(shown.pictures.size() - own) + " pictures alike\n";
             ++seen[*kind];
         });
@@ -174,7 +174,7 @@ TEST_F(PopUpPictures, EveryPicturePopUpOfEveryKindShowsItsPictures) {
                 check(where + part + ": ", input, KRSettingControls::controlFor(input));
         }
     EXPECT_EQ(faults, "");
-    for (Kind kind : {Kind::Line, Kind::Marker, Kind::Gradient, Kind::Pattern})
+    for (PictureKind kind : {PictureKind::Line, PictureKind::Marker, PictureKind::Gradient, PictureKind::Pattern})
         EXPECT_GT(seen[kind], 0) << "no kind's line of picture kind " << int(kind);
 }
 
