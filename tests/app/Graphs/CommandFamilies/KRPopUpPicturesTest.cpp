@@ -38,7 +38,8 @@
 #include "platform/UI/PopUpButton.h"
 #include "tests/app/Graphs/CommandFamilies/OpenCommandFixture.h"
 
-namespace {
+// A namespace of its own: the test programs are built in batches of files.
+namespace popup_pictures {
 
 // The picture drawn at twice its size: its pixels as bytes, none for a name
 // without a picture.
@@ -133,8 +134,6 @@ std::vector<std::string> addActions() {
 }
 
 struct PopUpPictures : command_base_test::OpenCommandFixture {};
-
-}  // namespace
 
 TEST_F(PopUpPictures, EveryPicturePopUpOfEveryKindShowsItsPictures) {
     std::string faults;
@@ -296,3 +295,5 @@ TEST_F(PopUpPictures, AFillsKindsShowAsTheFillDrawsThem) {
     fill->fillColor().setColorRecordUndo(VQColor::rgb(1, 0, 0), false);
     EXPECT_NE(drawnPicture(solid), before) << "the solid sample does not follow the fill's colour";
 }
+
+}  // namespace popup_pictures
