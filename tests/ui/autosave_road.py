@@ -99,7 +99,7 @@ def shorten_delay(display):
 
 def graph_added(display, name, before, title):
     """New Graph from the menu: one graph more in the strip, the title marked as changed."""
-    choose(display, "Graph", 0)
+    choose(display, "Graph", "New Graph")
     changed = shot_until(display, name, lambda i: thumbnails(i) == before + 1)
     check(thumbnails(changed) == before + 1, "New Graph did not add a graph")
     display.wait_for(lambda: display.windows(f"^\\*{title}$"), 10, "the title's mark of a changed document")
@@ -258,7 +258,7 @@ def full_disk_said(display):
 
         disk.fill()
         before = all_windows(display)
-        choose(display, "Graph", 0)  # New Graph: its autosave fails, and the alert may cover the strip soon
+        choose(display, "Graph", "New Graph")  # its autosave fails, and the alert may cover the strip soon
         ax, ay, aw, ah = alert_over(display, before, "12-full-said", "the alert of the failed autosave")
         x, y, w, h = display.geometry(window)
         check(x <= ax and ax + aw <= x + w and y <= ay and ay + ah <= y + h,

@@ -97,7 +97,7 @@ def close_row(display, row):
 
 
 def extra_axis(display, log, w):
-    screens.choose(display, "Graph", 0)
+    screens.choose(display, "Graph", "New Graph")
     display.settle(1.5)
     screens.choose_logged(display, log, "Commands", "Plot")
     drawn = shot_until(display, "a01-plot", lambda i: ink_rows(i, graph_box(i, w)) > 2000)

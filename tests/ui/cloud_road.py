@@ -210,11 +210,6 @@ def list_box(window):
     return window.box(12, 48, 660, 68)
 
 
-def no_faults(display):
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
-
-
 def quit_asks(display):
     """Ctrl+Q: whether the program asked about unsaved changes (answered Don't Save)."""
     # Without a window manager the keys go to the window under the pointer: the document's.
@@ -290,7 +285,7 @@ def send_and_list(display):
         check(service.removed == [upload["imageID"]] and not service.images, f"removed {service.removed}")
         emptied = shot_until(display, "c02-removed", lambda i: not row_shown(i))
         check(not row_shown(emptied), "the removed image is still listed")
-        no_faults(display)
+        screens.no_faults(display)
         # The graph took the record of its image: the document changed.
         window.click_up(CLOSE_X, BUTTONS)
         display.wait_for(lambda: not display.windows("^Cloud Images$"), 10, "Close to close the window")
@@ -335,7 +330,7 @@ def share_example(display):
         status = window.box_up(12, 100, 540, 72)
         done = shot_until(display, "s01-shared", lambda i: dark(i, status) > 60 and red_ink(i, status) < 20)
         check(dark(done, status) > 60 and red_ink(done, status) < 20, "the window does not say the example was shared")
-        no_faults(display)
+        screens.no_faults(display)
         display.xdotool("mousemove", "--sync", *window.at(300, 200))
         display.key("Escape")
         display.wait_for(lambda: not display.windows("^Share as Example$"), 10, "Escape to close the window")
@@ -374,7 +369,7 @@ def failures(display):
         check(not service.examples, "the example went to another service than its own")
         window.click_up(SHARE_X - 92, BUTTONS)
         display.wait_for(lambda: not display.windows("^Share as Example$"), 10, "Close to close the window")
-        no_faults(display)
+        screens.no_faults(display)
         quit_asks(display)
     finally:
         service.stop()
@@ -386,7 +381,7 @@ def failures(display):
     window.click_up(SEND_X, BUTTONS)
     said = shot_until(display, "c05-no-service-send", lambda i: red_ink(i, message_box(window)) > 100)
     check(red_ink(said, message_box(window)) > 100, "sending without a service says nothing in the window")
-    no_faults(display)
+    screens.no_faults(display)
     window.click_up(CLOSE_X, BUTTONS)
     check(not quit_asks(display), "a failed upload changed the document")
 
@@ -406,7 +401,7 @@ def close_mid_upload(display):
         display.key("Escape")
         display.wait_for(lambda: not display.windows("^Cloud Images$"), 5, "Escape to close the window mid-upload")
         display.wait_for(lambda: service.abandoned, 10, "the program to stop the upload")
-        no_faults(display)
+        screens.no_faults(display)
         check(not quit_asks(display), "the stopped upload changed the document")
     finally:
         service.stop()

@@ -27,7 +27,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screens  # noqa: E402
 from display import Display  # noqa: E402
 from PIL import Image  # noqa: E402
-from screens import all_windows, check, choose, filled_document, log_faults, read_alert, shot  # noqa: E402
+from screens import all_windows, check, choose, filled_document, read_alert, shot  # noqa: E402
 
 screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
 PROGRAM = os.path.abspath(sys.argv[1])
@@ -103,11 +103,10 @@ def copy_graph_and_cells(display):
     shot(display, "02-context-menu")
     display.key("Escape")
     display.wait_for(lambda: not (all_windows(display) - before), 10, "the context menu to close")
-    choose(display, "Edit", 2)  # Undo, Redo, Copy
+    choose(display, "Edit", "Copy")
     graph_on_clipboard(display, "Edit > Copy after a right press on the graph")
     ends_at_once(display)
-    faults = log_faults(display.program_log())
-    check(not faults, "the program wrote faults to its log:\n" + "\n".join(faults))
+    screens.no_faults(display)
     notes = [line for line in display.program_log().splitlines()
              if line.strip() and not screens.HARMLESS.search(line)]
     check(not notes, "the program wrote to standard error:\n" + "\n".join(notes))

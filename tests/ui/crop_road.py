@@ -66,7 +66,7 @@ def saved_crops(display, path, first):
 def road(display):
     window, w, h, widgets, model = screens.start_logged(display, PROGRAM, [CSV])
 
-    choose(display, "Graph", 0)
+    choose(display, "Graph", "New Graph")
     shot_until(display, "c01-graph", lambda i: screens.thumbnails(i) == 2)
     listed = len(command_rows(shot(display, "c01-graph")[0], w, h))
     choose(display, "Commands", SCATTER_ROW)

@@ -155,7 +155,7 @@ def red(part):
 def export_table(display, name):
     """File › Export Data… into the test's folder: the rows of the text written."""
     target = os.path.join(display.folder, name)
-    screens.choose(display, "File", 7)  # New, Open, Save, Save As, Export Graph, Import Data, Import Special, Export Data
+    screens.choose(display, "File", "Export Data…")
     display.wait_window("^Export Data$", 15)  # the export's options, Return on to its file chooser
     display.settle(0.8)
     before = all_windows(display)
@@ -175,13 +175,6 @@ def column_of(rows, name):
     check(rows and name in rows[0], f"the export has no column {name}: {rows[:2]}")
     at = rows[0].index(name)
     return [row[at] if at < len(row) else "" for row in rows[1:]]
-
-
-def no_faults(display, told=()):
-    """No faults in the program's log besides the alerts about the files
-    `told` (which the step expected and checked)."""
-    faults = screens.faults_besides_alerts(display, told)
-    check(not faults, "the program logged: " + " | ".join(faults[:5]))
 
 
 def copy_elsewhere(display, text):
@@ -216,7 +209,7 @@ def search_and_replace(display):
     display.click(column_x(2), HEADER_Y)
     display.settle(1.0)
     before = all_windows(display)
-    screens.choose(display, "Data", 0)
+    screens.choose(display, "Data", "Search and Replace…")
     sheet = Sheet(display, before, "Search and Replace")
     shown = sheet.image("sr-1-opened")
     check(screens.dark_pixels(sheet.box(shown, *SR_PREVIEW), (0, 0, 10000, 10000)) > 100,
@@ -262,7 +255,7 @@ def search_and_replace(display):
     sheet.wait_closed()
     check(column_of(export_table(display, "after-invalid.txt"), "code") == ["AB-1", "cd-2", "AB-3", "ef-4"],
           "the invalid pattern changed the table")
-    no_faults(display)
+    screens.no_faults(display)
     quit_without_saving(display)
 
 
@@ -323,7 +316,7 @@ def paste_special(display):
         display.click(column_x(2), HEADER_Y)
         display.settle(1.0)
         before = all_windows(display)
-        screens.choose(display, "Data", 1)
+        screens.choose(display, "Data", "Paste Special…")
         sheet = Sheet(display, before, "Paste Special")
         display.key("Return")
         sheet.click(*PS_PASTE)
@@ -336,7 +329,7 @@ def paste_special(display):
         stop(owner)
     check(column_of(export_table(display, "after-blank.txt"), "code") == ["AB-1", "cd-2", "AB-3", "ef-4"],
           "the blank clipboard changed the table")
-    no_faults(display)
+    screens.no_faults(display)
     quit_without_saving(display)
 
 
@@ -367,7 +360,7 @@ def merge_by_key(display):
     display.click(column_x(1), HEADER_Y)
     display.settle(1.0)
     before = all_windows(display)
-    screens.choose(display, "Data", 2)
+    screens.choose(display, "Data", "Merge Clipboard by Key…")
     sheet = Sheet(display, before, "Merge by Key")
     shown = sheet.image("dm-1-opened")
     check(red(sheet.box(shown, *DM_MESSAGE)) > 30, "the key without a match is not reported")
@@ -381,7 +374,7 @@ def merge_by_key(display):
     rows = export_table(display, "merged.txt")
     check(column_of(rows, "rain")[:2] == ["3", "7"] and all(v == "" for v in column_of(rows, "rain")[2:]),
           f"the merge did not give Oslo and Rome their rain, or gave Paris's to another row: {rows}")
-    no_faults(display)
+    screens.no_faults(display)
     quit_without_saving(display)
 
 
@@ -436,7 +429,7 @@ def column_merge(display):
     rows = export_table(display, "column-merge.txt")
     check(column_of(rows, "price") == ["77"] and column_of(rows, "city") == ["Rome"],
           f"the merge did not write the input into price of the selected row: {rows}")
-    no_faults(display)
+    screens.no_faults(display)
     quit_without_saving(display)
 
 
@@ -540,7 +533,7 @@ def column_settings(display):
     check(title_icon(undone, 3) == 0, "Ctrl+Z did not make the price a number column again")
     check(column_of(export_table(display, "unconverted.txt"), "price") == ["12", "35", "99", "75"],
           "the price column lost its numbers")
-    no_faults(display)
+    screens.no_faults(display)
 
 
 def main():

@@ -69,8 +69,8 @@ CITIES = 'city,price\nOslo,12\nRome,35\nLima,99\n'
 # Documents, Share as Example, Open Data Object, Open 3D Scene; Data › Search
 # and Replace, Paste Special, Merge Clipboard by Key, Database Links, Data
 # Store, Save Columns as Data Object.
-OPEN_DATA_OBJECT_ROW, OPEN_SCENE_ROW, SAVE_COLUMNS_ROW = 11, 12, 5
-DATA_STORE_ROW, GROUP_LINK_ROW = 4, 6
+OPEN_DATA_OBJECT_ROW, OPEN_SCENE_ROW, SAVE_COLUMNS_ROW = "Open Data Object…", "Open 3D Scene…", "Save Columns as Data Object…"
+DATA_STORE_ROW, GROUP_LINK_ROW = "Data Store…", "Group Data-Store Link…"
 # The table's header row and the middle of its first data columns (from 1).
 HEADER_Y = 128
 
@@ -279,7 +279,7 @@ class Cells:
 
 
 def choose_in_chooser(display, row, title, path):
-    """The File menu's item at the row, the path typed into the chooser it opens."""
+    """The File menu's item of that title (row), the path typed into the chooser it opens."""
     screens.choose(display, "File", row)
     display.wait_for(lambda: display.windows(title), 15, "the chooser " + title)
     display.settle(1.0)

@@ -193,13 +193,8 @@ def text_rows(image, box):
     return len(screens.runs(dark, 4))
 
 
-def no_faults(display):
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
-
-
 def open_window(display, row, title):
-    """The window of the Data menu's item at the row, found by its title."""
+    """The window of the Data menu's item of that title (the menu row), found by its own title."""
     before = screens.all_windows(display)
     choose(display, "Data", row)
     window = display.wait_for(lambda: set(display.windows(f"^{title}$")) - before, 20, f"the {title} window")
@@ -208,7 +203,7 @@ def open_window(display, row, title):
 
 
 def open_manager(display):
-    return open_window(display, 3, "Database Links")
+    return open_window(display, "Database Links…", "Database Links")
 
 
 def install_and_administer(display):
@@ -324,7 +319,7 @@ def install_and_administer(display):
         display.key("Escape")
         display.wait_for(lambda: not display.windows("^Database Links$"), 15, "Escape to close the manager")
         check(display.windows("Untitled"), "the document window went with the manager")
-        no_faults(display)
+        screens.no_faults(display)
         display.key("ctrl+q")
         check(display.wait_exit(30) == 0, "the program did not quit with status 0\n" + display.program_log())
         # The secrets are nowhere in the clear: not in the settings, not in the log.
@@ -431,7 +426,7 @@ def column_x(column):
 
 
 def open_store(display):
-    return open_window(display, 4, "Data Store")
+    return open_window(display, "Data Store…", "Data Store")
 
 
 def store_objects(display):
@@ -514,7 +509,7 @@ def data_store(display):
         undone = [c.get("Type") for c in plistlib.load(f)["Columns"]]
     check("Open Collapser" not in undone and "Data Object String" not in undone,
           f"Undo left the linked group: {undone}")
-    no_faults(display)
+    screens.no_faults(display)
 
 
 def main():

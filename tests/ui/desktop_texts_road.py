@@ -38,7 +38,7 @@ from display import Display  # noqa: E402
 import screens  # noqa: E402
 import prefs_templates_road as gallery_road  # noqa: E402
 from funclib_road import default_application  # noqa: E402
-from screens import (MENU_BAR, ModelWindow, all_windows, changed_pixels, check, click_menu_row, log_faults,  # noqa: E402
+from screens import (MENU_BAR, ModelWindow, all_windows, changed_pixels, check, click_menu_row, # noqa: E402
                      menu_titles, open_bar_menu, popup_rows, runs, shot, shot_until)
 
 PROGRAM = screens.road_arguments()
@@ -251,8 +251,7 @@ def road(display):
         gallery = ModelWindow(display, gallery_road.open_gallery(display))
         slide_show(display, gallery)
         folder_view(display, gallery)
-        faults = log_faults(display.program_log())
-        check(not faults, "the program logged faults:\n" + "\n".join(faults))
+        screens.no_faults(display)
     finally:
         server.terminate()
         server.wait()

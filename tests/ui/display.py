@@ -103,6 +103,9 @@ class Display:
                         XDG_RUNTIME_DIR=os.path.join(self.home, "runtime"),
                         GDK_BACKEND="x11", GTK_A11Y="none", NO_AT_BRIDGE="1")
         self.env.pop("WAYLAND_DISPLAY", None)
+        # The program lists its menus' titles in its frame log, so that a road
+        # chooses a menu item by its title (screens.choose with a title).
+        self.env.setdefault("AMBREL_FRAME_LOG", os.path.join(self.folder, "frames.log"))
         # GTK's settings kept in memory: no settings service is started on
         # the program's bus, to outlive it.
         self.env["GSETTINGS_BACKEND"] = "memory"

@@ -24,7 +24,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import shot, shot_until, choose, check, all_windows, log_faults  # noqa: E402
+from screens import shot, shot_until, choose, check, all_windows  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 EXPORT_DATA_ROW = 7  # New, Open, Save, Save As, Export Graph, Import Data, Import Special, Export Data
@@ -134,8 +134,7 @@ def export_with_options(display):
     display.wait_for(lambda: not display.windows("^Export Data$"), 10, "the sheet to close on Escape")
     check(sorted(f for f in os.listdir(display.folder) if f.startswith("out")) == ["out.csv"],
           "cancelling the sheet wrote a file")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def big_csv(rows, columns):
@@ -205,8 +204,7 @@ def long_export_stopped(display):
     check(kept == b"an earlier export\n", f"the stopped export changed the earlier file: {kept[:60]!r}")
     left = [f for f in sorted(os.listdir(display.folder)) if not f.endswith(".png")]
     check(left == [f for f in files if not f.endswith(".png")], f"the stopped export left files behind: {left}")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 SAMPLE = {"name": "sample", "values": [10, 20, 30], "nested": {"flag": True, "label": "text"}}
@@ -260,8 +258,7 @@ def json_viewer(display):
     display.click(x + 346 + 6 + 16 + 5, bottom - TREE_TOP + 20 * 3 + 10)
     closed = shot_until(display, "j3-json-node-closed", lambda i: ink(i, row(4)) == 0)
     check(ink(closed, row(4)) == 0, "a second click did not close the node")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 LIST_TOP = 336  # the search window's list, from the window's bottom
@@ -299,8 +296,7 @@ def double_click_opens_beta(display, x, y, name):
     display.wait_window("^beta.ambrl$", 20)
     display.settle(1.0)
     shot(display, name)
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def search_documents(display):
@@ -349,8 +345,7 @@ def saved_document_opened_by_panel(display):
     display.wait_window("^beta.ambrl$", 20)
     shot(display, "o2-document-opened-from-inside")
     check(not display.windows("^Open$"), "the open panel stayed up")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 if __name__ == "__main__":

@@ -39,7 +39,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from rows_road import dark_ink  # noqa: E402
-from screens import changed_pixels, check, log_faults, shot, shot_until  # noqa: E402
+from screens import changed_pixels, check, shot, shot_until  # noqa: E402
 from tour import changed_box_in  # noqa: E402
 
 PROGRAM = screens.road_arguments()
@@ -168,8 +168,7 @@ def formula_field(display):
     check(dark_ink(again, label) > 20, "the reopened expression column's row does not open")
     check(dark_ink(again, field) > 30, "the Formula field of the reopened document shows no formula")
     check(dark_ink(again, NEW_CELLS) > 200, "the reopened expression column shows no rows")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 # ---- value lines -----------------------------------------------------------------------------
@@ -255,8 +254,7 @@ def value_lines(display):
     screens.save_through_panel(display, "ctrl+s", path)
     text = [v for v in saved(path)["Parameters"]["List"] if v.get("Name") == "tx"]
     check(len(text) == 1 and text[0].get("Which Index") == "3", f"the saved text from column is {text}")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
     display.key("ctrl+q")
     display.wait_exit(20)
 
@@ -311,8 +309,7 @@ def keys_to_new_rows(display):
     screens.saved_by_keys(display, path, (w // 2, h // 2))
     names = [v.get("Name") for v in saved(path)["Parameters"]["List"]]
     check(names == typed, f"the names typed were {typed}, the saved variables are named {names}")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
     display.key("ctrl+q")
     display.wait_exit(20)
 

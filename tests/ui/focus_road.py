@@ -35,7 +35,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from import_alert_road import choose_through_chooser  # noqa: E402
-from screens import all_windows, changed_pixels, check, log_faults, shot, shot_until, thumbnails  # noqa: E402
+from screens import all_windows, changed_pixels, check, shot, shot_until, thumbnails  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
@@ -250,8 +250,7 @@ def keyboard_document(display):
     again = shot_until(display, "f17-shift-f6-graph", lambda i: focus_blue(i, GRAPH) > 600, 10)
     check(focus_blue(again, GRAPH) > 600, "Shift+F6 from the command list did not go back to the graph")
     grid_by_the_context_menu_keys(display, again, saved)
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def spacing_keeps_the_keys(display, model, widgets):
@@ -352,7 +351,7 @@ def context_menu_fits(display):
     display.start([PROGRAM, CSV], cwd=display.folder)
     display.wait_window(screens.document_window(CSV))
     display.settle(2.0)
-    screens.choose(display, "Graph", 0)
+    screens.choose(display, "Graph", "New Graph")
     graph = shot_until(display, "c01-graph", lambda i: thumbnails(i) == 2)
     screens.choose(display, "Commands", HISTOGRAM_DOWNS)
     shot_until(display, "c01-histogram", lambda i: changed_pixels(graph, i, GRAPH) > 300)
@@ -369,8 +368,7 @@ def context_menu_fits(display):
     _, _, copy_rows = screens.popup_rows(display, before, "c03-copy-group")
     check(len(copy_rows) >= 4, f"the Copy group's menu shows {len(copy_rows)} rows")
     display.key("Escape")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def main():

@@ -136,8 +136,7 @@ def road(display):
         if n:
             in_new_graph(r, kind.__name__)
         kind(r)
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+    screens.no_faults(display)
 
 
 def main():

@@ -29,7 +29,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import (changed_pixels, check, choose, command_rows, log_faults, pick_from_pop_up, shot,  # noqa: E402
+from screens import (changed_pixels, check, choose, command_rows, pick_from_pop_up, shot,  # noqa: E402
                      shot_until)
 
 PROGRAM = screens.road_arguments()
@@ -190,8 +190,7 @@ def freehand_drawn(display):
     check(ink(traced, editor) > ink(plain, editor) + 300, "Full Backdrop shows nothing of the graph in the editor")
     list_top, list_bottom = point_typed(display, row, graph, saved, (row[0] + 100, y + h - 60))
     row_labels_float(display, row, list_top, list_bottom)
-    faults = log_faults(display.program_log())
-    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+    screens.no_faults(display)
 
 
 def panel_bottom(image, row):

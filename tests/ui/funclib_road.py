@@ -88,13 +88,6 @@ def crop(image, box):
     return image[y0:y1, x0:x1]
 
 
-def no_faults(display, told=()):
-    """No faults in the program's log besides the alerts about the files
-    `told` (which the step expected and checked)."""
-    faults = screens.faults_besides_alerts(display, told)
-    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
-
-
 def quit_program(display):
     display.key("ctrl+q")
     check(display.wait_exit(30) == 0, "the program did not quit with status 0\n" + display.program_log())
@@ -108,7 +101,7 @@ def start(display, argv=()):
 
 
 def open_editor(display):
-    screens.choose(display, "Data", 7)  # after Group Data-Store Link…
+    screens.choose(display, "Data", "Function Library…")
     window = display.wait_for(lambda: display.windows("^Function Library$"), 20, "the function library's editor")
     display.settle(1.0)
     return Window(display, window[0])
@@ -190,7 +183,7 @@ def function_library(display):
                      "the group to leave the library's file")
     display.key("Escape")
     display.wait_for(lambda: not display.windows("^Function Library$"), 15, "Escape to close the editor")
-    no_faults(display)
+    screens.no_faults(display)
     quit_program(display)
 
     # Started again, the function is listed; Export… writes it to a file.
@@ -224,7 +217,7 @@ def function_library(display):
     check(dark(back, row) > 10 and red(back, message) < 10, "the imported function is not listed, or the message stayed")
     editor.click_up(560, 26)
     display.wait_for(lambda: not display.windows("^Function Library$"), 15, "Close to close the editor")
-    no_faults(display)
+    screens.no_faults(display)
     quit_program(display)
 
 
@@ -434,7 +427,7 @@ def gallery_import(display):
         check(dark(empty, table) < 20, "the file that holds no data put something into the table")
         names = named_columns(saved_columns(display, "refused.ambrl"))
         check(not {"x", "y"} & set(names) and len(names) <= 3, f"the refused file left columns: {names}")
-        no_faults(display, told=["broken.nc"])
+        screens.no_faults(display, told=["broken.nc"])
         quit_program(display)
     finally:
         service.stop()
@@ -539,7 +532,7 @@ def curator_menu(display):
         check(green(gone, card) < 100, "the withdrawn template's card is still shown")
         display.key("Escape")
         display.wait_for(lambda: not display.windows("^Templates$"), 15, "Escape to close the gallery")
-        no_faults(display)
+        screens.no_faults(display)
         quit_program(display)
     finally:
         service.stop()

@@ -35,13 +35,13 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import (TAB_ROW, all_windows, changed_pixels, check, choose, command_rows, log_faults,  # noqa: E402
+from screens import (TAB_ROW, all_windows, changed_pixels, check, choose, command_rows, # noqa: E402
                      pick_from_pop_up, shot, shot_until, tab_middle, thumbnails)
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # The histogram among the Commands menu's rows (Group first).
-HISTOGRAM_ROW, FUNCTION_ROW = 22, 14
+HISTOGRAM_ROW, FUNCTION_ROW = "Histogram", "Function"
 HISTOGRAM_GROUPS = ["Data", "Line", "Fill", "Legend", "Axes"]
 # The gear's place in a row (points from its left), and the note popover's size.
 GEAR = 254
@@ -290,7 +290,7 @@ def groups_road(display):
     window = display.wait_window(screens.document_window(CSV))
     display.settle(2.0)
     _, _, w, h = display.geometry(window)
-    choose(display, "Graph", 0)
+    choose(display, "Graph", "New Graph")
     graph = shot_until(display, "g01-graph", lambda i: thumbnails(i) == 2)
     listed = len(command_rows(graph, w, h))
     choose(display, "Commands", HISTOGRAM_ROW)
@@ -304,8 +304,7 @@ def groups_road(display):
     top = close_row_on(display, tabs, "Fill")
     note_popover(display, w, h, row, top)
     rename_row(display, log, row, w, h)
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def main():

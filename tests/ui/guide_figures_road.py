@@ -244,8 +244,7 @@ def histogram_with_a_fitted_curve(display):
     copied_shot, _ = shot(display, "h16-copied")
     figure(display, copied_shot, "guide-fit-starting-values",
            (road.graph[0] - 10, road.graph[1] - 10, road.w, win.at(x, y + h)[1] + 8))
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+    screens.no_faults(display)
 
 
 def graph_sized_for_a_journal(display):
@@ -292,8 +291,7 @@ def graph_sized_for_a_journal(display):
     x0, y0, x1, y1 = (float(v) for v in boxes[0])
     check(abs(x1 - x0 - 85 * MM) < 0.5 and abs(y1 - y0 - 60 * MM) < 0.5,
           f"the PDF's page is {x1 - x0:.1f} by {y1 - y0:.1f} points, not {85 * MM:.1f} by {60 * MM:.1f}")
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+    screens.no_faults(display)
 
 
 def expression_column_and_t_test(display):
@@ -336,8 +334,7 @@ def expression_column_and_t_test(display):
     x, y, w, h = widgets.now()["First"]
     row_top = window.at(x, y)[1] - 40
     figure(display, tested, "guide-t-test", (0, row_top, PANE_LEFT, min(road.h, row_top + 240)))
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+    screens.no_faults(display)
 
 
 def with_room(display, road, name):

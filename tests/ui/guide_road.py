@@ -64,7 +64,7 @@ class Road:
         _, _, self.w, self.h = display.geometry(self.window)
         started = shot_until(display, name + "-00-started", lambda i: dark_pixels(i, (0, 100, 800, self.h)) > 1000)
         check(dark_pixels(started, (0, 100, 800, self.h)) > 1000, "the table shows no cells of the CSV")
-        choose(display, "Graph", 0)
+        choose(display, "Graph", "New Graph")
         with_graph = shot_until(display, name + "-01-graph-added", lambda i: thumbnails(i) == 2)
         check(thumbnails(with_graph) == 2, "no new graph")
         self.graph, self.opened = None, None
@@ -154,8 +154,7 @@ def bar_chart_with_error_bars(display):
     for setting, column in (("Values", "value"), ("Position", "group"), ("Positive Error", "error")):
         saved = screens.saved_column_at(path, graphs[0].get(setting))
         check(saved == column, f"the saved {setting} is {graphs[0].get(setting)!r} ({saved}), not {column}")
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+    screens.no_faults(display)
 
 
 def box_plot_by_group(display):
@@ -172,8 +171,7 @@ def box_plot_by_group(display):
     check(ink(boxes, road.graph) > ink(empty, road.graph) + 300,
           f"the box command draws no boxes by group ({ink(boxes, road.graph)} dark pixels, "
           f"{ink(empty, road.graph)} before)")
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+    screens.no_faults(display)
 
 
 def lines_with_a_legend(display):
@@ -203,8 +201,7 @@ def lines_with_a_legend(display):
     ys, xs = np.nonzero(part)
     frame = (x0 + int(xs.min()), y0 + int(ys.min()), x0 + int(xs.max()) + 1, y0 + int(ys.max()) + 1)
     check(ink(drawn, frame) < 15, f"the legend {frame} covers {ink(drawn, frame)} dark pixels of the lines")
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+    screens.no_faults(display)
 
 
 def main():

@@ -210,8 +210,7 @@ def main():
             try:
                 start(display)
                 road(display)
-                faults = screens.log_faults(display.program_log())
-                check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+                screens.no_faults(display)
                 display.key("ctrl+q")
                 check(display.wait_exit(30) == 0, "the program did not quit with status 0\n" + display.program_log())
                 print(f"ok: {name}")

@@ -40,7 +40,7 @@ CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # Scatter, Fit, Bars, Simple Bars, Pivot, Pie, Stock, Plots, ND Fit,
 # Connection, Custom Legend, Box, Function, Label, Bracket, Range, Region,
 # Multiple Lines, Lines, Graphic.
-GRAPHIC_ROW = 21
+GRAPHIC_ROW = "Graphic"
 SIDE = 200
 COLOURS = {"red": (230, 20, 20), "green": (20, 200, 20), "blue": (20, 20, 230), "yellow": (240, 200, 0)}
 MAGENTA = (200, 0, 200)
@@ -202,8 +202,7 @@ def background_picture(display):
           f"the saved backgrounds are {backgrounds}, none a picture")
     graphics = os.path.join(path, "Graphics")
     check(os.path.isdir(graphics) and os.listdir(graphics), "the saved document keeps no picture")
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def main():

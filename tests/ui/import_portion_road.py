@@ -28,7 +28,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import (MENU_BAR, all_windows, check, click_menu_row, ink, log_faults, open_bar_menu,  # noqa: E402
+from screens import (MENU_BAR, all_windows, check, click_menu_row, ink, open_bar_menu,  # noqa: E402
                      point_at_menu_row, popup_rows, runs, save_through_panel, shot, shot_until)
 from import_special_road import read_table  # noqa: E402
 
@@ -212,8 +212,7 @@ def portion_road(display):
     columns = read_table(saved)
     check(columns == [("z", "Ascii", ["7", "8"]), ("y", "Ascii", ["2", "4", "6"])],
           f"the saved table is {columns}")
-    faults = log_faults(display.program_log())
-    check(not faults, f"the program reported faults: {faults}")
+    screens.no_faults(display)
 
 
 def main():

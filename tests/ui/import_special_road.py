@@ -28,7 +28,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import all_windows, check, dark_pixels, log_faults, shot, shot_until, wait_new_window  # noqa: E402
+from screens import all_windows, check, dark_pixels, shot, shot_until, wait_new_window  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 
@@ -337,8 +337,7 @@ def road(display):
         kept = os.path.join(work, f"after-{how}.ambrl")
         save_as(display, kept)
         check(read_table(kept) == table, f"the stopped import ({how}) changed the table")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def main():

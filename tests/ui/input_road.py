@@ -302,11 +302,11 @@ def display_goes_away(display):
     display.start([PROGRAM, saved], cwd=work)
     display.wait_window("saved.ambrl")
     display.settle(2.0)
-    choose(display, "Graph", 0)  # an unsaved change: a second graph
+    choose(display, "Graph", "New Graph")  # an unsaved change: a second graph
     display.key("ctrl+n")
     display.wait_window("Untitled")
     display.settle(2.0)
-    choose(display, "Graph", 0)  # and one in the untitled document
+    choose(display, "Graph", "New Graph")  # and one in the untitled document
     display.settle(1.0)
     display.server.kill()
     status = display.wait_exit(60)
@@ -484,8 +484,7 @@ def commands_between_document_windows(display):
     display.key("ctrl+q")
     check(display.wait_exit(15) is not None,
           "the program asks to save a change when it quits: the refused card changed a document")
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def quit_without_saving(display):

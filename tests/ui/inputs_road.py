@@ -27,7 +27,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import (ModelWindow, changed_pixels, check, log_faults, menu_item_until,  # noqa: E402
+from screens import (ModelWindow, changed_pixels, check, menu_item_until,  # noqa: E402
                      menu_rows, save_through_panel, shot, shot_until)
 # The table's cells typed into and its second column copied, as the table road does.
 from table_menus_road import (BAR_MIDDLE, FIRST_ROW, PANE_LEFT, PLUS, SECOND_ROW, SECOND_TITLE,  # noqa: E402
@@ -95,8 +95,7 @@ def binary_nans(display):
     shot(display, "04-undone")
     _, *back = copied_column(display, window, "\n".join([title] + after))
     check(back[0].lower() == "nan" and back[1] == "4", f"Ctrl+Z did not give the NaN back: {back[:3]}")
-    faults = log_faults(display.program_log())
-    check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))
+    screens.no_faults(display)
 
 
 # A new colour scheme's row at the top of the definitions list: its first
@@ -151,8 +150,7 @@ def palette_of_scheme(display):
     x, y = FIRST_WELL
     well = picked[y - 3:y + 4, x - 3:x + 4].reshape(-1, 3).mean(axis=0)
     check(abs(well - (127, 201, 127)).max() < 20, f"the first line's well is {well}, not Accent's green")
-    faults = log_faults(display.program_log())
-    check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))
+    screens.no_faults(display)
 
 
 DATE_ITEM = screens.PLUS_MENU.index("Add Date Column...")
@@ -212,8 +210,7 @@ def date_day(display):
     display.key("ctrl+s")
     display.wait_for(lambda: saved_date_column(path).get("Time Since Day") == {"Seconds": 0.0}, 15,
                      "the undone day saved as 1970-01-01")
-    faults = log_faults(display.program_log())
-    check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))
+    screens.no_faults(display)
 
 
 def main():

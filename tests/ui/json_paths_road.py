@@ -159,8 +159,7 @@ def json_folder(display):
     details_closed(display, before)
     chosen_folder(display, window, widgets)
     check(display.running(), "the program ended")
-    faults = log_faults(display.program_log())
-    check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))
+    screens.no_faults(display)
 
 
 def chosen_folder(display, window, widgets):

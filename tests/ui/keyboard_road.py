@@ -163,8 +163,7 @@ def tab_reaches_the_pop_up(display):
     check(blue_ring(back, buttons) > 100 and blue_ring(back, pop_up) < 40, "Shift+Tab did not go back to the buttons")
     display.key("Escape")
     display.wait_for(lambda: not display.windows("^Export Data$"), 10, "the sheet to close on Escape")
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "faults logged: " + "\n".join(faults[:5]))
+    screens.no_faults(display)
     quit_without_saving(display)
 
 
@@ -269,8 +268,7 @@ def table_cell_cursor(display):
                                lambda i: selected_in(i, cell_inside(1, 5)) > 100, 10)
     check(selected_in(title_clicked, cell_inside(1, 5)) > 100 and selected_in(title_clicked, cell_inside(0, 5)) < 20,
           "a click on the title of the second column did not select it")
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "faults logged: " + "\n".join(faults[:5]))
+    screens.no_faults(display)
     quit_without_saving(display)
 
 

@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 import prefs_templates_road as gallery_road  # noqa: E402
-from screens import check, log_faults, shot  # noqa: E402
+from screens import check, shot  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 # The gallery's Close button, up from its bottom right (as its own road has it).
@@ -91,8 +91,7 @@ def gallery_makes_document(display):
         document = gallery_road.new_document_from(display, gallery, "button")
         check(gallery_road.graph_ink(display, document, "g01-document-from-gallery") > 300,
               "the document the gallery made draws no graph")
-        faults = log_faults(display.program_log())
-        check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+        screens.no_faults(display)
         display.key("ctrl+q")
         check(display.wait_exit(30) == 0, "the program did not quit with status 0\n" + display.program_log())
     finally:
@@ -147,8 +146,7 @@ def first_start_offers_starters(display):
     display.settle(2.0)
     check(gallery_road.graph_ink(display, document[0], "g11-starter-document") > 300,
           "the document the starter template made draws no graph")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+    screens.no_faults(display)
     display.key("ctrl+q")
     check(display.wait_exit(30) == 0, "the program did not quit with status 0\n" + display.program_log())
 
@@ -161,8 +159,7 @@ def first_start_blank_document(display):
     display.settle(1.5)
     shot(display, "g13-blank-document")
     check(len(document) == 1, f"the Blank Document card made {len(document)} windows")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+    screens.no_faults(display)
     display.key("ctrl+q")
     check(display.wait_exit(30) == 0, "the program did not quit with status 0\n" + display.program_log())
 

@@ -162,8 +162,7 @@ def linked_groups(display):
     gone = shot_until(display, "07-file-gone", lambda i: screens.red(i, summary) > 30)
     check(screens.red(gone, summary) > 30, "the group does not say that its file is gone")
     check(display.running(), "the program ended")
-    faults = log_faults(display.program_log())
-    check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))
+    screens.no_faults(display)
 
 
 def data_file_group(display):

@@ -84,7 +84,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screens  # noqa: E402
 from display import Display  # noqa: E402
 from screen_features_road import held_drag  # noqa: E402
-from screens import changed_pixels, check, command_rows, log_faults, shot, shot_until  # noqa: E402
+from screens import changed_pixels, check, command_rows, shot, shot_until  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 SOURCE = os.getcwd()
@@ -200,8 +200,7 @@ def column_rows(display):
     check(changed_pixels(before, back, header) < 30, "the table did not follow the undone move")
     screens.saved_by_keys(display, path, (700, 500))
     check(column_names(path) == ["#", "time", "signal"], f"the saved columns after Ctrl+Z: {column_names(path)}")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def saved_columns(path):
@@ -262,8 +261,7 @@ def column_settings_open(display):
     check(opened_by(closed, 0), f"the triangle did not close the settings: the rows are {name_fields(closed, bottom=400)}")
     check(changed_pixels(before, closed, list_box) < 60,
           f"the closed list does not look as before ({changed_pixels(before, closed, list_box)} pixels differ)")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def column_drag_picture(display):
@@ -296,8 +294,7 @@ def column_drag_picture(display):
     after = shot_until(display, "43-drag-cancelled", lambda i: changed_pixels(before, i, around) < 40, 10)
     check(changed_pixels(before, after, around) < 40, "the picture stays after Escape")
     check(shows_rows(after, before, [0, 1, 2]), "Escape dropped the column somewhere")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def template_document(display, name, columns=()):
@@ -358,8 +355,7 @@ def definition_rows(display):
           f"{name_fields(raised, 200)[:1]}")
     check(name_fields(raised, PANEL[1], 200)[:3] == name_fields(before, PANEL[1], 200)[:3],
           "the column rows moved with the divider")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def scatter_columns(path):
@@ -434,8 +430,7 @@ def column_onto_a_setting(display):
     screens.saved_by_keys(display, path, (700, 500))
     check(scatter_columns(path) == ("time", "time"), f"the saved scatter after the drop: {scatter_columns(path)}")
     check(faces_alike(dropped, x_face, y_face), "the Y pop-up does not show the dropped column")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def grid_drops(display):
@@ -473,8 +468,7 @@ def grid_drops(display):
     screens.saved_by_keys(display, path, (700, 500))
     check(scatter_columns(path) == ("time", "time"), f"the saved scatter after the drop: {scatter_columns(path)}")
     check(column_names(path) == ["#", "time", "signal"], f"the saved columns after the drops: {column_names(path)}")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def hard_steps(image, box):
@@ -524,8 +518,7 @@ def picture_at_2x(display):
     let_go(display)
     after = shot_until(display, "62-2x-drag-cancelled", lambda i: changed_pixels(before, i, picture) < 40, 10)
     check(changed_pixels(before, after, picture) < 40, "the picture stays after Escape at 2x")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 GEAR_X = 199  # a column row's gear button
@@ -551,8 +544,7 @@ def long_menu_scrolls(display):
     screens.save_through_panel(display, "ctrl+s", path)
     locked = saved_columns(path)["time"].get("Locked")
     check(locked == "YES", f"the item chosen at the scrolled menu's end did not lock the column: {locked!r}")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def mapped_document(display, name):
@@ -625,8 +617,7 @@ def mapped_column_table(display):
     screens.saved_by_keys(display, path, (700, 500))
     check(saved_map(path) == [{"Key": "0", "Value": "zero"}, {"Key": "0.25"}],
           f"the saved table after Ctrl+Z: {saved_map(path)}")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def intervals_document(display, name):
@@ -715,8 +706,7 @@ def interval_map_column(display):
     border = a.split(",")[-1]
     check(a.startswith("0,") and 0.1 < float(border) < 0.45 and b == border + ",1" and (low, high) == ("low", "high"),
           f"after the slider's drag the saved intervals are {saved_intervals(path)}")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 # The pre-release Commands menu's row of the scalar field.
@@ -771,8 +761,7 @@ def colour_map_pop_up(display):
     shown = lines.widgets.now()
     check("Ramp" in shown and "Include Coloring" in shown,
           f"after the ramp's creation the Coloring page shows only {sorted(shown)}")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def saved_or_shown_lines(widgets):

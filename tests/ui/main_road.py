@@ -80,7 +80,7 @@ def main_road(display):
           "the imported table shows no cells")
 
     # A graph, then a points command, through the menus.
-    choose(display, "Graph", 0)
+    choose(display, "Graph", "New Graph")
     with_graph = shot_until(display, "02-graph-added", lambda i: thumbnails(i) == 2)
     strip = (0, 24, w, 110)
     check(changed_pixels(table, with_graph, strip) > 500, "adding a graph changed nothing in the graph strip")
@@ -92,7 +92,7 @@ def main_road(display):
     display.key("ctrl+shift+z")
     redone = shot_until(display, "02b-graph-redone", lambda i: thumbnails(i) == 2)
     check(thumbnails(redone) == 2, "Shift+Ctrl+Z did not bring the new graph back")
-    choose(display, "Commands", 2)  # Group, Plot, Points
+    choose(display, "Commands", "Points")
     # The current graph's command list shows one row more, the points command's, and a click selects it.
     listed = len(command_rows(redone, w, h))
     check(listed > 0, "the command list shows no rows of the current graph's commands")
@@ -140,7 +140,7 @@ def main_road(display):
     shot(display, "04-new-document")
 
     # Quitting with the new document unsaved asks; Cancel keeps everything.
-    choose(display, "Graph", 0)  # a change, so that there is something to lose
+    choose(display, "Graph", "New Graph")  # a change, so that there is something to lose
     before = all_windows(display)
     display.key("ctrl+q")
     answer_alert(display, before, 2)  # Save, Don't Save, Cancel
@@ -275,7 +275,7 @@ def graph_matches_export(display, scale=1):
     check(as_before(unzoomed), "Undo did not take the zoom back")
     # Exported through the menu's panel (and its key, Shift+Ctrl+E), as PNG and as PDF.
     if scale == 1:
-        for ending, magic, open_it in (("png", b"\x89PNG", lambda: choose(display, "File", 4)),
+        for ending, magic, open_it in (("png", b"\x89PNG", lambda: choose(display, "File", "Export Graph…")),
                                        ("pdf", b"%PDF", lambda: display.key("ctrl+shift+e"))):
             target = os.path.join(work, "exported." + ending)
             open_it()
@@ -290,7 +290,7 @@ def graph_matches_export(display, scale=1):
                 check(f.read(4) == magic, f"the exported {ending} file is not {ending}")
         check(Image.open(os.path.join(work, "exported.png")).size[0] > 100, "the exported PNG is empty")
         # Copied, and read from the clipboard by another program (xclip) as PNG and as PDF.
-        choose(display, "Edit", 3)  # Undo, Redo, Copy, Copy Graph
+        choose(display, "Edit", "Copy Graph")
         for mime, magic in (("image/png", b"\x89PNG"), ("application/pdf", b"%PDF")):
             read = subprocess.run(["xclip", "-selection", "clipboard", "-t", mime, "-o"], env=display.env,
                                   capture_output=True, timeout=30)

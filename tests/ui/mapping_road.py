@@ -48,7 +48,7 @@ import screens  # noqa: E402
 from display import Display  # noqa: E402
 from lists_road import (CSV, GEAR_X, PANEL, SIZE, TEMPLATE, TRIANGLE_X, content_of, name_fields, saved_columns, template_document,  # noqa: E402
                         undone, window_of)
-from screens import ModelWindow, changed_pixels, check, command_rows, log_faults, shot, shot_until  # noqa: E402
+from screens import ModelWindow, changed_pixels, check, command_rows, shot, shot_until  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 
@@ -275,8 +275,7 @@ def from_plus_menu(display):
     again = shot_until(display, "16-removal-undone", lambda i: shows_text(i, 4), 10)
     check(shows_text(again, 4) and screens.changed_pixels(both, again, cell_box(4)) < 10,
           "Ctrl+Z did not put the second interval's text back in row 4")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 # ---- from a Map shortcut ---------------------------------------------------------------------
@@ -352,8 +351,7 @@ def from_map_shortcut(display):
     display.wait_for(lambda: lines.shown("Key 3"), 10, "the removed row to come back")
     back = shot_until(display, "31-map-row-back", lambda i: changed_pixels(typed, i, key_box) < 10, 10)
     check(changed_pixels(typed, back, key_box) < 10, "Ctrl+Z did not put the first row's key back")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 # ---- a plot action ---------------------------------------------------------------------------
@@ -403,8 +401,7 @@ def plot_action(display):
     saved = saved_columns(path).get("fx", {})
     check(saved.get("Type") == "Plot Action" and screens.saved_column_at(path, saved.get("Column")) == "time",
           f"the saved plot action: {saved.get('Type')}, x {saved.get('Column')}")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def main():

@@ -30,12 +30,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import (SETTING_LINE, all_windows, changed_pixels, check, choose, command_rows,  # noqa: E402
-                     log_faults, pick_from_pop_up, shot, shot_until)
+                     pick_from_pop_up, shot, shot_until)
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # The Commands menu's rows (Group first).
-PLOT_ROW, HISTOGRAM_ROW = 1, 22
+PLOT_ROW, HISTOGRAM_ROW = "Plot", "Histogram"
 # Their settings' groups, in order.
 PLOT_GROUPS = ["Data", "Markers", "Line", "Fill", "Error bars", "Labels", "Legend", "Axes"]
 HISTOGRAM_GROUPS = ["Data", "Line", "Fill", "Legend", "Axes"]
@@ -90,7 +90,7 @@ def new_graph_with(display, command_row, name):
     window = display.wait_window(screens.document_window(CSV))
     display.settle(2.0)
     _, _, w, h = display.geometry(window)
-    choose(display, "Graph", 0)
+    choose(display, "Graph", "New Graph")
     graph = shot_until(display, name + "-graph", lambda i: screens.thumbnails(i) == 2)
     listed = command_rows(graph, w, h)
     choose(display, "Commands", command_row)
@@ -233,8 +233,7 @@ def line_plot_panel(display):
     check(same(unmarked, drawn, box), "Ctrl+Z did not take the markers away")
     escape_closes(display, panel, "Line and Point style", "line plot")
     shot(display, "m13-closed")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 # ---- the histogram's panel ------------------------------------------------------------------
@@ -282,8 +281,7 @@ def histogram_panel(display):
     again = Panel(display, "Histogram")
     check(again.window != panel.window, "the panel came back in the window that closed")
     escape_closes(display, again, "Histogram", "histogram again")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def main():

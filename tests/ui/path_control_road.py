@@ -20,7 +20,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import all_windows, check, choose, log_faults, popup_rows, shot_until  # noqa: E402
+from screens import all_windows, check, choose, popup_rows, shot_until  # noqa: E402
 from export_sheets_road import LIST_TOP, double_click_opens_beta, ink, two_saved_documents  # noqa: E402
 from widgets_road import widgets_shown  # noqa: E402
 
@@ -138,8 +138,7 @@ def path_menu_held(display):
     display.wait_window("^beta.ambrl$", 20)
     display.settle(1.0)
     screens.shot(display, "h4-opened-by-the-release")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 if __name__ == "__main__":

@@ -25,7 +25,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import all_windows, changed_pixels, check, ink, log_faults, popup_rows, shot, shot_until  # noqa: E402
+from screens import all_windows, changed_pixels, check, ink, popup_rows, shot, shot_until  # noqa: E402
 from guide_road import Road  # noqa: E402
 
 CSV = "time,signal\n0,1\n1,3\n2,2\n3,5\n4,4\n5,6\n"
@@ -142,8 +142,7 @@ def line_and_marker_pictures(display):
     check(last[0] < 25 and all(width >= 25 for width in last[1:]),
           f"the fill kinds do not show their samples (the widths of their rows' last ink: {last})")
     display.key("Escape")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def solid_block(image, box, row):
@@ -207,8 +206,7 @@ def scheme_and_map_pictures(display):
     shot(display, "m04-bracket")
     x, y, w, h = lines.widgets.now()["Horizontal Connector"]
     check(w >= 150, f"the connector's pop-up is {w} points wide: too narrow for \"Beyond the Outer Point\"")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def main():

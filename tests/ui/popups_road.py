@@ -34,7 +34,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import (all_windows, changed_pixels, check, command_rows, dark_pixels, log_faults,  # noqa: E402
+from screens import (all_windows, changed_pixels, check, command_rows, dark_pixels, # noqa: E402
                      popup_rows, shot, shot_until)
 
 PROGRAM = screens.road_arguments()
@@ -272,8 +272,7 @@ def road(display):
     pivots = screens.saved_graph_dicts(path, lambda v: v.get("Type") in ("Analysis", "Pivot"))
     check(len(pivots) == 1, f"the saved graph holds {len(pivots)} pivots")
     print("saved pivot's Value Type:", pivots[0].get("Value Type"))
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def main():

@@ -111,11 +111,6 @@ def quit_program(display):
     check(display.wait_exit(30) == 0, "the program did not quit with status 0\n" + display.program_log())
 
 
-def no_faults(display):
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
-
-
 def preferences_kept(display):
     start(display)
     prefs = open_preferences(display)
@@ -168,7 +163,7 @@ def preferences_kept(display):
     display.key("Escape")
     display.wait_for(lambda: not display.windows("^Preferences$"), 15, "Escape to close the preferences")
     check(display.windows("Untitled"), "the document window went with the preferences")
-    no_faults(display)
+    screens.no_faults(display)
     quit_program(display)
     settings = read_settings(display)
     check(settings.get("HideThumbnailForSingleGraph") is True and settings.get("Points Command Max Points") == "5e4"
@@ -194,7 +189,7 @@ def preferences_kept(display):
           "the pop-up does not show the format picked before the restart")
     again.click_up(*CLOSE)
     display.wait_for(lambda: not display.windows("^Preferences$"), 15, "Close to close the preferences")
-    no_faults(display)
+    screens.no_faults(display)
     quit_program(display)
 
 
@@ -412,7 +407,7 @@ def template_gallery(display):
         document = new_document_from(display, gallery, "double click")
         check(graph_ink(display, document, "t07-from-double-click") > 300,
               "the document from a double click draws no graph")
-        no_faults(display)
+        screens.no_faults(display)
         display.close()
     finally:
         server.terminate()
@@ -433,7 +428,7 @@ def gallery_without_service(display):
           "the gallery without a service does not show the starter templates")
     gallery.click_up(772, 26)
     display.wait_for(lambda: not display.windows("^Templates$"), 15, "Close to close the gallery")
-    no_faults(display)
+    screens.no_faults(display)
     quit_program(display)
 
 

@@ -38,7 +38,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import (all_windows, changed_pixels, check, dark_pixels, log_faults,  # noqa: E402
+from screens import (all_windows, changed_pixels, check, dark_pixels, # noqa: E402
                      runs, save_through_panel, shot, shot_until, submenu_item)
 
 PROGRAM = screens.road_arguments()
@@ -109,13 +109,12 @@ def presentation(display):
     check(changed_pixels(document, after, (0, 90, 1300, 770)) < 300, "the document window is not as it was")
     check((0, 0) + tuple(display.geometry(window)[2:]) == WINDOW, "the document window moved")
     check(display.running(), "the program ended")
-    faults = log_faults(display.program_log())
-    check(not faults, "the log tells of faults: " + "; ".join(faults[:5]))
+    screens.no_faults(display)
 
 
 def loupe(display):
     window, document = open_document(display)
-    screens.choose(display, "View", 1)  # Loupe
+    screens.choose(display, "View", "Loupe")
     display.xdotool("mousemove", "--sync", MARKER[0] - 40, MARKER[1] + 40)
     display.settle(0.3)
     display.xdotool("mousemove", "--sync", *MARKER)
@@ -137,8 +136,7 @@ def loupe(display):
     display.xdotool("mousemove", "--sync", 60, 300)
     gone = shot_until(display, "l02-loupe-gone", lambda i: not glass(i))
     check(not glass(gone), "the loupe stayed after the pointer left the graph")
-    faults = log_faults(display.program_log())
-    check(not faults, "the log tells of faults: " + "; ".join(faults[:5]))
+    screens.no_faults(display)
 
 
 def crops_x(saved):
@@ -239,8 +237,7 @@ def undo_gives_back(display, saved, first, cropped):
     check(sorted(crops_x(saved)) == sorted(first), f"Undo gave the crops {crops_x(saved)}, not {first}")
     back = shot_until(display, "c05-undone", lambda i: changed_pixels(cropped, i, PLOT) < 300)
     check(changed_pixels(cropped, back, PLOT) < 300, "the graph after Undo is not the cropped one")
-    faults = log_faults(display.program_log())
-    check(not faults, "the log tells of faults: " + "; ".join(faults[:5]))
+    screens.no_faults(display)
 
 
 def cropping_window(display):
@@ -310,8 +307,7 @@ def presented_context_menu(display):
           f"the context menu is not on the second monitor: {(left, top, right, bottom)}")
     # Undo, Redo, the coordinates, the Graph Style group, Add Text Label and the Copy group.
     check(len(rows) >= 6, f"the context menu shows {len(rows)} rows, not the graph's items below undo and redo")
-    faults = log_faults(display.program_log())
-    check(not faults, "the log tells of faults: " + "; ".join(faults[:5]))
+    screens.no_faults(display)
     display.key("Escape")
     display.wait_for(lambda: not (all_windows(display) - before), 10, "the context menu to close")
     display.key("Escape")
@@ -352,8 +348,7 @@ def second_screen(display):
     check(not ink_on_second(ended), "Escape did not end the presentation on the second monitor")
     check(changed_pixels(document, ended, (0, 90, 1300, 770)) < 300, "the document window is not as it was")
     check(display.running(), "the program ended")
-    faults = log_faults(display.program_log())
-    check(not faults, "the log tells of faults: " + "; ".join(faults[:5]))
+    screens.no_faults(display)
 
 
 def main():

@@ -87,8 +87,7 @@ def document_saved_and_opened_again(display):
     check(screens.dark_pixels(again, cells) > 1500, "the reopened table shows no cells")
     display.settle(2.0)
     check(display.running(), "the program ended while showing the reopened document:\n" + display.program_log())
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+    screens.no_faults(display)
 
 
 def main():

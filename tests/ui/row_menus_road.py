@@ -19,13 +19,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import (POINTS_GROUPS, SETTING_LINE, Y_LINE, all_windows, check, choose, choose_points_columns,  # noqa: E402
-                     command_rows, first_line_middle, log_faults, pick_from_pop_up, popup_rows, save_through_panel,
+                     command_rows, first_line_middle, pick_from_pop_up, popup_rows, save_through_panel,
                      menu_item_until, saved_column_at, saved_graph_dicts, shot, shot_until)
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # The Commands menu's Points row (Group, Plot, Points).
-POINTS_ROW = 2
+POINTS_ROW = "Points"
 # The table's plus button, below the table right of the left panel (points
 # in, up from the window's bottom), and its "Add Number Column", its first.
 PLUS = (266, 12)
@@ -94,8 +94,7 @@ def open_row_follows_the_table(display):
     check(len(points) == 1, f"the saved document holds {len(points)} points commands")
     chosen = saved_column_at(saved, points[0].get("Y"))
     check(chosen == "depth", f"the saved Y column is {chosen!r}, not the column added")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def main():

@@ -39,12 +39,12 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import all_windows, check, choose, command_rows, log_faults, shot, shot_until, thumbnails  # noqa: E402
+from screens import all_windows, check, choose, command_rows, shot, shot_until, thumbnails  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # The Commands menu's rows (Group first).
-FUNCTION_ROW, TEXT_ROW, POINTS_ROW = 14, 19, 2
+FUNCTION_ROW, TEXT_ROW, POINTS_ROW = "Function", "Text", "Points"
 # A row's parts, in points from its box's left edge (the row is 300 wide):
 # the exclude and hide switches, the gear and the help button, 18 square.
 EXCLUDE, HIDE, GEAR, HELP = 58, 78, 254, 276
@@ -89,7 +89,7 @@ def new_graph_with(display, command_row, name, scale=1):
     window = display.wait_window(screens.document_window(CSV))
     display.settle(2.0)
     _, _, w, h = display.geometry(window)
-    choose(display, "Graph", 0, scale=scale)
+    choose(display, "Graph", "New Graph", scale=scale)
     graph = shot_until(display, name + "-graph", lambda i: thumbnails(i, scale) == 2)
     listed = len(command_rows(graph, w, h))
     choose(display, "Commands", command_row, scale=scale)
@@ -161,8 +161,7 @@ def row_buttons_and_function_library(display):
           f"the library's function did not go into the expression: {function.get('Function')!r}")
     for name in ("Exclude", "Hide"):
         check(function.get(name) is True, f"the saved {name} switch is {function.get(name)!r}, not on")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 # ---- the font line's style pop-up ---------------------------------------------------------
@@ -212,8 +211,7 @@ def font_line(display, scale):
     print(f"{scale}x: the title {title!r} drawn {right - left} x {height} pixels, its last letter {end_height} high")
     if not title.endswith("."):
         check(end_height >= 0.4 * height, f"the style pop-up's title {title!r} ends in an ellipsis: it is cut")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def font_line_on(image, row, control_left, control_right, scale):
@@ -265,8 +263,7 @@ def help_note(display):
         print(f"{look}: the note's text area: mean luminance {lum.mean():.0f}, {ink} pixels of text ink")
         check(lum.mean() < 90 if theme else lum.mean() > 200, f"{look}: the note's face has not the {look} look")
         check(ink > 300, f"{look}: the help note shows no text above its buttons ({ink} pixels of ink)")
-        faults = log_faults(display.program_log())
-        check(not faults, f"{look}: the program logged faults:\n" + "\n".join(faults))
+        screens.no_faults(display)
         display.key("ctrl+q")
         display.wait_exit(20)
 
@@ -311,8 +308,7 @@ def click_options(display):
     check(len(points) == 1, f"the saved document holds {len(points)} points commands")
     option = points[0].get("Click Option")
     check(option in (True, 1, "YES"), f"the saved click option is {option!r}, not on")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
     display.key("ctrl+q")
     display.wait_exit(20)
 

@@ -53,10 +53,10 @@ CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 TEMPLATE = os.path.join(os.getcwd(), "examples", "signal.ambrls")
 TWO_GRAPHS = os.path.join(os.getcwd(), "examples", "two-graphs.ambrls")
 # The File menu's Open Recent row and the Edit menu's Paste row (from 0).
-OPEN_RECENT_ROW, PASTE_ROW = 13, 4
+OPEN_RECENT_ROW, PASTE_ROW = "Open Recent", "Paste"
 HELPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "cursor_name.c")
 # The Commands menu's rows: Points, and Label.
-POINTS_ROW, LABEL_ROW = 2, 15
+POINTS_ROW, LABEL_ROW = "Points", "Label"
 SCREEN = (1600, 1000)
 # The divider between the table and the graph's side, in the window of 1300
 # points; the row of the table's column titles, the middle of the first
@@ -290,7 +290,7 @@ def screen_features_road(display):
     x, y, w, h = display.geometry(window)
     shot_until(display, "f00-started", lambda i: dark_pixels(i, (0, 100, 800, h)) > 3000)
     screen_size = SCREEN
-    choose(display, "Graph", 0)
+    choose(display, "Graph", "New Graph")
     with_graph = shot_until(display, "f00a-graph", lambda i: thumbnails(i) == 2)
     listed = len(command_rows(with_graph, w, h))
     full_screen(display, window, screen_size)
@@ -301,8 +301,7 @@ def screen_features_road(display):
     tool_tip(display, rows[-1])
     cursors(display, helper, rows[-1])
     font_panel(display, work)
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 # ---- the menus that change ------------------------------------------------------------------
@@ -501,8 +500,7 @@ def graph_hover_shapes(display):
     shot(display, "m23-over-label")
     check(shape in OPEN_HAND, f"the label shows {shape!r}, not the open hand")
     check(cursor_at(display, helper, *empty) in ARROWS, "the open hand stayed over the empty plot area")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 # ---- a drag from one list to another ------------------------------------------------------------
@@ -571,8 +569,7 @@ def command_dragged_to_another_graph(display):
             added.remove(kind)
     check(len(added) == 1 and added[0] in before_types[0],
           f"the other graph did not get the dragged command: {before_types} became {after_types}")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def main():

@@ -164,7 +164,12 @@ def choose(display, menu, row, folder=None, settle=1.0, scale=1, count=None):
     """Chooses the item at the row (from 0) of a menu of the menu bar with the
     mouse: the menu's rows are the lines of text found below its title (as
     many as `count` when given). The menu's screenshot goes into the folder
-    (the screenshots' folder)."""
+    (the screenshots' folder). A title for the row chooses the item of that
+    title among the rows the program last listed in its frame log."""
+    if isinstance(row, str):
+        rows = menu_rows(display.env["AMBREL_FRAME_LOG"], menu)
+        check(row in rows, f"the {menu} menu has no item {row!r}: {rows}")
+        row, count = rows.index(row), len(rows)
     centre, left = menu_titles(display, scale)[menu]
     top = (MENU_BAR[1] + 6) * scale
     open_bar_menu(display, menu, centre, left, scale)
@@ -932,6 +937,13 @@ def faults_besides_alerts(display, names):
     return log_faults(log)
 
 
+def no_faults(display, told=()):
+    """Fails when the program's log tells of a fault, the alerts about the
+    files `told` left out (the step that expected them checked them)."""
+    faults = faults_besides_alerts(display, told)
+    check(not faults, "the program's log tells of faults:\n" + "\n".join(faults[:5]))
+
+
 def read_alert(display, before, name, what):
     """The alert that opened (a window not among `before`) shows its message; Return closes it."""
     _, ax, ay, aw, ah = wait_new_window(display, before, 15, f"the alert of {what}")
@@ -1100,7 +1112,7 @@ def command_in_new_graph(display, commands_row, w, h, shots, what):
     three screenshots (the new graph, the command added, its row opened).
     Answers the command rows as they were when the command was added (the
     new one last)."""
-    choose(display, "Graph", 0)
+    choose(display, "Graph", "New Graph")
     graph = shot_until(display, shots[0], lambda i: thumbnails(i) == 2)
     listed = command_rows(graph, w, h)
     if isinstance(commands_row, str):

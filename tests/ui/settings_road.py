@@ -125,11 +125,11 @@ def settings_road(display):
     # The CSV named on the command line is imported: the table shows its cells.
     started = shot_until(display, "s00-started", lambda i: dark_pixels(i, (0, 100, 800, h)) > 3000)
     check(dark_pixels(started, (0, 100, 800, h)) > 3000, "the table shows no cells of the CSV")
-    choose(display, "Graph", 0)
+    choose(display, "Graph", "New Graph")
     with_graph = shot_until(display, "s01-graph-added", lambda i: thumbnails(i) == 2)
     check(thumbnails(with_graph) == 2, "no new graph")
     listed = len(command_rows(with_graph, w, h))
-    choose(display, "Commands", 2)  # Group, Plot, Points
+    choose(display, "Commands", "Points")
     with_points = shot_until(display, "s02-points-added", lambda i: len(command_rows(i, w, h)) == listed + 1)
     rows = command_rows(with_points, w, h)
     check(len(rows) == listed + 1, "the points command has no row")
@@ -497,7 +497,7 @@ def line_plot(display, window, log, closed, w, h, box, saved):
     column chosen in its settings moves the line, and chosen back draws it
     as before."""
     listed = len(command_rows(closed, w, h))
-    choose(display, "Commands", 1)  # Group, Plot
+    choose(display, "Commands", "Plot")
     added = shot_until(display, "s15-plot-added", lambda i: len(command_rows(i, w, h)) == listed + 1)
     rows = command_rows(added, w, h)
     check(len(rows) == listed + 1, "the line plot has no row")
@@ -916,7 +916,7 @@ def to_settings_foot(display, name, row, over):
 def pivot_result_table(display):
     window, log = start_logged(display, CSV, screens.document_window(CSV))
     x, y, w, h = display.geometry(window)
-    choose(display, "Graph", 0)
+    choose(display, "Graph", "New Graph")
     with_graph = shot_until(display, "p01-graph-added", lambda i: thumbnails(i) == 2)
     listed = len(command_rows(with_graph, w, h))
     canvas_gradient(display, window, log, with_graph, w, h)
@@ -952,8 +952,7 @@ def pivot_result_table(display):
     cells = dark_pixels(filled, table_box(bottom))
     check(cells > 400, f"the pivot's result table shows no cells for the time column ({cells} dark pixels)")
     check(dark_pixels(filled, summary_box(bottom)) > 60, "the pivot's summary line shows no text")
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+    screens.no_faults(display)
 
 
 # The gradient line's parts, from the control's left edge: the kind's
@@ -1103,7 +1102,7 @@ def axis_page_follows_plot(display):
     still open, and Ctrl+Z brings the number formats back."""
     window, log = start_logged(display, DATES_CSV, screens.document_window(DATES_CSV))
     x, y, w, h = display.geometry(window)
-    rows = screens.command_in_new_graph(display, 1, w, h, ("a01-graph-added", "a02-plot-added", "a03-plot-row"),
+    rows = screens.command_in_new_graph(display, "Plot", w, h, ("a01-graph-added", "a02-plot-added", "a03-plot-row"),
                                         "the line plot")
     band = (rows[0][1] + 20, h - 100)
     plot = screens.SettingLines(display, window, log, rows[-1][0], (rows[-1][0] + 100, h - 60), band)
@@ -1128,8 +1127,7 @@ def axis_page_follows_plot(display):
     display.settle(1.0)
     lines.at("X Automatic Format")
     shot(display, "a10-axis-numbers-again")
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+    screens.no_faults(display)
 
 
 def main():

@@ -233,8 +233,7 @@ def quick_look(display):
     display.xdotool("click", 1)
     display.wait_for(lambda: set(display.windows("Untitled")) - opened, 20, "the template's document")
     shot(display, "t01-template-opened")
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def community_site(display):
@@ -339,8 +338,7 @@ def community_window(display, address, site, public_key):
     display.wait_for(lambda: not display.windows("^Community$"), 10, "the community window to close")
     split_axis(display)
     palette_picker(display)
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def split_axis(display):
@@ -510,8 +508,7 @@ def streaming_debug(display):
     send("frobnicate again")
     display.wait_window("^standard in/out$", 20)
     shot(display, "d04-shown-again")
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def main():

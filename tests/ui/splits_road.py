@@ -25,7 +25,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import check, log_faults, shot  # noqa: E402
+from screens import check, shot  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 SOURCE = os.getcwd()
@@ -200,8 +200,7 @@ def main():
         check(small.graph[0] >= GRAPH_LEAST - 2, f"the small window's graph is under its least width: {small}")
         check(small.commands >= COMMANDS_LEAST - 3, f"the small window's command list is under its least: {small}")
 
-        faults = log_faults(display.program_log())
-        check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+        screens.no_faults(display)
         display.key("ctrl+q")
         check(display.wait_exit(30) == 0, "the program did not quit with status 0\n" + display.program_log())
         kept_with_the_document(display)

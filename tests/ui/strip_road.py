@@ -28,7 +28,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import (SELECTION, changed_pixels, check, choose, filled_document, log_faults, runs,  # noqa: E402
+from screens import (SELECTION, changed_pixels, check, choose, filled_document, runs,  # noqa: E402
                      saved_by_keys, shot, shot_until, thumbnails)
 
 PROGRAM = screens.road_arguments()
@@ -104,7 +104,7 @@ def reopened_strip_selects(display):
     x, y, w, h = display.geometry(window)
     graph_area = box
     check(thumbnails(first) == 1, "the template's document does not show its one graph")
-    choose(display, "Graph", 0)
+    choose(display, "Graph", "New Graph")
     second = shot_until(display, "02-new-graph", lambda i: thumbnails(i) == 2)
     check(thumbnails(second) == 2, "New Graph did not add a graph")
     check(changed_pixels(first, second, graph_area) > 500, "the new graph is not the one shown")
@@ -136,8 +136,7 @@ def reopened_strip_selects(display):
     display.xdotool("mouseup", 1)
     shows(display, "07-first-released", 0, graph_area, first)
     check(display.running(), "the program ended")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def card_ink(image, card):
@@ -168,8 +167,7 @@ def pasted_graph_has_its_picture(display):
     ink = card_ink(pasted, cards(pasted)[1])
     check(ink > drawn // 2, f"the pasted graph's card is blank ({ink} marked pixels, the copied one's {drawn})")
     check(changed_pixels(first, pasted, box) < 150, "the pasted graph, made current, is not drawn as the copied one")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def gear_menu_pops_up(display):

@@ -33,7 +33,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import (ModelWindow, changed_pixels, check, log_faults, menu_item_until,  # noqa: E402
+from screens import (ModelWindow, changed_pixels, check, menu_item_until,  # noqa: E402
                      save_through_panel, shot, shot_until, submenu_item)
 
 PROGRAM = screens.road_arguments()
@@ -184,8 +184,7 @@ def table_menus(display):
           f"the expression column is not between time and signal: {names}")
     check("time+signal" in str(columns[at]), "the saved expression column lacks its formula")
     check(display.running(), "the program ended")
-    faults = log_faults(display.program_log())
-    check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))
+    screens.no_faults(display)
 
 
 def type_into_cell(display, window, x, down, text):
@@ -238,8 +237,7 @@ def binary_column(display):
     _, *again = copied_column(display, window, "\n".join([title] + lines))
     check(again[:1] == ["2.5"] and (len(again) < 2 or again[1] == ""),
           f"Ctrl+Z did not take the second cell back: {again[:3]}")
-    faults = log_faults(display.program_log())
-    check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))
+    screens.no_faults(display)
 
 
 def main():

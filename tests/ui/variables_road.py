@@ -58,13 +58,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from rows_road import dark_ink, popover_window, red_ink  # noqa: E402
-from screens import check, log_faults, shot, shot_until  # noqa: E402
+from screens import check, shot, shot_until  # noqa: E402
 from tour import changed_box_in  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # The Data menu's rows (from 0) of the variables it adds.
-NUMBER_ROW, SCHEME_ROW, MARKERS_ROW, FONT_ROW, RAMP_ROW = 8, 13, 14, 15, 16
+NUMBER_ROW, SCHEME_ROW, MARKERS_ROW, FONT_ROW, RAMP_ROW = ("Add Numerical Parameter", "Add Color Scheme", "Add Marker Scheme",
+                                                   "Add Font Style", "Add Color Ramp")
 # A row's parts, in points from its left edge and down from its top: the
 # name field, the red dot, the lock and the gear on the top line (28 high),
 # then lines 24 high whose controls begin 90 points in.
@@ -231,8 +232,7 @@ def number_row(display):
     check(dark_ink(gone, part(row, GEAR)) > 30, "without a note the gear did not go back to the right")
     check("Comment Note" not in the_one(saved_again(display, path), lambda v: v.get("Name") == "width", "widths"),
           "an empty note was saved")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
     display.key("ctrl+q")
     display.wait_exit(20)
 
@@ -314,8 +314,7 @@ def scheme_and_font_rows(display):
     shot_until(display, "v31-solid-circle", lambda i: differs(image, i, marker) > 10, 10)
     saved = the_one(saved_again(display, path), lambda v: "Markers" in v, "marker schemes")["Markers"]
     check(saved and saved[0].get("Marker") == 3, f"the saved marker rule is {saved}, not a solid circle (3)")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
     display.key("ctrl+q")
     display.wait_exit(20)
 
@@ -345,8 +344,7 @@ def font_from_panel(display):
     check(differs(before, undone, button) < 5, "Ctrl+Z left the chosen font on the button")
     style = the_one(saved_again(display, path), lambda v: "Font Size" in v, "font styles")
     check(style.get("Font Name") == "Helvetica", f"after Ctrl+Z the saved font style is {style}")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
     display.key("ctrl+q")
     display.wait_exit(20)
 
@@ -445,8 +443,7 @@ def ramp_and_map_rows(display):
     border = first.split(",")[-1]
     check(first.startswith("0,") and 0.3 < float(border) < 0.8 and second == border + ",2",
           f"after the slider's drag the saved ranges are {first!r} and {second!r}")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
     display.key("ctrl+q")
     display.wait_exit(20)
 
@@ -479,8 +476,7 @@ def ramp_and_map_rows(display):
     saved = the_one(saved_again(display, path), lambda v: "First Line" in v, "discrete maps")["Entries"]
     check(len(saved) == 1 and "5" in str(saved[0].get("Value")), f"the saved entries are {saved}")
     shot(display, "v49-value-typed")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
     display.key("ctrl+q")
     display.wait_exit(20)
 
@@ -587,8 +583,7 @@ def note_popover(display):
     display.settle(0.5)
     saved = the_one(saved_again(display, path), lambda v: True, "variables")
     check(saved.get("Comment Note") == "Tall enough\nwide too", f"after Ctrl+Z the saved variable is {saved}")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
     display.key("ctrl+q")
     display.wait_exit(20)
 

@@ -35,7 +35,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import (changed_pixels, check, command_rows, dark_pixels, ink, log_faults,  # noqa: E402
+from screens import (changed_pixels, check, command_rows, dark_pixels, ink, # noqa: E402
                      open_command_row, pick_from_pop_up, shot, shot_until, thumbnails)
 # The menus' rows as the program lists them in the frame log, and an item chosen by its title.
 from popups_road import TitledMenus, choose_titled  # noqa: E402
@@ -251,8 +251,7 @@ def road(display):
     table_overview(display)
     path = polar_graph(display, window)
     unknown_command(display, path)
-    faults = log_faults(display.program_log())
-    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+    screens.no_faults(display)
 
 
 def main():

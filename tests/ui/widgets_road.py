@@ -132,7 +132,7 @@ def controls_are_gtk_widgets(display):
     window.click_up(*CLOSE)
     display.wait_for(lambda: not display.windows("^Preferences$"), 15, "Close, clicked, to close the preferences")
     check(display.windows("Untitled"), "the document window went with the preferences")
-    prefs_road.no_faults(display)
+    screens.no_faults(display)
     prefs_road.quit_program(display)
 
 
@@ -156,7 +156,7 @@ def pop_up_is_a_gtk_menu_button(display):
     # The list closed, the keys are the window's again.
     display.key("Escape")
     display.wait_for(lambda: not display.windows("^Preferences$"), 15, "Escape to close the preferences")
-    prefs_road.no_faults(display)
+    screens.no_faults(display)
     prefs_road.quit_program(display)
 
 
@@ -178,7 +178,7 @@ def progress_bar_is_gtk(display):
         display.key("Escape")
         display.wait_for(lambda: not display.windows("^Cloud Images$"), 5, "Escape to close the window mid-upload")
         display.wait_for(lambda: service.abandoned, 10, "the program to stop the upload")
-        cloud_road.no_faults(display)
+        screens.no_faults(display)
     finally:
         service.stop()
 
@@ -223,7 +223,7 @@ def segments_are_gtk_toggle_buttons(display):
     # The clicks took no keyboard focus from the window.
     display.key("Escape")
     display.wait_for(lambda: not display.windows("^Preferences$"), 15, "Escape to close the preferences")
-    prefs_road.no_faults(display)
+    screens.no_faults(display)
     prefs_road.quit_program(display)
 
 
@@ -286,11 +286,11 @@ def row_controls_are_gtk_widgets(display):
     display.click(*window.at(tx + tw // 2, ty + th // 2))
     display.wait_for(lambda: not boxes(), 10, "the row to close again")
     shot(display, "w13-row-closed-again")
-    prefs_road.no_faults(display)
+    screens.no_faults(display)
     prefs_road.quit_program(display)
 
 
-HISTOGRAM_ROW = 22  # Group, Plot, … Graphic, Histogram in the Commands menu
+HISTOGRAM_ROW = "Histogram"  # in the Commands menu
 SMOOTH_ITEM = 6  # the Bar Type pop-up's titled items: Line, Steps, … Right Half Bars, Smooth
 
 
@@ -356,11 +356,11 @@ def slider_drag_is_one_step(display):
     display.settle(0.8)
     display.key("ctrl+s")
     display.wait_for(lambda: abs(saved_width(saved) - first) < 1e-9, 15, "the first width saved after one Ctrl+Z")
-    prefs_road.no_faults(display)
+    screens.no_faults(display)
     prefs_road.quit_program(display)
 
 
-ND_FIT_ROW = 10  # in the Commands menu
+ND_FIT_ROW = "ND Fit"  # in the Commands menu
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 
 
@@ -370,7 +370,7 @@ def new_graph_row(display, log, command_row):
     display.start([PROGRAM, CSV], cwd=display.folder)
     window = screens.ModelWindow(display, display.wait_window(screens.document_window(CSV)))
     display.settle(2.0)
-    screens.choose(display, "Graph", 0)
+    screens.choose(display, "Graph", "New Graph")
     display.settle(1.5)
     rows = len(display.wait_for(lambda: row_widgets(log), 10, "the graph's rows"))
     check(rows, "no command row")
@@ -464,7 +464,7 @@ def fit_rows_radio_chooses_the_drawn_column(display):
     check(only_on(back, dot, 0), "Ctrl+Z left the second radio on")
     display.key("ctrl+s")
     display.wait_for(lambda: which_column_drawn(saved) == 0, 15, "the first row saved as the drawn one after Ctrl+Z")
-    prefs_road.no_faults(display)
+    screens.no_faults(display)
     prefs_road.quit_program(display)
 
 
@@ -494,7 +494,7 @@ def style_sets_radios(display):
     saved = os.path.join(display.folder, "sets.ambrl")
     screens.save_through_panel(display, "ctrl+s", saved)
     check(which_style_set(saved) == (0, 2), f"the saved style sets are {which_style_set(saved)}")
-    prefs_road.no_faults(display)
+    screens.no_faults(display)
     prefs_road.quit_program(display)
 
 
@@ -514,7 +514,7 @@ def colour_well_picks_through_the_colour_panel(display):
     display.start([PROGRAM, CSV], cwd=display.folder)
     window = screens.ModelWindow(display, display.wait_window(screens.document_window(CSV)))
     display.settle(2.0)
-    screens.choose(display, "Graph", 0)
+    screens.choose(display, "Graph", "New Graph")
     display.settle(1.5)
     # The style row, the graph's first, opened, and its list scrolled to the axis colour's well.
     _, tx, ty, tw, th = open_first_row(display, window, log)
@@ -542,7 +542,7 @@ def colour_well_picks_through_the_colour_panel(display):
     check(red_pixels(undone, well) < 20 and screens.dark_pixels(undone, well) > 60,
           "the well does not show the colour Ctrl+Z brought back")
     check(red_pixels(undone, graph) < 20, "the graph keeps the picked red after Ctrl+Z")
-    prefs_road.no_faults(display)
+    screens.no_faults(display)
 
 
 def saved_since_day(path):
@@ -682,7 +682,7 @@ def date_picker_is_a_gtk_calendar(display):
     check(screens.changed_pixels(first, undone, face) < 5, "Ctrl+Z left the picked day on the button")
     display.key("ctrl+s")
     display.wait_for(lambda: saved_since_day(saved) == 0, 15, "the first day saved after Ctrl+Z")
-    prefs_road.no_faults(display)
+    screens.no_faults(display)
     prefs_road.quit_program(display)
 
 
@@ -744,10 +744,10 @@ def secure_field_shows_bullets_and_copies_nothing(display):
               f"the secret edited again shows marks {bullets(again, field)}, not {len(dblink_road.MASTER)} bullets")
     finally:
         screens.stop_process(owner)
-    prefs_road.no_faults(display)
+    screens.no_faults(display)
     prefs_road.quit_program(display)
 
-LABEL_ROW = 15  # in the Commands menu
+LABEL_ROW = "Label"  # in the Commands menu
 
 
 def pill_pixels(image, box):
@@ -903,7 +903,7 @@ def token_field_shows_tokens(display):
     text = saved_label_text(saved)
     count = sum(isinstance(t, dict) and t.get("Label") == "X Value" for t in text) if isinstance(text, list) else 0
     check(count == 2, f"the saved label text holds {count} X Value tokens: {text!r}")
-    prefs_road.no_faults(display)
+    screens.no_faults(display)
     prefs_road.quit_program(display)
 
 
@@ -1039,7 +1039,7 @@ def fields_keep_their_edit_under_a_button(display):
     text = saved_label_text(saved)
     check(isinstance(text, list) and len(text) == 2 and text[0] == "Here" and isinstance(text[1], dict),
           f"after Escape the label text is {text!r}")
-    prefs_road.no_faults(display)
+    screens.no_faults(display)
     prefs_road.quit_program(display)
 
 
@@ -1084,7 +1084,7 @@ def token_field_in_the_dark_look(display):
         else:
             check(face < 80, f"the dark look's token field has the face {face:.0f}: it stayed light")
             check(light_ink(image, inner) > 10, "the dark look's token field shows no light text")
-        prefs_road.no_faults(display)
+        screens.no_faults(display)
         prefs_road.quit_program(display)
 
 
@@ -1156,7 +1156,7 @@ def drag_between_label_fields(display):
     # The graph took the height the window gained: its lower divider dragged up gives it to the command list.
     screens.room_for_commands(display, 1300, 1900, 1500, "w80-room-for-commands")
     window = screens.ModelWindow(display, shown)
-    screens.choose(display, "Graph", 0)
+    screens.choose(display, "Graph", "New Graph")
     display.settle(1.5)
     triangles = lambda: sorted((w for w in widgets_shown(log).values() if w[0] == "GtkButton" and w[3] == 16),
                                key=lambda w: w[2])
@@ -1264,7 +1264,7 @@ def drag_between_label_fields(display):
     screens.saved_by_keys(display, saved, aside)
     texts = saved_label_texts(saved)
     check(texts == [source, "Here"] or texts == [source, ["Here"]], f"after Escape the saved label texts are {texts!r}")
-    prefs_road.no_faults(display)
+    screens.no_faults(display)
     prefs_road.quit_program(display)
 
 

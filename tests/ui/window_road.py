@@ -24,7 +24,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import changed_pixels, check, dark_pixels, log_faults, shot, shot_until  # noqa: E402
+from screens import changed_pixels, check, dark_pixels, shot, shot_until  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
@@ -112,8 +112,7 @@ def window_shape_and_name(display):
     named_after_the_file(display, log, window)
     keeps_its_shape(display, window, model)
     save_proposes_the_name(display, window)
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    screens.no_faults(display)
 
 
 def main():
