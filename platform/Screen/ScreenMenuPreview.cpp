@@ -7,6 +7,7 @@
 
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/Screen/ScreenTexture.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/MenuPreview.h"
 
@@ -57,17 +58,6 @@ void setWeak(GtkWidget*& slot, GtkWidget* widget) {
     if (slot) g_object_add_weak_pointer(G_OBJECT(slot), reinterpret_cast<gpointer*>(&slot));
 }
 
-GdkTexture* textureOf(const BitmapImage& image) {
-    std::shared_ptr<BitmapImage> holder;
-    const BitmapImage* eight = image.withEightBitSamples(holder);
-    if (eight && eight->samplesPerPixel() != 4) eight = (holder = eight->rgbaCopy()).get();
-    if (!eight) return nullptr;
-    GBytes* bytes = g_bytes_new(eight->bitmapData(), size_t(eight->bytesPerRow() * eight->pixelsHigh()));
-    GdkTexture* texture = gdk_memory_texture_new(eight->pixelsWide(), eight->pixelsHigh(), GDK_MEMORY_R8G8B8A8,
-                                                 bytes, size_t(eight->bytesPerRow()));
-    g_bytes_unref(bytes);
-    return texture;
-}
 
 }  // namespace
 
@@ -173,13 +163,19 @@ void ScreenMenuPreview::previewChanged(const MenuPreview& preview) {
         gtk_widget_add_css_class(panel, "ambrel-menu-preview");
         GtkWidget* picture = gtk_picture_new();
         gtk_widget_set_size_request(picture, int(MenuPreview::kSize.width), int(MenuPreview::kSize.height));
-        gtk_picture_set_can_shrink(GTK_PICTURE(picture), TRUE);
+        gtk_picture_set_can_shrink(GTK_PICTURE(picture), FALSE);
         gtk_popover_set_child(GTK_POPOVER(panel), picture);
         gtk_widget_set_parent(panel, highlighted_);
         setWeak(panel_, panel);
         setWeak(picture_, picture);
     }
-    GdkTexture* texture = preview.picture() ? textureOf(*preview.picture()) : nullptr;
+    // An empty panel is a white one of the same size.
+    static const std::shared_ptr<BitmapImage> blank = [] {
+        auto white = BitmapImage::createRGBA(int(MenuPreview::kSize.width), int(MenuPreview::kSize.height));
+        std::memset(white->mutableBitmapData(), 255, size_t(white->bytesPerPlane()));
+        return white;
+    }();
+    GdkTexture* texture = textureOfBitmap(preview.picture() ? *preview.picture() : *blank);
     gtk_picture_set_paintable(GTK_PICTURE(picture_), texture ? GDK_PAINTABLE(texture) : nullptr);
     if (texture) g_object_unref(texture);
     const GdkRectangle whole{0, 0, std::max(1, gtk_widget_get_width(highlighted_)),

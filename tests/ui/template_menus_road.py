@@ -9,6 +9,8 @@ folder carry their pictures (the graphs the batch mode drew of them):
   program shrinks it), on "Contour" the panel shows Contour's;
 - the Up and Down keys move the highlight between them, and the panel
   follows;
+- "Open in Recorder" empties the panel, and the pointer off the menus
+  closes it;
 - the second one chosen by its title opens an untitled document that
   draws its graph, and the panel is gone with the menu.
 
@@ -49,6 +51,12 @@ def panel_windows(display, known):
     """The new windows big enough to hold the panel's picture."""
     return [w for w in all_windows(display) - known
             if display.geometry(w)[2] >= PANEL_W and display.geometry(w)[3] >= PANEL_H]
+
+
+def panel_at(display, geometry):
+    """The windows where the panel was found, give or take a few pixels."""
+    return [w for w in all_windows(display)
+            if all(abs(a - b) <= 4 for a, b in zip(display.geometry(w), geometry))]
 
 
 def best_match(image, box, picture):
@@ -136,16 +144,31 @@ def road(display):
     display.key("Down")
     shows(display, geometry, pictures, "t05-down-to-second", second)
 
+    # An item that is no template empties the panel; the pointer off the menus closes it.
+    a, b, x = rows[0]
+    screens.point_at_menu_row(display, (x + 20, (a + b) // 2), (box[0] + 4, a - 4, box[0] + 60, a - 1))
+    gx, gy, gw, gh = geometry
+    inner = (gx + 12, gy + 12, gx + gw - 12, gy + gh - 12)
+    empty = shot_until(display, "t06-no-template", lambda i: screens.dark_pixels(i, inner) == 0, 15)
+    check(screens.dark_pixels(empty, inner) == 0, "the preview panel still shows a picture on a row that is no template")
+    check(panel_at(display, geometry), "the panel went for a row of the menu: "
+          + str([display.geometry(w) for w in all_windows(display)]) + f" not {geometry}")
+    display.xdotool("mousemove", "--sync", 1500, 900)
+    display.wait_for(lambda: not panel_at(display, geometry), 15,
+                     "the preview panel to go with the pointer off the menus")
+    shot(display, "t07-pointer-off")
+
     documents = document_windows(display)
     a, b, x = rows[titles.index(second)]
-    display.xdotool("mousemove", "--sync", x + 20, (a + b) // 2)
+    screens.point_at_menu_row(display, (x + 20, (a + b) // 2), (box[0] + 4, a - 4, box[0] + 60, a - 1))
+    shows(display, geometry, pictures, "t08-back-on-second", second)
     display.xdotool("click", 1)
     opened = display.wait_for(lambda: document_windows(display) - documents, 30, "the template's document")
     window = next(iter(opened))
     check(display.xdotool("getwindowname", window).strip().lstrip("*").startswith("Untitled"),
           "the template did not open as an untitled document")
-    check(graph_drawn(display, window, "t06-second-opened") > 300, "the template's document draws no graph")
-    check(not [w for w in panel_windows(display, menus) if display.geometry(w) == geometry],
+    check(graph_drawn(display, window, "t09-second-opened") > 300, "the template's document draws no graph")
+    check(not panel_at(display, geometry),
           "the preview panel stayed up after the menu closed")
     faults = log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
