@@ -108,6 +108,8 @@ GtkScreenPresenter::GtkScreenPresenter(Handlers handlers)
 }
 
 GtkScreenPresenter::~GtkScreenPresenter() {
+    // The menus go before the windows whose open menus would tell them of their closing.
+    menuPreview_->forgetMenus();
     DragSession::setFollowsPointer(false);
     DragSession::setWindowFinder(nullptr);
     DragSession::setOutsideDrag(nullptr);
