@@ -64,6 +64,7 @@ protected:
         fs::create_directories(root / "Templates/Folder");
         singleFileTemplate(root / "Templates/Red.ambrls", png(40, 30, {255, 0, 0}));
         singleFileTemplate(root / "Templates/Bare.ambrls", std::nullopt);
+        singleFileTemplate(root / "Templates/Folder/Inner.ambrls", png(20, 20, {0, 160, 0}));
         fs::create_directories(root / "Templates/Large.ambrl/QuickLook");
         const auto blue = png(640, 480, {0, 0, 255});
         std::ofstream(root / "Templates/Large.ambrl/QuickLook/Preview.png", std::ios::binary)
@@ -135,6 +136,21 @@ TEST_F(TemplateMenuPreviewTest, OtherItemsOpenNoPanelAndClosingTheMenuDropsIt) {
     menu.close();
     EXPECT_FALSE(panel().isShown());
     EXPECT_FALSE(panel().picture());
+}
+
+// A folder's submenu previews its own templates beside itself.
+TEST_F(TemplateMenuPreviewTest, SubmenusPreviewBesideThemselves) {
+    const auto folder = menu.itemAtIndex(menu.indexOfItemWithTitle("Folder"))->submenu();
+    ASSERT_TRUE(folder);
+    folder->open();
+    folder->highlight(folder->indexOfItemWithTitle("Inner"));
+    ASSERT_TRUE(panel().picture());
+    EXPECT_EQ(panel().menu(), folder.get());
+    const int w = int(platform::MenuPreview::kSize.width), h = int(platform::MenuPreview::kSize.height);
+    EXPECT_TRUE(near(pixel(*panel().picture(), w / 2, h / 2), {0, 160, 0}));
+    highlight("Red");
+    EXPECT_EQ(panel().menu(), &menu);
+    EXPECT_TRUE(near(pixel(*panel().picture(), w / 2, h / 2), {255, 0, 0}));
 }
 
 TEST_F(TemplateMenuPreviewTest, BytesThatAreNoPictureDrawNothing) {
