@@ -12,6 +12,7 @@
 #include "platform/Screen/ScreenFrameLog.h"
 #include "platform/Screen/ScreenHeldMenu.h"
 #include "platform/Screen/ScreenMenuKeys.h"
+#include "platform/Screen/ScreenMenuPreview.h"
 #include "platform/Screen/ScreenMenuRows.h"
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/UI/Menu.h"
@@ -57,6 +58,7 @@ void logMenuRows(const std::string& title, Menu& menu) {
 
 void GtkScreenPresenter::setMainMenu(std::shared_ptr<Menu> menu) {
     mainMenu_ = std::move(menu);
+    menuPreview_->forgetMenus();
     for (size_t i = 0; i < items_.size(); ++i)
         g_action_map_remove_action(G_ACTION_MAP(actions_), ("item" + std::to_string(i)).c_str());
     items_.clear();
@@ -97,6 +99,7 @@ bool GtkScreenPresenter::opensMenuByMnemonic(const ScreenWindow& window, GdkEven
 }
 
 void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
+    menuPreview_->menuBuilt(G_MENU_MODEL(into), menu);
     GMenu* section = g_menu_new();
     // The entries' mnemonics, one letter each across the menu's sections,
     // settled over the whole menu at once.

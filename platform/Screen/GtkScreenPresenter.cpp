@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/Screen/ScreenMenuPreview.h"
 #include "platform/Screen/ScreenPopover.h"
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/UI/Dragging.h"
@@ -87,7 +88,9 @@ void ScreenPresenter::stop() { sharedPresenter().reset(); }
 // ---- the presenter ------------------------------------------------------------------------
 
 GtkScreenPresenter::GtkScreenPresenter(Handlers handlers)
-    : handlers_(std::move(handlers)), popovers_(std::make_unique<ScreenPopovers>(*this)) {
+    : handlers_(std::move(handlers)),
+      popovers_(std::make_unique<ScreenPopovers>(*this)),
+      menuPreview_(std::make_unique<ScreenMenuPreview>()) {
     actions_ = g_simple_action_group_new();
     shortcuts_ = g_list_store_new(GTK_TYPE_SHORTCUT);
     watchScreens();
@@ -105,6 +108,8 @@ GtkScreenPresenter::GtkScreenPresenter(Handlers handlers)
 }
 
 GtkScreenPresenter::~GtkScreenPresenter() {
+    // The menus go before the windows whose open menus would tell them of their closing.
+    menuPreview_->forgetMenus();
     DragSession::setFollowsPointer(false);
     DragSession::setWindowFinder(nullptr);
     DragSession::setOutsideDrag(nullptr);
@@ -199,6 +204,10 @@ void GtkScreenPresenter::windowAlphaChanged(Window& window) {
 void GtkScreenPresenter::popoverShown(Popover& popover) { popovers_->shown(popover); }
 
 void GtkScreenPresenter::popoverClosed(Popover& popover) { popovers_->closed(popover); }
+
+void GtkScreenPresenter::menuPreviewChanged(MenuPreview& preview) { menuPreview_->previewChanged(preview); }
+
+void GtkScreenPresenter::focusMoved(GtkWidget* focus) { menuPreview_->focusMoved(focus); }
 
 void GtkScreenPresenter::windowClosed(Window& window) {
     auto it = windows_.find(&window);

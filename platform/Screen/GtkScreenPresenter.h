@@ -33,6 +33,7 @@ class ColorWell;
 class FontPanel;
 class Pasteboard;
 class PopUpButton;
+class ScreenMenuPreview;
 class ScreenPopovers;
 class ScreenWindow;
 class View;
@@ -71,6 +72,7 @@ public:
     bool runFontPanel(FontPanel& panel) override;
     void popoverShown(Popover& popover) override;
     void popoverClosed(Popover& popover) override;
+    void menuPreviewChanged(MenuPreview& preview) override;
     void viewFrameChanged(View& view) override;
     void viewHiddenChanged(View& view) override;
     void windowFocusChanged(Window& window) override;
@@ -95,6 +97,8 @@ public:
     void pointerLeft(ScreenWindow& window);
     void resized(ScreenWindow& window);
     void becameActive(ScreenWindow& window);
+    // The window's keyboard focus moved (into a menu's row, say).
+    void focusMoved(GtkWidget* focus);
     // Whether events wait for a tracking loop that has not taken them yet.
     bool trackedEventsWait() const { return tracking_ > 0 && !tracked_.empty(); }
     // Whether a press's tracking loop waits on its own stack for its next event.
@@ -184,6 +188,7 @@ private:
     GLibPollSource pollSource_;
     // Before the windows: their watches of presses go with them first.
     std::unique_ptr<ScreenPopovers> popovers_;
+    std::unique_ptr<ScreenMenuPreview> menuPreview_;
     std::map<const Window*, std::unique_ptr<ScreenWindow>> windows_;
     std::shared_ptr<Menu> mainMenu_;
     GMenu* menuBar_ = nullptr;

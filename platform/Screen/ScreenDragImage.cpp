@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ImageIO/BitmapImage.h"
+#include "platform/Screen/ScreenTexture.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/View.h"
 
@@ -24,20 +25,6 @@ std::vector<ScreenDragImage*>& shownPictures() {
 
 void followTheSession() {
     for (ScreenDragImage* picture : std::vector<ScreenDragImage*>(shownPictures())) picture->follow();
-}
-
-// The image's pixels as GDK takes them: 8-bit RGBA, not premultiplied.
-GdkTexture* textureOf(const BitmapImage& image) {
-    std::shared_ptr<BitmapImage> rgba = image.rgbaCopy();
-    if (!rgba) return nullptr;
-    const size_t rowBytes = size_t(rgba->pixelsWide()) * 4;
-    auto* copy = static_cast<unsigned char*>(g_malloc(rowBytes * size_t(rgba->pixelsHigh())));
-    for (int r = 0; r < rgba->pixelsHigh(); ++r) std::memcpy(copy + rowBytes * size_t(r), rgba->row(r), rowBytes);
-    GBytes* bytes = g_bytes_new_take(copy, rowBytes * size_t(rgba->pixelsHigh()));
-    GdkTexture* texture =
-        gdk_memory_texture_new(rgba->pixelsWide(), rgba->pixelsHigh(), GDK_MEMORY_R8G8B8A8, bytes, rowBytes);
-    g_bytes_unref(bytes);
-    return texture;
 }
 
 }  // namespace
@@ -91,7 +78,7 @@ void ScreenDragImage::follow() {
 
 void ScreenDragImage::showImage(const std::shared_ptr<BitmapImage>& image) {
     image_ = image;
-    GdkTexture* texture = textureOf(*image);
+    GdkTexture* texture = textureOfBitmap(*image);
     gtk_picture_set_paintable(GTK_PICTURE(picture_), GDK_PAINTABLE(texture));
     if (texture) g_object_unref(texture);
 }

@@ -4,6 +4,7 @@
 // user worked in.
 #include <gtk/gtk.h>
 
+#include "platform/Screen/GtkScreenPresenter.h"
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/RunLoop/RunLoop.h"
 
@@ -37,6 +38,7 @@ void ScreenWindow::rememberFocus(GtkWidget* widget) {
 
 void ScreenWindow::focusMoved() {
     GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(window_));
+    presenter_.focusMoved(focus);
     if (!menuBar_ || !focus) return;
     if (!gtk_widget_is_ancestor(focus, menuBar_)) {
         rememberFocus(focus);

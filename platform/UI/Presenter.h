@@ -17,6 +17,7 @@ namespace platform {
 
 class FontPanel;
 class Menu;
+class MenuPreview;
 class Popover;
 class View;
 class Window;
@@ -68,6 +69,8 @@ public:
     // one on the screen (a press outside, Escape) calls its close().
     virtual void popoverShown(Popover& popover) {}
     virtual void popoverClosed(Popover& popover) {}
+    // The preview panel beside an open menu shown, given another picture or closed.
+    virtual void menuPreviewChanged(MenuPreview& preview) {}
 
     // The font panel ordered front: a presenter that shows it runs it until
     // the user leaves it (a choice goes to FontPanel::userChoseFont) and

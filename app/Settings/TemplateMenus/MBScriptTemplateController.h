@@ -10,6 +10,10 @@
 
 #include "app/Settings/TemplateMenus/MBFolderMenuController.h"
 
+namespace platform {
+class BitmapImage;
+}
+
 class MBScriptTemplateController : public MBFolderMenuController {
 public:
     // Opens a template's file as a new untitled document; answers whether
@@ -34,10 +38,16 @@ public:
     // The preview panel's picture (PNG bytes) while one is shown.
     const std::optional<std::vector<uint8_t>>& previewImage() const { return previewImage_; }
     bool previewWindowShown() const { return previewShown_; }
+    // The panel's drawing of a picture (PNG or another format the image
+    // readers take): a drawing group of one bitmap in high interpolation,
+    // shrunk to fit the panel and centred on white; none when the bytes are
+    // no picture.
+    static std::shared_ptr<const platform::BitmapImage> drawPreview(const std::vector<uint8_t>& picture);
 
 private:
     // The preview panel closes with the menu.
     void baseMenuClosed() override;
+    void closePreview();
 
     std::optional<std::vector<uint8_t>> previewImage_;
     bool previewShown_ = false;
