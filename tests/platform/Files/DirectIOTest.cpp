@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +26,19 @@ bool takesDirect(const fs::path& dir) {
     if (fd >= 0) ::close(fd);
     fs::remove(probe);
     return fd >= 0;
+}
+
+// Whether the file cache still holds the page of `fd` at `at`: asked to drop
+// a file's pages, a busy machine may keep some (under writeback, or shared).
+bool resident(int fd, int64_t at) {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const off_t start = off_t(at / page * page);
+    void* map = ::mmap(nullptr, size_t(page), PROT_READ, MAP_SHARED, fd, start);
+    if (map == MAP_FAILED) return true;
+    unsigned char in = 1;
+    const bool held = ::mincore(map, size_t(page), &in) != 0 || (in & 1) != 0;
+    ::munmap(map, size_t(page));
+    return held;
 }
 
 class DirectIOTest : public ::testing::Test {
@@ -54,8 +68,15 @@ TEST_F(DirectIOTest, ReadsFromTheDiskWhatTheCacheDoesNotHold) {
         SCOPED_TRACE("at " + std::to_string(c.at) + ", " + std::to_string(c.n) + " bytes");
         ASSERT_EQ(::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED), 0);
         std::vector<char> out(size_t(c.n), '\0');
+        // The run's middle page tells whether the disk is asked; where the
+        // machine kept it in the cache, the caller's own read is the answer.
+        const bool held = resident(fd, (c.at + c.n / 2));
         const bool direct = platform::readDirectly(fd, out.data(), c.n, c.at);
-        EXPECT_EQ(direct, fsDirect);
+        EXPECT_EQ(direct, fsDirect && !held) << (held ? "the page stayed in the cache" : "");
+        if (!direct) {
+            EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](char b) { return b == '\0'; }))
+                << "a read not reported as done wrote into the caller's memory";
+        }
         if (direct) {
             EXPECT_EQ(0, std::memcmp(out.data(), bytes.data() + c.at, size_t(c.n)));
         }
