@@ -289,6 +289,14 @@ struct FollowingTheData : LegendOffTheData {
         EXPECT_TRUE(legend);
         return doc;
     }
+    // The first change's document, its legend placed after the change, at the size before it.
+    std::unique_ptr<AmbrelDocument> placedAfterTheFirstChange(std::shared_ptr<DataDrawingCommand>& legend) {
+        const Change& c = changes().front();
+        auto doc = pointsAndLegend(c, legend);
+        c.change(*doc);
+        exported(*doc, "placed", c.before);
+        return doc;
+    }
     // The legend's frame in the exported picture covers none of the points drawn.
     void expectClearOfThePoints(const std::string& svg) {
         const std::optional<VQRect> frame = lastLegendFrame(svg);
@@ -343,10 +351,8 @@ TEST_F(FollowingTheData, TheMenusLegendMovesOffWhatAChangeBringsUnderIt) {
 TEST_F(FollowingTheData, ItDoesNotJumpBetweenLayouts) {
     const Change& c = changes().front();
     std::shared_ptr<DataDrawingCommand> legend;
-    auto doc = pointsAndLegend(c, legend);
+    auto doc = placedAfterTheFirstChange(legend);
     ASSERT_TRUE(legend);
-    c.change(*doc);
-    exported(*doc, "first", c.before);
     const int32_t corner = tagOf(*legend, "Position");
     for (int pass = 0; pass < 3; ++pass) {
         exported(*doc, "again", c.before);
@@ -377,10 +383,8 @@ TEST_F(FollowingTheData, ItDoesNotJumpBetweenLayouts) {
 TEST_F(FollowingTheData, AHandMoveEndsItAndItsUndoGivesItBack) {
     const Change& c = changes().front();
     std::shared_ptr<DataDrawingCommand> legend;
-    auto doc = pointsAndLegend(c, legend);
+    auto doc = placedAfterTheFirstChange(legend);
     ASSERT_TRUE(legend);
-    c.change(*doc);
-    exported(*doc, "placed", c.before);
     const int32_t corner = tagOf(*legend, "Position");
     const std::string offset = dynamic_cast<KRPointInputController*>(legend->objectWithName("Offset"))->currentString();
     platform::UndoManager* undo = doc->undoManager();
