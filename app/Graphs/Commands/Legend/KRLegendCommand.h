@@ -56,7 +56,6 @@ public:
     // under its key only when on, so a document without the key keeps the
     // placement it stores.
     static constexpr const char* kPlacedOffTheData = "Placed Off The Data";
-    KRButtonInputController& placedOffTheData() const { return *placedOffTheData_; }
     using KRDrawingCommand::propertyList;
     platform::PropertyList propertyList(const platform::PropertyList& saveInformation) override;
 
