@@ -11,8 +11,11 @@ opened as the program starts and a new graph:
     in Positive Error; Add Bar, "control" in Values 2 and its error in
     Positive Error 2: two series of bars with error bars;
   - Commands > Legend: the legend of the two series, in the corner the
-    bars leave free;
-  - the Axes row's Y Type "Logarithmic": the values' axis in decades;
+    bars leave free (upper right: on the linear axis the last sites' bars
+    are low beside the tallest one);
+  - the Axes row's Y Type "Logarithmic": the values' axis in decades, which
+    raises the last sites' bars into that corner: the legend moves to the
+    one they leave free (upper left, over the first sites' short bars);
   - the Canvas row: Drawing Size Method "Specified Size", Drawing Size
     "85mm, 60mm", a journal's column;
   - File > Export Graph... as figure.pdf.
@@ -20,7 +23,7 @@ The PDF is one page of 85 by 60 mm; every word on it lies inside the page
 and no two words' boxes overlap; each of the six categories and both
 series are named; the decades' labels are there; and the legend (its
 names and their swatches) lies clear of every bar and error bar, placed
-by the axis's own labels.
+by the axis's own labels, in the plot's left half where it moved.
 
     journal_road.py AMBREL [SHOTS_FOLDER]"""
 import math
@@ -39,8 +42,8 @@ from screens import changed_pixels, check, pick_from_pop_up, shot, shot_until  #
 
 PROGRAM = screens.road_arguments()
 SITES = ("North", "South", "East", "West", "Coast", "Hills")
-TREATED = (12, 64, 150, 880, 2300, 31000)
-CONTROL = (8, 20, 40, 300, 400, 2500)
+TREATED = (12, 64, 150, 31000, 9000, 19000)
+CONTROL = (8, 20, 40, 2500, 4000, 5000)
 CSV = "site,treated,treated_err,control,control_err\n" + "".join(
     f"{s},{t},{t * 0.2:g},{c},{c * 0.15:g}\n" for s, t, c in zip(SITES, TREATED, CONTROL))
 # The items of a column pop-up: "#" (the row numbers), then the table's columns.
@@ -78,7 +81,7 @@ def two_series_with_errors(road):
 
 def a_legend(road):
     """Commands › Legend: it takes a corner the bars leave free (here the
-    upper left one, the tallest bars standing on the right)."""
+    upper right one, the tallest bar standing left of the last two)."""
     road.close_opened()
     road.add("Legend", "legend")
     legend, _ = shot(road.display, "legend")
@@ -223,6 +226,9 @@ def judged(pdf):
     y0, x1, y1 = min(w.y0 for w in legend), max(w.x1 for w in legend), max(w.y1 for w in legend)
     covered = [b for b in bars if b[0] < x1 and x0 < b[2] and min(b[1], b[3]) < y1 and y0 < max(b[1], b[3])]
     check(not covered, f"the legend ({x0:.0f}, {y0:.0f}, {x1:.0f}, {y1:.0f}) covers bars {covered}")
+    # The last sites' bars, raised by the logarithmic axis, filled the corner it was given first.
+    middle = (centres[0] + centres[-1]) / 2
+    check(x1 < middle, f"the legend ({x0:.0f}-{x1:.0f}) did not move to the plot's left half (middle {middle:.0f})")
 
 
 def journal_figure(display):

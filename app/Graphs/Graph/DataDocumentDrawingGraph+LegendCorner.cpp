@@ -1,33 +1,93 @@
-// A legend added inside the plot takes, of the four corners, the one where
-// its frame covers the least of what the other commands draw (ties keep
-// the order upper right, upper left, lower left, lower right). Where even
-// that corner covers some of it, the legend goes right of the plot; where
-// that covers some too, the new frame has no background, so that it hides
-// nothing the user did not ask it to.
+// A legend the graph places itself follows the data: before each layout it
+// takes, of the four corners inside the plot, the one where its frame covers
+// the least of what the other commands draw (a tie keeps the corner it has,
+// then the order upper right, upper left, lower left, lower right). Where
+// even that corner covers some of it, the legend goes right of the plot if it
+// covers nothing there (below the x axis it would share the axis title's
+// room). Its background is never changed: what it covers is
+// hidden or shown as the user's fill says.
 #include <algorithm>
 #include <limits>
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
-#include "app/Settings/InputControllers/KRFillStyleInputController.h"
+#include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 
 namespace {
+// The legend's mark (its key in the legend's stored list).
+constexpr const char* kPlacedOffTheData = "Placed Off The Data";
 // The drawn point size of the probes over a frame.
 constexpr double kProbeStep = 2;
+// "Graph Position" inside the plot and right of it; "Vertical Position" at the top.
+constexpr int32_t kInside = 1, kRightOfPlot = 4, kTop = 1;
+
+bool overlaps(const VQRect& a, const VQRect& b) {
+    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+}
 
 // How many probes of the rectangle, kProbeStep apart, land on any of the drawings.
 int64_t probesCovered(const VQRect& r, const std::vector<VQDrawingBasic::Ptr>& drawings) {
+    std::vector<VQDrawingBasic::Ptr> near;
+    for (const auto& d : drawings)
+        if (overlaps(d->boundingRectangle(), r)) near.push_back(d);
     int64_t covered = 0;
     for (double y = r.y + kProbeStep / 2; y < r.y + r.height; y += kProbeStep)
         for (double x = r.x + kProbeStep / 2; x < r.x + r.width; x += kProbeStep)
-            for (const auto& d : drawings)
+            for (const auto& d : near)
                 if (d->hitTestForPointScale({x, y}, 1)) {
                     ++covered;
                     break;
                 }
     return covered;
 }
+
+// A layout at scale 1 and what the commands other than the legends draw in it.
+struct Trial {
+    std::shared_ptr<KRGraphLayout> layout;
+    std::vector<VQDrawingBasic::Ptr> drawn;
+};
+
+std::optional<Trial> trialLayout(DataDocumentDrawingGraph& graph, const KRDrawingCommand& legend, KRSize size) {
+    Trial trial{graph.prepareForGraph(size, 1, false, nullptr, nullptr), {}};
+    if (!trial.layout || !trial.layout->valid) return std::nullopt;
+    KRClickRegions regions;
+    const auto& list = graph.commandList();
+    for (size_t k = static_cast<size_t>(graph.whereDrawingCommandsStart().value_or(list.size())); k < list.size(); ++k) {
+        auto* other = dynamic_cast<KRDrawingCommand*>(list[k].get());
+        if (!other || other == &legend || other->exclude() || other->hide() ||
+            other->type().find("Legend") != std::string::npos)
+            continue;
+        if (auto info = DataDocumentDrawingGraph::layoutInfoFor(*trial.layout, *other))
+            if (auto drawing = other->drawingObjectForScale(info, 1, regions, nullptr)) trial.drawn.push_back(drawing);
+    }
+    return trial;
+}
+
+// The probes the legend's frame, as it is set now, covers in the trial; -1 without a frame.
+int64_t coveredIn(const Trial& trial, KRDrawingCommand& legend) {
+    KRClickRegions regions;
+    const auto info = DataDocumentDrawingGraph::layoutInfoFor(*trial.layout, legend);
+    const auto frame = info ? legend.drawingObjectForScale(info, 1, regions, nullptr) : nullptr;
+    if (!frame || frame->isEmpty()) return -1;
+    return probesCovered(frame->boundingRectangle(), trial.drawn);
+}
+
+KRMenuInputController* menuOf(DataDrawingCommand& legend, const char* name) {
+    return dynamic_cast<KRMenuInputController*>(legend.objectWithName(name));
+}
+
+KRButtonInputController* markOf(DataDrawingCommand& command) {
+    return dynamic_cast<KRButtonInputController*>(command.objectWithName(kPlacedOffTheData));
+}
+
+// Sets the flag for the lifetime of the guard (trial layouts place nothing).
+struct Placing {
+    bool& flag;
+    const bool was;
+    explicit Placing(bool& f) : flag(f), was(f) { flag = true; }
+    ~Placing() { flag = was; }
+};
 }  // namespace
 
 std::shared_ptr<VQ1DAdezDrawingInfo> DataDocumentDrawingGraph::layoutInfoFor(const KRGraphLayout& layout,
@@ -40,59 +100,76 @@ std::shared_ptr<VQ1DAdezDrawingInfo> DataDocumentDrawingGraph::layoutInfoFor(con
 
 int64_t DataDocumentDrawingGraph::pointsUnderLegend(DataDrawingCommand& legend, KRSize size) {
     auto* own = dynamic_cast<KRDrawingCommand*>(&legend);
-    const std::shared_ptr<KRGraphLayout> layout = prepareForGraph(size, 1, false, nullptr, nullptr);
-    if (!own || !layout || !layout->valid) return -1;
-    std::vector<VQDrawingBasic::Ptr> drawn;
-    KRClickRegions regions;
-    const auto& list = commandList();
-    for (size_t k = static_cast<size_t>(whereDrawingCommandsStart().value_or(list.size())); k < list.size(); ++k) {
-        auto* other = dynamic_cast<KRDrawingCommand*>(list[k].get());
-        if (!other || other == own || other->type().find("Legend") != std::string::npos) continue;
-        if (auto info = layoutInfoFor(*layout, *other))
-            if (auto drawing = other->drawingObjectForScale(info, 1, regions, nullptr)) drawn.push_back(drawing);
-    }
-    const auto info = layoutInfoFor(*layout, legend);
-    const auto frame = info ? own->drawingObjectForScale(info, 1, regions, nullptr) : nullptr;
-    if (!frame || frame->isEmpty()) return -1;
-    return probesCovered(frame->boundingRectangle(), drawn);
+    if (!own) return -1;
+    const Placing placing(placingLegends_);
+    const int64_t passes = layoutPasses_;
+    const std::optional<Trial> trial = trialLayout(*this, *own, size);
+    layoutPasses_ = passes;
+    return trial ? coveredIn(*trial, *own) : -1;
 }
 
-void DataDocumentDrawingGraph::placeNewLegendOffTheData(DataDrawingCommand& legend) {
-    auto* where = dynamic_cast<KRMenuInputController*>(legend.objectWithName("Graph Position"));
-    auto* corner = dynamic_cast<KRMenuInputController*>(legend.objectWithName("Position"));
-    if (!where || !corner || where->whichTagSelected() != 1) return;
-    auto [width, height] = drawingViewSize();
-    if (width <= 0 || height <= 0) std::tie(width, height) = std::pair{kSizeWithoutView.width, kSizeWithoutView.height};
-    const KRSize size{width, height};
-    const int32_t first = corner->whichTagSelected();
-    int32_t best = first;
+void DataDocumentDrawingGraph::placeLegendOffTheData(DataDrawingCommand& legend, KRSize size) {
+    auto* own = dynamic_cast<KRDrawingCommand*>(&legend);
+    KRMenuInputController *where = menuOf(legend, "Graph Position"), *corner = menuOf(legend, "Position"),
+                          *side = menuOf(legend, "Vertical Position");
+    if (!own || !where || !corner) return;
+    const int32_t wasWhere = where->whichTagSelected(), wasCorner = corner->whichTagSelected();
+    if (wasWhere != kInside && wasWhere != kRightOfPlot) return;
+    const int32_t wasSide = side ? side->whichTagSelected() : 0;
+    const Placing placing(placingLegends_);
+    const int64_t passes = layoutPasses_;
+
+    where->setTagNoNotification(kInside);
+    int32_t best = 0;
     int64_t fewest = std::numeric_limits<int64_t>::max();
-    for (int32_t c : {first, 1, 2, 3, 4}) {
-        corner->setTagNoNotification(c);
-        const int64_t covered = pointsUnderLegend(legend, size);
-        if (covered >= 0 && covered < fewest) {
-            fewest = covered;
-            best = c;
+    if (const std::optional<Trial> inside = trialLayout(*this, *own, size)) {
+        // The corner it has comes first, so that it keeps it on a tie.
+        for (int32_t c : {wasWhere == kInside ? wasCorner : 1, 1, 2, 3, 4}) {
+            corner->setTagNoNotification(c);
+            const int64_t covered = coveredIn(*inside, *own);
+            if (covered >= 0 && covered < fewest) {
+                fewest = covered;
+                best = c;
+            }
         }
     }
-    corner->setTagNoNotification(first);
-    if (best != first) corner->setTagRecordUndo(best, false);
-    if (fewest == 0 || fewest == std::numeric_limits<int64_t>::max()) return;
-    // No corner is free: right of the plot, at its top, if it covers nothing there.
-    auto* side = dynamic_cast<KRMenuInputController*>(legend.objectWithName("Vertical Position"));
-    if (side) {
-        const int32_t sideWas = side->whichTagSelected();
-        where->setTagNoNotification(4);
-        side->setTagNoNotification(1);
-        const int64_t covered = pointsUnderLegend(legend, size);
-        where->setTagNoNotification(1);
-        side->setTagNoNotification(sideWas);
-        if (covered == 0) {
-            where->setTagRecordUndo(4, false);
-            side->setTagRecordUndo(1, false);
+    corner->setTagNoNotification(wasCorner);
+    // No corner free: right of the plot, at its top, if it covers nothing there.
+    if (best != 0 && fewest > 0 && side) {
+        where->setTagNoNotification(kRightOfPlot);
+        side->setTagNoNotification(kTop);
+        const std::optional<Trial> trial = trialLayout(*this, *own, size);
+        if (trial && coveredIn(*trial, *own) == 0) {
+            layoutPasses_ = passes;
             return;
         }
     }
-    if (auto* background = dynamic_cast<KRFillStyleInputController*>(legend.objectWithName("Background")))
-        background->fillStyle().setTagRecordUndo(KRFillStyleInputController::kNothing, false);
+    layoutPasses_ = passes;
+    if (side) side->setTagNoNotification(wasSide);
+    if (best == 0) {
+        // No frame anywhere: the placement stays as it was.
+        where->setTagNoNotification(wasWhere);
+        return;
+    }
+    where->setTagNoNotification(kInside);
+    corner->setTagNoNotification(best);
+}
+
+void DataDocumentDrawingGraph::followLegendsOffTheData(KRSize size) {
+    if (placingLegends_) return;
+    std::vector<std::shared_ptr<DataDrawingCommand>> marked;
+    const auto& list = commandList();
+    for (size_t k = static_cast<size_t>(whereDrawingCommandsStart().value_or(list.size())); k < list.size(); ++k)
+        if (const KRButtonInputController* mark = list[k] ? markOf(*list[k]) : nullptr; mark && mark->selected())
+            marked.push_back(list[k]);
+    for (const auto& legend : marked) placeLegendOffTheData(*legend, size);
+}
+
+void DataDocumentDrawingGraph::placeNewLegendOffTheData(DataDrawingCommand& legend) {
+    KRButtonInputController* mark = markOf(legend);
+    if (!mark) return;
+    mark->setSelectionRecordUndo(true, false);
+    auto [width, height] = drawingViewSize();
+    if (width <= 0 || height <= 0) std::tie(width, height) = std::pair{kSizeWithoutView.width, kSizeWithoutView.height};
+    placeLegendOffTheData(legend, KRSize{width, height});
 }

@@ -46,6 +46,7 @@ std::shared_ptr<KRGraphLayout> DataDocumentDrawingGraph::prepareForGraph(KRSize 
                                                                         bool sendToDrawView,
                                                                         const platform::PropertyList* info,
                                                                         KRCallerCache* callerCache) {
+    if (size.width > 0 && size.height > 0) followLegendsOffTheData(size);
     ++layoutPasses_;
     auto layout = std::make_shared<KRGraphLayout>();
     layout->output = KROutputInfo::fromPropertyList(info);

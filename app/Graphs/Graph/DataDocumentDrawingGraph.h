@@ -144,10 +144,18 @@ public:
     // Plot"). None for a read-only document, an unknown action or a kind the
     // build does not have; canAddCommandForAction says which can be added.
     std::shared_ptr<DataDrawingCommand> addCommandForAction(const std::string& action);
-    // A new legend inside the plot takes the corner where it covers the
-    // least of what the other commands draw (at the view's size, or
-    // kSizeWithoutView); covering some in every corner, the place right of
-    // the plot, else no background.
+    // A legend marked "Placed Off The Data" (the menus mark the legends they
+    // add) is placed by the graph before every layout at the layout's size:
+    // of the four corners inside the plot, the one where its frame covers
+    // the least of what the other commands draw, the corner it has winning
+    // a tie; where every corner covers some, right of the plot at its top
+    // when that covers nothing (else the corner covering the least). Trial
+    // layouts at scale 1 judge the places, so the screen and every export
+    // place it alike. The settings change without undo or notification; a
+    // legend below the x axis or at the title is left alone.
+    void placeLegendOffTheData(DataDrawingCommand& legend, KRSize size);
+    void followLegendsOffTheData(KRSize size);
+    // Marks a new legend and places it at the view's size (kSizeWithoutView without a view).
     void placeNewLegendOffTheData(DataDrawingCommand& legend);
     // How much of what the other commands draw the legend's frame covers as
     // it is set now, in probes 2 points apart; -1 when it draws no frame.
@@ -272,7 +280,8 @@ public:
     // Builds the drawing tree from a layout (the assembly's part).
     VQDrawingGroup::Ptr assembleGraphic(const KRGraphLayout& layout, bool sendToDrawView);
     // How many drawing passes the graph has laid out since it was made (every
-    // redraw, preview and export destination lays out one).
+    // redraw, preview and export destination lays out one; the trial layouts
+    // that place a legend off the data are not counted).
     int64_t layoutPasses() const { return layoutPasses_; }
     // The drawing informations of the last pass to the view; none before one.
     const std::shared_ptr<KRDrawingInfoMatrix>& lastDrawInfo() const { return lastDrawingInfos_; }
@@ -463,6 +472,8 @@ private:
     };
     CommandDrag commandDrag_;
     int64_t layoutPasses_ = 0;
+    // Set while trial layouts place the legends that follow the data.
+    bool placingLegends_ = false;
     // The command drawings of the passes of callers other than the view.
     KRCallerCache otherCallersCache_;
     std::unique_ptr<KRLayoutAxis> mainXAdapter_, mainYAdapter_;

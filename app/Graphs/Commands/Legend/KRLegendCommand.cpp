@@ -3,6 +3,7 @@
 #include "app/Graphs/Commands/Legend/KRLegendCommand.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
@@ -83,6 +84,7 @@ void KRLegendCommand::createForCommandLine() {
     layout_ = std::make_shared<KRMenuInputController>(1);
     lineSpacing_ = std::make_shared<KRMenuInputController>(1);
     lineSpacingPixels_ = std::make_shared<KRNumberInputController>("20");
+    placedOffTheData_ = std::make_shared<KRButtonInputController>(false);
 }
 
 void KRLegendCommand::finishConnections() {
@@ -114,6 +116,7 @@ void KRLegendCommand::finishConnections() {
     connectWithName(layout_, "Layout");
     connectWithName(lineSpacing_, "Line Spacing");
     connectLengthMeasureWithName(lineSpacingPixels_, "Line Spacing Pixels");
+    connectWithName(placedOffTheData_, kPlacedOffTheData);
     KRDrawingCommand::finishConnections();
 }
 
@@ -160,7 +163,29 @@ void KRLegendCommand::fillFromPropertyListDataFile(const PL& stored, VQDataStora
     }
 }
 
+PL KRLegendCommand::propertyList(const PL& saveInformation) {
+    PL list = KRDrawingCommand::propertyList(saveInformation);
+    // Readers that do not know the mark see only the placement it left.
+    if (!placedOffTheData_->selected()) list.remove(kPlacedOffTheData);
+    return list;
+}
+
+bool KRLegendCommand::isPlacementSetting(const KRDependencyBase* input) const {
+    for (const KRDependencyBase* placement :
+         std::initializer_list<const KRDependencyBase*>{graphPosition_.get(), position_.get(), offset_.get(),
+                                                        horizontalPosition_.get(), horizontalXOffset_.get(),
+                                                        horizontalYOffset_.get(), verticalPosition_.get(),
+                                                        verticalXOffset_.get(), verticalYOffset_.get()})
+        if (input == placement) return true;
+    return false;
+}
+
 void KRLegendCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    // A placement the user gives by hand ends the automatic one; the graph
+    // places the frame without notifications, and undo and redo replay the
+    // mark's own steps.
+    if (placedOffTheData_->selected() && isPlacementSetting(supplier) && !isUndoing())
+        placedOffTheData_->setSelectionRecordUndo(false, true);
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
     entryChanged(this);
 }

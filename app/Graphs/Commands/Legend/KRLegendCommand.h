@@ -49,6 +49,15 @@ public:
     void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override;
     static platform::PropertyList convertOlderKeys(const platform::PropertyList& stored);
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    // The mark of a legend the graph places itself: while it is on, every
+    // layout moves the frame to the place where it covers the least of the
+    // data. The menus set it; moving the frame by hand (a drag, or a
+    // placement setting changed in the panel) clears it, with undo. Stored
+    // under its key only when on, so a document without the key keeps the
+    // placement it stores.
+    static constexpr const char* kPlacedOffTheData = "Placed Off The Data";
+    using KRDrawingCommand::propertyList;
+    platform::PropertyList propertyList(const platform::PropertyList& saveInformation) override;
 
     // ---- the entries ----
     // The commands that take part, merged by their structure key, in order
@@ -143,6 +152,8 @@ public:
 private:
     // The frame's corner and size for the stored drawing information; none without a frame.
     std::optional<VQRect> frameForLastInfo() const;
+    // Whether the input is one of those that say where the frame sits.
+    bool isPlacementSetting(const KRDependencyBase* input) const;
     // One rectangle for a solid border; with dashes, the top and bottom and the two sides apart.
     static void addBorder(VQDrawingGroup& into, const VQRect& box, const std::shared_ptr<VQDrawingStyleCurve>& style);
     static double finiteOr0(const std::optional<double>& v);
@@ -166,5 +177,6 @@ private:
     std::shared_ptr<KRLineStyleInputController> borderStyle_;
     std::shared_ptr<KRMenuInputController> layout_, lineSpacing_;
     std::shared_ptr<KRNumberInputController> lineSpacingPixels_;
+    std::shared_ptr<KRButtonInputController> placedOffTheData_;
     std::shared_ptr<platform::View> legendPanel_;
 };
