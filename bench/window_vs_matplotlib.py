@@ -23,8 +23,12 @@ picture for a second after. The bench asks the X server for the window's
 pixels itself (python3-xlib, GetImage), one look every few milliseconds, so
 a figure is late by one look at most, on every side alike. The
 time includes the session bus Ambrel runs under (dbus-run-session, as on the
-desktop); matplotlib's includes Python's start and its imports."""
+desktop); matplotlib's includes Python's start and its imports. The anchors
+(pandas and matplotlib with GTK's Python binding; Debian's `veusz` for
+--million) are among those bench/install-anchors installs: one that is
+missing is named before anything runs."""
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -32,8 +36,11 @@ import tempfile
 import time
 
 import numpy as np
-from Xlib import X
-from Xlib import display as xdisplay
+try:
+    from Xlib import X
+    from Xlib import display as xdisplay
+except ImportError:
+    raise SystemExit("python3-xlib is missing (bench/install-anchors installs it)")
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "ui"))
@@ -141,12 +148,30 @@ def one_run(display, argv, name, cores, folder):
         raise SystemExit(f"{argv[0]} painted no window in a minute")
     finally:
         connection.close()
-        os.killpg(process.pid, 9)
+        try:
+            os.killpg(process.pid, 9)
+        except ProcessLookupError:  # it ended by itself (said above)
+            pass
         process.wait()
         time.sleep(0.5)
 
 
+def anchors_missing():
+    """The anchors this run needs that are not installed, as bench/install-anchors names them."""
+    missing = []
+    probe = subprocess.run(["/usr/bin/python3", "-c", "import pandas, matplotlib, gi; gi.require_foreign('cairo')"],
+                           capture_output=True)
+    if probe.returncode != 0:
+        missing += ["python3-pandas", "python3-matplotlib", "python3-gi", "python3-gi-cairo"]
+    if MILLION and shutil.which("veusz") is None:
+        missing.append("veusz")
+    return missing
+
+
 def main():
+    missing = anchors_missing()
+    if missing:
+        raise SystemExit(f"missing anchors: {' '.join(missing)} (bench/install-anchors installs them)")
     folder = tempfile.mkdtemp(prefix="ambrel-window-bench-")
     script = os.path.join(folder, "show.py")
     with open(script, "w") as f:
