@@ -68,6 +68,44 @@ TEST_F(ColumnKindsSave, EveryKindComesBackWithItsRowsFromBothForms) {
     }
 }
 
+// A number column whose cells are data (an import's) comes back so from a
+// package, its texts kept in the package's contents or in a file of their
+// own: a cell that reads as a formula elsewhere has no value, while the same
+// texts in a column of formulas are evaluated.
+TEST_F(ColumnKindsSave, CellsSavedAsDataComeBackAsData) {
+    for (int64_t rows : {int64_t(12), int64_t(12000)}) {
+        for (const char* file : {"data.ambrl"}) {
+            SCOPED_TRACE(std::string(file) + " with " + std::to_string(rows) + " rows");
+            auto doc = AmbrelDocument::makeEmpty(false);
+            std::vector<std::string> texts = series(rows, "");
+            texts[3] = "2*4";
+            texts[5] = "pi";
+            numbers(*doc, "data", texts)->setCellsAreData(true);
+            numbers(*doc, "formulas", texts);
+
+            const std::string path = (folder / (std::to_string(rows) + file)).string();
+            std::string error;
+            ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
+            auto reopened = AmbrelDocument::makeEmpty(false);
+            ASSERT_TRUE(reopened->readFromPath(path, &error)) << error;
+            auto* data = dynamic_cast<KRDataColumnSpecified*>(named(*reopened, "data"));
+            auto* formulas = dynamic_cast<KRDataColumnSpecified*>(named(*reopened, "formulas"));
+            ASSERT_TRUE(data && formulas);
+            EXPECT_TRUE(data->cellsAreData());
+            EXPECT_FALSE(formulas->cellsAreData());
+            EXPECT_FALSE(data->valueAtRow(3));
+            EXPECT_FALSE(data->valueAtRow(5));
+            EXPECT_EQ(data->stringVersionForRow(3).value_or(""), "2*4");
+            EXPECT_EQ(formulas->valueAtRow(3), 8);
+            EXPECT_NEAR(formulas->valueAtRow(5).value_or(0), 3.14159265, 1e-6);
+            for (int64_t r : {int64_t(0), int64_t(4), rows - 1}) {
+                EXPECT_EQ(data->valueAtRow(r), double(r)) << r;
+                EXPECT_EQ(formulas->valueAtRow(r), double(r)) << r;
+            }
+        }
+    }
+}
+
 TEST_F(ColumnKindsSave, DataStoreColumnsComeBackOwningTheirContentAndItsSource) {
     const std::string uuid = "E0000000-0000-4000-8000-000000000000";
     for (int64_t rows : {int64_t(5), int64_t(12000)}) {
