@@ -186,7 +186,8 @@ def main():
     script = os.path.join(folder, "show.py")
     with open(script, "w") as f:
         f.write(MATPLOTLIB)
-    sides = {"ambrel": (["dbus-run-session", "--", PROGRAM, CSV], "Untitled"),
+    # The imported data's document goes by the file's name.
+    sides = {"ambrel": (["dbus-run-session", "--", PROGRAM, CSV], os.path.splitext(os.path.basename(CSV))[0]),
              "matplotlib": (["/usr/bin/python3", script, CSV], "Figure 1")}
     if MILLION:
         csv = os.path.join(folder, "points.csv")
