@@ -29,6 +29,22 @@ struct ColumnKindsSave : document_test::Fixture {
         }
         column->overwriteDataMask(values, mask);
     }
+    // The document written to the path and read back into a new one; none,
+    // with the failure reported, where either step fails.
+    static std::unique_ptr<AmbrelDocument> savedAndReopened(AmbrelDocument& doc, const std::filesystem::path& at) {
+        std::string error;
+        const std::string path = at.string();
+        if (!doc.writeToPath(path, &error)) {
+            ADD_FAILURE() << "not written: " << error;
+            return nullptr;
+        }
+        auto reopened = AmbrelDocument::makeEmpty(false);
+        if (!reopened->readFromPath(path, &error)) {
+            ADD_FAILURE() << "not read back: " << error;
+            return nullptr;
+        }
+        return reopened;
+    }
     static std::vector<std::string> series(int64_t rows, const char* prefix) {
         std::vector<std::string> out;
         for (int64_t r = 0; r < rows; ++r) out.push_back(prefix + std::to_string(r));
@@ -48,11 +64,8 @@ TEST_F(ColumnKindsSave, EveryKindComesBackWithItsRowsFromBothForms) {
             for (const char* name : {"n", "t", "b"}) before.push_back(cells(named(*doc, name)));
             ASSERT_EQ(before[2].size(), size_t(rows));
 
-            const std::string path = (folder / (std::to_string(rows) + file)).string();
-            std::string error;
-            ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
-            auto reopened = AmbrelDocument::makeEmpty(false);
-            ASSERT_TRUE(reopened->readFromPath(path, &error)) << error;
+            auto reopened = savedAndReopened(*doc, folder / (std::to_string(rows) + file));
+            ASSERT_TRUE(reopened);
             size_t i = 0;
             for (const char* name : {"n", "t", "b"}) {
                 AmbrelColumn* c = named(*reopened, name);
@@ -83,11 +96,8 @@ TEST_F(ColumnKindsSave, CellsSavedAsDataComeBackAsData) {
             numbers(*doc, "data", texts)->setCellsAreData(true);
             numbers(*doc, "formulas", texts);
 
-            const std::string path = (folder / (std::to_string(rows) + file)).string();
-            std::string error;
-            ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
-            auto reopened = AmbrelDocument::makeEmpty(false);
-            ASSERT_TRUE(reopened->readFromPath(path, &error)) << error;
+            auto reopened = savedAndReopened(*doc, folder / (std::to_string(rows) + file));
+            ASSERT_TRUE(reopened);
             auto* data = dynamic_cast<KRDataColumnSpecified*>(named(*reopened, "data"));
             auto* formulas = dynamic_cast<KRDataColumnSpecified*>(named(*reopened, "formulas"));
             ASSERT_TRUE(data && formulas);
@@ -130,10 +140,8 @@ TEST_F(ColumnKindsSave, DataStoreColumnsComeBackOwningTheirContentAndItsSource) 
             number->setFromPropertyList(source);
 
             const std::string path = (folder / (std::to_string(rows) + file)).string();
-            std::string error;
-            ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
-            auto reopened = AmbrelDocument::makeEmpty(false);
-            ASSERT_TRUE(reopened->readFromPath(path, &error)) << error;
+            auto reopened = savedAndReopened(*doc, path);
+            ASSERT_TRUE(reopened);
             auto* t = dynamic_cast<KRDataColumnDataObjectString*>(named(*reopened, "s"));
             auto* b = dynamic_cast<KRDataColumnDataObjectBinary*>(named(*reopened, "b"));
             ASSERT_TRUE(t);
@@ -155,6 +163,7 @@ TEST_F(ColumnKindsSave, DataStoreColumnsComeBackOwningTheirContentAndItsSource) 
             const fs::path kept = fs::path(path) / "Binary" / "Column 1.qxbin";
             ASSERT_TRUE(fs::exists(kept));
             const std::string again = (folder / (std::to_string(rows) + "again.ambrl")).string();
+            std::string error;
             ASSERT_TRUE(reopened->writeToPath(again, &error)) << error;
             struct stat first {}, second {};
             ASSERT_EQ(::stat(kept.c_str(), &first), 0);
