@@ -9,6 +9,10 @@ two this bench may run on; $AMBREL_BENCH_ALL_CORES, else every one it may run
 on); "first" is the first run, "median" the median of RUNS (default 5).
 
     bench/window_vs_matplotlib.py AMBREL [CSV | --million]
+    AMBREL_BEFORE=OTHER_AMBREL bench/window_vs_matplotlib.py AMBREL ...
+
+AMBREL_BEFORE names another build of the program (the build before a
+change), run as one more side in the same turns and named "before".
 
 With --million the data are a million points (a CSV the bench writes): Ambrel
 opens the document its batch mode made of them with the bundled template
@@ -21,10 +25,15 @@ A window counts as painted at the first look at its final picture: ink
 (a fifth of it: a window mapped but not yet painted is black), the same
 picture for a second after. The bench asks the X server for the window's
 pixels itself (python3-xlib, GetImage), one look every few milliseconds, so
-a figure is late by one look at most, on every side alike. The
+a figure is late by one look at most, on every side alike; the window once
+found is looked at again without a search of the display's windows. The
 time includes the session bus Ambrel runs under (dbus-run-session, as on the
-desktop); matplotlib's includes Python's start and its imports."""
+desktop); matplotlib's includes Python's start and its imports. The anchors
+(pandas and matplotlib with GTK's Python binding; Debian's `veusz` for
+--million) are among those bench/install-anchors installs: one that is
+missing is named before anything runs."""
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -32,8 +41,11 @@ import tempfile
 import time
 
 import numpy as np
-from Xlib import X
-from Xlib import display as xdisplay
+try:
+    from Xlib import X
+    from Xlib import display as xdisplay
+except ImportError:
+    raise SystemExit("python3-xlib is missing (bench/install-anchors installs it)")
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "ui"))
@@ -98,16 +110,21 @@ def window_named(connection, name):
     return None
 
 
-def look(connection, name):
+def look(connection, name, found):
     """The pixels of the window named so once it is painted (ink on a light
-    background), else None."""
-    window = window_named(connection, name)
-    if window is None:
-        return None
+    background), else None. `found` holds the window found by an earlier
+    look (a list of one, or empty), kept there for the next."""
+    if not found:
+        window = window_named(connection, name)
+        if window is None:
+            return None
+        found.append(window)
+    window = found[0]
     try:
         geometry = window.get_geometry()
         image = window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF)
-    except Exception:
+    except Exception:  # gone: the next look searches again
+        found.clear()
         return None
     pixels = np.frombuffer(image.data, dtype=np.uint8).reshape(-1, 4)[:, :3].astype(np.int32)
     brightness = pixels.sum(axis=1)
@@ -125,10 +142,10 @@ def one_run(display, argv, name, cores, folder):
     start = time.monotonic()
     process = subprocess.Popen(["taskset", "-c", cores] + argv, env=display.env, cwd=folder, stdin=subprocess.DEVNULL,
                                stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
-    last, since = None, None
+    last, since, found = None, None, []
     try:
         while time.monotonic() - start < 60:
-            pixels = look(connection, name)
+            pixels = look(connection, name, found)
             now = time.monotonic()
             if pixels is not None and pixels == last:
                 if now - since >= STILL:
@@ -141,17 +158,36 @@ def one_run(display, argv, name, cores, folder):
         raise SystemExit(f"{argv[0]} painted no window in a minute")
     finally:
         connection.close()
-        os.killpg(process.pid, 9)
+        try:
+            os.killpg(process.pid, 9)
+        except ProcessLookupError:  # it ended by itself (said above)
+            pass
         process.wait()
         time.sleep(0.5)
 
 
+def anchors_missing():
+    """The anchors this run needs that are not installed, as bench/install-anchors names them."""
+    missing = []
+    probe = subprocess.run(["/usr/bin/python3", "-c", "import pandas, matplotlib, gi; gi.require_foreign('cairo')"],
+                           capture_output=True)
+    if probe.returncode != 0:
+        missing += ["python3-pandas", "python3-matplotlib", "python3-gi", "python3-gi-cairo"]
+    if MILLION and shutil.which("veusz") is None:
+        missing.append("veusz")
+    return missing
+
+
 def main():
+    missing = anchors_missing()
+    if missing:
+        raise SystemExit(f"missing anchors: {' '.join(missing)} (bench/install-anchors installs them)")
     folder = tempfile.mkdtemp(prefix="ambrel-window-bench-")
     script = os.path.join(folder, "show.py")
     with open(script, "w") as f:
         f.write(MATPLOTLIB)
-    sides = {"ambrel": (["dbus-run-session", "--", PROGRAM, CSV], "Untitled"),
+    # The imported data's document goes by the file's name.
+    sides = {"ambrel": (["dbus-run-session", "--", PROGRAM, CSV], os.path.splitext(os.path.basename(CSV))[0]),
              "matplotlib": (["/usr/bin/python3", script, CSV], "Figure 1")}
     if MILLION:
         csv = os.path.join(folder, "points.csv")
@@ -164,7 +200,12 @@ def main():
         sides = {"ambrel": (["dbus-run-session", "--", PROGRAM, document], "filled"),
                  "matplotlib": (["/usr/bin/python3", script, csv], "Figure 1"),
                  "veusz": (["veusz", veusz], "points.vsz")}
-    print(f"{'':14} {'cores':>6} {'first':>8} {'median':>8}")
+    if os.environ.get("AMBREL_BEFORE"):
+        argv, name = sides["ambrel"]
+        before = os.path.abspath(os.environ["AMBREL_BEFORE"])
+        sides = {"ambrel": sides["ambrel"], "before": ([before if a == PROGRAM else a for a in argv], name),
+                 **{k: v for k, v in sides.items() if k != "ambrel"}}
+    print(f"{'':14} {'cores':>6} {'first':>8} {'median':>8}   (seconds; ratios of Ambrel's)")
     figures = {}
     for cores in (two_cores(), all_cores()):
         times = {side: [] for side in sides}
@@ -179,12 +220,12 @@ def main():
         for side in sides:
             first, median = times[side][0], statistics.median(times[side])
             figures[(side, cores)] = (first, median)
-            print(f"{side:14} {cores:>6} {first:8.2f} {median:8.2f}")
+            print(f"{side:14} {cores:>6} {first:8.3f} {median:8.3f}")
         a = figures[("ambrel", cores)]
         for anchor in sides:
             if anchor != "ambrel":
                 m = figures[(anchor, cores)]
-                print(f"{'÷ ' + anchor:14} {cores:>6} {a[0] / m[0]:8.2f} {a[1] / m[1]:8.2f}")
+                print(f"{'÷ ' + anchor:14} {cores:>6} {a[0] / m[0]:8.3f} {a[1] / m[1]:8.3f}")
 
 
 if __name__ == "__main__":

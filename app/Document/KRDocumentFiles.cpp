@@ -152,9 +152,11 @@ std::shared_ptr<AmbrelColumn> KRDocumentColumnReader::columnFromElement(const st
     }
     std::shared_ptr<AmbrelColumn> c;
     if (type == "Ascii") {
+        // Cells saved as data are read so at once, not read again when the setting comes.
+        const bool data = KRDataColumnSpecified::cellsAreDataIn(description);
         c = element.isArray() ? KRDataColumnSpecified::createFromListForDocument(texts, doc)
-            : bytes           ? KRDataColumnSpecified::createWithUTF8OffsetsForDocument(bytes, nullptr, doc)
-                              : KRDataColumnSpecified::createFromFileData(package_, element, doc);
+            : bytes           ? KRDataColumnSpecified::createWithUTF8OffsetsForDocument(bytes, nullptr, doc, data)
+                              : KRDataColumnSpecified::createFromFileData(package_, element, doc, data);
         if (c) c->setFromPropertyList(description);
     } else if (type == "String") {
         if (element.isArray() || bytes) {

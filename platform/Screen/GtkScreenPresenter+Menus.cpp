@@ -67,7 +67,9 @@ void GtkScreenPresenter::setMainMenu(std::shared_ptr<Menu> menu) {
     g_list_store_remove_all(shortcuts_);
     const bool first = menuBar_ == nullptr;
     if (first) menuBar_ = g_menu_new();
+    if (!menuTitles_) menuTitles_ = g_menu_new();
     g_menu_remove_all(menuBar_);
+    g_menu_remove_all(menuTitles_);
     menuBarLetters_.clear();
     if (mainMenu_) {
         std::vector<std::shared_ptr<MenuItem>> tops;
@@ -78,6 +80,9 @@ void GtkScreenPresenter::setMainMenu(std::shared_ptr<Menu> menu) {
                 titles.push_back(top->title());
             }
         const std::vector<std::string> labels = MenuMnemonics::labels(titles);
+        GMenu* none = g_menu_new();
+        for (const std::string& label : labels) g_menu_append_submenu(menuTitles_, label.c_str(), G_MENU_MODEL(none));
+        g_object_unref(none);
         for (size_t n = 0; n < tops.size(); ++n) {
             GMenu* submenu = g_menu_new();
             buildMenu(submenu, *tops[n]->submenu());

@@ -122,6 +122,7 @@ GtkScreenPresenter::~GtkScreenPresenter() {
     windows_.clear();
     for (ShownItem& shown : shownItems_) g_object_unref(shown.section);
     if (menuBar_) g_object_unref(menuBar_);
+    if (menuTitles_) g_object_unref(menuTitles_);
     g_object_unref(actions_);
     g_object_unref(shortcuts_);
     // What the windows left to GLib (their last frames) goes now.
@@ -173,8 +174,8 @@ void GtkScreenPresenter::windowOrderedFront(Window& window) {
         return;
     }
     if (window.contentView()) tileAll(*window.contentView());
-    auto screen = std::make_unique<ScreenWindow>(*this, shared, G_MENU_MODEL(menuBar_), G_ACTION_GROUP(actions_),
-                                                 G_LIST_MODEL(shortcuts_));
+    auto screen = std::make_unique<ScreenWindow>(*this, shared, G_MENU_MODEL(menuBar_), G_MENU_MODEL(menuTitles_),
+                                                 G_ACTION_GROUP(actions_), G_LIST_MODEL(shortcuts_));
     ScreenWindow& shown = *screen;
     // A floating panel stays above the window the user was working in.
     if (window.isFloatingPanel())

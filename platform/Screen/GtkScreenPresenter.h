@@ -192,6 +192,10 @@ private:
     std::map<const Window*, std::unique_ptr<ScreenWindow>> windows_;
     std::shared_ptr<Menu> mainMenu_;
     GMenu* menuBar_ = nullptr;
+    // The same titles over empty menus: what a window's bar shows until its
+    // first frame is painted, so that the menus' widgets (every menu's rows,
+    // made with its title) are made after the window's first picture.
+    GMenu* menuTitles_ = nullptr;
     // The menu bar's mnemonics: Alt and one of them opens its menu.
     std::string menuBarLetters_;
     GSimpleActionGroup* actions_ = nullptr;

@@ -88,12 +88,12 @@ static void ambrel_canvas_class_init(AmbrelCanvasClass* klass) {
 namespace platform {
 
 ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<Window>& model, GMenuModel* menuBar,
-                           GActionGroup* actions, GListModel* shortcuts)
+                           GMenuModel* menuTitles, GActionGroup* actions, GListModel* shortcuts)
     : presenter_(presenter), model_(model), frameLog_(ScreenFrameLog::fromEnvironment()) {
     window_ = gtk_window_new();
     g_object_ref_sink(window_);
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    if (menuBar && model->showsMenuBar()) gtk_box_append(GTK_BOX(box), makeMenuBar(menuBar));
+    if (menuBar && model->showsMenuBar()) gtk_box_append(GTK_BOX(box), makeMenuBar(menuBar, menuTitles));
     GtkWidget* overlay = makeCanvas();
     makeOverlays(overlay, model);
     gtk_box_append(GTK_BOX(box), overlay);
@@ -126,11 +126,43 @@ GtkWidget* ScreenWindow::menuBarOf(GMenuModel* menuBar, GtkWidget** titles) {
     return bar;
 }
 
-GtkWidget* ScreenWindow::makeMenuBar(GMenuModel* menuBar) {
+GtkWidget* ScreenWindow::makeMenuBar(GMenuModel* menuBar, GMenuModel* menuTitles) {
     GtkWidget* titles = nullptr;
-    GtkWidget* bar = menuBarOf(menuBar, &titles);
+    GtkWidget* bar = menuBarOf(menuTitles ? menuTitles : menuBar, &titles);
     watchMenuBarFocus(titles);
+    if (menuTitles) fillMenuBarAfterFirstFrame(menuBar);
     return bar;
+}
+
+// A bar of titles takes its menus in the run loop's turn after the window's
+// first frame is painted: making every menu's rows (GTK makes them with the
+// bar) then follows the window's first picture instead of holding it back.
+// The titles are the same, so the bar looks the same; its menus can be
+// opened only once it is on the screen.
+void ScreenWindow::fillMenuBarAfterFirstFrame(GMenuModel* menuBar) {
+    menusToFill_ = G_MENU_MODEL(g_object_ref(menuBar));
+    g_signal_connect(window_, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer data) {
+                         auto* self = static_cast<ScreenWindow*>(data);
+                         GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(widget));
+                         GdkFrameClock* clock = surface ? gdk_surface_get_frame_clock(surface) : nullptr;
+                         if (!clock || self->menuFillClock_ || !self->menusToFill_) return;
+                         self->menuFillClock_ = GDK_FRAME_CLOCK(g_object_ref(clock));
+                         g_signal_connect(clock, "after-paint", G_CALLBACK(+[](GdkFrameClock* painted, gpointer data) {
+                                              auto* self = static_cast<ScreenWindow*>(data);
+                                              g_signal_handlers_disconnect_by_data(painted, self);
+                                              RunLoop::main().performAfterDelay(
+                                                  [self] {
+                                                      if (!self->menusToFill_) return;
+                                                      gtk_popover_menu_bar_set_menu_model(
+                                                          GTK_POPOVER_MENU_BAR(self->menuBar_), self->menusToFill_);
+                                                      g_object_unref(self->menusToFill_);
+                                                      self->menusToFill_ = nullptr;
+                                                  },
+                                                  RunLoop::Clock::duration::zero(), &self->menusToFill_);
+                                          }),
+                                          self);
+                     }),
+                     this);
 }
 
 double ScreenWindow::menuBarHeight() {
@@ -252,6 +284,12 @@ ScreenWindow::~ScreenWindow() {
     controlWidgets_.reset();
     canvasOf(canvas_)->owner = nullptr;
     g_signal_handlers_disconnect_by_data(window_, this);
+    RunLoop::main().cancelPrevious(&menusToFill_);
+    if (menuFillClock_) {
+        g_signal_handlers_disconnect_by_data(menuFillClock_, this);
+        g_object_unref(menuFillClock_);
+    }
+    if (menusToFill_) g_object_unref(menusToFill_);
     forgetMenuBarFocus();
     fieldEditor_.reset();
     gtk_window_destroy(GTK_WINDOW(window_));

@@ -22,6 +22,7 @@ typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkSnapshot GtkSnapshot;
 typedef struct _GdkEvent GdkEvent;
 typedef struct _GMenuModel GMenuModel;
+typedef struct _GdkFrameClock GdkFrameClock;
 typedef struct _GActionGroup GActionGroup;
 typedef struct _GListModel GListModel;
 
@@ -40,8 +41,10 @@ class GtkScreenPresenter;
 class ScreenWindow {
 public:
     // The menus and shortcuts are the presenter's, shared by every window.
+    // The bar shows `menuTitles` (the menus' titles alone, when given) until
+    // the window's first frame is painted, and `menuBar` from then on.
     ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<Window>& model, GMenuModel* menuBar,
-                 GActionGroup* actions, GListModel* shortcuts);
+                 GMenuModel* menuTitles, GActionGroup* actions, GListModel* shortcuts);
     ~ScreenWindow();
     ScreenWindow(const ScreenWindow&) = delete;
     ScreenWindow& operator=(const ScreenWindow&) = delete;
@@ -133,7 +136,9 @@ private:
     // the overlay (returned) that holds the field editor, the controls'
     // widgets, the web views and the drag image over it; the menus' key
     // equivalents; the canvas's input and tips; the window's close and activation.
-    GtkWidget* makeMenuBar(GMenuModel* menuBar);
+    GtkWidget* makeMenuBar(GMenuModel* menuBar, GMenuModel* menuTitles);
+    // The bar's menus, given once the window's first frame is painted.
+    void fillMenuBarAfterFirstFrame(GMenuModel* menuBar);
     GtkWidget* makeCanvas();
     void makeOverlays(GtkWidget* overlay, const std::shared_ptr<Window>& model);
     void takeShortcuts(GListModel* shortcuts);
@@ -156,6 +161,8 @@ private:
     GtkWidget* window_ = nullptr;
     GtkWidget* canvas_ = nullptr;
     GtkWidget* menuBar_ = nullptr;
+    GMenuModel* menusToFill_ = nullptr;  // held until the bar takes them
+    GdkFrameClock* menuFillClock_ = nullptr;  // held while it is watched for the first frame
     GtkWidget* focusBeforeMenus_ = nullptr;  // weak: GTK clears it when the widget goes
     std::unique_ptr<ScreenFieldEditor> fieldEditor_;
     std::unique_ptr<ScreenFrameLog> frameLog_;  // AMBREL_FRAME_LOG's, or none

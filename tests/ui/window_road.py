@@ -13,7 +13,10 @@ program starts:
 - made small and large again, the table shows its columns as it did
   before (their titles and cells where they were);
 - File > Save proposes "measurements.ambrl": Return in the save panel
-  saves it under that name, which the title then shows.
+  saves it under that name, which the title then shows;
+- the menu bar's menus, made after the window's first picture is painted
+  (the bar shows their titles in it), are there once it is: opened by its
+  title, the File menu shows every row the program lists for it.
 
     window_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -106,9 +109,24 @@ def save_proposes_the_name(display, window):
     shot(display, "w05-saved")
 
 
+def menus_after_first_picture(display, log):
+    with open(log, errors="replace") as f:
+        opened = [line for line in f if line.startswith("first_frame_us=") and re.search(r"opened=\*?" + NAME + "$", line.rstrip())]
+    check(opened, f"the frame log names no first painted frame of {NAME!r}")
+    rows = screens.menu_rows(log, "File")
+    centre, left = screens.menu_titles(display)["File"]
+    screens.open_bar_menu(display, "File", centre, left)
+    image, _ = shot(display, "w00-file-menu")
+    shown = screens.menu_lines(image, left)
+    display.key("Escape")
+    display.settle(0.5)
+    check(len(shown) == len(rows), f"the File menu shows {len(shown)} rows, not the {len(rows)} it has")
+
+
 def window_shape_and_name(display):
     window, _, _, _, model = screens.start_logged(display, PROGRAM, [CSV], SIZE)
     log = os.path.join(display.folder, "frames.log")
+    menus_after_first_picture(display, log)
     named_after_the_file(display, log, window)
     keeps_its_shape(display, window, model)
     save_proposes_the_name(display, window)

@@ -138,12 +138,23 @@ AmbrelColumn::Bytes AmbrelColumn::readUTF8FromFile(const std::string& path) {
     std::streamoff size = in.tellg();
     if (size < 0) return krcol::makeBytes(0);
     if (size == 0) return krcol::makeMask(1, 0);
+    // The last byte first, so that the stream is read once into memory of
+    // its final length (a large column's texts are not copied again).
+    char last = 0;
+    in.seekg(size - 1);
+    if (!in.read(&last, 1)) return krcol::makeBytes(0);
+    // A last text without its NUL keeps all its bytes: the NUL is added after it.
+    const bool ended = last == 0;
     in.seekg(0);
-    Bytes bytes = krcol::makeBytes(int64_t(size) + 1);
+    Bytes bytes = krcol::makeBytes(int64_t(size) + (ended ? 0 : 1));
     char* p = bytes->mutableCharPointer();
     if (!in.read(p, size)) return krcol::makeBytes(0);
-    if (p[size - 1] == 0) return bytes->cropLengthTo(int64_t(size));
-    // A last text without its NUL keeps all its bytes: the NUL is added after it.
+    if (ended && p[size - 1] == 0) return bytes;
+    if (ended) {  // the file changed as it was read: its last text still gets its NUL
+        bytes = bytes->increaseLengthBy(1);
+        if (!bytes || bytes->length() != int64_t(size) + 1) return krcol::makeBytes(0);
+        p = bytes->mutableCharPointer();
+    }
     emptyReportHere();
     p[size] = 0;
     return bytes;

@@ -112,10 +112,14 @@ namespace {
 const char* const kCellsAreData = "Cells Are Data";
 }  // namespace
 
+bool KRDataColumnSpecified::cellsAreDataIn(const platform::PropertyList& description) {
+    const platform::PropertyList* data = description.get(kCellsAreData);
+    return data && data->isBoolean() && data->asBool();
+}
+
 void KRDataColumnSpecified::setFromPropertyList(const platform::PropertyList& list) {
     AmbrelColumn::setFromPropertyList(list);
-    const platform::PropertyList* data = list.get(kCellsAreData);
-    setCellsAreData(data && data->isBoolean() && data->asBool());
+    setCellsAreData(cellsAreDataIn(list));
     if (const platform::PropertyList* old = list.get("Format"); old && old->isDictionary()) setFormat(*old);
     updateFormatters();
     updateViews();

@@ -53,7 +53,8 @@ KRPackageData KRDataColumnSpecified::propertyToSaveWithInfo(KRSaveInfo& info) {
 
 std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createFromFileData(const std::string& package,
                                                                                  const platform::PropertyList& data,
-                                                                                 KRDocumentLink* document) {
+                                                                                 KRDocumentLink* document,
+                                                                                 bool cellsAreData) {
     const platform::PropertyList* file = data.get("File");
     if (!file || !file->isString()) return nullptr;
     // A file that is missing or refused as a member reads as none.
@@ -61,7 +62,7 @@ std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createFromFileData
     fs::path path = at ? fs::path(*at) : fs::path();
     if (fs::path(file->asString()).extension() == ".binary") {
         Bytes stream = readUTF8FromFile(path.string());
-        auto column = createWithUTF8OffsetsForDocument(stream, nullptr, document);
+        auto column = createWithUTF8OffsetsForDocument(stream, nullptr, document, cellsAreData);
         column->comingFromCachedFileName(path.string());
         return column;
     }

@@ -45,12 +45,14 @@ std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createFromListForD
 
 std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createWithUTF8OffsetsForDocument(const Bytes& bytes,
                                                                                                const Offsets& offsets,
-                                                                                               KRDocumentLink* document) {
+                                                                                               KRDocumentLink* document,
+                                                                                               bool cellsAreData) {
     auto c = create<KRDataColumnSpecified>(document);
     if (!bytes) {
         VQMessageCenter::seriousErrorMessage("should not be nil");
         return c;
     }
+    c->cellsAreData_ = cellsAreData;
     c->replaceDataWithUTF8Offsets(bytes, offsets);
     if (c->howManyEntries() <= 9) c->removeEverythingExceptStringList();
     return c;

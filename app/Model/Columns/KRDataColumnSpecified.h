@@ -46,10 +46,14 @@ public:
     static std::shared_ptr<KRDataColumnSpecified> createFromListForDocument(const Strings& texts,
                                                                             KRDocumentLink* document);
     // None bytes give "should not be nil" and an empty column; offsets that
-    // do not fit the bytes give "Invalid offset" and are recomputed.
+    // do not fit the bytes give "Invalid offset" and are recomputed. With
+    // `cellsAreData` the cells are read as data from the start (a saved
+    // column's setting, cellsAreDataIn), so that they are read once, not
+    // once more when the setting comes.
     static std::shared_ptr<KRDataColumnSpecified> createWithUTF8OffsetsForDocument(const Bytes& bytes,
                                                                                    const Offsets& offsets,
-                                                                                   KRDocumentLink* document);
+                                                                                   KRDocumentLink* document,
+                                                                                   bool cellsAreData = false);
     // The same with the cells' numbers already read: where `plain` is 1,
     // `numbers` holds the cell's number; the other cells are read here. The
     // arrays are taken, not copied; the offsets must fit the stream.
@@ -70,7 +74,10 @@ public:
                                                                                 KRDocumentLink* document);
     static std::shared_ptr<KRDataColumnSpecified> createFromFileData(const std::string& package,
                                                                      const platform::PropertyList& data,
-                                                                     KRDocumentLink* document);
+                                                                     KRDocumentLink* document,
+                                                                     bool cellsAreData = false);
+    // Whether a saved column's description says its cells are data.
+    static bool cellsAreDataIn(const platform::PropertyList& description);
 
     void createForCommandLine() override;
     void finishConnections() override;

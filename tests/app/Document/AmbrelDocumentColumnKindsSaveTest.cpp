@@ -29,6 +29,22 @@ struct ColumnKindsSave : document_test::Fixture {
         }
         column->overwriteDataMask(values, mask);
     }
+    // The document written to the path and read back into a new one; none,
+    // with the failure reported, where either step fails.
+    static std::unique_ptr<AmbrelDocument> savedAndReopened(AmbrelDocument& doc, const std::filesystem::path& at) {
+        std::string error;
+        const std::string path = at.string();
+        if (!doc.writeToPath(path, &error)) {
+            ADD_FAILURE() << "not written: " << error;
+            return nullptr;
+        }
+        auto reopened = AmbrelDocument::makeEmpty(false);
+        if (!reopened->readFromPath(path, &error)) {
+            ADD_FAILURE() << "not read back: " << error;
+            return nullptr;
+        }
+        return reopened;
+    }
     static std::vector<std::string> series(int64_t rows, const char* prefix) {
         std::vector<std::string> out;
         for (int64_t r = 0; r < rows; ++r) out.push_back(prefix + std::to_string(r));
@@ -48,11 +64,8 @@ TEST_F(ColumnKindsSave, EveryKindComesBackWithItsRowsFromBothForms) {
             for (const char* name : {"n", "t", "b"}) before.push_back(cells(named(*doc, name)));
             ASSERT_EQ(before[2].size(), size_t(rows));
 
-            const std::string path = (folder / (std::to_string(rows) + file)).string();
-            std::string error;
-            ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
-            auto reopened = AmbrelDocument::makeEmpty(false);
-            ASSERT_TRUE(reopened->readFromPath(path, &error)) << error;
+            auto reopened = savedAndReopened(*doc, folder / (std::to_string(rows) + file));
+            ASSERT_TRUE(reopened);
             size_t i = 0;
             for (const char* name : {"n", "t", "b"}) {
                 AmbrelColumn* c = named(*reopened, name);
@@ -64,6 +77,41 @@ TEST_F(ColumnKindsSave, EveryKindComesBackWithItsRowsFromBothForms) {
             ASSERT_TRUE(b);
             EXPECT_FALSE(b->stringVersionForRow(3).has_value());  // masked
             EXPECT_EQ(b->stringVersionForRow(4), named(*doc, "b")->stringVersionForRow(4));
+        }
+    }
+}
+
+// A number column whose cells are data (an import's) comes back so from a
+// package, its texts kept in the package's contents or in a file of their
+// own: a cell that reads as a formula elsewhere has no value, while the same
+// texts in a column of formulas are evaluated.
+TEST_F(ColumnKindsSave, CellsSavedAsDataComeBackAsData) {
+    for (int64_t rows : {int64_t(12), int64_t(12000)}) {
+        for (const char* file : {"data.ambrl"}) {
+            SCOPED_TRACE(std::string(file) + " with " + std::to_string(rows) + " rows");
+            auto doc = AmbrelDocument::makeEmpty(false);
+            std::vector<std::string> texts = series(rows, "");
+            texts[3] = "2*4";
+            texts[5] = "pi";
+            numbers(*doc, "data", texts)->setCellsAreData(true);
+            numbers(*doc, "formulas", texts);
+
+            auto reopened = savedAndReopened(*doc, folder / (std::to_string(rows) + file));
+            ASSERT_TRUE(reopened);
+            auto* data = dynamic_cast<KRDataColumnSpecified*>(named(*reopened, "data"));
+            auto* formulas = dynamic_cast<KRDataColumnSpecified*>(named(*reopened, "formulas"));
+            ASSERT_TRUE(data && formulas);
+            EXPECT_TRUE(data->cellsAreData());
+            EXPECT_FALSE(formulas->cellsAreData());
+            EXPECT_FALSE(data->valueAtRow(3));
+            EXPECT_FALSE(data->valueAtRow(5));
+            EXPECT_EQ(data->stringVersionForRow(3).value_or(""), "2*4");
+            EXPECT_EQ(formulas->valueAtRow(3), 8);
+            EXPECT_NEAR(formulas->valueAtRow(5).value_or(0), 3.14159265, 1e-6);
+            for (int64_t r : {int64_t(0), int64_t(4), rows - 1}) {
+                EXPECT_EQ(data->valueAtRow(r), double(r)) << r;
+                EXPECT_EQ(formulas->valueAtRow(r), double(r)) << r;
+            }
         }
     }
 }
@@ -92,10 +140,8 @@ TEST_F(ColumnKindsSave, DataStoreColumnsComeBackOwningTheirContentAndItsSource) 
             number->setFromPropertyList(source);
 
             const std::string path = (folder / (std::to_string(rows) + file)).string();
-            std::string error;
-            ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
-            auto reopened = AmbrelDocument::makeEmpty(false);
-            ASSERT_TRUE(reopened->readFromPath(path, &error)) << error;
+            auto reopened = savedAndReopened(*doc, path);
+            ASSERT_TRUE(reopened);
             auto* t = dynamic_cast<KRDataColumnDataObjectString*>(named(*reopened, "s"));
             auto* b = dynamic_cast<KRDataColumnDataObjectBinary*>(named(*reopened, "b"));
             ASSERT_TRUE(t);
@@ -117,6 +163,7 @@ TEST_F(ColumnKindsSave, DataStoreColumnsComeBackOwningTheirContentAndItsSource) 
             const fs::path kept = fs::path(path) / "Binary" / "Column 1.qxbin";
             ASSERT_TRUE(fs::exists(kept));
             const std::string again = (folder / (std::to_string(rows) + "again.ambrl")).string();
+            std::string error;
             ASSERT_TRUE(reopened->writeToPath(again, &error)) << error;
             struct stat first {}, second {};
             ASSERT_EQ(::stat(kept.c_str(), &first), 0);

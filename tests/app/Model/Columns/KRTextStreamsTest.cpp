@@ -120,6 +120,8 @@ TEST(TextStreams, ReadingAFileWithoutItsLastNulLosesNothing) {
     } cases[] = {{"ab", std::string("ab\0", 3)},
                  {std::string("x\0yz", 4), std::string("x\0yz\0", 5)},
                  {std::string("a\0", 2), std::string("a\0", 2)},
+                 {"z", std::string("z\0", 2)},
+                 {std::string(1, '\0'), std::string(1, '\0')},
                  {"", std::string(1, '\0')}};
     for (const auto& c : cases) {
         auto path = dir / "stream.binary";
