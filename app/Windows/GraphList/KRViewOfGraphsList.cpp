@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRGraphGroupRows.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Windows/GraphList/KRViewOfGraph.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
@@ -65,10 +66,13 @@ void KRViewOfGraphsList::reloadFromDocument() {
             t->checkForUpdate();
             x += kThumbnailWidth;
         } else if (auto* open = dynamic_cast<KRGraphGroupOpen*>(entry)) {
-            open->thumbnail()->setFrame({x, 0, kMarkerWidth, kThumbnailHeight});
+            // The row is as wide as its name asks, within the visible strip.
+            const auto* row = dynamic_cast<const KRGraphGroupOpenRow*>(open->thumbnail().get());
+            const double width = row ? row->widthForStrip(superview() ? superview()->width() : 0) : kMarkerWidth;
+            open->thumbnail()->setFrame({x, 0, width, kThumbnailHeight});
             addSubview(open->thumbnail());
             openAt.push_back(x);
-            x += kMarkerWidth;
+            x += width;
             if (!open->isOpen()) {
                 // A closed group shows its opener only.
                 int depth = 1;

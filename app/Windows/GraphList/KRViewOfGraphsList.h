@@ -33,6 +33,7 @@ public:
     };
     static constexpr double kThumbnailWidth = 120;
     static constexpr double kThumbnailHeight = 90;
+    // A group's close row and the add button; a group's open row is as wide as its name asks.
     static constexpr double kMarkerWidth = 24;
 
     KRViewOfGraphsList();
