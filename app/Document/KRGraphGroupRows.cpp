@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRGraphGroupOpenBox.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
@@ -94,12 +95,25 @@ platform::GraphicsRect KRGraphGroupOpenRow::nameBox() const {
     return {kRowBoxLeft, top - kRowBoxHeight, std::max(0.0, width() - kRowBoxLeft - kRowBoxRight), kRowBoxHeight};
 }
 
+platform::GraphicsRect KRGraphGroupOpenRow::dropBoxArea() const {
+    return {kRowLeft, 0, std::max(0.0, width() - kRowLeft), height()};
+}
+
 std::string KRGraphGroupOpenRow::nameShown() const {
     return rowTextCutToWidth(marker_.nameForGroup(), nameBox().width - 2 * kRowTextPad, rowNameFont());
 }
 
 void KRGraphGroupOpenRow::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {
     drawBracket(context, width(), height(), true);
+    if (marker_.box().drawSelection()) {
+        context.saveGState();
+        context.setStrokeColor(kRowBlue);
+        context.setLineWidth(2);
+        context.beginPath();
+        context.addRect({1, 1, width() - 2, height() - 2});
+        context.strokePath();
+        context.restoreGState();
+    }
     const platform::GraphicsRect toggle = toggleArea();
     if (const std::shared_ptr<VQDrawingGroup> picture = marker_.imageForButton()) {
         const double scale = toggle.height / kRowPictureHeight;

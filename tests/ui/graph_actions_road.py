@@ -27,6 +27,7 @@ Run from the source folder."""
 import os
 import plistlib
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
@@ -243,6 +244,46 @@ def group_renamed_in_place(display, menus):
     check(changed_pixels(renamed, redone, strip_box(redone)) < 60, "Edit › Redo did not name the group again")
 
 
+def card_dropped_on_group(display, menus):
+    """The first card dragged by real input onto the group's row: the graph
+    joins the group as its last graph (the row first in the strip, the
+    graph's card after the other's); Edit › Undo puts it back."""
+    before = shot_until(display, "09k-before-drop", lambda i: len(cards(i)) == 2)
+    first, second = cards(before)
+    row = group_row(before, (first[1] + 4, STRIP[0] + 2, second[0] - 4, STRIP[1]))
+    x, y = over(display, first)
+    to = (row["left"] + 30, STRIP[0] + 70)
+    display.xdotool("mousedown", 1)
+    steps = 16
+    for i in range(1, steps + 1):
+        display.xdotool("mousemove", "--sync", x + (to[0] - x) * i // steps, y + (to[1] - y) * i // steps)
+        time.sleep(0.05)
+    display.xdotool("mousemove", "--sync", to[0] + 3, to[1] + 2)
+    time.sleep(0.4)
+    lit = shot(display, "09l-over-group")[0]
+    display.xdotool("mouseup", 1)
+
+    def joined(image):
+        """The row first, then the other card, then the dragged one, its picture and name as before."""
+        found = cards(image)
+        if len(found) != 2 or found[0][0] < first[0] + 40:
+            return False
+        # The white of a card found a point off where it stands (its ring, a row's width in halves).
+        a, width = found[1][0], min(found[1][1] - found[1][0], first[1] - first[0]) - 8
+        top, bottom = STRIP[0] + 6, STRIP[1] - 8
+        was = before[top:bottom, first[0] + 4:first[0] + 4 + width]
+        differ = min(int((abs(image[top:bottom, a + 4 + d:a + 4 + d + width] - was) > 40).any(axis=2).sum())
+                     for d in (-2, -1, 0, 1, 2))
+        return differ < 200
+    dropped = shot_until(display, "09m-dropped-in-group", joined)
+    check(joined(dropped), f"the card dropped on the group's row did not join the group (cards {cards(dropped)})")
+    check(changed_pixels(before, lit, (row["left"], STRIP[0], second[0] - 4, STRIP[1])) > 40,
+          "the group's row did not light while the card was over it")
+    choose_titled(display, menus, "Edit", "Undo")
+    back = shot_until(display, "09n-drop-undone", lambda i: changed_pixels(before, i, strip_box(i)) < 60)
+    check(changed_pixels(before, back, strip_box(back)) < 60, "Edit › Undo did not take the graph out of the group")
+
+
 def saved_and_reopened(display, window):
     x, y, w, h = display.geometry(window)
     path = os.path.join(display.folder, "filled.ambrl")
@@ -271,6 +312,7 @@ def graph_actions(display):
     undone = moved_deleted_undone(display, menus, renamed)
     group_rows_drawn_and_toggled(display, menus, grouped_from_card(display, menus, undone))
     group_renamed_in_place(display, menus)
+    card_dropped_on_group(display, menus)
     saved_and_reopened(display, window)
     check(display.running(), "the program ended")
     faults = log_faults(display.program_log())

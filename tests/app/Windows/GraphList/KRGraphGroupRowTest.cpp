@@ -2,6 +2,7 @@
 // length within the strip it stands in, and its name typed in place.
 #include <gtest/gtest.h>
 
+#include "app/Document/KRGraphGroupOpenBox.h"
 #include "app/Document/KRGraphGroupRows.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Windows/GraphList/KRDocumentGraphStrip.h"
@@ -179,4 +180,70 @@ TEST_F(GroupRowFixture, ATypedNameIsSavedAndReadBack) {
     auto* read = dynamic_cast<KRGraphGroupOpen*>(back->graphNumber(1));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->nameEntered(), "R\u00e9sultats \u2116 2");
+}
+
+namespace {
+// A drag over the strip at the point (the strip's coordinates), then its drop.
+struct DragOver {
+    KRViewOfGraphsList& list;
+    platform::View* source;
+    unsigned flags = 0;
+    platform::DraggingInfo at(platform::GraphicsPoint point) const {
+        platform::DraggingInfo info;
+        info.source = source;
+        info.locationInWindow = list.convertPointToView(point, nullptr);
+        info.modifierFlags = flags;
+        return info;
+    }
+    void move(platform::GraphicsPoint point) const {
+        platform::DraggingInfo info = at(point);
+        list.draggingUpdated(info);
+    }
+    bool drop(platform::GraphicsPoint point) const {
+        platform::DraggingInfo info = at(point);
+        list.draggingEntered(info);
+        list.draggingUpdated(info);
+        return list.performDragOperation(info);
+    }
+};
+}  // namespace
+
+TEST_F(GroupRowFixture, AGraphDroppedOnTheRowJoinsTheGroupAndAGroupIsNotDroppedIntoItself) {
+    makeStrip(800);
+    KRViewOfGraphsList& strip = documentStrip->graphsList();
+    const platform::GraphicsRect frame = row().frame();
+    const platform::GraphicsPoint onRow{frame.x + frame.width / 2, frame.y + 20};
+    DragOver graphA{strip, strip.thumbnailForSerial(doc->graphAtLocation(0)->serialNumber()).get()};
+    ASSERT_NE(graphA.source, nullptr);
+
+    // Over the row: its box lights, no drop line; off it the line comes back.
+    graphA.move(onRow);
+    EXPECT_EQ(strip.dragOverGroup(), group);
+    EXPECT_TRUE(group->box().drawSelection());
+    EXPECT_LT(strip.drawLineAt(), 0);
+    graphA.move({frame.x + frame.width + 100, 20});
+    EXPECT_EQ(strip.dragOverGroup(), nullptr);
+    EXPECT_FALSE(group->box().drawSelection());
+    EXPECT_GE(strip.drawLineAt(), 0);
+
+    // Dropped: the graph becomes the group's last entry, one undoable step.
+    EXPECT_TRUE(graphA.drop(onRow));
+    EXPECT_EQ(shape(), "[ B A ] C");
+    EXPECT_FALSE(group->box().drawSelection());
+    doc->undo();
+    EXPECT_EQ(shape(), "A [ B ] C");
+
+    // With the Option key a copy joins it.
+    DragOver copyA{strip, strip.thumbnailForSerial(doc->graphAtLocation(0)->serialNumber()).get(),
+                   platform::ModifierFlags::kOption};
+    EXPECT_TRUE(copyA.drop({row().frame().x + row().frame().width / 2, 20}));
+    EXPECT_EQ(shape(), "A [ B A ] C");
+    doc->undo();
+
+    // The group's own row on its box: refused, nothing lit, nothing moved.
+    DragOver itself{strip, group->thumbnail().get()};
+    itself.move({row().frame().x + row().frame().width / 2, 20});
+    EXPECT_FALSE(group->box().drawSelection());
+    EXPECT_FALSE(itself.drop({row().frame().x + row().frame().width / 2, 20}));
+    EXPECT_EQ(shape(), "A [ B ] C");
 }
