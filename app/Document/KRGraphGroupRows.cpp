@@ -7,6 +7,7 @@
 #include "app/Document/KRGraphListEntry.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/ButtonImages.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -19,6 +20,7 @@ constexpr double kRowPictureWidth = 32, kRowPictureHeight = 20;
 // kRowLeft, right of the bracket's arms.
 constexpr double kRowInset = 4, kRowLeft = 10, kRowDot = 8, kRowNameSize = 11;
 // The name box: its height, its margin inside the row and the text's inside it.
+constexpr double kRowGear = 14, kRowMenuFontSize = 11;
 constexpr double kRowBoxHeight = 19, kRowBoxLeft = kRowLeft - 3, kRowBoxRight = 3, kRowTextPad = 3;
 const platform::GraphicsColor kRowBracket{0.35, 0.35, 0.35, 1};
 const platform::GraphicsColor kRowName{0.1, 0.1, 0.1, 1};
@@ -95,6 +97,10 @@ platform::GraphicsRect KRGraphGroupOpenRow::nameBox() const {
     return {kRowBoxLeft, top - kRowBoxHeight, std::max(0.0, width() - kRowBoxLeft - kRowBoxRight), kRowBoxHeight};
 }
 
+platform::GraphicsRect KRGraphGroupOpenRow::gearArea() const {
+    return {kRowLeft, kRowInset + 3, kRowGear, kRowGear};
+}
+
 platform::GraphicsRect KRGraphGroupOpenRow::dropBoxArea() const {
     return {kRowLeft, 0, std::max(0.0, width() - kRowLeft), height()};
 }
@@ -129,6 +135,7 @@ void KRGraphGroupOpenRow::drawRect(platform::GraphicsContext& context, const pla
         context.addEllipseInRect(blueDotArea());
         context.fillPath();
     }
+    platform::ButtonImages::draw(context, "Gear", gearArea(), false, true);
     // The field covers the name while it is typed.
     const platform::GraphicsFont::Ptr font = rowNameFont();
     if (field_ || !font) return;
@@ -153,6 +160,13 @@ void KRGraphGroupOpenRow::mouseDown(const platform::Event& event) {
     }
     if (marker_.blueDotShown() && insideRowRect(blueDotArea(), at, 3)) {
         marker_.pressedTheBlueButton();
+        return;
+    }
+    if (insideRowRect(gearArea(), at, 2)) {
+        // The group's menu below the gear, as a card's gear gives its own.
+        const platform::GraphicsRect gear = gearArea();
+        platform::Menu::popUpContextMenu(marker_.gearMenuFor(), this, kRowMenuFontSize,
+                                         convertPointToView({gear.x + gear.width / 2, gear.y - 2}, nullptr));
         return;
     }
     if (insideRowRect(nameBox(), at)) {

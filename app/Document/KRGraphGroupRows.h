@@ -4,8 +4,8 @@
 // picture with the group's graph count (a press on it opens or closes the
 // group) and the blue dot beside it when the current graph is inside the
 // group, then the group's name across the row, edited in place by a press
-// on it; a right press gives the group's menu, and graphs and groups
-// dropped on it join the group. Its width follows the name,
+// on it; its gear at the foot (or a right press anywhere) gives the
+// group's menu, and graphs and groups dropped on it join the group. Its width follows the name,
 // within bounds and never beyond the strip it stands in. The close marker's
 // row shows the bracket that ends the group.
 #include <memory>
@@ -37,6 +37,7 @@ public:
     platform::GraphicsRect toggleArea() const;
     platform::GraphicsRect blueDotArea() const;
     platform::GraphicsRect nameBox() const;
+    platform::GraphicsRect gearArea() const;
     // Where graphs and groups dragged over the row join the group (the
     // group's drop box): the row inside its bracket. Highlighted with a
     // blue frame while a drag the box allows is over it.

@@ -13,7 +13,8 @@ Graph takes it away (one card left) and Edit › Undo brings it back. A right
 press on the other card opens its menu, whose Group Graph puts a group
 around that graph: the strip shows the group's rows, drawn (its brackets,
 its graph count and name); a press on the count closes the group and
-another opens it again; a right press on the row lists the group's menu.
+another opens it again; a right press on the row, or a press on its gear,
+lists the group's menu.
 A press on the group's name opens it for typing in the row: "Second run"
 typed and Return name the group (the row widens), Escape drops what is
 typed, Edit › Undo and Redo take the name back and give it again. Ctrl+S
@@ -192,6 +193,15 @@ def group_rows_drawn_and_toggled(display, menus, grouped):
     shot(display, "09c-group-menu")
     display.key("Escape")
     display.wait_for(lambda: not (all_windows(display) - before), 10, "Escape to close the group's menu")
+    # The row's gear, at its foot, gives the same menu.
+    since = len(menus.lines())
+    row = group_row(opened, opener)
+    display.click(row["left"] + 17, STRIP[1] - 14)
+    titles = display.wait_for(lambda: menus.rows("list", since), 10, "the group's menu from its gear")
+    check(titles[:2] == ["Delete All", "Export Flagged Graphs"], f"the group's gear menu lists {titles}")
+    shot(display, "09c2-group-gear-menu")
+    display.key("Escape")
+    display.wait_for(lambda: not (all_windows(display) - before), 10, "Escape to close the gear's menu")
 
 
 def group_row(image, opener):

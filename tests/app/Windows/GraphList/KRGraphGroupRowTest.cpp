@@ -8,6 +8,7 @@
 #include "app/Windows/GraphList/KRDocumentGraphStrip.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/Menu.h"
 #include "platform/UI/ScrollView.h"
 #include "tests/app/Windows/GraphList/GraphListTestSupport.h"
 
@@ -246,4 +247,24 @@ TEST_F(GroupRowFixture, AGraphDroppedOnTheRowJoinsTheGroupAndAGroupIsNotDroppedI
     EXPECT_FALSE(group->box().drawSelection());
     EXPECT_FALSE(itself.drop({row().frame().x + row().frame().width / 2, 20}));
     EXPECT_EQ(shape(), "A [ B ] C");
+}
+
+TEST_F(GroupRowFixture, APressOnTheGearGivesTheGroupsMenuAtTheRow) {
+    makeStrip(800);
+    platform::Menu::resetForTesting();
+    const platform::GraphicsRect gear = row().gearArea();
+    EXPECT_TRUE(inside(gear, row()));
+    const platform::GraphicsPoint at =
+        row().convertPointToView({gear.x + gear.width / 2, gear.y + gear.height / 2}, nullptr);
+    row().mouseDown(platform::Event::mouse(platform::EventType::LeftMouseDown, at));
+    const platform::Menu::PopUp& shown = platform::Menu::lastPopUp();
+    ASSERT_NE(shown.menu, nullptr);
+    EXPECT_EQ(shown.view, &row());
+    std::vector<std::string> titles;
+    for (const auto& item : shown.menu->items()) titles.push_back(item->title());
+    // B, the group's only graph, is not the current graph: the settings items follow.
+    ASSERT_GE(titles.size(), 2u);
+    EXPECT_EQ(titles[0], "Delete All");
+    EXPECT_EQ(titles[1], "Export Flagged Graphs");
+    EXPECT_FALSE(row().currentlyEditingName());
 }
