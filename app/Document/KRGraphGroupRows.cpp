@@ -1,31 +1,59 @@
 #include "app/Document/KRGraphGroupRows.h"
 
 #include <algorithm>
-#include <numbers>
 
+#include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRGraphGroupOpenBox.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/ButtonImages.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
 namespace {
 
-// The disclosure picture's own size (KRGraphGroupOpen+Images.cpp) and its room above the row's foot.
-constexpr double kPictureWidth = 32, kPictureHeight = 20;
-constexpr double kInset = 4, kDot = 8, kNameSize = 11;
-const platform::GraphicsColor kBracket{0.35, 0.35, 0.35, 1};
-const platform::GraphicsColor kName{0.1, 0.1, 0.1, 1};
-const platform::GraphicsColor kUnnamed{0.5, 0.5, 0.5, 1};
-const platform::GraphicsColor kBlue{44 / 255.0, 87 / 255.0, 1, 1};
+// The disclosure picture's own size (KRGraphGroupOpen+Images.cpp).
+constexpr double kRowPictureWidth = 32, kRowPictureHeight = 20;
+// The bracket stands kRowInset in from the edge; the row's content starts at
+// kRowLeft, right of the bracket's arms.
+constexpr double kRowInset = 4, kRowLeft = 10, kRowDot = 8, kRowNameSize = 11;
+// The name box: its height, its margin inside the row and the text's inside it.
+constexpr double kRowGear = 14, kRowMenuFontSize = 11;
+constexpr double kRowBoxHeight = 19, kRowBoxLeft = kRowLeft - 3, kRowBoxRight = 3, kRowTextPad = 3;
+const platform::GraphicsColor kRowBracket{0.35, 0.35, 0.35, 1};
+const platform::GraphicsColor kRowName{0.1, 0.1, 0.1, 1};
+const platform::GraphicsColor kRowUnnamed{0.5, 0.5, 0.5, 1};
+const platform::GraphicsColor kRowBlue{44 / 255.0, 87 / 255.0, 1, 1};
+const char* const kRowEllipsis = "\u2026";
+
+platform::GraphicsFont::Ptr rowNameFont() { return platform::GraphicsFont::userFont(kRowNameSize); }
+
+double rowTextWidth(const std::string& text, const platform::GraphicsFont::Ptr& font) {
+    return font && !text.empty() ? platform::GraphicsContext::measureText(text, *font).width : 0;
+}
+
+// The text cut at a whole character, with "…" after it, to fit `room`.
+std::string rowTextCutToWidth(const std::string& text, double room, const platform::GraphicsFont::Ptr& font) {
+    if (rowTextWidth(text, font) <= room) return text;
+    std::string kept = text;
+    while (!kept.empty()) {
+        // Back to the start of the last UTF-8 character.
+        size_t end = kept.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(kept[end]) & 0xC0) == 0x80) --end;
+        kept.resize(end);
+        if (rowTextWidth(kept + kRowEllipsis, font) <= room) return kept + kRowEllipsis;
+    }
+    return rowTextWidth(kRowEllipsis, font) <= room ? kRowEllipsis : std::string();
+}
 
 // A bracket down the row, its arms towards the group's inside (`opening`: to the right).
 void drawBracket(platform::GraphicsContext& context, double width, double height, bool opening) {
-    const double x = opening ? kInset : width - kInset, arm = opening ? 6 : -6;
-    const double top = height - kInset, foot = kInset;
+    const double x = opening ? kRowInset : width - kRowInset, arm = opening ? 6 : -6;
+    const double top = height - kRowInset, foot = kRowInset;
     context.saveGState();
-    context.setStrokeColor(kBracket);
+    context.setStrokeColor(kRowBracket);
     context.setLineWidth(2);
     context.beginPath();
     context.moveTo(x + arm, top);
@@ -36,58 +64,113 @@ void drawBracket(platform::GraphicsContext& context, double width, double height
     context.restoreGState();
 }
 
+bool insideRowRect(const platform::GraphicsRect& r, platform::GraphicsPoint p, double margin = 0) {
+    return p.x >= r.x - margin && p.x <= r.x + r.width + margin && p.y >= r.y - margin &&
+           p.y <= r.y + r.height + margin;
+}
+
 }  // namespace
 
+KRGraphGroupOpenRow::~KRGraphGroupOpenRow() {
+    if (field_) field_->setDelegate(nullptr);
+}
+
+double KRGraphGroupOpenRow::widthForStrip(double stripWidth) const {
+    const double wanted = kRowBoxLeft + kRowTextPad + rowTextWidth(marker_.nameForGroup(), rowNameFont()) + kRowTextPad + kRowBoxRight;
+    const double own = std::clamp(wanted, kLeastWidth, kMostWidth);
+    return stripWidth > 0 ? std::min(own, stripWidth) : own;
+}
+
 platform::GraphicsRect KRGraphGroupOpenRow::toggleArea() const {
-    const double scale = std::min(1.0, width() / kPictureWidth);
-    return {0, height() - kInset - kPictureHeight * scale, width(), kPictureHeight * scale};
+    // Shrunk only in a row too narrow for it.
+    const double scale = std::clamp((width() - kRowLeft - kRowBoxRight) / kRowPictureWidth, 0.0, 1.0);
+    return {kRowLeft, height() - kRowInset - kRowPictureHeight * scale, kRowPictureWidth * scale, kRowPictureHeight * scale};
+}
+
+platform::GraphicsRect KRGraphGroupOpenRow::blueDotArea() const {
+    const platform::GraphicsRect toggle = toggleArea();
+    return {toggle.x + toggle.width + 4, toggle.y + (toggle.height - kRowDot) / 2, kRowDot, kRowDot};
+}
+
+platform::GraphicsRect KRGraphGroupOpenRow::nameBox() const {
+    const double top = toggleArea().y - 6;
+    return {kRowBoxLeft, top - kRowBoxHeight, std::max(0.0, width() - kRowBoxLeft - kRowBoxRight), kRowBoxHeight};
+}
+
+platform::GraphicsRect KRGraphGroupOpenRow::gearArea() const {
+    return {kRowLeft, kRowInset + 3, kRowGear, kRowGear};
+}
+
+platform::GraphicsRect KRGraphGroupOpenRow::dropBoxArea() const {
+    return {kRowLeft, 0, std::max(0.0, width() - kRowLeft), height()};
+}
+
+std::string KRGraphGroupOpenRow::nameShown() const {
+    return rowTextCutToWidth(marker_.nameForGroup(), nameBox().width - 2 * kRowTextPad, rowNameFont());
 }
 
 void KRGraphGroupOpenRow::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {
     drawBracket(context, width(), height(), true);
-    // The disclosure picture with the count, shrunk to the row's width.
+    if (marker_.box().drawSelection()) {
+        context.saveGState();
+        context.setStrokeColor(kRowBlue);
+        context.setLineWidth(2);
+        context.beginPath();
+        context.addRect({1, 1, width() - 2, height() - 2});
+        context.strokePath();
+        context.restoreGState();
+    }
     const platform::GraphicsRect toggle = toggleArea();
     if (const std::shared_ptr<VQDrawingGroup> picture = marker_.imageForButton()) {
-        const double scale = toggle.height / kPictureHeight;
+        const double scale = toggle.height / kRowPictureHeight;
         context.saveGState();
-        context.translateCTM(toggle.x + (toggle.width - kPictureWidth * scale) / 2, toggle.y);
+        context.translateCTM(toggle.x, toggle.y);
         context.scaleCTM(scale, scale);
         picture->drawIntoGraphicsContext(context, 0, true);
         context.restoreGState();
     }
-    double foot = kInset + 2;
     if (marker_.blueDotShown()) {
-        context.setFillColor(kBlue);
+        context.setFillColor(kRowBlue);
         context.beginPath();
-        context.addEllipseInRect({(width() - kDot) / 2, foot, kDot, kDot});
+        context.addEllipseInRect(blueDotArea());
         context.fillPath();
-        foot += kDot + 4;
     }
-    // The name up the row, between the dot and the picture.
-    const platform::GraphicsFont::Ptr font = platform::GraphicsFont::userFont(kNameSize);
-    const double room = toggle.y - 4 - foot;
-    if (!font || room <= 0) return;
-    const bool named = !marker_.nameEntered().empty();
+    platform::ButtonImages::draw(context, "Gear", gearArea(), false, true);
+    // The field covers the name while it is typed.
+    const platform::GraphicsFont::Ptr font = rowNameFont();
+    if (field_ || !font) return;
+    const platform::GraphicsRect box = nameBox();
+    const std::string shown = nameShown();
+    const platform::GraphicsTextExtent extent = platform::GraphicsContext::measureText(shown, *font);
     context.saveGState();
     context.beginPath();
-    context.addRect({0, foot, width(), room});
+    context.addRect(box);
     context.clip();
-    context.translateCTM(width() / 2 + kNameSize / 3, foot);
-    context.rotateCTM(std::numbers::pi / 2);
-    context.setFillColor(named ? kName : kUnnamed);
-    context.showText(marker_.nameForGroup(), *font, {0, 0});
+    context.setFillColor(marker_.nameEntered().empty() ? kRowUnnamed : kRowName);
+    context.showText(shown, *font,
+                     {box.x + kRowTextPad, box.y + (box.height - extent.ascent - extent.descent) / 2 + extent.descent});
     context.restoreGState();
 }
 
 void KRGraphGroupOpenRow::mouseDown(const platform::Event& event) {
     const platform::GraphicsPoint at = convertPointFromView(event.locationInWindow, nullptr);
-    const platform::GraphicsRect toggle = toggleArea();
-    if (at.y >= toggle.y && at.y <= toggle.y + toggle.height) {
+    if (insideRowRect(toggleArea(), at, 3)) {
         marker_.toggleButton(!marker_.isOpen());
         return;
     }
-    if (marker_.blueDotShown() && at.y < kInset + kDot + 6) {
+    if (marker_.blueDotShown() && insideRowRect(blueDotArea(), at, 3)) {
         marker_.pressedTheBlueButton();
+        return;
+    }
+    if (insideRowRect(gearArea(), at, 2)) {
+        // The group's menu below the gear, as a card's gear gives its own.
+        const platform::GraphicsRect gear = gearArea();
+        platform::Menu::popUpContextMenu(marker_.gearMenuFor(), this, kRowMenuFontSize,
+                                         convertPointToView({gear.x + gear.width / 2, gear.y - 2}, nullptr));
+        return;
+    }
+    if (insideRowRect(nameBox(), at)) {
+        startEditingName();
         return;
     }
     View::mouseDown(event);
@@ -95,6 +178,30 @@ void KRGraphGroupOpenRow::mouseDown(const platform::Event& event) {
 
 std::shared_ptr<platform::Menu> KRGraphGroupOpenRow::menuForEvent(const platform::Event&) {
     return marker_.gearMenuFor();
+}
+
+void KRGraphGroupOpenRow::startEditingName() {
+    const AmbrelDocument* document = marker_.document();
+    if (field_ || !document || document->isReadOnly()) return;
+    field_ = std::make_shared<platform::TextField>();
+    field_->setFrame(nameBox());
+    field_->setFont(rowNameFont());
+    field_->setStringValue(marker_.nameEntered());
+    field_->setDelegate(this);
+    addSubview(field_);
+    field_->beginEditing();
+    field_->selectText();
+    setNeedsDisplay();
+}
+
+void KRGraphGroupOpenRow::controlTextDidEndEditing(platform::TextField& field) {
+    if (&field != field_.get()) return;
+    retiredField_ = std::move(field_);
+    retiredField_->setDelegate(nullptr);
+    retiredField_->removeFromSuperview();
+    // The same text (Escape puts it back) renames nothing.
+    marker_.nameChanged(retiredField_->stringValue());
+    setNeedsDisplay();
 }
 
 void KRGraphGroupCloseRow::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {

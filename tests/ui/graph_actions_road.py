@@ -13,9 +13,13 @@ Graph takes it away (one card left) and Edit › Undo brings it back. A right
 press on the other card opens its menu, whose Group Graph puts a group
 around that graph: the strip shows the group's rows, drawn (its brackets,
 its graph count and name); a press on the count closes the group and
-another opens it again; a right press on the row lists the group's menu. Ctrl+S saves; the
-saved list holds the copy named "Copy" first and the group around the
-other graph. Started again on the saved file, the program shows the same
+another opens it again; a right press on the row, or a press on its gear,
+lists the group's menu.
+A press on the group's name opens it for typing in the row: "Second run"
+typed and Return name the group (the row widens), Escape drops what is
+typed, Edit › Undo and Redo take the name back and give it again. Ctrl+S
+saves; the saved list holds the copy named "Copy" first and the group
+"Second run" around the other graph. Started again on the saved file, the program shows the same
 strip.
 
     graph_actions_road.py AMBREL [SCREENSHOT_FOLDER]
@@ -24,6 +28,7 @@ Run from the source folder."""
 import os
 import plistlib
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
@@ -36,10 +41,12 @@ from strip_road import CSV, STRIP, TEMPLATE, card_ink, cards, current_card, over
 
 PROGRAM = screens.road_arguments()
 NAME = "Copy"
+GROUP = "Second run"
 
 
 def saved_list(path):
-    """The saved graph list: a graph's name ("" unnamed), "[" and "]" for a group's markers."""
+    """The saved graph list: a graph's name ("" unnamed), "[" and the
+    group's name for a group's opening marker, "]" for its closing one."""
     with open(os.path.join(path, "Content.plist"), "rb") as f:
         views = plistlib.load(f).get("Drawing Views", [])
     shape = []
@@ -49,7 +56,8 @@ def saved_list(path):
             with open(os.path.join(path, "Graphs", view["File Name"] + ".plist"), "rb") as f:
                 shape.append(plistlib.load(f).get("Name", ""))
         else:
-            shape.append({"Group Open": "[", "Group Close": "]"}.get(view.get("Type"), view.get("Type")))
+            kind = view.get("Type")
+            shape.append("[" + view.get("Name", "") if kind == "Group Open" else {"Group Close": "]"}.get(kind, kind))
     return shape
 
 
@@ -167,7 +175,7 @@ def group_rows_drawn_and_toggled(display, menus, grouped):
     closer = (second[1] + 4, STRIP[0] + 2, second[1] + 30, STRIP[1])
     check(screens.ink(grouped, opener) > 80, f"the group's opening row shows {screens.ink(grouped, opener)} dark pixels")
     check(screens.ink(grouped, closer) > 40, f"the group's closing row shows {screens.ink(grouped, closer)} dark pixels")
-    count = ((opener[0] + opener[2]) // 2, STRIP[0] + 12)
+    count = group_row(grouped, opener)["count"]
     display.click(*count)
     closed = shot_until(display, "09a-group-closed", lambda i: len(cards(i)) == 1)
     check(len(cards(closed)) == 1, f"a press on the group's count left {len(cards(closed))} cards shown, not 1")
@@ -185,6 +193,105 @@ def group_rows_drawn_and_toggled(display, menus, grouped):
     shot(display, "09c-group-menu")
     display.key("Escape")
     display.wait_for(lambda: not (all_windows(display) - before), 10, "Escape to close the group's menu")
+    # The row's gear, at its foot, gives the same menu.
+    since = len(menus.lines())
+    row = group_row(opened, opener)
+    display.click(row["left"] + 17, STRIP[1] - 14)
+    titles = display.wait_for(lambda: menus.rows("list", since), 10, "the group's menu from its gear")
+    check(titles[:2] == ["Delete All", "Export Flagged Graphs"], f"the group's gear menu lists {titles}")
+    shot(display, "09c2-group-gear-menu")
+    display.key("Escape")
+    display.wait_for(lambda: not (all_windows(display) - before), 10, "Escape to close the gear's menu")
+
+
+def group_row(image, opener):
+    """The places of the group's opening row between the two cards, from its
+    bracket (the leftmost dark column, 4 points inside the row): its count
+    picture at the top, its name below it."""
+    x0, y0, x1, y1 = opener
+    columns = (image[STRIP[0] + 10:STRIP[1] - 10, x0 - 6:x1] < 160).all(axis=2).sum(axis=0)
+    dark = [x for x, n in enumerate(columns) if n > 40]
+    check(dark, "the group's row shows no bracket")
+    left = x0 - 6 + dark[0] - 4
+    return {"left": left, "count": (left + 22, STRIP[0] + 14), "name": (left + 24, STRIP[0] + 40),
+            "label": (left + 7, STRIP[0] + 30, x1, STRIP[0] + 50)}
+
+
+def group_renamed_in_place(display, menus):
+    """A press on the group's name opens it for typing in its row; the name
+    typed and Return name the group (its row widens for it, the card after it
+    moves right); typing again and Escape keep the name; Edit › Undo takes
+    the name back (the row as it was), Edit › Redo gives it again."""
+    grouped = shot_until(display, "09d-group-unnamed", lambda i: len(cards(i)) == 2)
+    first, second = cards(grouped)
+    opener = (first[1] + 4, STRIP[0] + 2, second[0] - 4, STRIP[1])
+    row = group_row(grouped, opener)
+    display.click(*row["name"])
+    opened = shot_until(display, "09e-group-name-opened", lambda i: changed_pixels(grouped, i, row["label"]) > 60)
+    check(changed_pixels(grouped, opened, row["label"]) > 60, "a press on the group's name opened no field in its row")
+    display.type(GROUP)
+    display.key("Return")
+
+    def named(image):
+        return len(cards(image)) == 2 and cards(image)[1][0] > second[0] + 10
+    renamed = shot_until(display, "09f-group-named", named)
+    check(named(renamed), f"the row of the group named {GROUP!r} did not widen (cards {cards(renamed)})")
+    label = (row["label"][0], row["label"][1], cards(renamed)[1][0] - 6, row["label"][3])
+    check(screens.ink(renamed, label) > 60, f"the group's row shows no name ({screens.ink(renamed, label)} dark pixels)")
+
+    display.click(*row["name"])
+    shot_until(display, "09g-group-name-again", lambda i: changed_pixels(renamed, i, label) > 60)
+    display.type("Other")
+    display.key("Escape")
+    kept = shot_until(display, "09h-escaped", lambda i: changed_pixels(renamed, i, strip_box(i)) < 40)
+    check(changed_pixels(renamed, kept, strip_box(kept)) < 40, "Escape did not keep the group's name as it was")
+
+    choose_titled(display, menus, "Edit", "Undo")
+    undone = shot_until(display, "09i-name-undone", lambda i: changed_pixels(grouped, i, strip_box(i)) < 60)
+    check(changed_pixels(grouped, undone, strip_box(undone)) < 60, "Edit › Undo did not take the group's name back")
+    choose_titled(display, menus, "Edit", "Redo")
+    redone = shot_until(display, "09j-name-redone", lambda i: changed_pixels(renamed, i, strip_box(i)) < 60)
+    check(changed_pixels(renamed, redone, strip_box(redone)) < 60, "Edit › Redo did not name the group again")
+
+
+def card_dropped_on_group(display, menus):
+    """The first card dragged by real input onto the group's row: the graph
+    joins the group as its last graph (the row first in the strip, the
+    graph's card after the other's); Edit › Undo puts it back."""
+    before = shot_until(display, "09k-before-drop", lambda i: len(cards(i)) == 2)
+    first, second = cards(before)
+    row = group_row(before, (first[1] + 4, STRIP[0] + 2, second[0] - 4, STRIP[1]))
+    x, y = over(display, first)
+    to = (row["left"] + 30, STRIP[0] + 70)
+    display.xdotool("mousedown", 1)
+    steps = 16
+    for i in range(1, steps + 1):
+        display.xdotool("mousemove", "--sync", x + (to[0] - x) * i // steps, y + (to[1] - y) * i // steps)
+        time.sleep(0.05)
+    display.xdotool("mousemove", "--sync", to[0] + 3, to[1] + 2)
+    time.sleep(0.4)
+    lit = shot(display, "09l-over-group")[0]
+    display.xdotool("mouseup", 1)
+
+    def joined(image):
+        """The row first, then the other card, then the dragged one, its picture and name as before."""
+        found = cards(image)
+        if len(found) != 2 or found[0][0] < first[0] + 40:
+            return False
+        # The white of a card found a point off where it stands (its ring, a row's width in halves).
+        a, width = found[1][0], min(found[1][1] - found[1][0], first[1] - first[0]) - 8
+        top, bottom = STRIP[0] + 6, STRIP[1] - 8
+        was = before[top:bottom, first[0] + 4:first[0] + 4 + width]
+        differ = min(int((abs(image[top:bottom, a + 4 + d:a + 4 + d + width] - was) > 40).any(axis=2).sum())
+                     for d in (-2, -1, 0, 1, 2))
+        return differ < 200
+    dropped = shot_until(display, "09m-dropped-in-group", joined)
+    check(joined(dropped), f"the card dropped on the group's row did not join the group (cards {cards(dropped)})")
+    check(changed_pixels(before, lit, (row["left"], STRIP[0], second[0] - 4, STRIP[1])) > 40,
+          "the group's row did not light while the card was over it")
+    choose_titled(display, menus, "Edit", "Undo")
+    back = shot_until(display, "09n-drop-undone", lambda i: changed_pixels(before, i, strip_box(i)) < 60)
+    check(changed_pixels(before, back, strip_box(back)) < 60, "Edit › Undo did not take the graph out of the group")
 
 
 def saved_and_reopened(display, window):
@@ -192,8 +299,8 @@ def saved_and_reopened(display, window):
     path = os.path.join(display.folder, "filled.ambrl")
     saved_by_keys(display, path, (x + w // 2, y + h // 2))
     shape = saved_list(path)
-    check(len(shape) == 4 and shape[0] == NAME and shape[1] == "[" and shape[3] == "]" and shape[2] != NAME,
-          f"the saved list of graphs is {shape}, not the copy {NAME!r} and a group around the graph")
+    check(len(shape) == 4 and shape[0] == NAME and shape[1] == "[" + GROUP and shape[3] == "]" and shape[2] != NAME,
+          f"the saved list of graphs is {shape}, not the copy {NAME!r} and the group {GROUP!r} around the graph")
     before_quit = shot(display, "10-saved")[0]
     display.key("ctrl+q")
     check(display.wait_exit(20) == 0, "the program did not quit with nothing unsaved")
@@ -214,6 +321,8 @@ def graph_actions(display):
     renamed = duplicated_and_renamed(display, menus)
     undone = moved_deleted_undone(display, menus, renamed)
     group_rows_drawn_and_toggled(display, menus, grouped_from_card(display, menus, undone))
+    group_renamed_in_place(display, menus)
+    card_dropped_on_group(display, menus)
     saved_and_reopened(display, window)
     check(display.running(), "the program ended")
     faults = log_faults(display.program_log())

@@ -830,6 +830,16 @@ def alerts(tour):
     check(status == 0, f"the program did not quit with status 0 after Don't Save: {status}")
 
 
+def view_item(display, *titles):
+    """Chooses the View menu's item by its title: the first of the titles
+    (a toggle's, as the program may name it for its state) that the menu
+    lists in the frame log."""
+    rows = screens.menu_rows(frame_log(display), "View")
+    title = next((t for t in titles if t in rows), None)
+    check(title is not None, f"the View menu has none of {titles}: {rows}")
+    screens.choose(display, "View", rows.index(title), count=len(rows))
+
+
 def presenting(tour):
     """On a document of two graphs (its window, as large as a new window's
     as the document stores no size, at the corner): View ›
@@ -863,7 +873,7 @@ def presenting(tour):
     # The bubble is a grey box with light text: little of it is dark.
     tour.stop("hover-readout", "the pointer on a marker", shown, changed_box_in(away, shown, (970, 100, 1300, 370), 4),
               min_dark=40)
-    screens.choose(d, "View", 0)  # Show Hover Information, off
+    view_item(d, "Hide Hover Information", "Show Hover Information")  # off
     d.xdotool("mousemove", "--sync", 60, 300)
     d.settle(0.5)
     d.xdotool("mousemove", "--sync", 1140, 220)
@@ -871,15 +881,35 @@ def presenting(tour):
     off = tour.settled(1.5)
     check(changed_box_in(away, off, (970, 100, 1300, 370)) is None,
           "View › Show Hover Information turned off, the pointer on a marker still shows a readout")
-    screens.choose(d, "View", 0)  # on again
+    view_item(d, "Show Hover Information", "Hide Hover Information")  # on again
+    d.xdotool("mousemove", "--sync", 60, 300)
+    d.settle(0.5)
+    d.xdotool("mousemove", "--sync", 1140, 220)
+    d.xdotool("mousemove", "--sync", 1175, 185)
+    again = tour.settled(1.5)
+    check(changed_box_in(away, again, (970, 100, 1300, 370)) is not None,
+          "View › Show Hover Information turned on again, the pointer on a marker shows no readout")
     d.xdotool("mousemove", "--sync", 60, 300)
     d.settle(0.5)
     tour.closed()
-    screens.choose(d, "View", 1)  # Loupe
+    # The loupe: a magnifying glass over the graph, far more changed than the hover's bubble.
+    view_item(d, "Loupe")
     d.xdotool("mousemove", "--sync", 1140, 220)
     d.xdotool("mousemove", "--sync", 1175, 185)
-    tour.stop("loupe", "View › Loupe, the pointer on a marker", tour.settled(1.5), (0, 0, 1300, 770), min_dark=1500)
-    screens.choose(d, "View", 1)  # the loupe off again
+    magnified = tour.settled(1.5)
+    glass = screens.changed_pixels(again, magnified, (0, 24, 1300, 770))
+    check(glass > 8000, f"View › Loupe showed no loupe over the graph ({glass} pixels changed by it)")
+    tour.stop("loupe", "View › Loupe, the pointer on a marker", magnified, (0, 0, 1300, 770), min_dark=1500)
+    view_item(d, "Loupe")  # the loupe off again
+    d.xdotool("mousemove", "--sync", 60, 300)
+    d.settle(0.5)
+    d.xdotool("mousemove", "--sync", 1140, 220)
+    d.xdotool("mousemove", "--sync", 1175, 185)
+    unmagnified = tour.settled(1.5)
+    glass = screens.changed_pixels(again, unmagnified, (0, 24, 1300, 770))
+    check(glass < 8000, f"View › Loupe chosen again left a loupe over the graph ({glass} pixels changed)")
+    d.xdotool("mousemove", "--sync", 60, 300)
+    d.settle(0.5)
     d.drag(1103, 140, 1206, 250)
     d.settle(1.0)
     d.xdotool("mousemove", "--sync", 1150, 295)

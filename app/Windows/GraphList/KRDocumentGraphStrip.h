@@ -33,6 +33,8 @@ public:
 
     void updateListOfGraphs() override;
     void graphsWereReordered() override { updateListOfGraphs(); }
+    // A group's row is as wide as its name: the strip is laid out again.
+    void groupNameChanged(int64_t, const std::string&) override { updateListOfGraphs(); }
     void updateViewIfNeeded() override;
     // Every thumbnail stops (starts) drawing; a thumbnail laid out while the
     // document has the redraw stopped starts stopped.
@@ -45,6 +47,6 @@ private:
     std::shared_ptr<platform::ScrollView> scroll_;
     KRNoticeFollowing notices_{this,
                                {KRDocumentNotice::UpdateListOfGraphs, KRDocumentNotice::GraphsWereReordered,
-                                KRDocumentNotice::UpdateViewIfNeeded, KRDocumentNotice::StopThumbnailRedraw,
-                                KRDocumentNotice::StartThumbnailRedraw}};
+                                KRDocumentNotice::GroupNameChanged, KRDocumentNotice::UpdateViewIfNeeded,
+                                KRDocumentNotice::StopThumbnailRedraw, KRDocumentNotice::StartThumbnailRedraw}};
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRGraphGroupOpenBox.h"
+#include "app/Document/KRGraphGroupRows.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Windows/GraphList/KRViewOfGraph.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
@@ -39,6 +41,7 @@ void KRViewOfGraphsList::setPresentedGraphSource(std::function<KRPresentedGraph*
 // ---- layout ----
 
 void KRViewOfGraphsList::reloadFromDocument() {
+    leaveGroupBox();
     for (const auto& v : std::vector<std::shared_ptr<platform::View>>(subviews())) v->removeFromSuperview();
     backgroundColors_.clear();
     if (!document_) return;
@@ -65,10 +68,13 @@ void KRViewOfGraphsList::reloadFromDocument() {
             t->checkForUpdate();
             x += kThumbnailWidth;
         } else if (auto* open = dynamic_cast<KRGraphGroupOpen*>(entry)) {
-            open->thumbnail()->setFrame({x, 0, kMarkerWidth, kThumbnailHeight});
+            // The row is as wide as its name asks, within the visible strip.
+            const auto* row = dynamic_cast<const KRGraphGroupOpenRow*>(open->thumbnail().get());
+            const double width = row ? row->widthForStrip(superview() ? superview()->width() : 0) : kMarkerWidth;
+            open->thumbnail()->setFrame({x, 0, width, kThumbnailHeight});
             addSubview(open->thumbnail());
             openAt.push_back(x);
-            x += kMarkerWidth;
+            x += width;
             if (!open->isOpen()) {
                 // A closed group shows its opener only.
                 int depth = 1;
@@ -176,8 +182,43 @@ void KRViewOfGraphsList::clearLine() {
     drawIndex_ = -1;
 }
 
+KRGraphGroupOpen* KRViewOfGraphsList::groupBoxAt(platform::GraphicsPoint point) const {
+    for (const auto& view : subviews()) {
+        const auto* row = dynamic_cast<const KRGraphGroupOpenRow*>(view.get());
+        if (!row) continue;
+        const platform::GraphicsRect box = row->dropBoxArea();
+        const platform::GraphicsPoint p{point.x - row->frame().x, point.y - row->frame().y};
+        if (p.x >= box.x && p.x <= box.x + box.width && p.y >= box.y && p.y <= box.y + box.height)
+            return &row->marker();
+    }
+    return nullptr;
+}
+
+void KRViewOfGraphsList::leaveGroupBox() {
+    if (!boxTarget_) return;
+    boxTarget_->box().draggingExited();
+    boxTarget_->thumbnail()->setNeedsDisplay();
+    boxTarget_ = nullptr;
+}
+
+void KRViewOfGraphsList::followDrag(platform::GraphicsPoint point, const platform::View* source) {
+    KRGraphGroupOpen* group = groupBoxAt(point);
+    if (group != boxTarget_) {
+        leaveGroupBox();
+        if (group) {
+            group->box().draggingEntered(entryForView(source));
+            group->thumbnail()->setNeedsDisplay();
+            boxTarget_ = group;
+        }
+    }
+    if (boxTarget_)
+        clearLine();
+    else
+        drawDragLineForView(point.x, source);
+}
+
 unsigned KRViewOfGraphsList::draggingEntered(platform::DraggingInfo& info) {
-    drawDragLineForView(convertPointFromView(info.locationInWindow, nullptr).x, info.source);
+    followDrag(convertPointFromView(info.locationInWindow, nullptr), info.source);
     return platform::DragOperation::kGeneric;
 }
 
@@ -190,12 +231,15 @@ unsigned KRViewOfGraphsList::draggingUpdated(platform::DraggingInfo& info) {
     else if (visible.y + visible.height < height() && p.y > visible.y + visible.height - 20)
         scrolled = scrollRectToVisible({p.x, p.y + 20, 10, 10});
     if (scrolled) p = convertPointFromView(info.locationInWindow, nullptr);
-    drawDragLineForView(p.x, info.source);
+    followDrag(p, info.source);
     return (info.modifierFlags & platform::ModifierFlags::kOption) ? platform::DragOperation::kCopy
                                                                    : platform::DragOperation::kGeneric;
 }
 
-void KRViewOfGraphsList::draggingExited(platform::DraggingInfo&) { clearLine(); }
+void KRViewOfGraphsList::draggingExited(platform::DraggingInfo&) {
+    leaveGroupBox();
+    clearLine();
+}
 
 bool KRViewOfGraphsList::performDragOperation(platform::DraggingInfo& info) {
     if (!info.source || !document_) {
@@ -204,6 +248,12 @@ bool KRViewOfGraphsList::performDragOperation(platform::DraggingInfo& info) {
         return false;
     }
     const bool copy = (info.modifierFlags & platform::ModifierFlags::kOption) != 0;
+    if (KRGraphGroupOpen* group = boxTarget_) {
+        // Onto a group's row: into the group, as its last entry.
+        leaveGroupBox();
+        clearLine();
+        return !document_->isReadOnly() && group->box().performDragOperation(entryForView(info.source), copy);
+    }
     if (auto* thumbnail = dynamic_cast<KRViewOfGraph*>(info.source)) {
         if (thumbnail->documentIsReadOnly() || document_->isReadOnly()) {
             clearLine();

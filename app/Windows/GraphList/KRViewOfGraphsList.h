@@ -19,6 +19,7 @@
 class AmbrelDocument;
 class DataDocumentDrawingProtocol;
 class DataDocumentDrawing;
+class KRGraphGroupOpen;
 class KRPresentedGraph;
 class KRThumbnailQueue;
 class KRViewOfGraph;
@@ -33,6 +34,7 @@ public:
     };
     static constexpr double kThumbnailWidth = 120;
     static constexpr double kThumbnailHeight = 90;
+    // A group's close row and the add button; a group's open row is as wide as its name asks.
     static constexpr double kMarkerWidth = 24;
 
     KRViewOfGraphsList();
@@ -76,8 +78,17 @@ public:
     // or a marker's row); none for the add-graph button or a foreign view.
     DataDocumentDrawingProtocol* entryForView(const platform::View* view) const;
 
+    // The group whose row's drop box lies under the point (the strip's
+    // coordinates), and the one a drag is over now; none elsewhere.
+    KRGraphGroupOpen* groupBoxAt(platform::GraphicsPoint point) const;
+    KRGraphGroupOpen* dragOverGroup() const { return boxTarget_; }
+
 private:
     void clearLine();
+    // A drag at the point: over a group's drop box it highlights the box,
+    // elsewhere it draws the drop line.
+    void followDrag(platform::GraphicsPoint point, const platform::View* source);
+    void leaveGroupBox();
     void dropMarker(DataDocumentDrawingProtocol* marker, const platform::View* dragged, bool copy);
     // Whether a group closer may move from i to the drop position.
     bool closerMayMove(int64_t i, int64_t to) const;
@@ -85,6 +96,7 @@ private:
     AmbrelDocument* document_ = nullptr;
     int64_t drawIndex_ = -1;
     double drawLineAt_ = -1;
+    KRGraphGroupOpen* boxTarget_ = nullptr;
     std::vector<Band> backgroundColors_;
     std::shared_ptr<KRThumbnailQueue> queue_;
     std::function<KRPresentedGraph*(DataDocumentDrawing&)> presentedSource_;

@@ -1,0 +1,270 @@
+// A group's open row in the strip of graphs: its width for names of every
+// length within the strip it stands in, and its name typed in place.
+#include <gtest/gtest.h>
+
+#include "app/Document/KRGraphGroupOpenBox.h"
+#include "app/Document/KRGraphGroupRows.h"
+#include "app/Document/KRGraphListEntry.h"
+#include "app/Windows/GraphList/KRDocumentGraphStrip.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/Menu.h"
+#include "platform/UI/ScrollView.h"
+#include "tests/app/Windows/GraphList/GraphListTestSupport.h"
+
+using graphlist_test::StripFixture;
+
+namespace {
+
+struct GroupRowFixture : StripFixture {
+    // A [ B ] C in a window's strip area `stripWidth` wide.
+    void makeStrip(double stripWidth) {
+        documentStrip.reset();  // it follows the document it was made for
+        makeDocument("ABC");
+        group = doc->groupGraphs(1, 1, "G");
+        doc->undoManager()->removeAllActions();
+        area = std::make_shared<platform::View>();
+        area->setFrameSize(stripWidth, 100);
+        documentStrip = std::make_unique<KRDocumentGraphStrip>(*doc);
+        documentStrip->placeIn(*area);
+        documentStrip->updateListOfGraphs();
+    }
+    KRGraphGroupOpenRow& row() const { return dynamic_cast<KRGraphGroupOpenRow&>(*group->thumbnail()); }
+    platform::View& list() const { return documentStrip->graphsList(); }
+    // A press on the middle of the row's name box.
+    void pressOnName() {
+        const platform::GraphicsRect box = row().nameBox();
+        const platform::GraphicsPoint at =
+            row().convertPointToView({box.x + box.width / 2, box.y + box.height / 2}, nullptr);
+        row().mouseDown(platform::Event::mouse(platform::EventType::LeftMouseDown, at));
+    }
+    static double widthOf(const std::string& text) {
+        auto font = platform::GraphicsFont::userFont(11);
+        return font ? platform::GraphicsContext::measureText(text, *font).width : 0;
+    }
+
+    KRGraphGroupOpen* group = nullptr;
+    std::shared_ptr<platform::View> area;
+    std::unique_ptr<KRDocumentGraphStrip> documentStrip;
+};
+
+bool inside(const platform::GraphicsRect& inner, const platform::View& view) {
+    return inner.x >= 0 && inner.y >= 0 && inner.x + inner.width <= view.width() + 1e-9 &&
+           inner.y + inner.height <= view.height() + 1e-9;
+}
+
+std::string repeated(const std::string& piece, int times) {
+    std::string out;
+    while (times-- > 0) out += piece;
+    return out;
+}
+
+}  // namespace
+
+TEST_F(GroupRowFixture, TheRowFitsTheStripAndItsNameFitsTheRowForNamesOfEveryLength) {
+    const char* const kEllipsis = "\u2026";
+    const std::vector<std::string> names = {"", "A", "Results", repeated("W", 300),
+                                            repeated("\u03a9mega \u00fcnits ", 40)};
+    for (const double stripWidth : {800.0, 45.0}) {
+        makeStrip(stripWidth);
+        ASSERT_NE(list().superview(), nullptr);
+        for (const std::string& name : names) {
+            SCOPED_TRACE("name of " + std::to_string(name.size()) + " bytes, strip " + std::to_string(stripWidth));
+            doc->changeGroupNameFor(group, name);
+            ASSERT_EQ(group->nameEntered(), name);
+            const platform::GraphicsRect frame = row().frame();
+            EXPECT_LE(frame.width, stripWidth);
+            if (stripWidth > KRGraphGroupOpenRow::kMostWidth) {
+                EXPECT_GE(frame.width, KRGraphGroupOpenRow::kLeastWidth);
+                EXPECT_LE(frame.width, KRGraphGroupOpenRow::kMostWidth);
+            }
+            EXPECT_TRUE(inside(row().nameBox(), row()));
+            EXPECT_TRUE(inside(row().toggleArea(), row()));
+            // The name drawn stays in its box: cut with "…" at a whole character when too long.
+            const std::string shown = row().nameShown();
+            EXPECT_LE(widthOf(shown), row().nameBox().width);
+            const std::string full = group->nameForGroup();
+            if (shown != full && !shown.empty()) {
+                ASSERT_GE(shown.size(), 3u);
+                const std::string kept = shown.substr(0, shown.size() - 3);
+                EXPECT_EQ(shown.substr(kept.size()), kEllipsis);
+                EXPECT_EQ(full.compare(0, kept.size(), kept), 0) << shown;
+                EXPECT_NE(static_cast<unsigned char>(full[kept.size()]) & 0xC0, 0x80) << "cut inside a character";
+            }
+            // The graph inside the group stands right after the row.
+            const auto& views = list().subviews();
+            auto at = std::find(views.begin(), views.end(), group->thumbnail());
+            ASSERT_NE(at, views.end());
+            ASSERT_NE(at + 1, views.end());
+            EXPECT_DOUBLE_EQ((*(at + 1))->frame().x, frame.x + frame.width);
+        }
+    }
+    // In a wide strip the short names are shown whole, the unnamed group as "untitled".
+    makeStrip(800);
+    doc->changeGroupNameFor(group, "Results");
+    EXPECT_EQ(row().nameShown(), "Results");
+    const double named = row().width();
+    doc->changeGroupNameFor(group, "");
+    EXPECT_EQ(row().nameShown(), "untitled");
+    doc->changeGroupNameFor(group, repeated("W", 300));
+    EXPECT_GT(row().width(), named);
+    EXPECT_NE(row().nameShown(), group->nameForGroup());
+}
+
+TEST_F(GroupRowFixture, ThePressedNameIsTypedInPlaceReturnRenamesAsOneStepAndEscapeKeepsTheName) {
+    makeStrip(800);
+    const double before = row().width();
+    pressOnName();
+    ASSERT_TRUE(row().currentlyEditingName());
+    platform::TextField* field = row().editingField();
+    EXPECT_EQ(field->stringValue(), "G");
+    EXPECT_TRUE(field->isTextSelected());
+    EXPECT_EQ(field->superview(), &row());
+    field->typeText("Results of the second run");
+    field->performEditingCommand("insertNewline:");
+    EXPECT_FALSE(row().currentlyEditingName());
+    EXPECT_EQ(row().subviews().size(), 0u);
+    EXPECT_EQ(group->nameEntered(), "Results of the second run");
+    EXPECT_GT(row().width(), before);  // laid out again for its name
+    doc->undo();
+    EXPECT_EQ(group->nameEntered(), "G");
+    EXPECT_DOUBLE_EQ(row().width(), before);
+    EXPECT_FALSE(doc->undoManager()->canUndo());  // the rename was one step
+    doc->redo();
+    EXPECT_EQ(group->nameEntered(), "Results of the second run");
+    doc->undo();
+
+    // Escape drops the typing: no new name, nothing to undo.
+    pressOnName();
+    row().editingField()->typeText("Other");
+    row().editingField()->performEditingCommand("cancelOperation:");
+    EXPECT_FALSE(row().currentlyEditingName());
+    EXPECT_EQ(group->nameEntered(), "G");
+    EXPECT_FALSE(doc->undoManager()->canUndo());
+
+    // An empty name leaves the group unnamed, one undoable step.
+    pressOnName();
+    row().editingField()->typeText("");
+    row().editingField()->performEditingCommand("insertNewline:");
+    EXPECT_EQ(group->nameEntered(), "");
+    EXPECT_EQ(row().nameShown(), "untitled");
+    ASSERT_TRUE(doc->undoManager()->canUndo());
+    doc->undo();
+    EXPECT_EQ(group->nameEntered(), "G");
+
+    // Leaving the field (the focus elsewhere) renames as Return does.
+    pressOnName();
+    row().editingField()->typeText("Left");
+    row().editingField()->endEditing();
+    EXPECT_EQ(group->nameEntered(), "Left");
+}
+
+TEST_F(GroupRowFixture, AReadOnlyDocumentOpensNoNameForTyping) {
+    makeStrip(800);
+    doc->banChanges();
+    pressOnName();
+    EXPECT_FALSE(row().currentlyEditingName());
+    EXPECT_EQ(row().subviews().size(), 0u);
+}
+
+TEST_F(GroupRowFixture, ATypedNameIsSavedAndReadBack) {
+    makeStrip(800);
+    pressOnName();
+    row().editingField()->typeText("R\u00e9sultats \u2116 2");
+    row().editingField()->performEditingCommand("insertNewline:");
+    const std::string path = (folder / "grouped.ambrl").string();
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
+    std::unique_ptr<AmbrelDocument> back = AmbrelDocument::openDocument(path, &error);
+    ASSERT_NE(back, nullptr) << error;
+    ASSERT_EQ(document_test::graphListShape(*back), "A [ B ] C");
+    auto* read = dynamic_cast<KRGraphGroupOpen*>(back->graphNumber(1));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->nameEntered(), "R\u00e9sultats \u2116 2");
+}
+
+namespace {
+// A drag over the strip at the point (the strip's coordinates), then its drop.
+struct DragOver {
+    KRViewOfGraphsList& list;
+    platform::View* source;
+    unsigned flags = 0;
+    platform::DraggingInfo at(platform::GraphicsPoint point) const {
+        platform::DraggingInfo info;
+        info.source = source;
+        info.locationInWindow = list.convertPointToView(point, nullptr);
+        info.modifierFlags = flags;
+        return info;
+    }
+    void move(platform::GraphicsPoint point) const {
+        platform::DraggingInfo info = at(point);
+        list.draggingUpdated(info);
+    }
+    bool drop(platform::GraphicsPoint point) const {
+        platform::DraggingInfo info = at(point);
+        list.draggingEntered(info);
+        list.draggingUpdated(info);
+        return list.performDragOperation(info);
+    }
+};
+}  // namespace
+
+TEST_F(GroupRowFixture, AGraphDroppedOnTheRowJoinsTheGroupAndAGroupIsNotDroppedIntoItself) {
+    makeStrip(800);
+    KRViewOfGraphsList& strip = documentStrip->graphsList();
+    const platform::GraphicsRect frame = row().frame();
+    const platform::GraphicsPoint onRow{frame.x + frame.width / 2, frame.y + 20};
+    DragOver graphA{strip, strip.thumbnailForSerial(doc->graphAtLocation(0)->serialNumber()).get()};
+    ASSERT_NE(graphA.source, nullptr);
+
+    // Over the row: its box lights, no drop line; off it the line comes back.
+    graphA.move(onRow);
+    EXPECT_EQ(strip.dragOverGroup(), group);
+    EXPECT_TRUE(group->box().drawSelection());
+    EXPECT_LT(strip.drawLineAt(), 0);
+    graphA.move({frame.x + frame.width + 100, 20});
+    EXPECT_EQ(strip.dragOverGroup(), nullptr);
+    EXPECT_FALSE(group->box().drawSelection());
+    EXPECT_GE(strip.drawLineAt(), 0);
+
+    // Dropped: the graph becomes the group's last entry, one undoable step.
+    EXPECT_TRUE(graphA.drop(onRow));
+    EXPECT_EQ(shape(), "[ B A ] C");
+    EXPECT_FALSE(group->box().drawSelection());
+    doc->undo();
+    EXPECT_EQ(shape(), "A [ B ] C");
+
+    // With the Option key a copy joins it.
+    DragOver copyA{strip, strip.thumbnailForSerial(doc->graphAtLocation(0)->serialNumber()).get(),
+                   platform::ModifierFlags::kOption};
+    EXPECT_TRUE(copyA.drop({row().frame().x + row().frame().width / 2, 20}));
+    EXPECT_EQ(shape(), "A [ B A ] C");
+    doc->undo();
+
+    // The group's own row on its box: refused, nothing lit, nothing moved.
+    DragOver itself{strip, group->thumbnail().get()};
+    itself.move({row().frame().x + row().frame().width / 2, 20});
+    EXPECT_FALSE(group->box().drawSelection());
+    EXPECT_FALSE(itself.drop({row().frame().x + row().frame().width / 2, 20}));
+    EXPECT_EQ(shape(), "A [ B ] C");
+}
+
+TEST_F(GroupRowFixture, APressOnTheGearGivesTheGroupsMenuAtTheRow) {
+    makeStrip(800);
+    platform::Menu::resetForTesting();
+    const platform::GraphicsRect gear = row().gearArea();
+    EXPECT_TRUE(inside(gear, row()));
+    const platform::GraphicsPoint at =
+        row().convertPointToView({gear.x + gear.width / 2, gear.y + gear.height / 2}, nullptr);
+    row().mouseDown(platform::Event::mouse(platform::EventType::LeftMouseDown, at));
+    const platform::Menu::PopUp& shown = platform::Menu::lastPopUp();
+    ASSERT_NE(shown.menu, nullptr);
+    EXPECT_EQ(shown.view, &row());
+    std::vector<std::string> titles;
+    for (const auto& item : shown.menu->items()) titles.push_back(item->title());
+    // B, the group's only graph, is not the current graph: the settings items follow.
+    ASSERT_GE(titles.size(), 2u);
+    EXPECT_EQ(titles[0], "Delete All");
+    EXPECT_EQ(titles[1], "Export Flagged Graphs");
+    EXPECT_FALSE(row().currentlyEditingName());
+}
