@@ -213,6 +213,7 @@ def main():
             # The sides take turns, each on a display of its own.
             for side, (argv, name) in sides.items():
                 display = Display(1400, 900)
+                display.env.pop("AMBREL_FRAME_LOG", None)  # the tests' menu listing, not timed here
                 try:
                     times[side].append(one_run(display, argv, name, cores, folder))
                 finally:

@@ -255,8 +255,8 @@ def variables(tour, window):
     top = y + 115
     pane = (x, top + (y + h - top) // 2, x + 250, y + h)
     empty = tour.screen()
-    for row, name, how in ((9, "variable-slider", "Data › Add Slider Variable"),
-                           (10, "variable-date", "Data › Add Date Variable")):
+    for row, name, how in (("Add Slider Variable", "variable-slider", "Data › Add Slider Variable"),
+                           ("Add Date Variable", "variable-date", "Data › Add Date Variable")):
         screens.choose(d, "Data", row, d.folder, settle=0.3)
         box = None
         deadline = time.time() + 10
@@ -346,7 +346,7 @@ def export_data(tour):
     d = tour.display
     target = os.path.join(d.folder, "table-export.txt")
     before = all_windows(d)
-    screens.choose(d, "File", 7)  # New, Open, Save, Save As, Export Graph, Import Data, Import Special, Export Data
+    screens.choose(d, "File", "Export Data…")
     box = tour.new_window(before, title="^Export Data$")
     tour.stop("export-data-options", "File › Export Data…", tour.settled(1.0), box, min_dark=300)
     d.key("Return")
@@ -369,7 +369,7 @@ def json_and_search(tour):
         f.write('{\n  "tour": [1, 2, 3],\n  "name": "sample"\n}\n')
 
     def open_json():
-        screens.choose(d, "File", 1)  # Open…
+        screens.choose(d, "File", "Open…")
         d.wait_for(lambda: d.windows("^Open$"), 15, "the open panel")
         d.settle(1.0)
         d.key("ctrl+l")
@@ -381,7 +381,7 @@ def json_and_search(tour):
     panel(tour, "json-viewer", "File › Open… of a JSON file, Ctrl+W", open_json, "^JSON - tour.json$",
           close_keys=("ctrl+w",))
     panel(tour, "search-documents", "File › Search Documents…, Ctrl+W",
-          lambda: screens.choose(d, "File", 9), "^Search Documents$", close_keys=("ctrl+w",))
+          lambda: screens.choose(d, "File", "Search Documents…"), "^Search Documents$", close_keys=("ctrl+w",))
 
 
 def command_settings(tour, window):
@@ -586,7 +586,7 @@ def about(tour):
     """Help › About Ambrel: its window, closed by its OK button."""
     d = tour.display
     before = all_windows(d)
-    screens.choose(d, "Help", 1)
+    screens.choose(d, "Help", "About Ambrel")
     box = tour.new_window(before, title="About Ambrel")
     tour.stop("about", "Help › About Ambrel", tour.settled(0.8), box, min_dark=400)
     x0, y0, x1, y1 = box
@@ -610,9 +610,9 @@ def database_links_and_store(tour):
     no store here: the manager asks for a script address, the store's window
     says that there is no store; each closed by Escape."""
     d = tour.display
-    panel(tour, "database-links", "Data › Database Links…, Escape", lambda: screens.choose(d, "Data", 3),
+    panel(tour, "database-links", "Data › Database Links…, Escape", lambda: screens.choose(d, "Data", "Database Links…"),
           "^Database Links$")
-    panel(tour, "data-store", "Data › Data Store…, Escape", lambda: screens.choose(d, "Data", 4), "^Data Store$")
+    panel(tour, "data-store", "Data › Data Store…, Escape", lambda: screens.choose(d, "Data", "Data Store…"), "^Data Store$")
 
 
 def data_sheets(tour):
@@ -710,7 +710,7 @@ def data_object_and_scene(tour):
     def save_columns():
         d.click(359, 128)  # the first data column's header
         d.settle(0.8)
-        screens.choose(d, "Data", 5)  # Save Columns as Data Object…, after Data Store…
+        screens.choose(d, "Data", "Save Columns as Data Object…")
         d.wait_for(lambda: d.windows("^Save$"), 15, "the save chooser")
         d.settle(1.0)
         d.key("ctrl+a")
@@ -721,7 +721,7 @@ def data_object_and_scene(tour):
           close_keys=("ctrl+w",))
 
     def open_scene():
-        screens.choose(d, "File", 12)  # Open 3D Scene…
+        screens.choose(d, "File", "Open 3D Scene…")
         d.wait_for(lambda: d.windows("^Open 3D Scene$"), 15, "the scene's chooser")
         d.settle(1.0)
         d.key("ctrl+l")
@@ -776,7 +776,7 @@ def group_data_link(tour):
     """Data › Group Data-Store Link…: the link of the selection's column
     group; the tour's table holds none, and the window says so. Escape."""
     d = tour.display
-    panel(tour, "group-data-link", "Data › Group Data-Store Link…, Escape", lambda: screens.choose(d, "Data", 6),
+    panel(tour, "group-data-link", "Data › Group Data-Store Link…, Escape", lambda: screens.choose(d, "Data", "Group Data-Store Link…"),
           "^Data-Store Link$")
 
 
@@ -784,7 +784,7 @@ def open_recent(tour):
     """File › Open Recent: the document just opened listed first, then Clear Menu."""
     d = tour.display
     before = tour.screen()
-    screens.choose(d, "File", 13, folder=d.folder, settle=0.3)  # Open Recent, below Open 3D Scene…
+    screens.choose(d, "File", "Open Recent", folder=d.folder, settle=0.3)
     after = tour.settled(0.8)
     tour.stop("open-recent", "File › Open Recent", after, changed_box(before, after, 4))
     d.key("Escape")
@@ -960,7 +960,7 @@ def function_library_and_gallery_import(tour):
     Import File…: a new document's import chooser, cancelled by Escape, and
     the empty document closed again."""
     d = tour.display
-    panel(tour, "function-library", "Data › Function Library…, Escape", lambda: screens.choose(d, "Data", 7),
+    panel(tour, "function-library", "Data › Function Library…, Escape", lambda: screens.choose(d, "Data", "Function Library…"),
           "^Function Library$")
     d.key("ctrl+shift+n")
     gallery = d.wait_for(lambda: d.windows("^Templates$"), 20, "the template gallery")[0]
