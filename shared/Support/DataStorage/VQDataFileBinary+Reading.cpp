@@ -11,6 +11,8 @@
 #include "core/Support/QXCheckedConversion.h"
 #include "platform/Compression/TextEncoding.h"
 #include "platform/Files/AtomicFile.h"
+#include "shared/Arrays/Storage/VQArrayMemory.h"
+#include "shared/Arrays/Storage/VQArrayTraits.h"
 #include "shared/Support/Misc/Container/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -77,7 +79,7 @@ bool VQDataFileBinary::readStoredBytes(const VQDataFileBinaryEntry& e, void* int
                                        const std::string& name) {
     makeSureFileIsOpen();
     currentlyAtEnd_ = false;
-    if (theFile_ && bytes >= (64u << 20)) {
+    if (theFile_ && bytes >= kLargeRunBytes) {
         // Data still in the stream's buffer must reach the file before pread sees it.
         if (std::fflush(theFile_) == 0 && readLargeRun(::fileno(theFile_), into, bytes, int64_t(e.offsetInFile())))
             return true;
@@ -160,6 +162,37 @@ VQ_INSTANTIATE(uint8_t)
 
 namespace {
 
+// The container a long run of stored values is read into, its values'
+// memory placed to agree with their offset in the file on every disk's
+// boundary: the read from the disk then lands in it with nothing to move.
+// The ordinary container for everything else: shorter values, values
+// stored in another width (read into a buffer first), and offsets that the
+// elements' alignment rules out.
+template <class C, class T>
+std::shared_ptr<C> containerFor(const VQDataFileBinaryEntry& e) {
+    using Mutable = typename C::MutableArrayType;
+    if constexpr (std::is_constructible_v<Mutable, T*, long, long, long, VQAdoptBuffer>) {
+        constexpr uint64_t kBoundary = 4096;
+        const uint64_t count = e.elementCount(), bytes = count * sizeof(T);
+        const bool fits = VQArrayTraits<T>::limit < 0 || count <= uint64_t(VQArrayTraits<T>::limit);
+        if (fits && sizeOfKind(e.Type()) == int64_t(sizeof(T)) && bytes >= VQDataFileBinary::kLargeRunBytes &&
+            e.offsetInFile() % alignof(T) == 0) {
+            if (void* block = VQAllocatePlacedBlock(size_t(bytes), kBoundary, size_t(e.offsetInFile() % kBoundary))) {
+                std::unique_ptr<Mutable> values;
+                try {
+                    values = std::make_unique<Mutable>(static_cast<T*>(block), long(e.m()), long(e.n()), long(e.o()),
+                                                       VQAdoptBuffer{});
+                } catch (...) {
+                    VQFreeBlock(block, size_t(bytes));
+                    throw;
+                }
+                return C::createArrayWithMutableObject(*values);
+            }
+        }
+    }
+    return C::createArrayOfSizeMNO(e.m(), e.n(), e.o());
+}
+
 // The common steps of the typed container readers.
 template <class C, class T>
 std::shared_ptr<C> readContainer(VQDataFileBinary& file, const std::string& name,
@@ -168,7 +201,7 @@ std::shared_ptr<C> readContainer(VQDataFileBinary& file, const std::string& name
     auto e = entry();
     if (!e || e->isAString()) return nullptr;
     const VQNumber* cached = VQAsNumber(e->cachedEntry());
-    auto c = C::createArrayOfSizeMNO(e->m(), e->n(), e->o());
+    auto c = containerFor<C, T>(*e);
     if (!c) return nullptr;
     T* out = const_cast<T*>(static_cast<const T*>(c->rawBytes()));
     if (e->elementCount() == 1 && cached) {

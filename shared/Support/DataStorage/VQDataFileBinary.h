@@ -98,6 +98,8 @@ public:
     // the disk past the file cache unless the cache holds them or the file
     // system refuses; false when the file ends first or a read fails.
     static bool readLargeRun(int fd, void* into, uint64_t bytes, int64_t offset);
+    // Stored values of this many bytes and more are read so.
+    static constexpr uint64_t kLargeRunBytes = uint64_t(64) << 20;
 
     // Use the class operations; public for make_shared only.
     VQDataFileBinary(const std::string& path, bool allowWriting) : VQDataFile(path, allowWriting) {}

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "QXBinTestSupport.h"
+#include "shared/Arrays/Storage/VQArrayMemory.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -27,7 +28,8 @@ namespace fs = std::filesystem;
 constexpr uint64_t MB = uint64_t(1) << 20;
 // The threads take runs in pieces of 8 MB; values of 64 MB and more go that way.
 constexpr uint64_t kPiece = 8 * MB;
-constexpr uint64_t kLarge = 64 * MB;
+constexpr uint64_t kLarge = VQDataFileBinary::kLargeRunBytes;
+static_assert(kLarge == 64 * MB);
 
 // Bytes no two offsets of the file share in a short stretch.
 uint8_t byteAt(uint64_t i) { return uint8_t((i * 2654435761u) >> 13 ^ i); }
@@ -182,16 +184,28 @@ TEST_F(LargeReadTest, ColumnsOfOneFileReadBackFromTheDisk) {
         ASSERT_FALSE(f->writeHasFailed());
     }
     dropFromCache(p);
-    auto r = VQDataFile::openFileName(p);
+    auto r = std::dynamic_pointer_cast<VQDataFileBinary>(VQDataFile::openFileName(p));
     ASSERT_TRUE(r);
-    for (int c = 0; c < 6; ++c) {
-        auto back = r->readDoubleArray(names[c]);
-        ASSERT_TRUE(back) << names[c];
-        ASSERT_EQ(back->length(), counts[c]) << names[c];
-        const double* v = counts[c] ? back->constDoublePointer() : nullptr;
-        int64_t wrong = 0;
-        for (int64_t i = 0; i < counts[c]; ++i) wrong += v[i] != valueOf(c, i);
-        EXPECT_EQ(wrong, 0) << names[c];
+    {
+        // The values' memory goes back when the release closes, memory placed for the read included.
+        VQLargeBlockRelease release;
+        for (int c = 0; c < 6; ++c) {
+            auto back = r->readDoubleArray(names[c]);
+            ASSERT_TRUE(back) << names[c];
+            ASSERT_EQ(back->length(), counts[c]) << names[c];
+            const double* v = counts[c] ? back->constDoublePointer() : nullptr;
+            int64_t wrong = 0;
+            for (int64_t i = 0; i < counts[c]; ++i) wrong += v[i] != valueOf(c, i);
+            EXPECT_EQ(wrong, 0) << names[c];
+            // Long values at an offset a double may start at lie where the disk's blocks land with
+            // nothing to move ("below" and "at_the_size" here; "abov" and "more_and_odd_x" may not).
+            const uint64_t offset = r->locationOfDataFor(names[c]);
+            const auto address = reinterpret_cast<uintptr_t>(v);
+            EXPECT_EQ(address % alignof(double), 0u) << names[c];
+            if (uint64_t(counts[c]) * 8 >= kLarge && offset % 8 == 0) EXPECT_EQ(address % 4096, offset % 4096) << names[c];
+        }
+        EXPECT_EQ(r->locationOfDataFor("below") % 8, 0u);
+        EXPECT_NE(r->locationOfDataFor("abov") % 8, 0u);
     }
     // Stored as floats, read as doubles: the stored bytes come the same way, then widened.
     auto widened = r->readDoubleArray("floats");
