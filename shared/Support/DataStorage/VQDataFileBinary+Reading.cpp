@@ -166,12 +166,14 @@ namespace {
 // memory placed to agree with their offset in the file on every disk's
 // boundary: the read from the disk then lands in it with nothing to move.
 // The ordinary container for everything else: shorter values, values
-// stored in another width (read into a buffer first), and offsets that the
+// stored in another width (read into a buffer first), offsets that the
 // elements' alignment rules out.
 template <class C, class T>
 std::shared_ptr<C> containerFor(const VQDataFileBinaryEntry& e) {
     using Mutable = typename C::MutableArrayType;
-    if constexpr (std::is_constructible_v<Mutable, T*, long, long, long, VQAdoptBuffer>) {
+    // (Not for element types whose memory count reports its steps: an adopted block counts with other steps.)
+    if constexpr (std::is_constructible_v<Mutable, T*, long, long, long, VQAdoptBuffer> &&
+                  !VQArrayTraits<T>::hasThreshold) {
         constexpr uint64_t kBoundary = 4096;
         const uint64_t count = e.elementCount(), bytes = count * sizeof(T);
         const bool fits = VQArrayTraits<T>::limit < 0 || count <= uint64_t(VQArrayTraits<T>::limit);
