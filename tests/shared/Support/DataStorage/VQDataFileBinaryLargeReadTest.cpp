@@ -216,6 +216,43 @@ TEST_F(LargeReadTest, ColumnsOfOneFileReadBackFromTheDisk) {
     EXPECT_EQ(wrong, 0);
 }
 
+// A big-endian file from another writer: long values at an offset a
+// double may start at and at one it may not, swapped once read.
+TEST_F(LargeReadTest, LongValuesOfABigEndianFile) {
+    const int64_t count = int64_t(kLarge / 8) + 3;
+    auto value = [](int entry, int64_t i) { return double(i) * (entry ? -0.75 : 0.125) + entry; };
+    qxbin_test::FileBuilder b(true);
+    const std::string names[] = {"abc", "abcd"};  // values at 24 + 28 + 4 = 56, then at 56 + D + 28 + 5
+    for (int entry = 0; entry < 2; ++entry) {
+        b.entry(names[entry], 1, int32_t(count), 1, 1, {}, 8, 28 + int64_t(names[entry].size()) + 1 + count * 8);
+        const size_t at = b.bytes.size();
+        b.bytes.resize(at + size_t(count) * 8);
+        for (int64_t i = 0; i < count; ++i) {
+            uint64_t bits;
+            const double v = value(entry, i);
+            std::memcpy(&bits, &v, 8);
+            bits = __builtin_bswap64(bits);
+            std::memcpy(b.bytes.data() + at + size_t(i) * 8, &bits, 8);
+        }
+    }
+    const std::string p = (dir / "big_endian.qxbin").string();
+    qxbin_test::writeFile(p, b.bytes);
+    dropFromCache(p);
+    auto r = std::dynamic_pointer_cast<VQDataFileBinary>(VQDataFile::openFileName(p));
+    ASSERT_TRUE(r && r->needToSwap());
+    EXPECT_EQ(r->locationOfDataFor("abc"), 56u);
+    EXPECT_EQ(r->locationOfDataFor("abcd") % 8, 1u);
+    for (int entry = 0; entry < 2; ++entry) {
+        auto back = r->readDoubleArray(names[entry]);
+        ASSERT_TRUE(back) << names[entry];
+        ASSERT_EQ(back->length(), count);
+        const double* v = back->constDoublePointer();
+        int64_t wrong = 0;
+        for (int64_t i = 0; i < count; ++i) wrong += v[i] != value(entry, i);
+        EXPECT_EQ(wrong, 0) << names[entry];
+    }
+}
+
 // A file cut short after its table was read: the values are not there,
 // and the read says so instead of handing back what it did not read.
 TEST_F(LargeReadTest, FileCutShortUnderTheReaderReportsTheFailedRead) {
