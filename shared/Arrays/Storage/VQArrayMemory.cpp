@@ -1,7 +1,9 @@
 #include "shared/Arrays/Storage/VQArrayMemory.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -60,7 +62,55 @@ void givePagesBack(const std::vector<std::pair<void*, size_t>>& blocks) {
 #endif
 }
 
+// The blocks VQAllocatePlacedBlock handed out, by the address given, with
+// the address to free; how many there are, so that frees need not look
+// while there are none.
+struct PlacedBlocks {
+    std::mutex lock;
+    std::atomic<size_t> count{0};
+    std::unordered_map<void*, void*> start;
+};
+PlacedBlocks& placedBlocks() {
+    static PlacedBlocks* placed = new PlacedBlocks;  // lives for the whole program, as the blocks may
+    return *placed;
+}
+
+// Frees a block now: a placed one from where its allocation began.
+void freeNow(void* block, size_t bytes) {
+    PlacedBlocks& placed = placedBlocks();
+    if (bytes >= VQLargeBlockRelease::kLargeBlock && placed.count.load(std::memory_order_acquire) > 0) {
+        std::lock_guard<std::mutex> guard(placed.lock);
+        auto it = placed.start.find(block);
+        if (it != placed.start.end()) {
+            block = it->second;
+            placed.start.erase(it);
+            placed.count.fetch_sub(1, std::memory_order_release);
+        }
+    }
+    ::operator delete[](block);
+}
+
 }  // namespace
+
+void* VQAllocatePlacedBlock(size_t bytes, size_t alignment, size_t remainder) {
+    if (bytes < VQLargeBlockRelease::kLargeBlock || alignment == 0 || (alignment & (alignment - 1)) != 0 ||
+        alignment > 4096 || remainder >= alignment || bytes > SIZE_MAX - alignment)
+        return nullptr;
+    void* start = ::operator new[](bytes + alignment, std::nothrow);
+    if (!start) return nullptr;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(start);
+    void* block = reinterpret_cast<void*>(at + ((remainder - at) & (alignment - 1)));
+    PlacedBlocks& placed = placedBlocks();
+    try {
+        std::lock_guard<std::mutex> guard(placed.lock);
+        placed.start.emplace(block, start);
+        placed.count.fetch_add(1, std::memory_order_release);
+    } catch (...) {
+        ::operator delete[](start);
+        return nullptr;
+    }
+    return block;
+}
 
 void VQFreeBlock(void* block, size_t bytes) {
     if (!block) return;
@@ -72,7 +122,7 @@ void VQFreeBlock(void* block, size_t bytes) {
             return;
         }
     }
-    ::operator delete[](block);
+    freeNow(block, bytes);
 }
 
 VQLargeBlockRelease::VQLargeBlockRelease() {
@@ -94,7 +144,7 @@ VQLargeBlockRelease::~VQLargeBlockRelease() {
         givePagesBack(blocks);
     } catch (...) {
     }
-    for (const auto& block : blocks) ::operator delete[](block.first);
+    for (const auto& block : blocks) freeNow(block.first, block.second);
 }
 
 size_t VQLargeBlockRelease::heldBack() {

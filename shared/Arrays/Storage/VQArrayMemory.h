@@ -23,6 +23,15 @@ void VQAdviseOrdinaryPages(void* block, size_t bytes);
 // megabytes is held back instead and freed when the last one closes.
 void VQFreeBlock(void* block, size_t bytes);
 
+// A block of `bytes` (at least VQLargeBlockRelease::kLargeBlock) for plain
+// values whose address lies `remainder` bytes past a multiple of
+// `alignment` (a power of two up to a page, above `remainder`): for values
+// a read brings straight from the disk, which lands on the disk's boundary
+// counted from the file's offset. Adopted by an array (VQAdoptBuffer) and
+// freed by VQFreeBlock like any block; none when memory runs out or the
+// request is not one of these.
+void* VQAllocatePlacedBlock(size_t bytes, size_t alignment, size_t remainder);
+
 // Gathers the large blocks freed while it is open; when the last one
 // closes, their pages are given back to the system on every processor at
 // once, and the blocks freed then. Handing hundreds of megabytes of pages

@@ -1,24 +1,18 @@
 // Reading values from a binary data file: one seek and one read per value,
 // converted to the machine's byte order and to the element type asked for.
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <type_traits>
 
 #include "core/Support/QXCheckedConversion.h"
 #include "platform/Compression/TextEncoding.h"
 #include "platform/Files/AtomicFile.h"
-#include "platform/Files/DirectIO.h"
-#include "platform/Threads/Thread.h"
 #include "shared/Arrays/Storage/VQArrayMemory.h"
+#include "shared/Arrays/Storage/VQArrayTraits.h"
 #include "shared/Support/Misc/Container/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -81,73 +75,13 @@ std::string lastComponent(const std::string& path) { return std::filesystem::pat
 
 }  // namespace
 
-namespace {
-
-// Reads [offset, offset + bytes) of a descriptor with pread, looping over short reads.
-bool preadFully(int fd, uint8_t* into, uint64_t bytes, int64_t offset) {
-    while (bytes > 0) {
-        ssize_t got = ::pread(fd, into, size_t(std::min<uint64_t>(bytes, 1u << 30)), off_t(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        into += got;
-        bytes -= uint64_t(got);
-        offset += got;
-    }
-    return true;
-}
-
-// Large values are read by a few threads side by side: the copy out of the
-// page cache (and the first touch of the new container's memory) then runs
-// on several cores instead of one. The memory read into is fresh: it is
-// faulted in as ordinary pages, which the read gets far faster than huge
-// ones. Bytes the file cache does not hold come from the disk straight
-// (a save drops a long run from the cache once it is on the disk), not
-// through new pages of the cache.
-bool readShare(int fd, uint8_t* into, uint64_t bytes, int64_t offset) {
-    return platform::readDirectly(fd, into, int64_t(bytes), offset) || preadFully(fd, into, bytes, offset);
-}
-
-// Four threads however many processors the process may use: a read from
-// the disk waits on it more than it computes, and four reads in flight keep
-// it busier (800 MB read back on two processors in 290 ms against 359 with
-// two threads, medians of four fresh runs).
-bool readLarge(int fd, void* into, uint64_t bytes, int64_t offset) {
-    constexpr uint64_t kPiece = 16u << 20;
-    VQAdviseOrdinaryPages(into, size_t(bytes));
-    const unsigned threads = unsigned(std::min<uint64_t>(4u, bytes / kPiece));
-    if (threads < 2) return readShare(fd, static_cast<uint8_t*>(into), bytes, offset);
-    const uint64_t share = (bytes / threads + 4095) & ~uint64_t(4095);
-    std::atomic<bool> ok{true};
-    auto piece = [&](unsigned t) {
-        const uint64_t from = t * share;
-        if (from >= bytes) return;
-        if (!readShare(fd, static_cast<uint8_t*>(into) + from, std::min(share, bytes - from), offset + int64_t(from)))
-            ok = false;
-    };
-    std::vector<std::thread> workers;
-    unsigned t = 1;
-    for (; t < threads; ++t) {
-        try {
-            workers.push_back(platform::Thread::start([&piece, t] { piece(t); }));
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: the pieces left are read here
-        }
-    }
-    piece(0);
-    for (; t < threads; ++t) piece(t);
-    for (auto& w : workers) w.join();
-    return ok;
-}
-
-}  // namespace
-
 bool VQDataFileBinary::readStoredBytes(const VQDataFileBinaryEntry& e, void* into, uint64_t bytes,
                                        const std::string& name) {
     makeSureFileIsOpen();
     currentlyAtEnd_ = false;
-    if (theFile_ && bytes >= (64u << 20)) {
+    if (theFile_ && bytes >= kLargeRunBytes) {
         // Data still in the stream's buffer must reach the file before pread sees it.
-        if (std::fflush(theFile_) == 0 && readLarge(::fileno(theFile_), into, bytes, int64_t(e.offsetInFile())))
+        if (std::fflush(theFile_) == 0 && readLargeRun(::fileno(theFile_), into, bytes, int64_t(e.offsetInFile())))
             return true;
     } else if (theFile_ && seekTo(theFile_, int64_t(e.offsetInFile())) &&
                readExactly(theFile_, into, int64_t(bytes))) {
@@ -228,6 +162,39 @@ VQ_INSTANTIATE(uint8_t)
 
 namespace {
 
+// The container a long run of stored values is read into, its values'
+// memory placed to agree with their offset in the file on every disk's
+// boundary: the read from the disk then lands in it with nothing to move.
+// The ordinary container for everything else: shorter values, values
+// stored in another width (read into a buffer first), offsets that the
+// elements' alignment rules out.
+template <class C, class T>
+std::shared_ptr<C> containerFor(const VQDataFileBinaryEntry& e) {
+    using Mutable = typename C::MutableArrayType;
+    // (Not for element types whose memory count reports its steps: an adopted block counts with other steps.)
+    if constexpr (std::is_constructible_v<Mutable, T*, long, long, long, VQAdoptBuffer> &&
+                  !VQArrayTraits<T>::hasThreshold) {
+        constexpr uint64_t kBoundary = 4096;
+        const uint64_t count = e.elementCount(), bytes = count * sizeof(T);
+        const bool fits = VQArrayTraits<T>::limit < 0 || count <= uint64_t(VQArrayTraits<T>::limit);
+        if (fits && sizeOfKind(e.Type()) == int64_t(sizeof(T)) && bytes >= VQDataFileBinary::kLargeRunBytes &&
+            e.offsetInFile() % alignof(T) == 0) {
+            if (void* block = VQAllocatePlacedBlock(size_t(bytes), kBoundary, size_t(e.offsetInFile() % kBoundary))) {
+                std::unique_ptr<Mutable> values;
+                try {
+                    values = std::make_unique<Mutable>(static_cast<T*>(block), long(e.m()), long(e.n()), long(e.o()),
+                                                       VQAdoptBuffer{});
+                } catch (...) {
+                    VQFreeBlock(block, size_t(bytes));
+                    throw;
+                }
+                return C::createArrayWithMutableObject(*values);
+            }
+        }
+    }
+    return C::createArrayOfSizeMNO(e.m(), e.n(), e.o());
+}
+
 // The common steps of the typed container readers.
 template <class C, class T>
 std::shared_ptr<C> readContainer(VQDataFileBinary& file, const std::string& name,
@@ -236,7 +203,7 @@ std::shared_ptr<C> readContainer(VQDataFileBinary& file, const std::string& name
     auto e = entry();
     if (!e || e->isAString()) return nullptr;
     const VQNumber* cached = VQAsNumber(e->cachedEntry());
-    auto c = C::createArrayOfSizeMNO(e->m(), e->n(), e->o());
+    auto c = containerFor<C, T>(*e);
     if (!c) return nullptr;
     T* out = const_cast<T*>(static_cast<const T*>(c->rawBytes()));
     if (e->elementCount() == 1 && cached) {

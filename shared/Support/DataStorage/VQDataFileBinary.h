@@ -93,6 +93,13 @@ public:
     uint64_t locationOfDataFor(const std::string& name);
     bool savedAsFloat(const std::string& name);
     bool streamDataIntoFile(const std::string& name, const std::string& destination);
+    // Reads `bytes` bytes at `offset` of the open descriptor `fd` straight
+    // into `into` (a long run: tens of megabytes), by several threads, from
+    // the disk past the file cache unless the cache holds them or the file
+    // system refuses; false when the file ends first or a read fails.
+    static bool readLargeRun(int fd, void* into, uint64_t bytes, int64_t offset);
+    // Stored values of this many bytes and more are read so.
+    static constexpr uint64_t kLargeRunBytes = uint64_t(64) << 20;
 
     // Use the class operations; public for make_shared only.
     VQDataFileBinary(const std::string& path, bool allowWriting) : VQDataFile(path, allowWriting) {}
