@@ -117,6 +117,10 @@ bool KRDataColumnSpecified::cellsAreDataIn(const platform::PropertyList& descrip
     return data && data->isBoolean() && data->asBool();
 }
 
+void KRDataColumnSpecified::writeCellsAreData(platform::PropertyList& description, bool cellsAreData) {
+    if (cellsAreData) description.set(kCellsAreData, platform::PropertyList::boolean(true));
+}
+
 void KRDataColumnSpecified::setFromPropertyList(const platform::PropertyList& list) {
     AmbrelColumn::setFromPropertyList(list);
     setCellsAreData(cellsAreDataIn(list));
@@ -127,8 +131,7 @@ void KRDataColumnSpecified::setFromPropertyList(const platform::PropertyList& li
 
 platform::PropertyList KRDataColumnSpecified::propertyListDescription(const KRSaveInfo* info) {
     platform::PropertyList p = AmbrelColumn::propertyListDescription(info);
-    // Only where set: a list without the key is a column that reads formulas.
-    if (cellsAreData_) p.set(kCellsAreData, platform::PropertyList::boolean(true));
+    writeCellsAreData(p, cellsAreData_);
     return p;
 }
 

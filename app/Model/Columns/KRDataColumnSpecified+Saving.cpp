@@ -20,12 +20,15 @@ namespace fs = std::filesystem;
 
 bool KRDataColumnSpecified::addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) {
     makeSureUTF8Exists();
+    writeCellsAreData(content, cellsAreData_);
     return addUTF8IntoBinaryContent(utf8ByteStream_, "Number_", info, content);
 }
 
 void KRDataColumnSpecified::setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file) {
     AmbrelColumn::setFromPropertyListDataFile(list, file);
     if (const platform::PropertyList* old = list.get("Format"); old && old->isDictionary()) setFormat(*old);
+    // Before the cells: they are read once, as data or as formulas.
+    setCellsAreData(cellsAreDataIn(list));
     const platform::PropertyList* name = list.get("utf8");
     Bytes stream = name && name->isString() ? file.readCharacterArray(name->asString()) : nullptr;
     if (stream) {

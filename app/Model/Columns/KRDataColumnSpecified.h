@@ -78,6 +78,9 @@ public:
                                                                      bool cellsAreData = false);
     // Whether a saved column's description says its cells are data.
     static bool cellsAreDataIn(const platform::PropertyList& description);
+    // Writes the setting into a description, only where set: a description
+    // without it is a column that reads formulas.
+    static void writeCellsAreData(platform::PropertyList& description, bool cellsAreData);
 
     void createForCommandLine() override;
     void finishConnections() override;

@@ -82,12 +82,12 @@ TEST_F(ColumnKindsSave, EveryKindComesBackWithItsRowsFromBothForms) {
 }
 
 // A number column whose cells are data (an import's) comes back so from a
-// package, its texts kept in the package's contents or in a file of their
-// own: a cell that reads as a formula elsewhere has no value, while the same
+// single file and from a package, its texts kept in the package's contents
+// or in a file of their own: a cell that reads as a formula elsewhere has no value, while the same
 // texts in a column of formulas are evaluated.
 TEST_F(ColumnKindsSave, CellsSavedAsDataComeBackAsData) {
     for (int64_t rows : {int64_t(12), int64_t(12000)}) {
-        for (const char* file : {"data.ambrl"}) {
+        for (const char* file : {"data.ambrls", "data.ambrl"}) {
             SCOPED_TRACE(std::string(file) + " with " + std::to_string(rows) + " rows");
             auto doc = AmbrelDocument::makeEmpty(false);
             std::vector<std::string> texts = series(rows, "");
