@@ -94,13 +94,7 @@ bool KRBarsCommand::rebuildNeeded(bool xLinear, bool yLinear) {
            xLinear != xIsLinear_ || yLinear != yIsLinear_;
 }
 
-void KRBarsCommand::explainMissingValues() {
-    if (!value_->selectedColumn()) setErrorExplanation(std::string("Choose the column of the bars' values in \"Values\""));
-}
-
 void KRBarsCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
-    // Nothing is drawn before the values are chosen: the row says what is missing.
-    explainMissingValues();
     // A Width choice that names no column (yet): keep what there is.
     if (barType() % 10 == 1 && !widthColumn_->nothingSelected() && !widthColumn_->selectedColumn()) return;
     if (!rebuildNeeded(xLinear, yLinear)) {
@@ -134,7 +128,8 @@ void KRBarsCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
 void KRBarsCommand::readRows() {
     setErrorExplanation(std::nullopt);
     KRColumnLink* values = value_->selectedColumn();
-    if (!values) return explainMissingValues();
+    // Nothing is drawn before the values are chosen (the table of needed inputs says so).
+    if (!values) return;
     // Without a position the bars stand at the row numbers.
     KRColumnLink* location = location_->selectedColumn();
     if (!location) location = rowNumberColumn();
