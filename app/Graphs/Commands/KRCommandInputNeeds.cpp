@@ -5,8 +5,8 @@
 
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
-#include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
 #include "app/Settings/InputControllers/KRFunctionInputController.h"
+#include "app/Settings/InputControllers/KRTextFieldInputController.h"
 
 namespace {
 
@@ -22,17 +22,19 @@ const std::map<std::string, std::vector<KRInputNeed>>& needs() {
         {"Histogram", {column("Data")}},
         {"Pie", {column("Values")}},
         {"Function", {{{"Function"}, "a formula for Function"}}},
-        {"Lines", {column("Values")}},
+        {"Lines", {{{"Values", "Number List"}, "a column for Values or numbers for Number List"}}},
         {"Bars", {column("Values")}},
         {"Simple Bars", {{{kRowColumns}, "a column for Values"}}},
         {"Box", {column("Values")}},
         {"Stock", {column("Date"), column("Low Value"), column("High Value")}},
-        {"Analysis", {{{"Rows", "Columns", "Values"}, "a column for Rows, Columns or Values"}}},
-        {"Color Ramp Legend", {{{"Drawing Command"}, "a scalar field for Drawing Command"}}},
         // The field's values; its grid comes from the layout chosen.
         {"Scalar Field", {column("Value")}},
-        // Each point of a connection is a column or a typed value.
+        // Each point of a connection is a column or a typed value; a ramp
+        // legend draws its ramp before it is given a field.
         {"Connection", {}},
+        {"Color Ramp Legend", {}},
+        // A pivot counts, groups and sums in many ways: what it lacks it says itself.
+        {"Analysis", {}},
         {"Zoom", {}},
         {"Freehand", {}},
         {"Label", {}},
@@ -50,6 +52,8 @@ const std::map<std::string, std::vector<KRInputNeed>>& needs() {
     return table;
 }
 
+bool blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
 bool given(const DataDrawingCommand& command, const std::string& setting) {
     if (setting == kRowColumns) {
         const std::vector<KRColumnSelectorController*> rows = command.rowColumnSelectors();
@@ -59,9 +63,8 @@ bool given(const DataDrawingCommand& command, const std::string& setting) {
     }
     KRInputController* input = command.objectWithName(setting);
     if (auto* selector = dynamic_cast<KRColumnSelectorController*>(input)) return selector->selectedColumn() != nullptr;
-    if (auto* drawn = dynamic_cast<KRDrawingCommandSelector*>(input)) return drawn->selectedCommand() != nullptr;
-    if (auto* formula = dynamic_cast<KRFunctionInputController*>(input))
-        return formula->stringInField().find_first_not_of(" \t\n") != std::string::npos;
+    if (auto* formula = dynamic_cast<KRFunctionInputController*>(input)) return !blank(formula->stringInField());
+    if (auto* text = dynamic_cast<KRTextFieldInputController*>(input)) return !blank(text->currentString());
     // A setting the kind does not have cannot be asked for.
     return true;
 }

@@ -10,7 +10,6 @@
 #include "app/Foundation/Views/KRExportFormats.h"
 #include "app/Foundation/Views/KRExportSize.h"
 #include "app/Foundation/Views/KRGraphExporter.h"
-#include "app/Graphs/Commands/KRCommandInputNeeds.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
@@ -141,42 +140,10 @@ bool KRBatchExportCurrentGraph(AmbrelDocument& document, const std::string& path
     return fail("the file could not be written" + (why.empty() ? std::string() : ": " + why));
 }
 
-namespace {
-// The commands that lack an input their kind needs, and so draw nothing
-// ("the Bars command: Choose a column for Values"), and whether any command
-// of a kind with needs has them all (the graph then shows data).
-struct UnsetCommands {
-    std::vector<std::string> lines;
-    bool otherDataDrawn = false;
-};
-
-UnsetCommands unsetCommandsOf(const DataDocumentDrawing& graph) {
-    UnsetCommands unset;
-    for (const auto& command : graph.commandList()) {
-        if (!command) continue;
-        if (const std::optional<std::string> missing = KRMissingInputOf(*command))
-            unset.lines.push_back(command->describedForMessages() + ": " + *missing + ", so it draws nothing");
-        else if (!KRInputNeedsOfKind(command->type()).empty())
-            unset.otherDataDrawn = true;
-    }
-    return unset;
-}
-}  // namespace
-
-std::vector<std::string> KRBatchNotesOfCurrentGraph(AmbrelDocument& document) {
-    DataDocumentDrawing* graph = document.currentGraph();
-    if (!graph) return {};
-    UnsetCommands unset = unsetCommandsOf(*graph);
-    return unset.otherDataDrawn ? std::move(unset.lines) : std::vector<std::string>{};
-}
-
 std::vector<std::string> KRBatchProblemsOfCurrentGraph(AmbrelDocument& document) {
     std::vector<std::string> problems;
     DataDocumentDrawing* graph = document.currentGraph();
     if (!graph) return problems;
-    // Commands without their inputs fail the job when the graph shows no data at all.
-    if (UnsetCommands unset = unsetCommandsOf(*graph); !unset.otherDataDrawn)
-        problems.insert(problems.end(), unset.lines.begin(), unset.lines.end());
     for (const auto& command : graph->commandList()) {
         if (!command) continue;
         const std::string which = command->describedForMessages();

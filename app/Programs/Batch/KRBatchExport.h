@@ -54,8 +54,4 @@ bool KRBatchExportCurrentGraph(AmbrelDocument& document, const std::string& path
 // command that said so, naming the command ("the lines command "L": too
 // many lines"), and per setting whose stored column is not in the table;
 // none when every command drew all it was asked.
-// A command that lacks an input its kind needs draws nothing: that is one
-// of these problems when no command of the graph draws data; beside
-// commands that do, it is one of the notes below, said without failing.
 std::vector<std::string> KRBatchProblemsOfCurrentGraph(AmbrelDocument& document);
-std::vector<std::string> KRBatchNotesOfCurrentGraph(AmbrelDocument& document);

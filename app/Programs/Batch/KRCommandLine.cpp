@@ -72,9 +72,6 @@ std::string graphLabel(AmbrelDocument& document, std::optional<int> number, cons
 // Says why the current graph came out empty or not whole; false when it did.
 bool reportProblems(AmbrelDocument& document, std::optional<int> number, const KRCommandLineArguments& job,
                     std::ostream& out) {
-    const std::vector<std::string> notes = KRBatchNotesOfCurrentGraph(document);
-    if (!notes.empty()) out << "ambrl: " << graphLabel(document, number, job) << " has commands that draw nothing:\n";
-    for (const auto& note : notes) out << "ambrl:     " << note << "\n";
     const std::vector<std::string> problems = KRBatchProblemsOfCurrentGraph(document);
     if (problems.empty()) return false;
     out << "ambrl: " << graphLabel(document, number, job) << " was not drawn whole:\n";

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Bars/KRBarsCommand.h"
+#include "app/Graphs/Commands/KRCommandInputNeeds.h"
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -94,7 +95,13 @@ bool KRBarsCommand::rebuildNeeded(bool xLinear, bool yLinear) {
            xLinear != xIsLinear_ || yLinear != yIsLinear_;
 }
 
+void KRBarsCommand::explainMissingValues() {
+    if (!value_->selectedColumn()) setErrorExplanation(KRMissingInputOf(*this));
+}
+
 void KRBarsCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
+    // Nothing is drawn before the values are chosen: the row says what is missing.
+    explainMissingValues();
     // A Width choice that names no column (yet): keep what there is.
     if (barType() % 10 == 1 && !widthColumn_->nothingSelected() && !widthColumn_->selectedColumn()) return;
     if (!rebuildNeeded(xLinear, yLinear)) {
@@ -128,8 +135,7 @@ void KRBarsCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
 void KRBarsCommand::readRows() {
     setErrorExplanation(std::nullopt);
     KRColumnLink* values = value_->selectedColumn();
-    // Nothing is drawn before the values are chosen (the table of needed inputs says so).
-    if (!values) return;
+    if (!values) return explainMissingValues();
     // Without a position the bars stand at the row numbers.
     KRColumnLink* location = location_->selectedColumn();
     if (!location) location = rowNumberColumn();

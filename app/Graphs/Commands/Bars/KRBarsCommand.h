@@ -238,6 +238,9 @@ private:
     // +Cache.cpp
     KRBarsArray arrayOf(KRColumnLink* column, int64_t rows) const;
     KRColumnLink* rowNumberColumn() const;
+    // Without a values column the row's dot says to choose one (as the
+    // kinds' table of needed inputs words it), and a batch job fails.
+    void explainMissingValues();
     bool rebuildNeeded(bool xLinear, bool yLinear);
     void readRows();
     // Why a number setting the bars use cannot be read (its value then stands

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Graphs/Commands/KRCommandInputNeeds.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
@@ -161,6 +162,13 @@ std::optional<std::string> KRSimpleBarsCommand::noBarsExplanation(const std::vec
                                             "\" has a finite number" + (masked ? " inside its mask" : "")) +
                               ", so its bars are left out");
     }
+    // A text column named the categories (taken alone from the table's
+    // selection) but no bar row names a column: the bars have their names and
+    // nothing to draw.
+    const KRColumnLink* categories = categoryColumn_->selectedColumn();
+    if (categories && categories->isStringColumn() &&
+        std::none_of(all.begin(), all.end(), [](const RowPtr& row) { return row->column().selectedColumn(); }))
+        return KRMissingInputOf(*this);
     if (longest <= 0) return std::nullopt;
     if (!valueRange_.couldBeFound && !valueRangeLogarithmic_.couldBeFound)
         return KRNoNumbersExplanation(longest, columns, masked ? "inside its mask" : "");

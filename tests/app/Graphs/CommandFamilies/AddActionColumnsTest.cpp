@@ -258,19 +258,19 @@ TEST_F(AddActionColumns, EveryKindOfTheMenuTakesTheChosenColumnsOrSaysWhatItNeed
         {"Plots", {values, {{"row 0", "od600_wt"}}, none}},
         {"Pie", {values, {{"Name", "strain"}, {"Values", "od600_wt"}}, none}},
         {"Box", {values, {{"Values", "od600_wt"}, {"Locations", "strain"}}, none}},
-        {"Pivot", {"Choose a column for Rows, Columns or Values", {{"Rows", "strain"}, {"Values", "od600_wt"}}, none}},
+        {"Pivot", {none, {{"Rows", "strain"}, {"Values", "od600_wt"}}, none}},
         // Kinds of one column of numbers pass over the text column.
         {"Histogram", {"Choose a column for Data", {{"Data", "od600_wt"}}, none}},
-        {"Lines", {values, {{"Values", "od600_wt"}}, none}},
+        // Lines start at the numbers of their typed list.
+        {"Lines", {none, {{"Values", "od600_wt"}}, none}},
         // Kinds that take no columns from a selection.
         {"Stock", {"Choose a column for Date", {}, "Choose a column for Date"}},
         {"Scalar", {"Choose a column for Value", {}, "Choose a column for Value"}},
         {"Function", {"Choose a formula for Function", {}, "Choose a formula for Function"}},
-        {"Ramp Legend", {"Choose a scalar field for Drawing Command", {}, "Choose a scalar field for Drawing Command"}},
         // Kinds that draw without a chosen input.
         {"Group", {}}, {"Magnify", {}}, {"Freehand", {}}, {"Label", {}}, {"Bracket", {}}, {"Range", {}},
         {"Region", {}}, {"Text", {}}, {"Connect", {}}, {"Graphic", {}}, {"Legend", {}}, {"Legend+", {}},
-        {"Axis", {}}, {"Note", {}},
+        {"Axis", {}}, {"Note", {}}, {"Ramp Legend", {}},
     };
     enum class Chosen { Nothing, InTheTable, InTheColumnList };
     const std::vector<KRToolbarItem> menu = KRDocumentToolbar::addCommandItems(true);
@@ -320,7 +320,7 @@ TEST_F(AddActionColumns, TheColumnListKeepsWhatTheNewCommandLeft) {
     ASSERT_TRUE(histogram);
     EXPECT_EQ(columnsOf(*histogram)["Data"], "od600_wt");
     std::vector<std::string> listed;
-    for (AmbrelColumn* c : doc->dataTable().selectedInColumnList()) listed.push_back(c->name());
+    for (AmbrelColumn* c : doc->dataTable().selectedInColumnList()) listed.push_back(c->name().value_or("?"));
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, (std::vector<std::string>{"od600_mut", "strain"}));
     EXPECT_TRUE(doc->dataTable().selectedColumnNumbers().empty());

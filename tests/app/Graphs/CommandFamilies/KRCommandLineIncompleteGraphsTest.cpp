@@ -131,30 +131,6 @@ TEST_F(IncompleteGraphs, EachReasonIsSaidAndFailsTheJobWhileThePictureIsWritten)
     }
 }
 
-// A command whose kind needs a column that the template leaves unset draws
-// nothing: the job says so and still succeeds while another command draws
-// the graph's data, and fails when the graph then shows no data at all.
-TEST_F(IncompleteGraphs, ACommandWithoutItsColumnFailsTheJobOnlyWhenNoDataIsDrawn) {
-    const std::string unset = "ambrl:     the Histogram command: Choose a column for Data, so it draws nothing\n";
-    struct Case {
-        std::vector<std::string> kinds;
-        int status;
-        std::string heading;
-    } cases[] = {
-        {{"points", "histogram"}, 0, "ambrl: The graph \"Sales\" has commands that draw nothing:\n"},
-        {{"histogram", "label"}, 1, "ambrl: The graph \"Sales\" was not drawn whole:\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.kinds.front());
-        const fs::path templatePath = saveTemplate(c.kinds);
-        std::string printed;
-        EXPECT_EQ(batch(templatePath, &printed), c.status) << printed;
-        EXPECT_EQ(printed, c.heading + unset);
-        EXPECT_TRUE(fs::exists(folder / "g.png"));
-        fs::remove(folder / "g.png");
-    }
-}
-
 // A variable whose stored column is not in the table is computed without it:
 // the job names the variable and the setting and fails.
 TEST_F(IncompleteGraphs, AVariableWhoseColumnIsNotThereFailsTheJob) {

@@ -3,7 +3,6 @@
 // error bars, the colour-scheme and colour-ramp fills, and the crop path.
 #include <gtest/gtest.h>
 
-#include "app/Graphs/Commands/KRCommandInputNeeds.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
@@ -51,16 +50,15 @@ TEST_F(BarsCache, NoBarsWithoutBothColumnsOrWithRowNumbersAsValues) {
 }
 
 // A new bar command with only its values chosen draws them at the row
-// numbers; without values it draws nothing and its kind's needs say what to choose.
+// numbers; without values its row says what it needs.
 TEST_F(BarsCache, ValuesAloneDrawAtTheRowNumbersAndNoValuesSaysWhy) {
     update();
     EXPECT_FALSE(command->cachedPlot());
-    EXPECT_EQ(KRMissingInputOf(*command), std::optional<std::string>("Choose a column for Values"));
+    EXPECT_EQ(command->errorExplanation(), std::optional<std::string>("Choose a column for Values"));
     command->values().setSelectionRecordUndo(numbers("v", {"3", "1", "2"}), false);
     update();
     ASSERT_TRUE(command->cachedPlot());
     EXPECT_EQ(command->errorExplanation(), std::nullopt);
-    EXPECT_EQ(KRMissingInputOf(*command), std::nullopt);
     const KRBarsGeometry& g = command->geometry();
     ASSERT_EQ(g.left.size(), 3u);
     for (size_t i = 0; i < 3; ++i) EXPECT_NEAR((g.left[i] + g.right[i]) / 2, double(i + 1), 1e-12) << i;
