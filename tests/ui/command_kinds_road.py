@@ -17,7 +17,7 @@ With a CSV file of one's own (a text column "group", the numbers "a", "b"
     values chosen the dot goes.
   - Plots: "a" in Locations, "b" in Values draws a line; Add Plot brings
     "Values 2", "err" in it a second line.
-  - Bar from the column list: "group" and "a" chosen there (Ctrl-click),
+  - Bar from the column list: "group" and "a" chosen there (Shift-click),
     the table's grid without a selection, Commands › Bar takes them and
     draws the bars; the saved document holds "group" as their positions
     and "a" as their values.
@@ -212,15 +212,15 @@ def column_list_row(n):
 
 def from_column_list(road):
     """In a new graph, "group" clicked in the column list and "a" added with
-    Ctrl, the table's grid left without a selection: Commands › Bar takes
+    Shift, the table's grid left without a selection: Commands › Bar takes
     them, "group" placing the bars and "a" their heights, and draws them."""
     display = road.display
     in_new_graph(road, "listed")
     display.click(*column_list_row(ITEMS["group"]))
     display.settle(0.6)
-    display.xdotool("keydown", "ctrl")
+    display.xdotool("keydown", "shift")
     display.click(*column_list_row(ITEMS["a"]))
-    display.xdotool("keyup", "ctrl")
+    display.xdotool("keyup", "shift")
     display.settle(0.6)
     before, _ = shot(display, "listed-chosen")
     listed = len(screens.command_rows(before, road.w, road.h))
