@@ -329,3 +329,25 @@ TEST_F(AddActionColumns, TheColumnListKeepsWhatTheNewCommandLeft) {
     ASSERT_TRUE(next);
     EXPECT_EQ(columnsOf(*next)["Data"], "od600_mut");
 }
+
+// The dot follows the command's settings at every drawing: it stays while
+// the needed column is missing and goes once the column is chosen.
+TEST_F(AddActionColumns, TheDotGoesOnceTheNeededColumnIsChosen) {
+    ASSERT_TRUE(graph);
+    select({});
+    std::shared_ptr<DataDrawingCommand> histogram = graph->addCommandForAction("addHistogram:");
+    ASSERT_TRUE(histogram);
+    const auto draw = [&] { graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr); };
+    draw();
+    EXPECT_EQ(histogram->explanationShown(), std::optional<std::string>("Choose a column for Data"));
+    auto* data = dynamic_cast<KRColumnSelectorController*>(histogram->objectWithName("Data"));
+    ASSERT_TRUE(data);
+    data->setSelectionRecordUndo(at("od600_wt"), true);
+    draw();
+    EXPECT_EQ(histogram->missingInput(), std::nullopt);
+    EXPECT_EQ(histogram->explanationShown(), std::nullopt);
+    // Taken back, the column is missing again.
+    data->setSelectionRecordUndo(KRColumnSelectorController::kNothing, true);
+    draw();
+    EXPECT_EQ(histogram->explanationShown(), std::optional<std::string>("Choose a column for Data"));
+}
