@@ -12,9 +12,15 @@ With a CSV file of one's own (a text column "group", the numbers "a", "b"
     adds the error bars (red). Remove Last Bar takes the second series and
     its lines away, Ctrl+Z brings them back. Saved at the road's end, the document holds
     the categories, the two bar rows' columns and the first row's error
-    column.
+    column. Added with nothing chosen, the bars' row shows its red dot,
+    whose tip (the pointer resting on it) says what to choose; with their
+    values chosen the dot goes.
   - Plots: "a" in Locations, "b" in Values draws a line; Add Plot brings
     "Values 2", "err" in it a second line.
+  - Bar from the column list: "group" and "a" chosen there (Shift-click),
+    the table's grid without a selection, Commands › Bar takes them and
+    draws the bars; the saved document holds "group" as their positions
+    and "a" as their values.
   - Pie ("a" in Values), Points ("b" in X, "err" in Y), Stock ("day" in Date, "a" in
     Low Value, "b" in High Value), Lines ("a" in Values): each draws, each in a
     graph of its own. (Bar, Box, Plot, Legend, Histogram and Fit have their
@@ -68,14 +74,52 @@ def pressed(road, lines, button, appears):
     lines.at(appears)
 
 
+def dot(image, row):
+    """The red pixels of the row's dot, at its upper left corner (left, top)."""
+    return screens.red(image, (row[0], row[1], row[0] + 16, row[1] + 16))
+
+
+def dot_says(road, name):
+    """The opened row's red dot shows; the pointer resting on it shows the
+    dot's tip, a popup of its own with text, near the pointer."""
+    display = road.display
+    image, _ = shot(display, name)
+    left, top = road.opened
+    check(dot(image, road.opened) > 8, f"the bars' row shows no red dot ({dot(image, road.opened)} red pixels)")
+    _, reds = screens.reddish(image, (left, top, left + 16, top + 16))
+    ys, xs = reds.nonzero()
+    at = (left + int(xs.mean()), top + int(ys.mean()))
+    before = screens.all_windows(display)
+    display.xdotool("mousemove", "--sync", at[0] + 20, at[1] + 20)
+    display.settle(0.3)
+    display.xdotool("mousemove", "--sync", *at)
+    tips = display.wait_for(lambda: [display.geometry(w) for w in screens.all_windows(display) - before
+                                     if display.geometry(w)[2] > 60], 10, "the red dot's tip")
+    x, y, w, h = tips[0]
+    tip, _ = shot(display, name + "-tip")
+    check(abs(y - at[1]) < 60, f"the dot's tip is not near the pointer: {tips[0]} for {at}")
+    # "Choose a column for Values": a line of some 25 letters.
+    check(w > 120, f"the dot's tip is {w} pixels wide, too narrow for its message")
+    inside = tip[y + 3:y + h - 3, x + 3:x + w - 3]
+    light, dark = int((inside.min(axis=2) > 200).sum()), int((inside.max(axis=2) < 60).sum())
+    check(min(light, dark) > 80, f"the dot's tip shows no text ({light} light, {dark} dark pixels)")
+    display.xdotool("mousemove", "--sync", 600, 500)
+    display.wait_for(lambda: not [w for w in screens.all_windows(display) - before if display.geometry(w)[2] > 60],
+                     10, "the dot's tip gone")
+
+
 def bars(display):
     road = Road(display, "c", CSV)
     lines = road.add("Bars", "bars")
     # The categories' kind, not the bar at positions from a column.
     widgets = lines.widgets.now()
     check("Categories" in widgets and "Position" not in widgets, f"Commands › Bars opened lines {sorted(widgets)}")
+    # Added with nothing chosen, the bars draw nothing and their dot says what to choose.
+    dot_says(road, "bars-unset")
     pick_from_pop_up(display, "bars-categories-pop-up", lines.at("Categories"), ITEMS["group"])
     picked(road, lines, "bars", "Values", "a", least=1000)
+    drawn, _ = shot(display, "bars-drawn")
+    check(dot(drawn, road.opened) < 3, "the bars' red dot stays with their values chosen")
     pressed(road, lines, "Add Bar", "Values 2")
     picked(road, lines, "bars", "Values 2", "b", least=500)
     before, after = picked(road, lines, "bars", "Positive Error", "err", group="Error bars", least=40)
@@ -159,11 +203,54 @@ def kinds(road):
         picked(road, lines, what, line, column)
 
 
+# The column list's rows (screen pixels, the window at the screen's
+# corner): the middle of the n-th row (0 the row numbers) right of its name
+# and "…" button, clear of the controls.
+def column_list_row(n):
+    return (172, 128 + round(25.8 * n))
+
+
+def from_column_list(road):
+    """In a new graph, "group" clicked in the column list and "a" added with
+    Shift, the table's grid left without a selection: Commands › Bar takes
+    them, "group" placing the bars and "a" their heights, and draws them."""
+    display = road.display
+    in_new_graph(road, "listed")
+    display.click(*column_list_row(ITEMS["group"]))
+    display.settle(0.6)
+    display.xdotool("keydown", "shift")
+    display.click(*column_list_row(ITEMS["a"]))
+    display.xdotool("keyup", "shift")
+    display.settle(0.6)
+    before, _ = shot(display, "listed-chosen")
+    listed = len(screens.command_rows(before, road.w, road.h))
+    screens.choose_titled(display, "Commands", screens.COMMANDS_MENU, "Bar")
+    added = shot_until(display, "listed-added", lambda i: len(screens.command_rows(i, road.w, road.h)) == listed + 1)
+    rows = screens.command_rows(added, road.w, road.h)
+    check(len(rows) == listed + 1, "Commands › Bar added no row")
+    graph = (975, 110, road.w - 10, rows[0][1] - 8)
+    drawn = shot_until(display, "listed-drawn", lambda i: changed_pixels(before, i, graph) > 1000)
+    check(changed_pixels(before, drawn, graph) > 1000,
+          f"the bar from the column list's columns drew {changed_pixels(before, drawn, graph)} pixels")
+    check(dot(drawn, rows[-1]) < 3, "the bar from the column list's columns shows a red dot")
+
+
+def saved_listed(path):
+    """The saved bar from the column list: "group" its positions, "a" its values."""
+    saved = screens.saved_graph_dicts(path, lambda c: c.get("Type") == "Bars")
+    check(len(saved) == 1, f"the saved document holds {len(saved)} bar commands, not 1")
+    for key, column in (("Position", "group"), ("Values", "a")):
+        check(screens.saved_column_at(path, saved[0].get(key)) == column,
+              f"the saved bar's {key} is {saved[0].get(key)!r}, not {column}")
+
+
 def road(display):
     with_bars = bars(display)
     plots(with_bars)
     kinds(with_bars)
+    from_column_list(with_bars)
     saved_bars(display)
+    saved_listed(os.path.join(display.folder, "bars.ambrl"))
     faults = screens.log_faults(display.program_log())
     check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
 

@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
+#include "app/Graphs/Commands/KRCommandInputNeeds.h"
 #include "app/Graphs/Commands/KRCallerCache.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -71,6 +72,8 @@ std::shared_ptr<VQDrawingGroup> KRDrawingCommand::computeNamed(const InfoPtr& in
         return nullptr;
     }
     if (drawing) drawing->setDescriptionString(groupName());
+    // An input the kind needs and nothing was chosen for: the row says which.
+    setMissingInput(KRMissingInputOf(*this));
     // A path of more points than can be drawn is left out when drawn: said here, by its command.
     const long points = largestPathIn(drawing.get());
     setDrawnProblem(DrawnPart::Drawing,

@@ -8,6 +8,7 @@
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Foundation/Utilities/Dependency/KRUndoStreamScope.h"
 #include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/KRCommandInputNeeds.h"
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/KRLayoutAxis.h"
 #include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
@@ -333,8 +334,11 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCommandForActio
     const DataDrawingCommand* anchor = selectedCommand();
     KRDataTableLink* table = doc ? doc->table() : nullptr;
     // The columns the user selected are read first: placing the command
-    // clears the document's selections.
-    const std::vector<int64_t> selection = table ? table->selectedColumnNumbers() : std::vector<int64_t>{};
+    // clears the document's selections. Without a selection in the table,
+    // those chosen in the column list are taken by the same rules.
+    std::vector<int64_t> selection = table ? table->selectedColumnNumbers() : std::vector<int64_t>{};
+    const bool fromColumnList = table && selection.empty();
+    if (fromColumnList) selection = table->columnNumbersSelectedInList();
     UndoStream stream(doc);
     std::shared_ptr<DataDrawingCommand> command = KRCommandRegistry::shared().create(a.type, this);
     if (!command) return nullptr;
@@ -358,10 +362,17 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCommandForActio
     if (a.setUp == SetUp::PieColumns && table) setUpPieColumns(*command, *table);
     if (a.setUp == SetUp::FirstColumnAsData && table) setUpFirstColumn(*command, *table, "Data");
     if (a.setUp == SetUp::FirstColumnAsValues && table) setUpFirstColumn(*command, *table, "Values");
+    // The rules work on the table's selection: what they left of the
+    // column list's stays chosen there, and not in the table.
+    if (fromColumnList && takesColumns) {
+        table->selectColumnNumbersInList(table->selectedColumnNumbers());
+        table->selectColumnNumbers({});
+    }
     command->adaptToGraph(*this);
     KRSeriesStyle::styleNewSeries(*command, *this);
     if (a.setUp == SetUp::RampLegend) setUpRampLegend(*command, *this);
     command->updateIfNeeded();
+    command->setMissingInput(KRMissingInputOf(*command));
     if (a.setUp == SetUp::LegendOffTheData) placeNewLegendOffTheData(*command);
     if (doc)
         if (platform::UndoManager* undo = doc->undoManager())

@@ -109,6 +109,12 @@ void DataDrawingCommand::setDrawnProblem(DrawnPart part, const std::optional<std
     showExplanationInRow(explanationShown());
 }
 
+void DataDrawingCommand::setMissingInput(const std::optional<std::string>& text) {
+    if (text == missingInput_) return;
+    missingInput_ = text;
+    showExplanationInRow(explanationShown());
+}
+
 void DataDrawingCommand::showExplanationInRow(const std::optional<std::string>& text) {
     if (!row_) return;
     row_->dotImage = text ? kRedDot : "";

@@ -45,5 +45,5 @@ void DataDrawingCommand::showStoredReferenceProblems() {
     if (text == storedReferenceProblem_) return;
     storedReferenceProblem_ = text;
     // An explanation of the drawing itself keeps the dot.
-    if (!errorExplanation_) showExplanationInRow(storedReferenceProblem_);
+    showExplanationInRow(explanationShown());
 }

@@ -587,9 +587,22 @@ public:
     const std::optional<std::string>& errorExplanation() const { return errorExplanation_; }
     // What the dot shows: the explanation of the drawing, else what the
     // stored settings named and the document lacks, or could not be read.
+    // Last comes what the kind lacks to draw anything (an input it needs
+    // that nothing was chosen for).
     const std::optional<std::string>& explanationShown() const {
-        return errorExplanation_ ? errorExplanation_ : drawnProblem_ ? drawnProblem_ : storedReferenceProblem_;
+        return errorExplanation_      ? errorExplanation_
+               : drawnProblem_        ? drawnProblem_
+               : storedReferenceProblem_ ? storedReferenceProblem_
+                                         : missingInput_;
     }
+    // What the command lacks to draw anything ("Choose a column for
+    // Values"), asked of the kinds' table of needed inputs at every drawing;
+    // none when it has what it needs.
+    void setMissingInput(const std::optional<std::string>& text);
+    const std::optional<std::string>& missingInput() const { return missingInput_; }
+    // The column settings of the kind's rows (a line or a bar each), for a
+    // kind whose rows give its data; none for the others.
+    virtual std::vector<KRColumnSelectorController*> rowColumnSelectors() const { return {}; }
     // What the graph found when it laid out and drew the command: values its
     // x (or y) axis cannot span, a drawing with more than can be drawn. The
     // graph sets each at every layout and drawing; all are said together.
@@ -797,6 +810,7 @@ private:
     std::optional<std::string> errorExplanation_;
     std::optional<std::string> storedReferenceProblem_;
     std::optional<std::string> drawnProblems_[3], drawnProblem_;
+    std::optional<std::string> missingInput_;
     void showStoredReferenceProblems();
     void sayStoredReferencesRepointed();
     void showExplanationInRow(const std::optional<std::string>& text);

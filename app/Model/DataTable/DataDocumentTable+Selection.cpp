@@ -68,6 +68,23 @@ std::vector<AmbrelColumn*> DataDocumentTable::selectedInColumnList() {
     return out;
 }
 
+std::vector<int64_t> DataDocumentTable::columnNumbersSelectedInList() {
+    IndexSet positions;
+    for (AmbrelColumn* c : selectedInColumnList())
+        if (const int64_t at = indexOfColumn(c); at != kNotFound) positions.push_back(at);
+    return normalised(std::move(positions));
+}
+
+void DataDocumentTable::selectColumnNumbersInList(const std::vector<int64_t>& positions) {
+    deselectAllColumnControllers();
+    for (const auto& e : columnController_->controllers()) {
+        auto* c = dynamic_cast<AmbrelColumn*>(e.get());
+        if (!c || c->collapserType() != 0) continue;
+        const int64_t at = indexOfColumn(c);
+        if (std::find(positions.begin(), positions.end(), at) != positions.end()) columnController_->selectEntry(e);
+    }
+}
+
 AmbrelColumn* DataDocumentTable::userIsLookingAtColumn() {
     if (columnSelectedInList_ && indexOfColumn(columnSelectedInList_) != kNotFound) return columnSelectedInList_;
     for (int64_t p : selectedColumns_)

@@ -337,6 +337,8 @@ public:
     void deselectAllColumnControllers();
     // The ordinary columns selected in the column list, in the order they were selected.
     std::vector<AmbrelColumn*> selectedInColumnList();
+    std::vector<int64_t> columnNumbersSelectedInList() override;
+    void selectColumnNumbersInList(const std::vector<int64_t>& positions) override;
     // The column the user works in: the one chosen in the column list, else
     // the first selected column of the grid (never the row numbers); none without either.
     AmbrelColumn* userIsLookingAtColumn();

@@ -274,6 +274,10 @@ public:
     }
     // Scrolls the column list to the column and selects it; none does nothing.
     virtual void selectColumnInList(KRColumnLink* column) {}
+    // The positions of the ordinary columns selected in the column list, in table order.
+    virtual std::vector<int64_t> columnNumbersSelectedInList() { return {}; }
+    // The column list's selection becomes the ordinary columns at these positions.
+    virtual void selectColumnNumbersInList(const std::vector<int64_t>& positions) {}
     // The menu of the column's gear button in the column list, built now
     // (its items act on the column and the table); none for a column of
     // another table or a kind without one.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Bars/KRBarsCommand.h"
+#include "app/Graphs/Commands/KRCommandInputNeeds.h"
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -95,7 +96,7 @@ bool KRBarsCommand::rebuildNeeded(bool xLinear, bool yLinear) {
 }
 
 void KRBarsCommand::explainMissingValues() {
-    if (!value_->selectedColumn()) setErrorExplanation(std::string("Choose the column of the bars' values in \"Values\""));
+    if (!value_->selectedColumn()) setErrorExplanation(KRMissingInputOf(*this));
 }
 
 void KRBarsCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {

@@ -238,7 +238,8 @@ private:
     // +Cache.cpp
     KRBarsArray arrayOf(KRColumnLink* column, int64_t rows) const;
     KRColumnLink* rowNumberColumn() const;
-    // Without a values column the row's dot says to choose one.
+    // Without a values column the row's dot says to choose one (as the
+    // kinds' table of needed inputs words it), and a batch job fails.
     void explainMissingValues();
     bool rebuildNeeded(bool xLinear, bool yLinear);
     void readRows();

@@ -19,6 +19,13 @@ KRColumnSelectorController* KRPlotsCommand::columnNumber(int64_t position) const
     return row ? &row->column() : nullptr;
 }
 
+std::vector<KRColumnSelectorController*> KRPlotsCommand::rowColumnSelectors() const {
+    std::vector<KRColumnSelectorController*> selectors;
+    for (int64_t n = 0; n < numberOfLines(); ++n)
+        if (KRColumnSelectorController* column = columnNumber(n)) selectors.push_back(column);
+    return selectors;
+}
+
 KRLineListOwner::LinePtr KRPlotsCommand::newLine() { return KRPlotSingleController::createNewCommandLineFor(this); }
 
 void KRPlotsCommand::nameUndoAction(const std::string& name) {

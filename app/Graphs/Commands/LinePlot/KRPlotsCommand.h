@@ -128,6 +128,7 @@ public:
     int64_t numberOfRows() const { return numberOfLines(); }
     // The "Column" setting of the row at the position; none outside the list.
     KRColumnSelectorController* columnNumber(int64_t position) const;
+    std::vector<KRColumnSelectorController*> rowColumnSelectors() const override;
     RowPtr addLineAfter(KRPlotSingleController& row);
     // Refused with a beep for the only row.
     void removeLine(KRPlotSingleController& row);

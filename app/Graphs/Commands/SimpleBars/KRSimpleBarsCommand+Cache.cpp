@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Graphs/Commands/KRCommandInputNeeds.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
@@ -167,7 +168,7 @@ std::optional<std::string> KRSimpleBarsCommand::noBarsExplanation(const std::vec
     const KRColumnLink* categories = categoryColumn_->selectedColumn();
     if (categories && categories->isStringColumn() &&
         std::none_of(all.begin(), all.end(), [](const RowPtr& row) { return row->column().selectedColumn(); }))
-        return std::string("Choose the column of the bars' values in \"Values\"");
+        return KRMissingInputOf(*this);
     if (longest <= 0) return std::nullopt;
     if (!valueRange_.couldBeFound && !valueRangeLogarithmic_.couldBeFound)
         return KRNoNumbersExplanation(longest, columns, masked ? "inside its mask" : "");

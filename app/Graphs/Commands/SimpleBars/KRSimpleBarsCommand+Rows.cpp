@@ -70,6 +70,13 @@ KRColumnSelectorController* KRSimpleBarsCommand::columnNumber(int64_t n) const {
     return &all[static_cast<size_t>(n)]->column();
 }
 
+std::vector<KRColumnSelectorController*> KRSimpleBarsCommand::rowColumnSelectors() const {
+    std::vector<KRColumnSelectorController*> selectors;
+    for (int64_t n = 0; n < numberOfLines(); ++n)
+        if (KRColumnSelectorController* column = columnNumber(n)) selectors.push_back(column);
+    return selectors;
+}
+
 void KRSimpleBarsCommand::setColumnSelection(const std::vector<KRColumnLink*>& columns) {
     KRDocumentLink* doc = document();
     KRDataTableLink* table = doc ? doc->table() : nullptr;

@@ -173,6 +173,7 @@ public:
     bool removeBarNumber(int64_t n) override;
     // The value column selector of row n; none outside the list.
     KRColumnSelectorController* columnNumber(int64_t n) const override;
+    std::vector<KRColumnSelectorController*> rowColumnSelectors() const override;
     // The first text column becomes "Categories"; the row-number column is
     // skipped; the other columns fill the first row, then new rows after it.
     void setColumnSelection(const std::vector<KRColumnLink*>& columns) override;

@@ -5,13 +5,19 @@
 // number column, two or three numbers, one, none), by its rule; the columns
 // taken are deselected, the others stay selected. A fit without two
 // selected columns takes the columns of the points selected in the graph's
-// list, else the first plotted pair no fit covers yet.
+// list, else the first plotted pair no fit covers yet. With no selection in
+// the table, the columns chosen in the column list are taken alike; a kind
+// still lacking an input it needs says which on its row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Document/KRDocumentToolbar.h"
+#include "app/Graphs/Commands/KRCommandInputNeeds.h"
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
@@ -19,17 +25,23 @@
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Graphs/Commands/Points/KRPointsCommand.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "shared/Support/DragSupport/VQDraggableViewsController.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 namespace {
 
 struct AddActionColumns : document_test::Fixture {
-    AddActionColumns() {
+    AddActionColumns() { fresh(); }
+    // A new document of the four columns, its first graph current.
+    void fresh() {
+        graph = nullptr;
         doc = AmbrelDocument::makeEmpty(false);
         texts(*doc, "strain", {"wt", "mut", "wt"});
         numbers(*doc, "time_h", {"0", "1", "2"});
         numbers(*doc, "od600_wt", {"0.1", "0.2", "0.4"});
         numbers(*doc, "od600_mut", {"0.1", "0.15", "0.2"});
+        // A column appended is chosen in the column list too; each test chooses its own.
+        doc->dataTable().deselectAllColumnControllers();
         graph = dynamic_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
     }
     int64_t at(const std::string& name) {
@@ -41,6 +53,15 @@ struct AddActionColumns : document_test::Fixture {
         std::vector<int64_t> places;
         for (const std::string& name : names) places.push_back(at(name));
         doc->dataTable().selectColumnNumbers(places);
+    }
+    // The columns chosen in the column list instead, the table's grid without a selection.
+    void selectInColumnList(const std::vector<std::string>& names) {
+        doc->dataTable().selectColumnNumbers({});
+        VQDraggableViewsController& list = doc->dataTable().columnController();
+        list.deselectAll();
+        for (const std::string& name : names)
+            for (const VQEntryPtr& entry : list.controllers())
+                if (auto* c = dynamic_cast<AmbrelColumn*>(entry.get()); c && c->name() == name) list.selectEntry(entry);
     }
     std::vector<std::string> stillSelected() {
         std::vector<std::string> names;
@@ -74,7 +95,7 @@ std::map<std::string, std::string> columnsOf(DataDrawingCommand& command) {
         out["Categories"] = shown(&bars->categories());
         for (int64_t n = 0; n < bars->numberOfLines(); ++n) out["row " + std::to_string(n)] = shown(bars->columnNumber(n));
     } else {
-        for (const char* name : {"X", "Y", "Position", "Values", "Locations", "Data", "Name"})
+        for (const char* name : {"X", "Y", "Position", "Values", "Locations", "Data", "Name", "Rows"})
             if (KRColumnSelectorController* s = setting(name)) out[name] = shown(s);
     }
     return out;
@@ -208,6 +229,125 @@ TEST_F(AddActionColumns, BarsGivenNoColumnOfNumbersSayWhy) {
         auto* drawn = dynamic_cast<KRDrawingCommand*>(bars.get());
         ASSERT_TRUE(drawn);
         drawn->updateDataXLinearYLinear(true, true);
-        EXPECT_EQ(bars->explanationShown(), std::optional<std::string>("Choose the column of the bars' values in \"Values\""));
+        EXPECT_EQ(bars->explanationShown(), std::optional<std::string>("Choose a column for Values"));
     }
+}
+
+// Every kind of the Commands menu (its real list of items), added from its
+// item into a new document: with nothing chosen, in the table or the column
+// list, its row's dot says which input the kind still needs, or nothing for
+// a kind that needs none; with a text and a number column chosen, the kind
+// takes them by its rules (the roles named are checked) or says what it
+// still lacks; chosen in the column list instead of the table, the same.
+TEST_F(AddActionColumns, EveryKindOfTheMenuTakesTheChosenColumnsOrSaysWhatItNeeds) {
+    struct Case {
+        std::optional<std::string> alone;           // what the dot says with nothing chosen
+        std::map<std::string, std::string> taken;   // with "strain" and "od600_wt" chosen
+        std::optional<std::string> withSelection;   // what the dot says then
+    };
+    const std::optional<std::string> none;
+    const std::optional<std::string> values("Choose a column for Values");
+    const std::map<std::string, Case> cases{
+        {"Plot", {none, {{"X", "strain"}, {"Y", "od600_wt"}}, none}},
+        {"Points", {none, {{"X", "strain"}, {"Y", "od600_wt"}}, none}},
+        // A fit's x must be numbers: the text column is not taken, and the row says so.
+        {"Fit", {"Choose a column for X", {{"X", ""}, {"Y", "od600_wt"}}, "Choose a column for X"}},
+        {"ND Fit", {"Choose a column for Y Column", {}, "Choose a column for Y Column"}},
+        {"Bar", {values, {{"Position", "strain"}, {"Values", "od600_wt"}}, none}},
+        {"Bars", {values, {{"Categories", "strain"}, {"row 0", "od600_wt"}}, none}},
+        {"Plots", {values, {{"row 0", "od600_wt"}}, none}},
+        {"Pie", {values, {{"Name", "strain"}, {"Values", "od600_wt"}}, none}},
+        {"Box", {values, {{"Values", "od600_wt"}, {"Locations", "strain"}}, none}},
+        {"Pivot", {none, {{"Rows", "strain"}, {"Values", "od600_wt"}}, none}},
+        // Kinds of one column of numbers pass over the text column.
+        {"Histogram", {"Choose a column for Data", {{"Data", "od600_wt"}}, none}},
+        // Lines start at the numbers of their typed list.
+        {"Lines", {none, {{"Values", "od600_wt"}}, none}},
+        // Kinds that take no columns from a selection.
+        {"Stock", {"Choose a column for Date", {}, "Choose a column for Date"}},
+        {"Scalar", {"Choose a column for Value", {}, "Choose a column for Value"}},
+        {"Function", {"Choose a formula for Function", {}, "Choose a formula for Function"}},
+        // Kinds that draw without a chosen input.
+        {"Group", {}}, {"Magnify", {}}, {"Freehand", {}}, {"Label", {}}, {"Bracket", {}}, {"Range", {}},
+        {"Region", {}}, {"Text", {}}, {"Connect", {}}, {"Graphic", {}}, {"Legend", {}}, {"Legend+", {}},
+        {"Axis", {}}, {"Note", {}}, {"Ramp Legend", {}},
+    };
+    enum class Chosen { Nothing, InTheTable, InTheColumnList };
+    const std::vector<KRToolbarItem> menu = KRDocumentToolbar::addCommandItems(true);
+    ASSERT_GE(menu.size(), cases.size());
+    for (const KRToolbarItem& item : menu) {
+        SCOPED_TRACE(item.label);
+        auto expected = cases.find(item.label);
+        ASSERT_NE(expected, cases.end()) << "a kind of the Commands menu without its case";
+        for (Chosen chosen : {Chosen::Nothing, Chosen::InTheTable, Chosen::InTheColumnList}) {
+            SCOPED_TRACE(static_cast<int>(chosen));
+            fresh();
+            if (chosen == Chosen::Nothing) select({});
+            if (chosen == Chosen::InTheTable) select({"strain", "od600_wt"});
+            if (chosen == Chosen::InTheColumnList) selectInColumnList({"strain", "od600_wt"});
+            std::shared_ptr<DataDrawingCommand> added = graph->addCommandForAction(item.action);
+            ASSERT_TRUE(added);
+            EXPECT_TRUE(KRInputNeedsListKind(added->type())) << added->type() << " is not in the table of needed inputs";
+            // Each setting the table names is one the kind has.
+            for (const KRInputNeed& need : KRInputNeedsOfKind(added->type()))
+                for (const std::string& setting : need.settings)
+                    EXPECT_TRUE(setting == kRowColumns || added->objectWithName(setting)) << setting;
+            const std::optional<std::string>& said =
+                chosen == Chosen::Nothing ? expected->second.alone : expected->second.withSelection;
+            EXPECT_EQ(added->missingInput(), said);
+            // The dot shows it (or what the kind says of itself first).
+            if (said) EXPECT_TRUE(added->explanationShown());
+            if (chosen == Chosen::Nothing) continue;
+            const std::map<std::string, std::string> columns = columnsOf(*added);
+            for (const auto& [role, name] : expected->second.taken) {
+                auto it = columns.find(role);
+                ASSERT_NE(it, columns.end()) << role;
+                EXPECT_EQ(it->second, name) << role;
+            }
+            // Whichever way they were chosen, the table's grid is left with what the
+            // rules left of a selection made there, and none made in the list.
+            if (chosen == Chosen::InTheColumnList) EXPECT_TRUE(doc->dataTable().selectedColumnNumbers().empty());
+        }
+    }
+}
+
+// Chosen in the column list, the columns a new command takes leave the
+// list's selection, and those it leaves stay chosen there, as in the table.
+TEST_F(AddActionColumns, TheColumnListKeepsWhatTheNewCommandLeft) {
+    ASSERT_TRUE(graph);
+    selectInColumnList({"strain", "od600_wt", "od600_mut"});
+    auto histogram = graph->addCommandForAction("addHistogram:");
+    ASSERT_TRUE(histogram);
+    EXPECT_EQ(columnsOf(*histogram)["Data"], "od600_wt");
+    std::vector<std::string> listed;
+    for (AmbrelColumn* c : doc->dataTable().selectedInColumnList()) listed.push_back(c->name().value_or("?"));
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"od600_mut", "strain"}));
+    EXPECT_TRUE(doc->dataTable().selectedColumnNumbers().empty());
+    // A second one takes the next number column the list holds.
+    auto next = graph->addCommandForAction("addHistogram:");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(columnsOf(*next)["Data"], "od600_mut");
+}
+
+// The dot follows the command's settings at every drawing: it stays while
+// the needed column is missing and goes once the column is chosen.
+TEST_F(AddActionColumns, TheDotGoesOnceTheNeededColumnIsChosen) {
+    ASSERT_TRUE(graph);
+    select({});
+    std::shared_ptr<DataDrawingCommand> histogram = graph->addCommandForAction("addHistogram:");
+    ASSERT_TRUE(histogram);
+    const auto draw = [&] { graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr); };
+    draw();
+    EXPECT_EQ(histogram->explanationShown(), std::optional<std::string>("Choose a column for Data"));
+    auto* data = dynamic_cast<KRColumnSelectorController*>(histogram->objectWithName("Data"));
+    ASSERT_TRUE(data);
+    data->setSelectionRecordUndo(at("od600_wt"), true);
+    draw();
+    EXPECT_EQ(histogram->missingInput(), std::nullopt);
+    EXPECT_EQ(histogram->explanationShown(), std::nullopt);
+    // Taken back, the column is missing again.
+    data->setSelectionRecordUndo(KRColumnSelectorController::kNothing, true);
+    draw();
+    EXPECT_EQ(histogram->explanationShown(), std::optional<std::string>("Choose a column for Data"));
 }

@@ -73,8 +73,9 @@ TEST_F(RowSettingLines, EachRowOfTheBarsAndPlotsHasItsLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
-        // Nothing selected in the table: the new command's rows start without columns.
+        // Nothing selected in the table or the column list: the new command's rows start without columns.
         doc->dataTable().selectColumnNumbers({});
+        doc->dataTable().deselectAllColumnControllers();
         std::shared_ptr<DataDrawingCommand> command = add(c.action);
         ASSERT_TRUE(command);
         platform::RunLoop::main().drain();

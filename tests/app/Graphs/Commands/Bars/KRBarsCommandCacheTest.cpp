@@ -54,7 +54,7 @@ TEST_F(BarsCache, NoBarsWithoutBothColumnsOrWithRowNumbersAsValues) {
 TEST_F(BarsCache, ValuesAloneDrawAtTheRowNumbersAndNoValuesSaysWhy) {
     update();
     EXPECT_FALSE(command->cachedPlot());
-    EXPECT_EQ(command->errorExplanation(), std::optional<std::string>("Choose the column of the bars' values in \"Values\""));
+    EXPECT_EQ(command->errorExplanation(), std::optional<std::string>("Choose a column for Values"));
     command->values().setSelectionRecordUndo(numbers("v", {"3", "1", "2"}), false);
     update();
     ASSERT_TRUE(command->cachedPlot());
