@@ -25,14 +25,14 @@ Nothing the program logs may tell of a fault.
     data_store_columns_road.py AMBREL [SHOTS_FOLDER]"""
 import os
 import plistlib
-import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import all_windows, changed_pixels, check, shot, shot_until, wait_new_window  # noqa: E402
+from data_store_road import clipboard  # noqa: E402
+from dataobj_road import HEADER_Y, Window, column_x  # noqa: E402
+from screens import all_windows, changed_pixels, check, shot, shot_until  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 
@@ -41,19 +41,8 @@ STAMP_DAYS = ["2008/3/14", "2008/12/1", "2008/12/25", "2009/2/13"]
 DAYS = ["14/3", "1/12", "25/12", "soon"]
 CSV = "stamp,day\n" + "".join(f"{s},{d}\n" for s, d in zip(STAMPS, DAYS))
 
-# The table's header row and the middle of its first data columns (from 1).
-HEADER_Y = 128
 # The table's strip of buttons along the window's bottom: its gear.
 TABLE_GEAR = (293, 969)
-
-
-def column_x(column):
-    return 359 + 71 * (column - 1)
-
-
-def clipboard(display):
-    return subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=display.env, capture_output=True,
-                          text=True, timeout=10).stdout
 
 
 def listed_menus(log):
@@ -88,38 +77,6 @@ def choose_in_menu_at(display, log, at, title, name, button=1):
     display.click(left + 8, (top + bottom) // 2)
     display.settle(1.0)
     return titles
-
-
-class Window:
-    """A window of the program found on the screen; its points (y up, as
-    the window lays its views out) turned into the screen's pixels."""
-
-    def __init__(self, display, before, what):
-        self.display = display
-        self.window, self.x, self.y, self.w, self.h = wait_new_window(display, before, what=what)
-        display.settle(1.5)
-
-    def at(self, fx, fy):
-        return self.x + int(fx), self.y + self.h - int(fy)
-
-    def click(self, fx, fy):
-        self.display.click(*self.at(fx, fy))
-        self.display.settle(0.8)
-
-    def box(self, fx0, fy0, fx1, fy1):
-        """Screen box (x0, y0, x1, y1) of the window's rectangle in points."""
-        x0, y1 = self.at(fx0, fy0)
-        x1, y0 = self.at(fx1, fy1)
-        return (x0, y0, x1, y1)
-
-    def image(self, name):
-        image, _ = shot(self.display, name)
-        return image
-
-    def hover(self):
-        """Keys go to the window under the pointer (no window manager): a bare corner of it."""
-        x, y = self.at(self.w - 6, 6)
-        self.display.xdotool("mousemove", "--sync", x, y)
 
 
 def road(display):
