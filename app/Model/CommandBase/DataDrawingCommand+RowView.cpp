@@ -448,7 +448,7 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
         if (isRowSwitch(name)) continue;
         y -= kSettingLineHeight;
         const KRPanelEntry* buttonLine = layout && !objectWithName(name) ? layout->buttonOf(name) : nullptr;
-        std::shared_ptr<platform::View> control = buttonLine ? panelButton(*this, *buttonLine) : settingControl(name);
+        std::shared_ptr<platform::View> control = buttonLine ? buttonLineControl(*buttonLine) : settingControl(name);
         if (std::dynamic_pointer_cast<platform::TextField>(control)) {
             if (previousField) previousField->setNextKeyView(control);
             previousField = control;
@@ -512,6 +512,10 @@ std::shared_ptr<platform::View> DataDrawingCommand::settingControl(const std::st
     if (auto* menu = dynamic_cast<KRMenuInputController*>(input); menu && showsAsSegments(name))
         return KRSettingControls::segmentsFor(*menu);
     return KRSettingControls::controlFor(input);
+}
+
+std::shared_ptr<platform::View> DataDrawingCommand::buttonLineControl(const KRPanelEntry& line) {
+    return panelButton(*this, line);
 }
 
 bool DataDrawingCommand::showsAsSegments(const std::string& name) const {
