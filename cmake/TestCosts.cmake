@@ -28,7 +28,8 @@ set(AMBREL_TEST_COSTS
   ui_inputs_road 70 ui_window_road 15 ui_journal_road 60
   ui_axis_rows_road 45
   ui_pictures_road 60
-  ui_follow_road 60)
+  ui_follow_road 60
+  ui_style_steppers_road 45)
 
 # Gives the tests of the calling directory their costs.
 function(ambrel_test_costs)
