@@ -511,7 +511,10 @@ std::shared_ptr<platform::View> DataDrawingCommand::settingControl(const std::st
     KRInputController* input = lineInput(name);
     if (auto* menu = dynamic_cast<KRMenuInputController*>(input); menu && showsAsSegments(name))
         return KRSettingControls::segmentsFor(*menu);
-    return KRSettingControls::controlFor(input);
+    std::shared_ptr<platform::View> control = KRSettingControls::controlFor(input);
+    if (std::optional<StepperSteps> steps = control ? stepperStepsFor(name) : std::nullopt)
+        return KRSettingControls::withStepper(input, control, settingLineTitle(name), steps->min, steps->max, steps->step);
+    return control;
 }
 
 std::shared_ptr<platform::View> DataDrawingCommand::buttonLineControl(const KRPanelEntry& line) {

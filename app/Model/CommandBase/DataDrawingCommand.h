@@ -511,6 +511,12 @@ public:
     // (KRSettingControls: its pop-up, field, well, check box or font button);
     // a kind may put more beside it (a stepper, a preview).
     virtual std::shared_ptr<platform::View> settingControl(const std::string& name);
+    // The limits and step of the stepper a kind puts beside a number
+    // setting's field (KRSettingControls::withStepper); none: the field alone.
+    struct StepperSteps {
+        double min, max, step;
+    };
+    virtual std::optional<StepperSteps> stepperStepsFor(const std::string& name) const { return std::nullopt; }
     // The control of a button line of the kind's layout (KRButtonLine): a
     // push button sending the line's action; a kind may give another.
     virtual std::shared_ptr<platform::View> buttonLineControl(const KRPanelEntry& line);

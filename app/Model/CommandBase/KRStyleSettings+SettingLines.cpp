@@ -1,6 +1,6 @@
 // The style sheet's own lines: a dash definition's field with its preview
-// beside it, the widths and the marker size with a stepper beside their
-// fields, and the pop-up of the colour presets on the colours' page.
+// beside it, the steppers of the widths and the marker size, and the pop-up
+// of the colour presets on the colours' page.
 #include <memory>
 #include <string>
 #include <utility>
@@ -50,12 +50,10 @@ private:
 
 }  // namespace
 
-std::optional<KRStyleSettings::Steps> KRStyleSettings::stepsFor(const std::string& name) const {
-    // The widths by quarters of a point, the marker size by points, within
-    // the limits of their sliders.
+std::optional<DataDrawingCommand::StepperSteps> KRStyleSettings::stepperStepsFor(const std::string& name) const {
     for (const auto* width : {"Line Width", "Grid Width", "Minor Grid Width", "Axis Line Color"})
-        if (name == width) return Steps{0, 10, 0.25};
-    if (name == "Marker Size") return Steps{2, 40, 1};
+        if (name == width) return StepperSteps{0, 10, 0.25};
+    if (name == "Marker Size") return StepperSteps{2, 40, 1};
     return std::nullopt;
 }
 
@@ -65,9 +63,6 @@ std::shared_ptr<platform::View> KRStyleSettings::settingControl(const std::strin
     for (int n = 1; n <= 4; ++n)
         if (name == "Line " + std::to_string(n))
             return KRSettingControls::withViewAtRight(control, dashPreviews_.shownPreview(n), KRStyleDashPreviews::kWidth);
-    if (std::optional<Steps> steps = stepsFor(name))
-        return KRSettingControls::withStepper(objectWithName(name), control, settingLineTitle(name), steps->min, steps->max,
-                                             steps->step);
     return control;
 }
 

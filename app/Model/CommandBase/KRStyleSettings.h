@@ -143,12 +143,8 @@ public:
     // ---- the settings row's own lines (KRStyleSettings+SettingLines.cpp) ----
     // The button line of the colours' page that pops up the colour presets.
     static constexpr const char* kColorPresetsLine = "Color Presets";
-    // The limits and step of the stepper beside a number's field; none for a
-    // setting that shows no stepper.
-    struct Steps {
-        double min, max, step;
-    };
-    std::optional<Steps> stepsFor(const std::string& name) const;
+    // The widths by quarters of a point, the marker size by points, within their sliders' limits.
+    std::optional<StepperSteps> stepperStepsFor(const std::string& name) const override;
     std::shared_ptr<platform::View> settingControl(const std::string& name) override;
     std::shared_ptr<platform::View> buttonLineControl(const KRPanelEntry& line) override;
     // A colour preset chosen (by its place in KRStyleColorPresets::list()):

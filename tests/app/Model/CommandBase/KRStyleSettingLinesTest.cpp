@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Model/CommandBase/KRCanvasSettings.h"
 #include "app/Model/CommandBase/KRNumberStepper.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Model/CommandBase/KRStyleColorPresets.h"
@@ -31,6 +32,7 @@ struct Fixture {
     GraphDocument doc;
     std::shared_ptr<DataDocumentDrawingGraph> graph = doc.addGraph();
     KRStyleSettings& style = *graph->styleSettingsCommand();
+    KRCanvasSettings& canvas = *graph->canvasSettingsCommand();
 };
 
 template <class T>
@@ -41,8 +43,8 @@ T* find(platform::View& view) {
     return nullptr;
 }
 
-double numberOf(KRStyleSettings& style, const std::string& name) {
-    return dynamic_cast<KRNumberInputController&>(*style.objectWithName(name)).number().value_or(-1);
+double numberOf(DataDrawingCommand& command, const std::string& name) {
+    return dynamic_cast<KRNumberInputController&>(*command.objectWithName(name)).number().value_or(-1);
 }
 
 // The share of the middle row's pixels a view inks.
@@ -65,12 +67,14 @@ TEST(KRStyleSettingLines, EachStepperStepsItsSettingWithinItsLimits) {
     struct Case {
         const char* name;
         double min, max, step;
+        bool onCanvas = false;
     } cases[] = {{"Line Width", 0, 10, 0.25},       {"Grid Width", 0, 10, 0.25}, {"Minor Grid Width", 0, 10, 0.25},
-                 {"Axis Line Color", 0, 10, 0.25}, {"Marker Size", 2, 40, 1}};
+                 {"Axis Line Color", 0, 10, 0.25}, {"Marker Size", 2, 40, 1}, {"Below Title Exactly", 0, 50, 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f;
-        std::shared_ptr<platform::View> line = f.style.settingControl(c.name);
+        DataDrawingCommand& command = c.onCanvas ? static_cast<DataDrawingCommand&>(f.canvas) : f.style;
+        std::shared_ptr<platform::View> line = command.settingControl(c.name);
         ASSERT_TRUE(line);
         KRNumberStepper* stepper = find<KRNumberStepper>(*line);
         ASSERT_TRUE(stepper);
@@ -86,36 +90,37 @@ TEST(KRStyleSettingLines, EachStepperStepsItsSettingWithinItsLimits) {
         set("3");
         const size_t steps = f.doc.undo.undoCount();
         click(true);
-        EXPECT_DOUBLE_EQ(numberOf(f.style, c.name), 3 + c.step);
+        EXPECT_DOUBLE_EQ(numberOf(command, c.name), 3 + c.step);
         EXPECT_EQ(f.doc.undo.undoCount(), steps + 1);
         click(false);
         click(false);
-        EXPECT_DOUBLE_EQ(numberOf(f.style, c.name), 3 - c.step);
+        EXPECT_DOUBLE_EQ(numberOf(command, c.name), 3 - c.step);
         EXPECT_EQ(f.doc.undo.undoCount(), steps + 3);
         f.doc.undo.undo();
-        EXPECT_DOUBLE_EQ(numberOf(f.style, c.name), 3);
+        EXPECT_DOUBLE_EQ(numberOf(command, c.name), 3);
 
         for (const auto& [text, up] : {std::pair{KRInputSupport::standardNumberText(c.max), true},
                                        std::pair{KRInputSupport::standardNumberText(c.min), false}}) {
             set(text);
             const size_t before = f.doc.undo.undoCount();
             click(up);
-            EXPECT_EQ(numberOf(f.style, c.name), up ? c.max : c.min) << "stepped past a limit";
+            EXPECT_EQ(numberOf(command, c.name), up ? c.max : c.min) << "stepped past a limit";
             EXPECT_EQ(f.doc.undo.undoCount(), before) << "a step that changes nothing was recorded";
         }
         // Typed beyond the top: kept as typed, the first step down lands on the top.
-        set("50");
+        set(KRInputSupport::standardNumberText(c.max + 10));
         click(true);
-        EXPECT_DOUBLE_EQ(numberOf(f.style, c.name), 50);
+        EXPECT_DOUBLE_EQ(numberOf(command, c.name), c.max + 10);
         click(false);
-        EXPECT_DOUBLE_EQ(numberOf(f.style, c.name), c.max);
+        EXPECT_DOUBLE_EQ(numberOf(command, c.name), c.max);
         // A read-only document takes no step.
         f.doc.readOnly = true;
         click(false);
-        EXPECT_DOUBLE_EQ(numberOf(f.style, c.name), c.max);
+        EXPECT_DOUBLE_EQ(numberOf(command, c.name), c.max);
     }
     Fixture f;
     EXPECT_FALSE(find<KRNumberStepper>(*f.style.settingControl("Line Color"))) << "a colour has no stepper";
+    EXPECT_FALSE(find<KRNumberStepper>(*f.canvas.settingControl("Left"))) << "an empty margin keeps the graph's own";
 }
 
 // A dash definition's preview beside its field draws its pattern, and
