@@ -4,7 +4,7 @@ XTEST through xdotool).
 
 With the bundled CSV, Graph › New Graph and Commands › Points (chosen by
 their titles) draw the CSV's points. The points' row opened, its marker
-scheme pop-up makes a new marker scheme: the well at the pop-up's right
+scheme pop-up makes a new marker scheme: the well before the pop-up
 draws its markers, where it was empty before. The style sheet's row (the
 list's first) opened by its triangle: on its Lines page each dash
 definition shows its pattern beside its field, and the marker size has a
@@ -26,15 +26,6 @@ from screens import (changed_pixels, check, choose_logged, command_rows, dark_pi
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
-
-
-def start_logged(display):
-    log = os.path.join(display.folder, "frames.log")
-    display.env["AMBREL_FRAME_LOG"] = log
-    display.start([PROGRAM, CSV], cwd=display.folder)
-    window = display.wait_window(screens.document_window(CSV))
-    display.settle(2.0)
-    return window, log
 
 
 def control_box(lines, label, seconds=15):
@@ -59,9 +50,9 @@ def marker_scheme_well(display, window, log, rows, w, h):
     inside = (well[0] + 3, well[1] + 3, well[2] - 3, well[3] - 3)
     empty, _ = shot(display, "t04-well-empty")
     check(dark_pixels(empty, inside) < 5, "the marker scheme's well shows something before a scheme is chosen")
-    pop_up = control_box(lines, "Point Marker Scheme")
-    # The pop-up takes the line up to the well: its middle is left of the well.
-    at = ((pop_up[0] + well[0]) // 2, (well[1] + well[3]) // 2)
+    # The pop-up takes the line after the well.
+    at = middle(control_box(lines, "Point Marker Scheme"))
+    check(at[0] > well[2], "the marker scheme's pop-up is not after its well")
     # Its items: None, then New Marker Scheme... (the document has no scheme yet).
     pick_from_pop_up(display, "t05-scheme-menu", at, 1)
     display.xdotool("mousemove", 2, 2)
@@ -127,8 +118,8 @@ def colour_preset(display, lines):
 
 
 def style_steppers(display):
-    window, log = start_logged(display)
-    x, y, w, h = display.geometry(window)
+    window, w, h, _, _ = screens.start_logged(display, PROGRAM, [CSV])
+    log = os.path.join(display.folder, "frames.log")
     started = shot_until(display, "t00-started", lambda i: dark_pixels(i, (0, 100, 800, h)) > 3000)
     check(dark_pixels(started, (0, 100, 800, h)) > 3000, "the table shows no cells of the CSV")
     choose_logged(display, log, "Graph", "New Graph")

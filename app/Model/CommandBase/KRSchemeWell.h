@@ -1,5 +1,5 @@
 #pragma once
-// The well beside a scheme setting's pop-up: the chosen scheme drawn as
+// The well before a scheme setting's pop-up: the chosen scheme drawn as
 // its preview (a colour scheme's colours as tiles, a marker scheme's
 // markers), empty while no scheme is chosen. A click shows the chosen
 // scheme where it is edited, in the variables panel.
@@ -9,7 +9,7 @@ class KRSchemeInputController;
 
 class KRSchemeWell : public platform::Control {
 public:
-    static constexpr double kWidth = 60;
+    static constexpr double kWidth = 44;
 
     explicit KRSchemeWell(KRSchemeInputController& scheme) : scheme_(scheme) { setAccessibilityLabel("Scheme Preview"); }
 

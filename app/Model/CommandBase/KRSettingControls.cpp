@@ -554,12 +554,12 @@ std::shared_ptr<platform::View> ownPopUp(Input& input, Get get, Connect connect,
 
 std::shared_ptr<platform::View> selectorControl(KRInputController* input) {
     using platform::PopUpButton;
-    // A scheme's pop-up with the well that pictures the chosen scheme.
+    // A scheme's pop-up after the well that pictures the chosen scheme.
     if (auto* scheme = dynamic_cast<KRSchemeInputController*>(input))
-        return KRSettingControls::withViewAtRight(
-            ownPopUp<PopUpButton>(*scheme, &KRSchemeInputController::menu, &KRSchemeInputController::setMenu,
-                                  &KRSchemeInputController::updateMenu),
-            std::make_shared<KRSchemeWell>(*scheme), KRSchemeWell::kWidth);
+        return twoOnALine(std::make_shared<KRSchemeWell>(*scheme), KRSchemeWell::kWidth,
+                          ownPopUp<PopUpButton>(*scheme, &KRSchemeInputController::menu,
+                                                &KRSchemeInputController::setMenu, &KRSchemeInputController::updateMenu),
+                          200);
     if (auto* variable = dynamic_cast<KRVariableSelectorController*>(input))
         return ownPopUp<KRVariableSelectorMenu>(*variable, &KRVariableSelectorController::selectionMenu,
                                                 &KRVariableSelectorController::connectSelectionMenu,

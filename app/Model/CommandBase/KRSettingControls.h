@@ -33,9 +33,8 @@ std::shared_ptr<platform::View> segmentsFor(KRMenuInputController& menu);
 std::string lineTitle(const std::string& name);
 
 // A control with a view of a fixed width at its right end, on one line:
-// the control takes the rest and follows the line's width (a scheme's
-// pop-up and its well, a number's field and its stepper, a dash
-// definition's field and its preview).
+// the control takes the rest and follows the line's width (a number's
+// field and its stepper, a dash definition's field and its preview).
 std::shared_ptr<platform::View> withViewAtRight(const std::shared_ptr<platform::View>& control,
                                                 const std::shared_ptr<platform::View>& right, double rightWidth);
 
