@@ -21,6 +21,7 @@
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Model/Schemes/KRColorScheme.h"
 #include "app/Model/Schemes/KRColorSchemeKinds.h"
+#include "app/Model/Schemes/KRColorSchemePalettes.h"
 #include "app/Settings/InputControllers/KRColorGradientSelectorController.h"
 #include "app/Settings/InputControllers/KRColorMapInputController.h"
 #include "app/Settings/InputControllers/KRColorSchemeInputController.h"
@@ -348,15 +349,29 @@ TEST_F(PopUpPictures, ASchemesWellPicturesTheChosenScheme) {
         EXPECT_TRUE(input->showChosenScheme());
         if (auto* colours = dynamic_cast<KRColorScheme*>(scheme)) {
             // Each of the scheme's colours is a tile of the well.
-            const std::set<uint32_t> drawn(chosen.begin(), chosen.end());
-            for (const VQColor& colour : colours->colors()) {
-                const platform::GraphicsColor c = VQColorGraphics(colour);
-                const uint32_t pixel = 0xff000000u | uint32_t(std::lround(c.red * 255)) << 16 |
-                                       uint32_t(std::lround(c.green * 255)) << 8 | uint32_t(std::lround(c.blue * 255));
-                EXPECT_TRUE(drawn.count(pixel)) << std::hex << "no tile of " << pixel;
-            }
+            auto eachColourIsATile = [&](const std::string& what) {
+                const std::vector<uint32_t> shown = wellPixels(*well);
+                const std::set<uint32_t> drawn(shown.begin(), shown.end());
+                for (const VQColor& colour : colours->colors()) {
+                    const platform::GraphicsColor c = VQColorGraphics(colour);
+                    const uint32_t pixel = 0xff000000u | uint32_t(std::lround(c.red * 255)) << 16 |
+                                           uint32_t(std::lround(c.green * 255)) << 8 | uint32_t(std::lround(c.blue * 255));
+                    EXPECT_TRUE(drawn.count(pixel)) << std::hex << what << ": no tile of " << pixel;
+                }
+            };
+            eachColourIsATile("a new scheme");
             ASSERT_TRUE(colours->addLineAfter(colours->allLines().back().get()));
             EXPECT_NE(wellPixels(*well), chosen) << "an edit of the scheme does not show in its well";
+            // The ready-made palettes of the scheme's size (lines added up to the
+            // smallest size that has some), picked in its palette picker.
+            while (colours->colors().size() < 3) ASSERT_TRUE(colours->addLineAfter(colours->allLines().back().get()));
+            const KRPaletteGroup* palettes = KRColorSchemePalettes::colorsForCount(int64_t(colours->colors().size()));
+            ASSERT_TRUE(palettes && !palettes->strings.empty());
+            for (size_t i = 0; i < palettes->strings.size(); ++i) {
+                colours->pickedColorSchemeFromPicker(KRColorSchemePalettes::colorsOfString(palettes->strings[i]),
+                                                     colours->colorSchemePicker());
+                eachColourIsATile(palettes->names.at(i));
+            }
         }
     }
 }
