@@ -1,6 +1,6 @@
 #include "app/Model/CommandBase/KRSchemeWell.h"
 
-#include "app/Settings/InputControllers/KRSchemeInputController.h"
+#include "app/Settings/InputControllers/KRColorSchemeInputController.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/Appearance.h"
 #include "shared/Quartz/VQDrawingContext.h"
@@ -12,8 +12,12 @@ void KRSchemeWell::drawRect(platform::GraphicsContext& context, const platform::
     const platform::GraphicsRect box = bounds();
     context.setFillColor(Appearance::color(InterfaceColor::ControlBackground));
     context.fillRect(box);
-    // The scheme inside the well's frame.
-    const platform::GraphicsRect inside{box.x + 2, box.y + 2, box.width - 4, box.height - 4};
+    // A colour scheme's tiles inset 1 point left and right and 2 points top
+    // and bottom; a marker scheme's markers 2 points in from the frame, so
+    // that a marker as tall as the well keeps clear of it.
+    const bool colours = dynamic_cast<KRColorSchemeInputController*>(&scheme_) != nullptr;
+    const double dx = colours ? 1 : 2, dy = 2;
+    const platform::GraphicsRect inside{box.x + dx, box.y + dy, box.width - 2 * dx, box.height - 2 * dy};
     if (VQDrawingGroup::Ptr drawing = scheme_.previewDrawing({0, 0, inside.width, inside.height})) {
         context.saveGState();
         context.beginPath();
