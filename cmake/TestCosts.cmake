@@ -29,7 +29,7 @@ set(AMBREL_TEST_COSTS
   ui_axis_rows_road 45
   ui_pictures_road 60
   ui_follow_road 60
-  ui_style_steppers_road 45)
+  ui_style_steppers_road 25)
 
 # Gives the tests of the calling directory their costs.
 function(ambrel_test_costs)
