@@ -396,6 +396,15 @@ double wantedControlWidth(const platform::View& control) {
     return 0;
 }
 
+// The field of a line's control: the control itself, or the field beside
+// which a kind put more (a stepper, a preview); none without one.
+std::shared_ptr<platform::View> lineField(const std::shared_ptr<platform::View>& control) {
+    if (!control || std::dynamic_pointer_cast<platform::TextField>(control)) return control;
+    for (const auto& part : control->subviews())
+        if (std::dynamic_pointer_cast<platform::TextField>(part)) return part;
+    return nullptr;
+}
+
 // A button line of a kind's layout (KRButtonLine): a push button as wide
 // as its title needs, sending the line's action to the command.
 std::shared_ptr<platform::Button> panelButton(DataDrawingCommand& command, const KRPanelEntry& line) {
@@ -448,10 +457,10 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
         if (isRowSwitch(name)) continue;
         y -= kSettingLineHeight;
         const KRPanelEntry* buttonLine = layout && !objectWithName(name) ? layout->buttonOf(name) : nullptr;
-        std::shared_ptr<platform::View> control = buttonLine ? panelButton(*this, *buttonLine) : settingControl(name);
-        if (std::dynamic_pointer_cast<platform::TextField>(control)) {
-            if (previousField) previousField->setNextKeyView(control);
-            previousField = control;
+        std::shared_ptr<platform::View> control = buttonLine ? buttonLineControl(*buttonLine) : settingControl(name);
+        if (std::shared_ptr<platform::View> field = lineField(control)) {
+            if (previousField) previousField->setNextKeyView(field);
+            previousField = field;
         }
         // A button says what it does itself: its line has no title.
         const std::string title = buttonLine ? std::string() : settingLineTitle(name);
@@ -511,7 +520,14 @@ std::shared_ptr<platform::View> DataDrawingCommand::settingControl(const std::st
     KRInputController* input = lineInput(name);
     if (auto* menu = dynamic_cast<KRMenuInputController*>(input); menu && showsAsSegments(name))
         return KRSettingControls::segmentsFor(*menu);
-    return KRSettingControls::controlFor(input);
+    std::shared_ptr<platform::View> control = KRSettingControls::controlFor(input);
+    if (std::optional<StepperSteps> steps = control ? stepperStepsFor(name) : std::nullopt)
+        return KRSettingControls::withStepper(input, control, settingLineTitle(name), steps->min, steps->max, steps->step);
+    return control;
+}
+
+std::shared_ptr<platform::View> DataDrawingCommand::buttonLineControl(const KRPanelEntry& line) {
+    return panelButton(*this, line);
 }
 
 bool DataDrawingCommand::showsAsSegments(const std::string& name) const {

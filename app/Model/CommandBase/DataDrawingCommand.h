@@ -70,6 +70,7 @@ struct KRRowDrop {
     const platform::View* source = nullptr;
 };
 
+struct KRPanelEntry;
 class DataDrawingCommand : public KRCommandLink,
                            public KRTrackedObject,
                            public platform::ControlTarget,
@@ -507,8 +508,18 @@ public:
     // The settings view is laid out to the tab page in sight.
     bool insideViewFitsWhatItShows() const override { return true; }
     // The control of the named setting in the settings view
-    // (KRSettingControls: its pop-up, field, well, check box or font button).
-    std::shared_ptr<platform::View> settingControl(const std::string& name);
+    // (KRSettingControls: its pop-up, field, well, check box or font button);
+    // a kind may put more beside it (a stepper, a preview).
+    virtual std::shared_ptr<platform::View> settingControl(const std::string& name);
+    // The limits and step of the stepper a kind puts beside a number
+    // setting's field (KRSettingControls::withStepper); none: the field alone.
+    struct StepperSteps {
+        double min, max, step;
+    };
+    virtual std::optional<StepperSteps> stepperStepsFor(const std::string& name) const { return std::nullopt; }
+    // The control of a button line of the kind's layout (KRButtonLine): a
+    // push button sending the line's action; a kind may give another.
+    virtual std::shared_ptr<platform::View> buttonLineControl(const KRPanelEntry& line);
     // Whether the named menu setting's line shows segments in place of a
     // pop-up (as the kind's layout says, KRPanelLayout::showsAsSegments).
     bool showsAsSegments(const std::string& name) const;

@@ -336,6 +336,11 @@ VQBoundingRange KRCanvasSettings::rangeOfSliderFor(KRNumberInputController& inpu
     return VQBoundingRangeCreateInvalid();
 }
 
+std::optional<DataDrawingCommand::StepperSteps> KRCanvasSettings::stepperStepsFor(const std::string& name) const {
+    if (name == "Below Title Exactly") return StepperSteps{0, 50, 1};
+    return std::nullopt;
+}
+
 double KRCanvasSettings::valueForSliderForRangeProposedValue(KRNumberInputController&, const VQBoundingRange&,
                                                              double proposed) {
     return std::round(proposed);

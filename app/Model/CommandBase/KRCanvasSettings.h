@@ -83,6 +83,8 @@ public:
     bool shouldExportBackground() const;
 
     VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    // The exact space under the title by points, within its slider's limits.
+    std::optional<StepperSteps> stepperStepsFor(const std::string& name) const override;
     double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
                                                double proposed) override;
     std::optional<std::string> stringForSpotLight() const override;

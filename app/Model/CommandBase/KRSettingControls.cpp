@@ -17,6 +17,8 @@
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "app/Model/CommandBase/KRMappingControls.h"
+#include "app/Model/CommandBase/KRNumberStepper.h"
+#include "app/Model/CommandBase/KRSchemeWell.h"
 #include "app/Settings/InputControllers/KRAddTokenButton.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorGradientLine.h"
@@ -552,9 +554,12 @@ std::shared_ptr<platform::View> ownPopUp(Input& input, Get get, Connect connect,
 
 std::shared_ptr<platform::View> selectorControl(KRInputController* input) {
     using platform::PopUpButton;
+    // A scheme's pop-up after the well that pictures the chosen scheme.
     if (auto* scheme = dynamic_cast<KRSchemeInputController*>(input))
-        return ownPopUp<PopUpButton>(*scheme, &KRSchemeInputController::menu, &KRSchemeInputController::setMenu,
-                                     &KRSchemeInputController::updateMenu);
+        return twoOnALine(std::make_shared<KRSchemeWell>(*scheme), KRSchemeWell::kWidth,
+                          ownPopUp<PopUpButton>(*scheme, &KRSchemeInputController::menu,
+                                                &KRSchemeInputController::setMenu, &KRSchemeInputController::updateMenu),
+                          200);
     if (auto* variable = dynamic_cast<KRVariableSelectorController*>(input))
         return ownPopUp<KRVariableSelectorMenu>(*variable, &KRVariableSelectorController::selectionMenu,
                                                 &KRVariableSelectorController::connectSelectionMenu,
@@ -728,6 +733,34 @@ std::shared_ptr<platform::View> controlFor(KRInputController* input) {
     // not know (kept as read, to be written back), a stored value waiting for
     // its input.
     return nullptr;
+}
+
+std::shared_ptr<platform::View> withViewAtRight(const std::shared_ptr<platform::View>& control,
+                                                const std::shared_ptr<platform::View>& right, double rightWidth) {
+    constexpr double kGap = 4, kHeight = 18, kWidth = 200;
+    auto both = std::make_shared<platform::View>();
+    both->setFrame({0, 0, kWidth, kHeight});
+    using platform::AutoresizingMask;
+    if (control) {
+        control->setFrame({0, 0, kWidth - rightWidth - kGap, kHeight});
+        control->setAutoresizingMask(AutoresizingMask::kWidthSizable | AutoresizingMask::kHeightSizable);
+        both->addSubview(control);
+    }
+    right->setFrame({kWidth - rightWidth, 0, rightWidth, kHeight});
+    right->setAutoresizingMask(AutoresizingMask::kMinXMargin | AutoresizingMask::kHeightSizable);
+    both->addSubview(right);
+    return both;
+}
+
+std::shared_ptr<platform::View> withStepper(KRInputController* input, const std::shared_ptr<platform::View>& field,
+                                            const std::string& line, double min, double max, double step) {
+    auto* number = dynamic_cast<KRNumberInputController*>(input);
+    auto text = std::dynamic_pointer_cast<platform::TextField>(field);
+    if (!number || !text) return field;
+    auto stepper = std::make_shared<KRNumberStepper>(*number, text, min, max, step);
+    stepper->minusButton().setAccessibilityLabel("Decrease " + line);
+    stepper->plusButton().setAccessibilityLabel("Increase " + line);
+    return withViewAtRight(field, stepper, platform::Stepper::widthForButtons());
 }
 
 std::shared_ptr<platform::View> segmentsFor(KRMenuInputController& menu) {

@@ -32,6 +32,19 @@ std::shared_ptr<platform::View> segmentsFor(KRMenuInputController& menu);
 // written in camel case ("intervalEndCap") becomes words ("Interval End Cap").
 std::string lineTitle(const std::string& name);
 
+// A control with a view of a fixed width at its right end, on one line:
+// the control takes the rest and follows the line's width (a number's
+// field and its stepper, a dash definition's field and its preview).
+std::shared_ptr<platform::View> withViewAtRight(const std::shared_ptr<platform::View>& control,
+                                                const std::shared_ptr<platform::View>& right, double rightWidth);
+
+// A number setting's field with a stepper at its right end, stepping by
+// `step` between the limits (KRNumberStepper.h), its buttons read out as
+// "Decrease <line>" and "Increase <line>"; the field alone when the setting
+// shows none.
+std::shared_ptr<platform::View> withStepper(KRInputController* number, const std::shared_ptr<platform::View>& field,
+                                            const std::string& line, double min, double max, double step);
+
 // A font button: the font's name and size in a frame; a press ties it to
 // the font panel (the desktop's font chooser on the screen), whose choice
 // goes to the button's target as its action.

@@ -19,9 +19,40 @@ MBGraphicView* KRStyleDashPreviews::preview(int n) {
     return view.get();
 }
 
+namespace {
+// A preview on the screen: the graphic view's picture at the view's size.
+class ShownPreview : public platform::View {
+public:
+    explicit ShownPreview(MBGraphicView& preview) : preview_(preview) {}
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
+        const platform::GraphicsRect box = bounds();
+        if (preview_.frameSize().width != box.width || preview_.frameSize().height != box.height) {
+            preview_.setFrameSize({box.width, box.height});
+            preview_.graphicChanged();
+        }
+        preview_.drawRect(context, VQRect{box.x, box.y, box.width, box.height});
+    }
+
+private:
+    MBGraphicView& preview_;
+};
+}  // namespace
+
+std::shared_ptr<platform::View> KRStyleDashPreviews::shownPreview(int n) {
+    MBGraphicView* graphic = preview(n);
+    if (!graphic) return nullptr;
+    auto view = std::make_shared<ShownPreview>(*graphic);
+    view->setFrameSize(kWidth, kHeight);
+    view->setAccessibilityLabel("Line " + std::to_string(n) + " Preview");
+    shown_[n - 1] = view;
+    return view;
+}
+
 void KRStyleDashPreviews::redraw() {
     for (const auto& view : previews_)
         if (view) view->graphicChanged();
+    for (const auto& shown : shown_)
+        if (std::shared_ptr<platform::View> view = shown.lock()) view->setNeedsDisplay();
 }
 
 void KRStyleDashPreviews::updateMBGraphicView(MBGraphicView& view) {

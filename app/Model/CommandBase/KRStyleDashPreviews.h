@@ -10,6 +10,7 @@
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Foundation/Utilities/Dependency/KRNoticeFollowing.h"
 #include "app/Foundation/Views/MBGraphicView.h"
+#include "platform/UI/View.h"
 
 class KRStyleSettings;
 
@@ -23,6 +24,9 @@ public:
 
     // The preview of "Line n" (1 to 4), made on first request; none for another n.
     MBGraphicView* preview(int n);
+    // The preview of "Line n" as a view of the settings row, beside the
+    // definition's field: it draws the preview at its own size; none for another n.
+    std::shared_ptr<platform::View> shownPreview(int n);
     // The dash definitions changed: the previews that exist draw again.
     void redraw();
     void follow(KRDocumentLink* document) { following_.follow(document); }
@@ -36,5 +40,6 @@ public:
 private:
     const KRStyleSettings& style_;
     std::unique_ptr<MBGraphicView> previews_[4];
+    std::weak_ptr<platform::View> shown_[4];
     KRNoticeFollowing following_{this, {KRDocumentNotice::DarkModeChanged}};
 };

@@ -140,6 +140,19 @@ public:
     // exponents, the Unicode minus and this sheet's separators.
     void styleNumberFormatter(VQNumberFormatterBase& formatter) const;
 
+    // ---- the settings row's own lines (KRStyleSettings+SettingLines.cpp) ----
+    // The button line of the colours' page that pops up the colour presets.
+    static constexpr const char* kColorPresetsLine = "Color Presets";
+    // The widths by quarters of a point, the marker size by points, within their sliders' limits.
+    std::optional<StepperSteps> stepperStepsFor(const std::string& name) const override;
+    std::shared_ptr<platform::View> settingControl(const std::string& name) override;
+    std::shared_ptr<platform::View> buttonLineControl(const KRPanelEntry& line) override;
+    // A colour preset chosen (by its place in KRStyleColorPresets::list()):
+    // each numbered colour its pieces name takes the piece's colour, the
+    // lot one undo step; false, and nothing changed, in a read-only
+    // document or for a preset off the list.
+    bool pickedEntry(size_t preset);
+
     // ---- sliders ----
     VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
     double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,

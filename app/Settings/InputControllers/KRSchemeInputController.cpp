@@ -232,6 +232,14 @@ void KRSchemeInputController::chooseNewScheme() {
     endingAnUndoStream();
 }
 
+bool KRSchemeInputController::showChosenScheme() {
+    KRVariableLink* scheme = variable();
+    if (!scheme) return false;
+    if (KRDocumentLink* doc = document()) doc->openParameterDrawer();
+    pointAt(*scheme);
+    return true;
+}
+
 void KRSchemeInputController::pointAt(KRVariableLink& scheme) {
     auto* tracked = dynamic_cast<KRTrackedObject*>(&scheme);
     platform::View* row = tracked ? tracked->trackedRowView() : nullptr;

@@ -79,6 +79,10 @@ public:
     VQDrawingGroup::Ptr schemeDrawing(int64_t index, const VQRect& frame);
     std::string schemePictureName(int64_t index) const;
     uint64_t previewChangeNumber() const { return previewChangeNumber_; }
+    // A click on the preview: the chosen scheme shown where it is edited
+    // (the variables panel opened, its row scrolled into sight, an arrow at
+    // its name); false, and nothing done, without a chosen scheme.
+    bool showChosenScheme();
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     bool hasConnectedUI() const override { return menu_ != nullptr; }

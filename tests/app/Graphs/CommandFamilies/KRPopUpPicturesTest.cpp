@@ -5,6 +5,7 @@
 // schemes and colour maps show theirs beside their names, following edits.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Model/Schemes/KRColorScheme.h"
 #include "app/Model/Schemes/KRColorSchemeKinds.h"
+#include "app/Model/Schemes/KRColorSchemePalettes.h"
 #include "app/Settings/InputControllers/KRColorGradientSelectorController.h"
 #include "app/Settings/InputControllers/KRColorMapInputController.h"
 #include "app/Settings/InputControllers/KRColorSchemeInputController.h"
@@ -32,7 +34,9 @@
 #include "app/Settings/InputControllers/KRPatternInputController.h"
 #include "app/Settings/InputControllers/KRVariableLink.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
+#include "app/Model/CommandBase/KRSchemeWell.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "shared/Quartz/VQColorAdditions.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/MenuPictures.h"
 #include "platform/UI/PopUpButton.h"
@@ -294,6 +298,82 @@ TEST_F(PopUpPictures, AFillsKindsShowAsTheFillDrawsThem) {
     const std::optional<std::string> before = drawnPicture(solid);
     fill->fillColor().setColorRecordUndo(VQColor::rgb(1, 0, 0), false);
     EXPECT_NE(drawnPicture(solid), before) << "the solid sample does not follow the fill's colour";
+}
+
+// The well beside a colour or marker scheme's pop-up pictures the chosen
+// scheme: empty without one, the scheme's own colours as its tiles, drawn
+// again when the scheme changes; a click shows the scheme only when one is chosen.
+TEST_F(PopUpPictures, ASchemesWellPicturesTheChosenScheme) {
+    KRDerivedVariableKinds::registerBuiltIn();
+    KRColorSchemeKinds::registerKinds();
+    auto points = std::dynamic_pointer_cast<KRPointsCommand>(add("addScatter:"));
+    ASSERT_TRUE(points);
+    auto colourInput = std::make_shared<KRColorSchemeInputController>();
+    points->connectWithName(colourInput, "Pictured Color Scheme");
+    KRSchemeInputController* markerInput = nullptr;
+    for (const std::string& name : points->objectNames())
+        if (auto* marker = dynamic_cast<KRMarkerSchemeInputController*>(points->objectWithName(name))) markerInput = marker;
+    ASSERT_TRUE(markerInput);
+    // The well's pixels inside its frame.
+    auto wellPixels = [](platform::View& well) {
+        auto bitmap = platform::GraphicsContext::createBitmap(int(well.width()), int(well.height()), well.width(),
+                                                              well.height());
+        well.drawRect(*bitmap, well.bounds());
+        std::vector<uint32_t> inside;
+        const auto pixels = bitmap->drawnPixels();
+        for (int y = 3; pixels && y < pixels->height - 3; ++y)
+            for (int x = 3; x < pixels->width - 3; ++x)
+                inside.push_back(reinterpret_cast<const uint32_t*>(pixels->data + y * pixels->stride)[x]);
+        return inside;
+    };
+    for (KRSchemeInputController* input : {static_cast<KRSchemeInputController*>(colourInput.get()), markerInput}) {
+        SCOPED_TRACE(input->schemeType());
+        std::shared_ptr<platform::View> control = KRSettingControls::controlFor(input);
+        ASSERT_TRUE(control);
+        KRSchemeWell* well = nullptr;
+        std::function<void(platform::View&)> look = [&](platform::View& view) {
+            if (auto* found = dynamic_cast<KRSchemeWell*>(&view)) well = found;
+            for (const auto& sub : view.subviews()) look(*sub);
+        };
+        look(*control);
+        ASSERT_TRUE(well) << "no well beside the pop-up";
+        const std::vector<uint32_t> empty = wellPixels(*well);
+        std::set<uint32_t> shades(empty.begin(), empty.end());
+        EXPECT_EQ(shades.size(), 1u) << "a well without a scheme shows something";
+        EXPECT_FALSE(input->showChosenScheme());
+        KRVariableLink* scheme = doc->addNewSchemeOfTypeToEnd(input->schemeType());
+        ASSERT_TRUE(scheme);
+        input->setScheme(scheme);
+        const std::vector<uint32_t> chosen = wellPixels(*well);
+        EXPECT_NE(chosen, empty) << "the chosen scheme does not show";
+        EXPECT_TRUE(input->showChosenScheme());
+        if (auto* colours = dynamic_cast<KRColorScheme*>(scheme)) {
+            // Each of the scheme's colours is a tile of the well.
+            auto eachColourIsATile = [&](const std::string& what) {
+                const std::vector<uint32_t> shown = wellPixels(*well);
+                const std::set<uint32_t> drawn(shown.begin(), shown.end());
+                for (const VQColor& colour : colours->colors()) {
+                    const platform::GraphicsColor c = VQColorGraphics(colour);
+                    const uint32_t pixel = 0xff000000u | uint32_t(std::lround(c.red * 255)) << 16 |
+                                           uint32_t(std::lround(c.green * 255)) << 8 | uint32_t(std::lround(c.blue * 255));
+                    EXPECT_TRUE(drawn.count(pixel)) << std::hex << what << ": no tile of " << pixel;
+                }
+            };
+            eachColourIsATile("a new scheme");
+            ASSERT_TRUE(colours->addLineAfter(colours->allLines().back().get()));
+            EXPECT_NE(wellPixels(*well), chosen) << "an edit of the scheme does not show in its well";
+            // The ready-made palettes of the scheme's size (lines added up to the
+            // smallest size that has some), picked in its palette picker.
+            while (colours->colors().size() < 3) ASSERT_TRUE(colours->addLineAfter(colours->allLines().back().get()));
+            const KRPaletteGroup* palettes = KRColorSchemePalettes::colorsForCount(int64_t(colours->colors().size()));
+            ASSERT_TRUE(palettes && !palettes->strings.empty());
+            for (size_t i = 0; i < palettes->strings.size(); ++i) {
+                colours->pickedColorSchemeFromPicker(KRColorSchemePalettes::colorsOfString(palettes->strings[i]),
+                                                     colours->colorSchemePicker());
+                eachColourIsATile(palettes->names.at(i));
+            }
+        }
+    }
 }
 
 }  // namespace popup_pictures

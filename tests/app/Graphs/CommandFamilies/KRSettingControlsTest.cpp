@@ -140,9 +140,13 @@ std::shared_ptr<platform::View> controlOnLine(platform::View& settings, const st
     return named ? named : found;
 }
 
-// Picks the first item of the pop-up other than the one shown.
+// Picks the first item of the pop-up other than the one shown (the line's
+// control, or the pop-up in it: a scheme's pop-up beside its well).
 void pickAnother(platform::View& control) {
-    auto* popUp = dynamic_cast<platform::PopUpButton*>(&control);
+    platform::PopUpButton* popUp = nullptr;
+    eachView(control, [&](platform::View& view) {
+        if (!popUp) popUp = dynamic_cast<platform::PopUpButton*>(&view);
+    });
     ASSERT_TRUE(popUp) << typeid(control).name();
     for (int i = 0; i < popUp->numberOfItems(); ++i) {
         const auto item = popUp->itemAtIndex(i);

@@ -100,6 +100,8 @@ std::shared_ptr<const KRPanelLayout> mainAxisPanelLayout() {
 // separators and language of the numbers they label.
 std::shared_ptr<const KRPanelLayout> stylePanelLayout() {
     std::vector<KRPanelEntry> colors;
+    // The presets first: a choice there sets the numbered colours under it.
+    colors.push_back(KRButtonLine(KRStyleSettings::kColorPresetsLine, "Presets", "pickedEntry:"));
     for (int n = 1; n <= 14; ++n) colors.emplace_back("Color " + std::to_string(n));
     return std::make_shared<KRPanelLayout>(std::vector<KRPanelGroupLayout>{
         {"Fonts", {"Main Font Style", "Title Font Style", "Axis Font Style", "Label Font Style", "User Font Style"}},

@@ -1,0 +1,44 @@
+#include "app/Model/CommandBase/KRSchemeWell.h"
+
+#include "app/Settings/InputControllers/KRColorSchemeInputController.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/Appearance.h"
+#include "shared/Quartz/VQDrawingContext.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+
+void KRSchemeWell::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {
+    using platform::Appearance;
+    using platform::InterfaceColor;
+    const platform::GraphicsRect box = bounds();
+    context.setFillColor(Appearance::color(InterfaceColor::ControlBackground));
+    context.fillRect(box);
+    // A colour scheme's tiles inset 1 point left and right and 2 points top
+    // and bottom; a marker scheme's markers 2 points in from the frame, so
+    // that a marker as tall as the well keeps clear of it.
+    const bool colours = dynamic_cast<KRColorSchemeInputController*>(&scheme_) != nullptr;
+    const double dx = colours ? 1 : 2, dy = 2;
+    const platform::GraphicsRect inside{box.x + dx, box.y + dy, box.width - 2 * dx, box.height - 2 * dy};
+    if (VQDrawingGroup::Ptr drawing = scheme_.previewDrawing({0, 0, inside.width, inside.height})) {
+        context.saveGState();
+        context.beginPath();
+        context.addRect(inside);
+        context.clip();
+        context.translateCTM(inside.x, inside.y);
+        {
+            platform::GraphicsContextScope current(&context);
+            auto drawer = VQDrawingContext::createWithContext(&context);
+            drawer->setFontSettings();
+            drawing->drawThisObject(*drawer);
+        }
+        context.restoreGState();
+    }
+    context.setStrokeColor(Appearance::color(InterfaceColor::Frame));
+    context.setLineWidth(1);
+    context.beginPath();
+    context.addRect({box.x + 0.5, box.y + 0.5, box.width - 1, box.height - 1});
+    context.strokePath();
+}
+
+void KRSchemeWell::mouseDown(const platform::Event&) {
+    if (isEnabled()) scheme_.showChosenScheme();
+}
