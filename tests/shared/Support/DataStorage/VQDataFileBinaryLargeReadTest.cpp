@@ -172,7 +172,7 @@ TEST_F(LargeReadTest, ColumnsOfOneFileReadBackFromTheDisk) {
         auto f = std::dynamic_pointer_cast<VQDataFileBinary>(VQDataFile::openNewFileWithName(p));
         ASSERT_TRUE(f);
         for (int c = 0; c < 6; ++c) {
-            std::vector<double> values(size_t(counts[c]));
+            std::vector<double> values(static_cast<size_t>(counts[c]));
             for (int64_t i = 0; i < counts[c]; ++i) values[size_t(i)] = valueOf(c, i);
             ASSERT_TRUE(f->writeRawArray(values.data(), VQBinaryFormat::Double, counts[c], 1, 1, names[c]));
         }
