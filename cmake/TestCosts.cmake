@@ -29,7 +29,8 @@ set(AMBREL_TEST_COSTS
   ui_axis_rows_road 45
   ui_pictures_road 60
   ui_follow_road 60
-  ui_template_menus_road 40)
+  ui_template_menus_road 40
+  ui_data_store_columns_road 55)
 
 # Gives the tests of the calling directory their costs.
 function(ambrel_test_costs)

@@ -218,9 +218,11 @@ class LinkWindow:
 
 # The column list's rows (the window's content from the screen's top): the
 # depth column's triangle, and in its opened settings the Column Name and
-# Digits pop-ups; the table's title of the depth column.
+# Digits pop-ups (one line lower once the line "Not Connected" shows above
+# them); the table's title of the depth column.
 DEPTH_TRIANGLE = (24, 206)
-NAME_POP_UP, DIGITS_POP_UP = (180, 257), (180, 280)
+NAME_POP_UP, DIGITS_POP_UP = (180, 234), (180, 257)
+KEPT_NAME_POP_UP = (180, 257)
 DEPTH_TITLE = (411, 144)
 COLUMN_LIST = (0, 115, PANE_LEFT - 2, 450)
 DEPTH_CELLS = (396, 158, 464, 260)
@@ -344,10 +346,11 @@ def road(display):
     display.wait_for(lambda: link.window not in all_windows(display), 15, "the link window to close")
     until_copied(display, NEW_TEMPS, "the column after the package was removed")
     # Its settings say Not Connected, and the name no group offers is red.
-    name = (NAME_POP_UP[0] - 60, NAME_POP_UP[1] - 9, NAME_POP_UP[0] + 40, NAME_POP_UP[1] + 9)
+    x, y = KEPT_NAME_POP_UP
+    name = (x - 60, y - 9, x + 40, y + 9)
     kept = shot_until(display, "s15-kept", lambda i: screens.red(i, name) > 15)
     check(screens.red(kept, name) > 15, "the column's name pop-up does not show the name no group offers in red")
-    check(changed_pixels(rounded, kept, (0, NAME_POP_UP[1] - 40, PANE_LEFT - 2, NAME_POP_UP[1] - 14)) > 100,
+    check(changed_pixels(rounded, kept, (0, y - 32, PANE_LEFT - 2, y - 14)) > 100,
           "the column's settings do not say that it is not connected")
     text_column(display)
     faults = screens.log_faults(display.program_log())

@@ -250,14 +250,43 @@ bool KRDataColumnDataObjectBinary::takeNumbers(KRGroupDataSource& link) {
 
 // ---- the settings view ---------------------------------------------------------------------------
 
+// ---- the number column's settings ---------------------------------------------------------------
+
+namespace {
+const std::vector<std::string> kNumberLineKeys{"Column Name", "Digits", "Return Type", "Date Format", "ICU Output", "Localization"};
+}  // namespace
+
+void KRDataColumnDataObjectBinary::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    KRDataObjectColumnBase::entryChangedAlreadySentFor(supplier, visited);
+    if (supplier == typeSelector() || supplier == dateFormatSelector()) layOutSettings();
+}
+
+std::vector<std::string> KRDataColumnDataObjectBinary::settingsShownFor(int32_t returnType, int32_t dateFormat) {
+    if (returnType != 2) return {"Column Name", "Digits", "Return Type"};
+    std::vector<std::string> shown{"Column Name", "Return Type", "Date Format"};
+    if (dateFormat == 40) shown.emplace_back("ICU Output");
+    if (dateFormat != 1) shown.emplace_back("Localization");
+    return shown;
+}
+
+void KRDataColumnDataObjectBinary::layOutSettings() {
+    if (!settings_.view()) return;
+    std::vector<std::string> shown =
+        settingsShownFor(typeSelector()->whichTagSelected(), dateFormatSelector()->whichTagSelected());
+    if (textOnTop()) shown.insert(shown.begin(), krdataobject::kStateLine);
+    krdataobject::showLines(*this, settings_, shown);
+}
+
 std::shared_ptr<AmbrelColumn> KRDataColumnDataObjectBinary::templateForSettingsView() { return createEmptyFor(nullptr); }
 
 void KRDataColumnDataObjectBinary::loadSettingsView() {
     KRDataObjectColumnBase::loadSettingsView();
-    std::shared_ptr<platform::TextField> top;
-    settings_ = krdataobject::settingsView(*this, kSettingKeys, &top);
+    settings_ = {};
+    std::shared_ptr<platform::TextField> top = settings_.addTextLine(krdataobject::kStateLine);
+    settings_.addSettings(*this, kNumberLineKeys);
     setTopTextField(top);
-    setViewInsideToggleView(settings_);
+    layOutSettings();
+    setViewInsideToggleView(settings_.view());
 }
 
 void KRDataColumnDataObjectBinary::moveUIFrom(KRDependencyBase* other) {
@@ -269,12 +298,14 @@ void KRDataColumnDataObjectBinary::moveUIFrom(KRDependencyBase* other) {
     if (from == this) return;
     krdataobject::moveSettingsUI(*this, *from, kSettingKeys);
     settings_ = std::move(from->settings_);
+    from->settings_ = {};
     moveTopTextFrom(*from);
     KRDataObjectColumnBase::moveUIFrom(other);
+    layOutSettings();
 }
 
 void KRDataColumnDataObjectBinary::disconnectUI() {
     krdataobject::disconnectSettingsUI(*this, kSettingKeys);
-    settings_.reset();
+    settings_ = {};
     KRDataObjectColumnBase::disconnectUI();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Model/Columns/KRDataColumnBinary.h"
+#include "app/Model/Columns/KRDataObjectSettingsView.h"
 #include "app/Model/Columns/KRGroupDataSource.h"
 #include "app/Model/Columns/KRRowDoubleClick.h"
 #include "platform/UI/TextField.h"
@@ -136,6 +137,9 @@ protected:
     }
     void moveTopTextFrom(KRDataObjectColumnBase& other) { setTopTextField(std::move(other.topText_)); }
     virtual bool kindHoldsNumbers() const = 0;
+    // The settings view shows the lines of what the column's state and
+    // settings now read (the state line only while it says something).
+    virtual void layOutSettings() {}
     // Finds the innermost group whose element offers the column in this
     // kind, connects to it and fetches through `fetch` (which answers
     // whether the values changed) unless the content already came from that
@@ -153,7 +157,7 @@ private:
         if (!topText_) return;
         const std::optional<std::string> text = textOnTop();
         topText_->setStringValue(text.value_or(std::string()));
-        topText_->setHidden(!text);
+        layOutSettings();
     }
     // Which element column is read, and where the content came from.
     void addSavedSource(platform::PropertyList& p) const {
@@ -240,6 +244,7 @@ public:
     // The binary column's settings ("Digits", "Return Type", "Date Format",
     // "ICU Output", "Localization"); dates are shown without a pattern until one is chosen.
     void createForCommandLine() override;
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     std::string description() override;
     bool updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) override;
     void setFromPropertyList(const platform::PropertyList& list) override;
@@ -256,6 +261,13 @@ public:
     std::optional<std::string> fileSameAsData();
 
     // ---- the settings view ----
+    // The lines below the name: the digits while the values show as
+    // numbers; as dates, the date format, its pattern with "Pattern (ICU
+    // Output)" and the language while a pattern writes the dates.
+    static std::vector<std::string> settingsShownFor(int32_t returnType, int32_t dateFormat);
+    bool settingShown(const std::string& key) const { return settings_.shows(key); }
+    std::shared_ptr<platform::View> settingControl(const std::string& key) const { return settings_.control(key); }
+    const std::shared_ptr<platform::View>& settingsView() const { return settings_.view(); }
     std::shared_ptr<AmbrelColumn> templateForSettingsView() override;
     void loadSettingsView() override;
     void moveUIFrom(KRDependencyBase* other) override;
@@ -263,6 +275,7 @@ public:
 
 protected:
     bool kindHoldsNumbers() const override { return true; }
+    void layOutSettings() override;
 
 private:
     bool takeNumbers(KRGroupDataSource& link);
@@ -273,5 +286,5 @@ private:
     std::string savedFile_;
     uint64_t savedInode_ = 0;
     int64_t savedAtSerial_ = -1;
-    std::shared_ptr<platform::View> settings_;
+    krdataobject::SettingsLines settings_;
 };

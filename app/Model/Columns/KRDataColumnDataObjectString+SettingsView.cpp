@@ -1,18 +1,23 @@
 // The settings view of a data-store text column: the state line, the name
-// and "Column Type" menus, and under them, only while the texts are read as
-// dates, the part with the date settings.
+// and "Column Type" menus, a red line while some texts do not read, and,
+// only while the texts are read as dates, the lines of the date settings
+// that the chosen "Date Type" reads, as the date column shows them.
+#include <algorithm>
+
 #include "app/Model/Columns/KRDataColumnDataObjectString.h"
 #include "app/Model/Columns/KRDataObjectSettingsView.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
 
 namespace {
-const std::vector<std::string> kMainKeys{"Column Type"};
+constexpr const char* kUnreadLine = "Unread";
+const std::vector<std::string> kMainKeys{"Column Name", "Column Type"};
 const std::vector<std::string> kDateKeys{
     "Date Type",     "Full Format Date", "Full Format Time", "Full Format ICU", "Fixed Year Date",
     "Fixed Year Time", "Fixed Year",     "Fixed Year ICU String", "Fixed Year for ICU", "No Date Time",
     "No Date Day",   "Time Since Unit",  "Time Since Day",   "Localization",    "Display Format",
     "ICU Output"};
 std::vector<std::string> allKeys() {
-    std::vector<std::string> all = kMainKeys;
+    std::vector<std::string> all{"Column Type"};
     all.insert(all.end(), kDateKeys.begin(), kDateKeys.end());
     return all;
 }
@@ -24,40 +29,35 @@ void KRDataColumnDataObjectString::loadSettingsView() {
     // The date part is this kind's own, shown only while the texts are dates,
     // so the date column's view is not made.
     AmbrelColumn::loadSettingsView();
-    std::shared_ptr<platform::TextField> top;
-    settings_ = krdataobject::settingsView(*this, kMainKeys, &top);
+    settings_ = {};
+    std::shared_ptr<platform::TextField> top = settings_.addTextLine(krdataobject::kStateLine);
+    settings_.addSettings(*this, kMainKeys);
+    unreadLine_ = settings_.addTextLine(kUnreadLine);
+    unreadLine_->setTextColor(platform::TextColor::systemRed());
+    settings_.addSettings(*this, kDateKeys);
     setTopTextField(top);
-    heightWithoutDateDetails_ = settings_->height();
-    dateDetails_ = krdataobject::settingsView(*this, kDateKeys, nullptr);
-    setViewInsideToggleView(settings_);
     adjustView();
+    setViewInsideToggleView(settings_.view());
+}
+
+void KRDataColumnDataObjectString::layOutSettings() {
+    if (!settings_.view()) return;
+    std::vector<std::string> shown;
+    if (textOnTop()) shown.emplace_back(krdataobject::kStateLine);
+    shown.insert(shown.end(), kMainKeys.begin(), kMainKeys.end());
+    const std::optional<std::string> unread = unreadSummary();
+    if (unreadLine_) unreadLine_->setStringValue(unread.value_or(std::string()));
+    if (unread) shown.emplace_back(kUnreadLine);
+    if (columnType() == Date)
+        // Dates are read in GMT: the date column's time zone lines are not this column's.
+        for (std::string& key : settingsShownFor(menu("Date Type")->whichTagSelected(), 1,
+                                                 menu("Display Format")->whichTagSelected()))
+            if (key.find("Time Zone") == std::string::npos) shown.push_back(std::move(key));
+    krdataobject::showLines(*this, settings_, shown);
 }
 
 void KRDataColumnDataObjectString::adjustView() {
-    if (settings_ && dateDetails_) {
-        const bool wanted = columnType() == Date;
-        if (wanted != showsDateDetails()) {
-            const double width = settings_->width();
-            if (wanted) {
-                // The date part goes under the main lines, which move up.
-                settings_->setFrameSize(width, heightWithoutDateDetails_ + dateDetails_->height());
-                for (const auto& v : settings_->subviews()) {
-                    platform::GraphicsRect f = v->frame();
-                    v->setFrameOrigin({f.x, f.y + dateDetails_->height()});
-                }
-                dateDetails_->setFrameOrigin({0, 0});
-                settings_->addSubview(dateDetails_);
-            } else {
-                dateDetails_->removeFromSuperview();
-                for (const auto& v : settings_->subviews()) {
-                    platform::GraphicsRect f = v->frame();
-                    v->setFrameOrigin({f.x, f.y - dateDetails_->height()});
-                }
-                settings_->setFrameSize(width, heightWithoutDateDetails_);
-            }
-            setViewInsideToggleView(settings_);
-        }
-    }
+    layOutSettings();
     // The kind's icon follows what the texts are read as, where the row has
     // room for it: its place is the disclosure triangle's, which opens the
     // settings, and stays in sight.
@@ -76,8 +76,8 @@ void KRDataColumnDataObjectString::moveUIFrom(KRDependencyBase* other) {
     if (from == this) return;
     krdataobject::moveSettingsUI(*this, *from, allKeys());
     settings_ = std::move(from->settings_);
-    dateDetails_ = std::move(from->dateDetails_);
-    heightWithoutDateDetails_ = from->heightWithoutDateDetails_;
+    from->settings_ = {};
+    unreadLine_ = std::move(from->unreadLine_);
     moveTopTextFrom(*from);
     KRDataObjectColumnBase::moveUIFrom(other);
     adjustView();
@@ -85,7 +85,7 @@ void KRDataColumnDataObjectString::moveUIFrom(KRDependencyBase* other) {
 
 void KRDataColumnDataObjectString::disconnectUI() {
     krdataobject::disconnectSettingsUI(*this, allKeys());
-    settings_.reset();
-    dateDetails_.reset();
+    settings_ = {};
+    unreadLine_.reset();
     KRDataObjectColumnBase::disconnectUI();
 }

@@ -79,6 +79,18 @@ double KRDataColumnDataObjectString::numberFromText(const std::string& text) {
     return r.isNumber() ? r.doubleValue() : kNaN;
 }
 
+std::optional<std::string> KRDataColumnDataObjectString::unreadSummary() {
+    const ColumnType kind = columnType();
+    if (kind == Text) return std::nullopt;
+    const int64_t rows = howManyEntries();
+    int64_t unread = 0;
+    for (int64_t r = 0; r < rows; ++r)
+        if (!validEntryAtIndex(r)) ++unread;
+    if (unread == 0) return std::nullopt;
+    return std::to_string(unread) + " of " + std::to_string(rows) + (rows == 1 ? " text" : " texts") +
+           (unread == 1 ? " does" : " do") + " not read as " + (kind == Date ? "dates" : "numbers");
+}
+
 void KRDataColumnDataObjectString::readNumbers() {
     if (readNumbers_ && readAtSerial_ == AmbrelColumn::serialNumber()) return;
     const Strings texts = stringList();
@@ -154,6 +166,8 @@ void KRDataColumnDataObjectString::entryChangedAlreadySentFor(KRDependencyBase* 
         if (KRDocumentLink* doc = document()) doc->dataColumnChanged(this);
     }
     KRDataObjectColumnBase::entryChangedAlreadySentFor(supplier, visited);
+    // The lines follow the reading, and so does what the texts give.
+    layOutSettings();
 }
 
 void KRDataColumnDataObjectString::setFromPropertyList(const platform::PropertyList& list) {

@@ -60,6 +60,10 @@ public:
     std::optional<Strings> stringVersionForRowsIfCheap() override { return stringList(); }
     // A text read as a number: a plain number followed by spaces only, else a formula; NaN when neither.
     static double numberFromText(const std::string& text);
+    // How many of the texts, read as numbers or dates, give none (an empty
+    // text is no fault): "2 of 6 texts do not read as dates"; none while
+    // every text reads, and for Text.
+    std::optional<std::string> unreadSummary();
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     void setFromPropertyList(const platform::PropertyList& list) override;
 
@@ -97,15 +101,23 @@ public:
     static platform::GraphicsColor errorTextColorForTable() { return {1, 0, 0, 1}; }
 
     // ---- the settings view ----
+    // The lines shown: the state while it says something, the name, the
+    // reading ("Column Type"), how many texts do not read, and while the
+    // texts are dates the lines of the date settings that their "Date Type"
+    // reads (as the date column shows them) and of the display.
     std::shared_ptr<AmbrelColumn> templateForSettingsView() override;
     void loadSettingsView() override;
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
-    // Shows the date settings only while the texts are read as dates, and
-    // the kind's icon ("Column Number", "Column String", "Column Date").
+    // Lays out the view and sets the kind's icon ("Column Number", "Column
+    // String", "Column Date").
     void adjustView();
-    bool showsDateDetails() const { return dateDetails_ && dateDetails_->superview(); }
-    const std::shared_ptr<platform::View>& settingsView() const { return settings_; }
+    bool showsDateDetails() const { return settings_.shows("Date Type"); }
+    bool settingShown(const std::string& key) const { return settings_.shows(key); }
+    std::shared_ptr<platform::View> settingControl(const std::string& key) const { return settings_.control(key); }
+    // The line that says how many texts do not read (none before the view is made).
+    const std::shared_ptr<platform::TextField>& unreadLine() const { return unreadLine_; }
+    const std::shared_ptr<platform::View>& settingsView() const { return settings_.view(); }
 
     // ---- copies and conversion ----
     platform::PropertyList versionForCopyForRows(const KRIndexSet& rows) override;
@@ -114,6 +126,7 @@ public:
 
 protected:
     bool kindHoldsNumbers() const override { return false; }
+    void layOutSettings() override;
 
 private:
     bool takeTexts(KRGroupDataSource& link);
@@ -125,7 +138,6 @@ private:
     Numbers readNumbers_;
     Bytes readMask_;
     int64_t readAtSerial_ = -1;
-    std::shared_ptr<platform::View> settings_;
-    std::shared_ptr<platform::View> dateDetails_;
-    double heightWithoutDateDetails_ = 0;
+    krdataobject::SettingsLines settings_;
+    std::shared_ptr<platform::TextField> unreadLine_;
 };

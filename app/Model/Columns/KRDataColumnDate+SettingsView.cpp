@@ -41,8 +41,6 @@ std::vector<std::string> settingsOfType(int32_t dateType, int32_t timeZone) {
     }
 }
 
-constexpr double kViewMargin = 6;
-
 }  // namespace
 
 std::vector<std::string> KRDataColumnDate::settingsShownFor(int32_t dateType, int32_t timeZone, int32_t display) {
@@ -65,11 +63,11 @@ std::shared_ptr<AmbrelColumn> KRDataColumnDate::templateForSettingsView() { retu
 void KRDataColumnDate::loadSettingsView() {
     AmbrelColumn::loadSettingsView();
     makeFormatView();
-    setViewInsideToggleView(formatView_);
+    setViewInsideToggleView(formatLines_.view());
 }
 
 std::shared_ptr<platform::View> KRDataColumnDate::formatView() {
-    if (!formatView_) {
+    if (!formatLines_.view()) {
         // Made on a column of its own, as the panel is, so that the new
         // controls (a new date picker holds no day) take this column's values.
         auto model = createEmptyFor(nullptr);
@@ -77,58 +75,27 @@ std::shared_ptr<platform::View> KRDataColumnDate::formatView() {
         moveFormatUIFrom(*model);
         model->disconnectUI();
     }
-    return formatView_;
+    return formatLines_.view();
 }
 
 std::shared_ptr<platform::View> KRDataColumnDate::formatControl(const std::string& key) const {
-    const auto it = formatLines_.find(key);
-    if (it == formatLines_.end() || it->second->subviews().empty()) return nullptr;
-    // Each line is the setting's label and then its control.
-    return it->second->subviews().back();
+    return formatLines_.control(key);
 }
 
-bool KRDataColumnDate::formatSettingShown(const std::string& key) const {
-    const auto it = formatLines_.find(key);
-    return it != formatLines_.end() && !it->second->isHidden();
-}
+bool KRDataColumnDate::formatSettingShown(const std::string& key) const { return formatLines_.shows(key); }
 
 void KRDataColumnDate::makeFormatView() {
-    formatView_ = std::make_shared<platform::View>();
-    formatLines_.clear();
-    for (const std::string& key : allSettingKeys()) {
-        auto line = krdataobject::settingsView(*this, {key}, nullptr);
-        formatView_->setFrameSize(line->width(), formatView_->height());
-        formatView_->addSubview(line);
-        formatLines_[key] = std::move(line);
-    }
+    formatLines_ = {};
+    formatLines_.addSettings(*this, allSettingKeys());
     layOutFormatView();
 }
 
-void KRDataColumnDate::layOutFormatView() {
-    if (!formatView_) return;
-    const std::vector<std::string> shown = settingsShown();
-    const double height = krdataobject::kLineHeight * double(shown.size()) + kViewMargin;
-    formatView_->setFrameSize(formatView_->width(), height);
-    // A line's own view is one line and a margin high; the lines stack from the top.
-    double y = height;
-    for (const std::string& key : allSettingKeys()) {
-        const auto& line = formatLines_[key];
-        const bool wanted = std::find(shown.begin(), shown.end(), key) != shown.end();
-        line->setHidden(!wanted);
-        if (!wanted) continue;
-        y -= krdataobject::kLineHeight;
-        line->setFrameOrigin({0, y - kViewMargin});
-    }
-    // In the panel, the toggle view takes the new height.
-    if (toggleView() && formatView_->superview() == toggleView().get() && toggleView()->height() != height)
-        setViewInsideToggleView(formatView_);
-}
+void KRDataColumnDate::layOutFormatView() { krdataobject::showLines(*this, formatLines_, settingsShown()); }
 
 void KRDataColumnDate::moveFormatUIFrom(KRDataColumnDate& from) {
     krdataobject::moveSettingsUI(*this, from, allSettingKeys());
-    formatView_ = std::move(from.formatView_);
     formatLines_ = std::move(from.formatLines_);
-    from.formatLines_.clear();
+    from.formatLines_ = {};
     layOutFormatView();
 }
 
@@ -140,14 +107,13 @@ void KRDataColumnDate::moveUIFrom(KRDependencyBase* other) {
     }
     if (from == this) return;
     // Kinds built on the date column keep views of their own.
-    if (from->formatView_) moveFormatUIFrom(*from);
+    if (from->formatViewExists()) moveFormatUIFrom(*from);
     AmbrelColumn::moveUIFrom(other);
     layOutFormatView();
 }
 
 void KRDataColumnDate::disconnectUI() {
-    formatView_.reset();
-    formatLines_.clear();
+    formatLines_ = {};
     AmbrelColumn::disconnectUI();
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/Model/Columns/AmbrelColumn.h"
+#include "app/Model/Columns/KRDataObjectSettingsView.h"
 #include "app/Foundation/Utilities/KRDateStringToNumber.h"
 #include "platform/Formatters/PlatformDateFormatter.h"
 
@@ -161,7 +162,7 @@ public:
     // date format of their own: one line per setting, only settingsShown()
     // visible. Made on first request; disconnectUI lets it go.
     std::shared_ptr<platform::View> formatView();
-    bool formatViewExists() const { return formatView_ != nullptr; }
+    bool formatViewExists() const { return formatLines_.view() != nullptr; }
     // A setting's control in the format view (none before it is made).
     std::shared_ptr<platform::View> formatControl(const std::string& key) const;
     bool formatSettingShown(const std::string& key) const;
@@ -257,6 +258,5 @@ private:
     std::shared_ptr<KRNumberInputController> icuTimeZoneValue_;
     std::shared_ptr<KRDateInputController> noDateDate_;
     std::shared_ptr<KRDateInputController> timeSinceDate_;
-    std::shared_ptr<platform::View> formatView_;
-    std::map<std::string, std::shared_ptr<platform::View>> formatLines_;
+    krdataobject::SettingsLines formatLines_;
 };

@@ -1,5 +1,7 @@
 #include "app/Model/Columns/KRDataObjectSettingsView.h"
 
+#include <algorithm>
+
 #include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Settings/InputControllers/KRDateInputController.h"
 #include "app/Settings/InputControllers/KRDynamicMenu.h"
@@ -108,6 +110,76 @@ void moveSettingsUI(AmbrelColumn& to, AmbrelColumn& from, const std::vector<std:
         if (KRInputController* mine = to.objectWithName(key))
             if (KRInputController* theirs = from.objectWithName(key); theirs && theirs->hasConnectedUI())
                 mine->moveUIFrom(theirs);
+}
+
+void SettingsLines::addLine(const std::string& key, std::shared_ptr<platform::View> line) {
+    if (!view_) {
+        view_ = std::make_shared<platform::View>();
+        view_->setFrameSize(line->width(), kMargin);
+    }
+    line->setHidden(true);
+    view_->addSubview(line);
+    lines_.emplace_back(key, std::move(line));
+}
+
+void SettingsLines::addSettings(AmbrelColumn& column, const std::vector<std::string>& keys) {
+    for (const std::string& key : keys)
+        if (column.objectWithName(key)) addLine(key, settingsView(column, {key}, nullptr));
+}
+
+std::shared_ptr<platform::TextField> SettingsLines::addTextLine(const std::string& key) {
+    // As high as a setting's line: one line and the margin under it.
+    auto line = std::make_shared<platform::View>();
+    line->setFrameSize(kWidth, kLineHeight + kMargin);
+    auto field = label("", {kMargin, kMargin, kWidth - 2 * kMargin, 18});
+    line->addSubview(field);
+    addLine(key, std::move(line));
+    return field;
+}
+
+bool SettingsLines::show(const std::vector<std::string>& keys) {
+    if (!view_) return false;
+    shown_.clear();
+    for (const auto& [key, line] : lines_)
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) shown_.push_back(key);
+    const double height = kLineHeight * double(shown_.size()) + kMargin;
+    const bool changed = view_->height() != height;
+    view_->setFrameSize(view_->width(), height);
+    // Each line's own view is one line and the margin high; they stack from the top.
+    double y = height;
+    for (const auto& [key, line] : lines_) {
+        const bool wanted = shows(key);
+        line->setHidden(!wanted);
+        if (!wanted) continue;
+        y -= kLineHeight;
+        line->setFrameOrigin({0, y - kMargin});
+    }
+    return changed;
+}
+
+bool SettingsLines::shows(const std::string& key) const {
+    return std::find(shown_.begin(), shown_.end(), key) != shown_.end();
+}
+
+std::shared_ptr<platform::View> SettingsLines::control(const std::string& key) const {
+    for (const auto& [k, line] : lines_)
+        // A setting's line is its label and then its control.
+        if (k == key) return line->subviews().size() > 1 ? line->subviews().back() : nullptr;
+    return nullptr;
+}
+
+void showLines(AmbrelColumn& column, SettingsLines& lines, const std::vector<std::string>& keys) {
+    const std::shared_ptr<platform::View>& view = lines.view();
+    if (!view) return;
+    lines.show(keys);
+    const std::shared_ptr<platform::View>& area = column.toggleView();
+    if (area && view->superview() == area.get() && area->height() != view->height()) column.setViewInsideToggleView(view);
+}
+
+std::vector<std::string> SettingsLines::keys() const {
+    std::vector<std::string> out;
+    for (const auto& entry : lines_) out.push_back(entry.first);
+    return out;
 }
 
 void disconnectSettingsUI(AmbrelColumn& column, const std::vector<std::string>& keys) {

@@ -5,6 +5,7 @@
 // field for a text, a date picker for a date), top to bottom.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/UI/TextField.h"
@@ -30,4 +31,37 @@ std::shared_ptr<platform::TextField> label(const std::string& text, const platfo
 std::shared_ptr<platform::View> controlFor(KRInputController* input, const platform::GraphicsRect& frame);
 // The height of one line of the view.
 inline constexpr double kLineHeight = 24;
+// The key of the line above the settings that says the column is not connected.
+inline constexpr const char* kStateLine = "State";
+
+// A view of lines, one per key, of which only those that the settings
+// chosen read are shown, stacked from the top in the order they were
+// added; the view is as high as the lines shown.
+class SettingsLines {
+public:
+    // A line per key with its label and control (none for a key the column has no input of).
+    void addSettings(AmbrelColumn& column, const std::vector<std::string>& keys);
+    // A line of text under the key, not edited; its field is returned.
+    std::shared_ptr<platform::TextField> addTextLine(const std::string& key);
+    // Shows the lines of these keys only; whether the view's height changed.
+    bool show(const std::vector<std::string>& keys);
+    bool shows(const std::string& key) const;
+    const std::vector<std::string>& shown() const { return shown_; }
+    // The control of a setting's line (none for a key without one).
+    std::shared_ptr<platform::View> control(const std::string& key) const;
+    // Every key that has a line.
+    std::vector<std::string> keys() const;
+    // The view, made by the first line added.
+    const std::shared_ptr<platform::View>& view() const { return view_; }
+    bool empty() const { return lines_.empty(); }
+
+private:
+    void addLine(const std::string& key, std::shared_ptr<platform::View> line);
+    std::shared_ptr<platform::View> view_;
+    std::vector<std::pair<std::string, std::shared_ptr<platform::View>>> lines_;
+    std::vector<std::string> shown_;
+};
+// Shows those lines of the column's settings; the column's panel takes
+// their new height when they are what its settings area holds.
+void showLines(AmbrelColumn& column, SettingsLines& lines, const std::vector<std::string>& keys);
 }  // namespace krdataobject

@@ -110,6 +110,8 @@ bool DataDocumentTable::addDataObject(DSObject* object) {
     std::vector<ColumnPtr> group;
     auto open = KRDataColumnCollapserOpen::createEmptyFor(document_);
     open->setNameRecordUndo(object->descriptionName(), false);
+    // Open, so that the column list shows the columns added with it.
+    open->setOpenCollapser(true);
     if (object->url()) {
         if (KRTextInputController* url = open->urlNameField()) url->setStringValueNoNotification(object->url()->where);
         open->setConnectionType(1);

@@ -3,11 +3,17 @@
 // sizes on both sides of the limits where a kind changes how it is stored.
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include "app/Model/Columns/KRDataColumnBinary.h"
 #include "app/Model/Columns/KRDataColumnDataObjectString.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRTextInputController.h"
+#include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Document/DocumentTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -171,6 +177,120 @@ TEST_F(ColumnKindsSave, DataStoreColumnsComeBackOwningTheirContentAndItsSource) 
             EXPECT_EQ(first.st_ino, second.st_ino);
         }
     }
+}
+
+// The settings of the data-store columns mean the same in another process:
+// the program, run as a process of its own, reads the document and saves it
+// again, and what it wrote shows the same cells. A document of an earlier
+// build, whose columns carry none of these settings, opens with their
+// defaults and its content whole.
+TEST_F(ColumnKindsSave, DataStoreColumnSettingsSurviveAnotherProcessAndOlderFilesTakeTheDefaults) {
+    namespace fs = std::filesystem;
+    using PL = platform::PropertyList;
+    const char* program = std::getenv("AMBREL_PROGRAM");
+    ASSERT_TRUE(program) << "set AMBREL_PROGRAM to the built ambrel program (ctest sets it)";
+    auto doc = AmbrelDocument::makeEmpty(false);
+    auto number = KRDataColumnDataObjectBinary::createEmptyFor(doc.get());
+    number->setName("when");
+    {
+        auto values = VQDoubleArrayContainer::createArrayOfLength(2);
+        auto mask = VQCharacterArrayContainer::createArrayOfLength(2);
+        values->mutableDoublePointer()[0] = 1205452800;  // 14 March 2008
+        values->mutableDoublePointer()[1] = 1228089600;  // 1 December 2008
+        mask->mutableCharPointer()[0] = mask->mutableCharPointer()[1] = 1;
+        number->overwriteDataMask(values, mask);
+    }
+    doc->dataTable().appendColumnRecordUndo(number, false);
+    auto text = KRDataColumnDataObjectString::createFromListForDocument({"14/3", "1/12", "soon"}, doc.get());
+    text->setName("day");
+    doc->dataTable().appendColumnRecordUndo(text, false);
+    const struct {
+        AmbrelColumn* column;
+        std::vector<std::pair<const char*, PL>> settings;
+    } kinds[] = {
+        {number.get(),
+         {{"Digits", PL::integer(3)}, {"Return Type", PL::integer(2)}, {"Date Format", PL::integer(40)},
+          {"ICU Output", PL::string("d MMMM yyyy")}, {"Localization", PL::integer(2)}}},
+        {text.get(),
+         {{"Column Type", PL::integer(3)}, {"Date Type", PL::integer(3)}, {"Fixed Year Date", PL::integer(10)},
+          {"Fixed Year", PL::string("2009")}, {"Display Format", PL::integer(2)}}},
+    };
+    for (const auto& kind : kinds) {
+        PL p = PL::dictionary();
+        for (const auto& [key, value] : kind.settings) p.set(key, value);
+        kind.column->setFromPropertyList(p);
+    }
+    const std::vector<std::string> dates{"14 M\u00e4rz 2008", "1 Dezember 2008"};
+    ASSERT_EQ(cells(number.get()), dates);
+    const std::string path = (folder / "store.ambrl").string();
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
+
+    const fs::path again = folder / "again.ambrl";
+    const ambrel_test::CommandResult job =
+        ambrel_test::run("'" + std::string(program) + "' -cmdline -script '" + path + "' -output '" + again.string() + "'");
+    ASSERT_EQ(job.status, 0) << job.output;
+    auto reopened = AmbrelDocument::makeEmpty(false);
+    ASSERT_TRUE(reopened->readFromPath(again.string(), &error)) << error;
+    auto* n = dynamic_cast<KRDataColumnDataObjectBinary*>(named(*reopened, "when"));
+    auto* t = dynamic_cast<KRDataColumnDataObjectString*>(named(*reopened, "day"));
+    ASSERT_TRUE(n && t);
+    for (const auto& kind : kinds) {
+        AmbrelColumn* c = kind.column == number.get() ? static_cast<AmbrelColumn*>(n) : t;
+        const PL saved = c->propertyListDescription(nullptr);
+        for (const auto& [key, value] : kind.settings) {
+            ASSERT_TRUE(saved.get(key)) << key;
+            EXPECT_EQ(*saved.get(key), value) << key;
+        }
+    }
+    EXPECT_EQ(cells(n), dates);
+    constexpr double kMarch14of2009 = 1236988800;
+    EXPECT_EQ(t->valueAtRow(0), kMarch14of2009);
+    EXPECT_EQ(t->unreadSummary(), "1 of 3 texts does not read as dates");
+
+    // The same document as an earlier build wrote it: no settings of these kinds.
+    const fs::path content = fs::path(path) / "Content.plist";
+    std::ifstream in(content, std::ios::binary);
+    std::optional<PL> list = platform::PropertyListCodec::fromBinary(
+        std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {}));
+    in.close();
+    std::optional<std::string> xml;
+    if (!list) {
+        std::ifstream text(content);
+        xml = std::string((std::istreambuf_iterator<char>(text)), {});
+        list = platform::PropertyListCodec::fromXML(*xml);
+    }
+    ASSERT_TRUE(list);
+    PL* columns = list->get("Columns");
+    ASSERT_TRUE(columns && columns->isArray());
+    int stripped = 0;
+    for (PL& column : *columns->mutableArray())
+        for (const auto& kind : kinds)
+            if (column.get("Name") && *column.get("Name") == *kind.column->propertyListDescription(nullptr).get("Name")) {
+                for (const auto& setting : kind.settings) column.remove(setting.first);
+                ++stripped;
+            }
+    ASSERT_EQ(stripped, 2);
+    {
+        std::ofstream out(content, std::ios::binary | std::ios::trunc);
+        if (xml) {
+            out << platform::PropertyListCodec::toXML(*list);
+        } else {
+            const std::vector<uint8_t> bytes = platform::PropertyListCodec::toBinary(*list);
+            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        }
+    }
+    auto older = AmbrelDocument::makeEmpty(false);
+    ASSERT_TRUE(older->readFromPath(path, &error)) << error;
+    auto* on = dynamic_cast<KRDataColumnDataObjectBinary*>(named(*older, "when"));
+    auto* ot = dynamic_cast<KRDataColumnDataObjectString*>(named(*older, "day"));
+    ASSERT_TRUE(on && ot);
+    EXPECT_EQ(on->formatSelector()->whichTagSelected(), 5);
+    EXPECT_FALSE(on->isDateColumn());
+    EXPECT_EQ(cells(on), (std::vector<std::string>{"1.2055e9", "1.2281e9"}));
+    EXPECT_EQ(ot->columnType(), KRDataColumnDataObjectString::Number);
+    EXPECT_EQ(ot->stringList(), (AmbrelColumn::Strings{"14/3", "1/12", "soon"}));
+    EXPECT_EQ(ot->text("Fixed Year")->stringValue(), "2008");
 }
 
 }  // namespace

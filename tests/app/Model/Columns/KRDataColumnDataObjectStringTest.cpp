@@ -9,6 +9,8 @@
 #include "app/Settings/InputControllers/KRDynamicMenuInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/TextField.h"
 #include "platform/Undo/UndoManager.h"
 #include "tests/app/Model/Columns/ColumnTestSupport.h"
 
@@ -90,32 +92,55 @@ TEST_F(DataObjectText, ColumnTypeDecidesWhatTheTextsStandFor) {
     EXPECT_DOUBLE_EQ(c->valueAtRow(0).value_or(0), 3.0 / 14);  // a formula as a number
 }
 
+// Each way of reading dates, on a text it reads, one it does not and an
+// empty one: the value (seconds since 1970, GMT), the mask, the red cell,
+// and the line of the settings that says how many texts do not read.
 TEST_F(DataObjectText, DatesReadWithEachKindOfSetting) {
     struct Case {
         const char* what;
         PL settings;
         std::string text;
         double seconds;
+        std::string unreadable;
     } cases[] = {
+        {"full date, month first", settings({{"Date Type", PL::integer(1)}, {"Full Format Date", PL::integer(1)}}),
+         "3/14/08", kMarch14of2008, "14/3/08"},
         {"fixed year", settings({{"Date Type", PL::integer(3)}, {"Fixed Year", PL::string("2008")},
                                  {"Fixed Year Date", PL::integer(1)}, {"Fixed Year Time", PL::integer(1)}}),
-         "3/14", kMarch14of2008},
+         "3/14", kMarch14of2008, "14/3"},
+        {"fixed year, day first", settings({{"Date Type", PL::integer(3)}, {"Fixed Year", PL::string("2008")},
+                                            {"Fixed Year Date", PL::integer(10)}}),
+         "14/3", kMarch14of2008, "3/14"},
+        {"pattern and fixed year", settings({{"Date Type", PL::integer(4)}, {"Fixed Year ICU String", PL::string("dd.MM")},
+                                             {"Fixed Year for ICU", PL::string("2008")}}),
+         "14.03", kMarch14of2008, "March 14"},
         {"fixed day", settings({{"Date Type", PL::integer(5)}, {"No Date Time", PL::integer(3)},
                                 {"No Date Day", settings({{"Seconds", PL::real(kJanuary1of2000)}})}}),
-         "13:45", kJanuary1of2000 + 13 * 3600 + 45 * 60},
-        {"days since", settings({{"Date Type", PL::integer(6)}, {"Time Since Unit", PL::integer(86400)}}), "1", 86400},
-        {"hours since", settings({{"Date Type", PL::integer(6)}, {"Time Since Unit", PL::integer(3600)}}), "1.5", 5400},
+         "13:45", kJanuary1of2000 + 13 * 3600 + 45 * 60, "noon"},
+        {"days since", settings({{"Date Type", PL::integer(6)}, {"Time Since Unit", PL::integer(86400)}}), "1", 86400,
+         "one"},
+        {"hours since a day", settings({{"Date Type", PL::integer(6)}, {"Time Since Unit", PL::integer(3600)},
+                                        {"Time Since Day", settings({{"Seconds", PL::real(kJanuary1of2000)}})}}),
+         "1.5", kJanuary1of2000 + 5400, "1.5 h"},
         {"pattern", settings({{"Date Type", PL::integer(2)}, {"Full Format ICU", PL::string("yyyy-MM-dd")}}),
-         "2008-03-14", kMarch14of2008},
+         "2008-03-14", kMarch14of2008, "2008/03/14"},
+        {"pattern in German", settings({{"Date Type", PL::integer(2)}, {"Full Format ICU", PL::string("d MMMM yyyy")},
+                                        {"Localization", PL::integer(2)}}),
+         "14 M\u00e4rz 2008", kMarch14of2008, "14 March 2008"},
     };
     for (Case& k : cases) {
         SCOPED_TRACE(k.what);
         k.settings.set("Column Type", PL::integer(3));
-        auto c = column({k.text, "nonsense"}, k.settings);
+        // (An empty text at the end would be dropped as no row.)
+        auto c = column({k.text, "", k.unreadable}, k.settings);
         EXPECT_EQ(c->timeInSecondsFromString(k.text), k.seconds);
+        EXPECT_TRUE(std::isnan(c->timeInSecondsFromString(k.unreadable)));
         EXPECT_EQ(valuesOf(*c)[0], k.seconds);
-        EXPECT_EQ(maskOf(*c), (std::vector<int>{1, 0}));
-        EXPECT_TRUE(c->redColorForRowIndex(1));
+        EXPECT_EQ(maskOf(*c), (std::vector<int>{1, 0, 0}));
+        EXPECT_FALSE(c->redColorForRowIndex(0));
+        EXPECT_FALSE(c->redColorForRowIndex(1));  // an empty text is no fault
+        EXPECT_TRUE(c->redColorForRowIndex(2));
+        EXPECT_EQ(c->unreadSummary(), "1 of 3 texts does not read as dates");
     }
 }
 
@@ -202,35 +227,98 @@ TEST_F(DataObjectText, CopiesAndConversionsMakeTheKindTheTextsAreReadAs) {
 
 namespace {
 
-// The settings view: the name and "Column Type" menus always, the date part
-// only while the texts are read as dates; the icon follows the reading.
-TEST_F(DataObjectText, TheDatePartOfTheSettingsShowsOnlyForDates) {
-    auto c = column({"2008-03-14", "x"});
+// The settings view as its pop-ups and fields change it: the name and
+// "Column Type" menus always, a red line while texts do not read, and while
+// the texts are dates the lines that the chosen "Date Type" reads (never the
+// date column's time zone: these dates are read in GMT); the icon follows the reading.
+TEST_F(DataObjectText, TheSettingsShowTheLinesOfTheReadingChosen) {
+    using Keys = std::vector<std::string>;
+    auto c = column({"2008-03-14", "x", "14/3"});
     ASSERT_TRUE(c->containingView());
     ASSERT_TRUE(c->settingsView());
-    EXPECT_TRUE(c->columnTypeInput()->popUpMenu());
-    EXPECT_TRUE(c->columnNameInput()->popUpMenu());
-    EXPECT_FALSE(c->showsDateDetails());
-    const double without = c->settingsView()->height();
+    c->openToggle();
+    auto choose = [&](const char* key, int32_t tag) {
+        auto* p = dynamic_cast<platform::PopUpButton*>(c->settingControl(key).get());
+        ASSERT_TRUE(p) << key;
+        ASSERT_GE(p->indexOfItemWithTag(tag), 0) << key << " offers " << tag;
+        p->userSelects(p->indexOfItemWithTag(tag));
+    };
+    auto shown = [&] {
+        Keys keys;
+        for (const char* key : {"State", "Column Name", "Column Type", "Unread", "Date Type", "Full Format Date",
+                                "Full Format Time", "Full Format ICU", "Full Format ICU Time Zone", "Fixed Year Date",
+                                "Fixed Year Time", "Fixed Year", "Fixed Year ICU String", "Fixed Year for ICU",
+                                "No Date Time", "No Date Day", "Time Since Unit", "Time Since Day", "Localization",
+                                "Display Format", "ICU Output"})
+            if (c->settingShown(key)) keys.emplace_back(key);
+        return keys;
+    };
+    // Made with texts of its own, the column says it is not connected above its lines.
+    // As numbers the date is a formula (2008-3-14) and 14/3 a quotient; x reads as none.
+    EXPECT_EQ(shown(), (Keys{"State", "Column Name", "Column Type", "Unread"}));
+    EXPECT_EQ(c->unreadLine()->stringValue(), "1 of 3 texts does not read as numbers");
+    EXPECT_EQ(c->unreadLine()->textColor(), platform::TextColor::systemRed());
     const auto numberIcon = c->imageForColumn();
-
-    c->columnTypeInput()->setTagRecordUndo(KRDataColumnDataObjectString::Date, false);
-    EXPECT_TRUE(c->showsDateDetails());
-    EXPECT_GT(c->settingsView()->height(), without);
-    EXPECT_TRUE(c->menu("Date Type")->popUpMenu());
-    const auto dateIcon = c->imageForColumn();
-    EXPECT_NE(dateIcon, numberIcon);
-
-    c->columnTypeInput()->setTagRecordUndo(KRDataColumnDataObjectString::Text, false);
+    choose("Column Type", KRDataColumnDataObjectString::Text);
+    EXPECT_EQ(shown(), (Keys{"State", "Column Name", "Column Type"}));
     EXPECT_FALSE(c->showsDateDetails());
-    EXPECT_EQ(c->settingsView()->height(), without);
-    EXPECT_NE(c->imageForColumn(), dateIcon);
-    EXPECT_NE(c->imageForColumn(), numberIcon);
-    // Reopened with dates: the part shows again.
-    auto reopened = column({"1"}, settings({{"Column Type", PL::integer(KRDataColumnDataObjectString::Date)}}));
+    const double textHigh = c->settingsView()->height();
+    const auto textIcon = c->imageForColumn();
+    EXPECT_NE(textIcon, numberIcon);
+
+    choose("Column Type", KRDataColumnDataObjectString::Date);
+    EXPECT_TRUE(c->showsDateDetails());
+    EXPECT_NE(c->imageForColumn(), textIcon);
+    EXPECT_EQ(c->unreadLine()->stringValue(), "3 of 3 texts do not read as dates");  // month first, two-digit year
+    const Keys main{"State", "Column Name", "Column Type", "Unread"};
+    struct Step {
+        const char* key;
+        int32_t tag;
+        Keys dateLines;
+        const char* unread;  // "": every text reads
+    } steps[] = {
+        {"Date Type", 2, {"Date Type", "Full Format ICU", "Localization", "Display Format"},
+         "3 of 3 texts do not read as dates"},
+        {"Date Type", 3, {"Date Type", "Fixed Year Date", "Fixed Year Time", "Fixed Year", "Localization", "Display Format"},
+         "3 of 3 texts do not read as dates"},
+        {"Fixed Year Date", 10, {"Date Type", "Fixed Year Date", "Fixed Year Time", "Fixed Year", "Localization", "Display Format"},
+         "2 of 3 texts do not read as dates"},
+        {"Date Type", 4, {"Date Type", "Fixed Year ICU String", "Fixed Year for ICU", "Localization", "Display Format"},
+         "3 of 3 texts do not read as dates"},
+        {"Date Type", 5, {"Date Type", "No Date Time", "No Date Day", "Localization", "Display Format"},
+         "3 of 3 texts do not read as dates"},
+        // Units since a day read numbers, so the formula and the quotient read.
+        {"Date Type", 6, {"Date Type", "Time Since Unit", "Time Since Day", "Display Format"},
+         "1 of 3 texts does not read as dates"},
+        {"Display Format", 40, {"Date Type", "Time Since Unit", "Time Since Day", "Localization", "Display Format", "ICU Output"},
+         "1 of 3 texts does not read as dates"},
+        {"Date Type", 1, {"Date Type", "Full Format Date", "Full Format Time", "Localization", "Display Format", "ICU Output"},
+         "3 of 3 texts do not read as dates"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.key) + " " + std::to_string(step.tag));
+        choose(step.key, step.tag);
+        Keys lines = main;
+        lines.insert(lines.end(), step.dateLines.begin(), step.dateLines.end());
+        EXPECT_EQ(shown(), lines);
+        EXPECT_EQ(c->unreadLine()->stringValue(), step.unread);
+        EXPECT_EQ(c->settingsView()->height(), textHigh + 24 * double(lines.size() - 3));
+        EXPECT_EQ(c->toggleView()->height(), c->settingsView()->height());
+    }
+    // A pattern typed into its field reads the date; the other two still do not read.
+    choose("Date Type", 2);
+    dynamic_cast<platform::TextField&>(*c->settingControl("Full Format ICU")).enter("yyyy-MM-dd");
+    EXPECT_EQ(c->valueAtRow(0), kMarch14of2008);
+    EXPECT_EQ(c->unreadLine()->stringValue(), "2 of 3 texts do not read as dates");
+
+    // Reopened as dates with a fixed year, the view shows those lines at once.
+    auto reopened = column({"14/3"}, settings({{"Column Type", PL::integer(KRDataColumnDataObjectString::Date)},
+                                               {"Date Type", PL::integer(3)}, {"Fixed Year Date", PL::integer(10)}}));
     reopened->containingView();
-    EXPECT_TRUE(reopened->showsDateDetails());
-    // The settings view's controls go with it; a column of another kind takes none.
+    EXPECT_TRUE(reopened->settingShown("Fixed Year"));
+    EXPECT_FALSE(reopened->settingShown("Full Format Date"));
+    EXPECT_FALSE(reopened->settingShown("Unread"));  // every text reads
+    // The settings view's controls go with it.
     c->disconnectUI();
     EXPECT_FALSE(c->columnTypeInput()->popUpMenu());
 }

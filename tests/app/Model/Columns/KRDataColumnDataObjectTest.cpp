@@ -244,6 +244,71 @@ TEST_F(DataObjectColumns, TheSettingsViewsPopUpsChooseTheNameAndTheDigits) {
     EXPECT_EQ(c->stringVersionForRows(), (std::vector<std::string>{"1.2", "2.5"}));
 }
 
+// The number column's settings view shows the lines of what the values are
+// shown as, chosen in its own pop-ups: the digits for numbers; for dates the
+// date format, its pattern field with "Pattern (ICU Output)" and the
+// language while a pattern writes them; the state line while not connected.
+TEST_F(DataObjectColumns, TheNumberColumnsLinesFollowWhatItShows) {
+    auto g = group();
+    links[0]->numbers = {1205452800, 1};
+    auto c = column("x");
+    ASSERT_TRUE(c->updateBasedOnDataSources({g.get()}));
+    c->containingView();
+    ASSERT_TRUE(c->settingsView());
+    c->openToggle();
+    auto popUp = [&](const char* key) {
+        auto* p = dynamic_cast<platform::PopUpButton*>(c->settingControl(key).get());
+        EXPECT_TRUE(p) << key;
+        return p;
+    };
+    auto shown = [&] {
+        std::vector<std::string> keys;
+        for (const char* key : {krdataobject::kStateLine, "Column Name", "Digits", "Return Type", "Date Format",
+                                "ICU Output", "Localization"})
+            if (c->settingShown(key)) keys.emplace_back(key);
+        return keys;
+    };
+    using Keys = std::vector<std::string>;
+    EXPECT_EQ(shown(), (Keys{"Column Name", "Digits", "Return Type"}));
+    const double numbersHigh = c->settingsView()->height();
+    struct Step {
+        const char* key;
+        int32_t tag;
+        Keys lines;
+        const char* firstCell;
+    } steps[] = {
+        {"Return Type", 2, {"Column Name", "Return Type", "Date Format"}, "1.20545e+09"},
+        {"Date Format", 2, {"Column Name", "Return Type", "Date Format", "Localization"}, "2008/3/14"},
+        {"Date Format", 40, {"Column Name", "Return Type", "Date Format", "ICU Output", "Localization"}, "0:00:00"},
+        {"Date Format", 1, {"Column Name", "Return Type", "Date Format"}, "1.20545e+09"},
+        {"Return Type", 1, {"Column Name", "Digits", "Return Type"}, "1.2055e9"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.key) + " " + std::to_string(step.tag));
+        platform::PopUpButton* p = popUp(step.key);
+        ASSERT_TRUE(p);
+        p->userSelects(p->indexOfItemWithTag(step.tag));
+        EXPECT_EQ(shown(), step.lines);
+        EXPECT_EQ(c->settingsView()->height(), numbersHigh + 24 * (double(step.lines.size()) - 3));
+        // The open panel takes the lines' height.
+        EXPECT_EQ(c->toggleView()->height(), c->settingsView()->height());
+        EXPECT_EQ(c->stringVersionForRow(0), step.firstCell);
+    }
+    // The lines stack from the top: each shown one under the one before.
+    double above = c->settingsView()->height() + 1;
+    for (const char* key : {"Column Name", "Digits", "Return Type"}) {
+        const double y = c->settingControl(key)->superview()->frameOrigin().y;
+        EXPECT_LT(y, above) << key;
+        above = y;
+    }
+    // Out of its group the column keeps its numbers and says so above the lines.
+    ASSERT_TRUE(c->updateBasedOnDataSources({}));
+    EXPECT_EQ(shown(), (Keys{krdataobject::kStateLine, "Column Name", "Digits", "Return Type"}));
+    EXPECT_EQ(c->toggleView()->height(), numbersHigh + 24);
+    ASSERT_TRUE(c->updateBasedOnDataSources({g.get()}));
+    EXPECT_EQ(shown(), (Keys{"Column Name", "Digits", "Return Type"}));
+}
+
 TEST_F(DataObjectColumns, ADoubleClickOpensTheSourceObjectAtTheCell) {
     auto g = group();
     auto c = column("x");
