@@ -557,6 +557,9 @@ void AmbrelDocument::finishReading(const platform::PropertyList& content) {
     forceViewReset();
     updateAllOutOfDateMenus();
     beingRead_ = false;
+    // Linked groups reach for their objects only once reading is done: their
+    // columns connect again to the elements their content came from.
+    table_->updateDataSources();
     ownUndo_.removeAllActions();
     updateGraphicWhenPossible();
 }

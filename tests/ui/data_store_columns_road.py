@@ -18,7 +18,8 @@
   word: the line says one text does not read, and only the word's cell is red.
 - Saved with Ctrl+S, the document's file keeps both columns' settings, and
   the program started again on it (a process of its own) shows the same
-  cells and the same lines.
+  cells and the same lines, the columns connected to the stored element
+  again (no "Not Connected" line).
 
 Nothing the program logs may tell of a fault.
 
@@ -132,20 +133,29 @@ def road(display):
     display.key("ctrl+q")
     check(display.wait_exit(30) is not None, "the program did not end after Ctrl+Q")
 
-    # A process of its own opens the document: the same cells, the same lines.
+    # A process of its own opens the document: the same cells, the same lines,
+    # and the group's columns connected again to the stored element.
     display.start([PROGRAM, saved], cwd=display.folder)
     display.wait_window("days")
     display.settle(3.0)
     reopened, _ = shot(display, "c20-reopened")
+    # The opened day column's panel: its side blue (connected), not red (no
+    # source), and no "Not Connected" line above a name shown red: the
+    # first two lines are Column Name and Column Type, neither red.
+    row = DAY_TRIANGLE[1]
+    side = (10, row + 20, 20, row + 200)
+    check(pure_blue(reopened, side) > 400 and screens.red(reopened, side) < 20,
+          "the reopened day column's panel side is not blue, as a connected column's is")
+    check(screens.red(reopened, (120, line_y(row, 0) - 9, 248, line_y(row, 1) + 9)) < 5,
+          "the reopened day column's first lines show a red name (not connected)")
     check(copied(display, GROUP_STAMP_HEADER, "stamp") == STAMP_DAYS,
           "the reopened document's stamp column does not show its days")
     check(screens.red(reopened, GROUP_DAY_CELLS) < screens.red(table, GROUP_DAY_CELLS) + 40 and
           screens.red(reopened, row_box(GROUP_DAY_CELLS, 0, 2)) < 10,
           "the reopened document's day column does not read the days as saved")
-    # Its row opens as it was saved: under its name and reading (and the state
-    # line while it holds its texts as its own), the line of the text that does not read.
-    row = DAY_TRIANGLE[1]
-    check(screens.red(reopened, (0, line_y(row, 2) - 9, 248, line_y(row, 3) + 9)) > 30,
+    # Its row opens as it was saved: under its name and reading, with no
+    # state line above them, the line of the text that does not read.
+    check(screens.red(reopened, (0, line_y(row, 2) - 9, 248, line_y(row, 2) + 9)) > 30,
           "the reopened day column does not say that a text does not read")
     faults = screens.log_faults(display.program_log())
     check(not faults, "the program logged faults: " + "\n".join(faults))
@@ -169,6 +179,13 @@ GROUP_STAMP_HEADER = (497, 128)
 GROUP_STAMP_CELLS = (466, 150, 530, 220)
 GROUP_DAY_CELLS = (536, 150, 600, 220)
 CELL_H = 16
+
+
+def pure_blue(image, box):
+    """The box's pixels of the blue a connected column's panel side is drawn in."""
+    x0, y0, x1, y1 = box
+    part = image[y0:y1, x0:x1].astype(int)
+    return int(((part[:, :, 2] > 180) & (part[:, :, 0] < 80) & (part[:, :, 1] < 80)).sum())
 
 
 def row_box(cells, first, last):

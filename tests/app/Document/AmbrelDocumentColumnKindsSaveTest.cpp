@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <map>
 
 #include "app/Model/Columns/KRDataColumnBinary.h"
 #include "app/Model/Columns/KRDataColumnDataObjectString.h"
+#include "app/Model/DataTable/DataSource/DSObject.h"
+#include "app/Model/DataTable/DataSource/DSServer.h"
+#include "app/Model/DataTable/KRColumnGroupMenus.h"
+#include "app/Settings/InputControllers/KRDynamicMenuInputController.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -291,6 +296,114 @@ TEST_F(ColumnKindsSave, DataStoreColumnSettingsSurviveAnotherProcessAndOlderFile
     EXPECT_EQ(ot->columnType(), KRDataColumnDataObjectString::Number);
     EXPECT_EQ(ot->stringList(), (AmbrelColumn::Strings{"14/3", "1/12", "soon"}));
     EXPECT_EQ(ot->text("Fixed Year")->stringValue(), "2008");
+}
+
+// A group added from the data store is saved with its "URL Name"; reopened
+// (the store's registry emptied as in a new process), its columns connect to
+// the same stored element again, in both forms. Once the stored object is
+// gone, the reopened columns keep their cells and say they are not connected.
+TEST_F(ColumnKindsSave, DataStoreGroupsReconnectWhenReopened) {
+    namespace fs = std::filesystem;
+    struct OwnStore {
+        explicit OwnStore(const fs::path& home) : old(std::getenv("HOME") ? std::getenv("HOME") : "") {
+            ::setenv("HOME", home.c_str(), 1);
+            DSServer::sharedServer().resetForTesting();
+            fs::create_directories(DSServer::objectsFolder());
+            fs::create_directories(DSServer::elementsFolder());
+            KRColumnGroupMenus::setDataObjectOpener([](const std::string&) { return nullptr; });
+        }
+        ~OwnStore() {
+            KRColumnGroupMenus::setDataObjectOpener(nullptr);
+            ::setenv("HOME", old.c_str(), 1);
+            DSServer::sharedServer().resetForTesting();
+        }
+        std::string old;
+    } store(folder);
+    auto doc = AmbrelDocument::makeEmpty(false);
+    numbers(*doc, "n", {"1.5", "2.5", "4"});
+    texts(*doc, "t", {"u", "v", "w"});
+    doc->dataTable().selectColumnNumbers({1, 2});
+    const std::optional<std::string> place = doc->dataTable().createDataObjectInStore();
+    ASSERT_TRUE(place) << ::testing::PrintToString(app_test::messages());
+    {
+        auto object = DSServer::sharedServer().objectWithURL(*place);
+        ASSERT_TRUE(object);
+        ASSERT_TRUE(doc->dataTable().addDataObject(object.get()));
+    }
+    // The data-store columns of a document, by name.
+    const auto members = [](AmbrelDocument& d) {
+        std::map<std::string, AmbrelColumn*> out;
+        for (AmbrelColumn* c : d.dataTable().allColumns())
+            if (c->type().rfind("Data Object", 0) == 0) out[c->name().value_or("")] = c;
+        return out;
+    };
+    struct State {
+        bool connected, owner, nameValid;
+        std::optional<std::string> top;
+        std::optional<platform::GraphicsColor> side;
+        std::vector<std::string> cells;
+    };
+    const auto state = [](AmbrelColumn* c) -> State {
+        if (auto* b = dynamic_cast<KRDataColumnDataObjectBinary*>(c))
+            return {b->connectedToDataSource(), b->ownerOfData(), b->columnNameInput()->isValid(), b->textOnTop(),
+                    b->sideColour(), cells(c)};
+        auto* s = dynamic_cast<KRDataColumnDataObjectString*>(c);
+        if (!s) return {};
+        return {s->connectedToDataSource(), s->ownerOfData(), s->columnNameInput()->isValid(), s->textOnTop(),
+                s->sideColour(), cells(c)};
+    };
+    const std::map<std::string, std::vector<std::string>> expected{{"n", {"1.5", "2.5", "4"}}, {"t", {"u", "v", "w"}}};
+    ASSERT_EQ(members(*doc).size(), 2u);
+    for (const auto& [name, column] : members(*doc)) ASSERT_TRUE(state(column).connected) << name;
+
+    for (const char* file : {"linked.ambrls", "linked.ambrl"}) {
+        SCOPED_TRACE(file);
+        std::string error;
+        const std::string path = (folder / file).string();
+        ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
+        DSServer::sharedServer().resetForTesting();
+        app_test::clearMessages();
+        auto reopened = AmbrelDocument::makeEmpty(false);
+        ASSERT_TRUE(reopened->readFromPath(path, &error)) << error;
+        const auto columns = members(*reopened);
+        ASSERT_EQ(columns.size(), 2u);
+        for (const auto& [name, column] : columns) {
+            const State s = state(column);
+            EXPECT_TRUE(s.connected) << name;
+            EXPECT_FALSE(s.owner) << name;
+            EXPECT_TRUE(s.nameValid) << name;
+            EXPECT_EQ(s.top, std::nullopt) << name;
+            EXPECT_EQ(s.side, std::optional<platform::GraphicsColor>(krdataobject::kConnected)) << name;
+            EXPECT_EQ(s.cells, expected.at(name)) << name;
+        }
+        EXPECT_EQ(app_test::messages(), std::vector<std::string>{});
+    }
+
+    // The stored object gone: the cells stay, the columns say so, and so does the document.
+    fs::remove_all(*place);
+    for (const char* file : {"linked.ambrls", "linked.ambrl"}) {
+        SCOPED_TRACE(std::string(file) + " without its stored object");
+        DSServer::sharedServer().resetForTesting();
+        app_test::clearMessages();
+        std::string error;
+        auto reopened = AmbrelDocument::makeEmpty(false);
+        ASSERT_TRUE(reopened->readFromPath((folder / file).string(), &error)) << error;
+        const auto columns = members(*reopened);
+        ASSERT_EQ(columns.size(), 2u);
+        for (const auto& [name, column] : columns) {
+            const State s = state(column);
+            EXPECT_FALSE(s.connected) << name;
+            EXPECT_TRUE(s.owner) << name;
+            EXPECT_FALSE(s.nameValid) << name;
+            EXPECT_EQ(s.top, std::optional<std::string>("Not Connected")) << name;
+            EXPECT_EQ(s.side, std::optional<platform::GraphicsColor>(krdataobject::kNoSource)) << name;
+            EXPECT_EQ(s.cells, expected.at(name)) << name;
+        }
+        const std::string said = "The data object cannot be read: it has no DataObject.plist";
+        const auto messages = app_test::messages();
+        EXPECT_NE(std::find(messages.begin(), messages.end(), said), messages.end())
+            << ::testing::PrintToString(messages);
+    }
 }
 
 }  // namespace
