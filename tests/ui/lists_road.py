@@ -70,12 +70,14 @@ each submenu a row of its own; Lock Column, near its end, chosen there
 locks the column in the saved document.
 
 A column group's rows: in the template's document with a group ("grp")
-after its columns holding one mapped column, the group's triangle clicked
-closes it: the member's row and the group end's go from the column list
-while the rows above stay; the document saved and opened again shows the group closed; its
-triangle clicked there brings the member's row back. Ctrl-click on a
-second row adds it to the list's selection (both rows show the selection
-frame), Ctrl-click on the first takes that one out.
+after its columns holding a mapped column and a nested group, the group's
+triangle clicked closes it: its members' rows and its end's go from the
+column list while the rows above stay; the document saved and opened again
+shows the group closed; its triangle clicked there brings the rows back;
+clicked with Alt held it closes the nested group too, which stays closed
+when the group is opened again. Ctrl-click on a second row adds it to the
+list's selection (both rows show the selection frame), Ctrl-click on the
+first takes that one out.
 
     lists_road.py AMBREL [SHOTS_FOLDER]
 
@@ -790,18 +792,22 @@ def row_selected(image, row):
 
 
 def column_group_rows(display):
-    """A group's triangle takes its member's row out of the column list and
-    brings it back, the saved document keeps the group closed; Ctrl-click
-    adds a row to the list's selection and takes one out."""
-    path = template_document(display, "grouped", [
-        {"Type": "Open Collapser", "Name": "grp", "Open": True},
-        {"Type": "Map Text", "Name": "mapped", "Column": 1, "Mapping Method": 1, "Mapping Type": 3, "Open": False,
-         "Width": 80.0},
-        {"Type": "Close Collapser"}])
-    # The group's end has a row of its own under its members.
-    opened = shot_until(display, "70-group-open", lambda i: len(name_fields(i, bottom=400)) >= 6, 10)
+    """A group's triangle takes its members' rows out of the column list and
+    brings them back, the saved document keeps the group closed; Alt on the
+    triangle closes the nested group too; Ctrl-click adds a row to the
+    list's selection and takes one out."""
+    def mapped(name):
+        return {"Type": "Map Text", "Name": name, "Column": 1, "Mapping Method": 1, "Mapping Type": 3, "Open": False,
+                "Width": 80.0}
+    template_document(display, "grouped", [
+        {"Type": "Open Collapser", "Name": "grp", "Open": True}, mapped("mapped"),
+        {"Type": "Open Collapser", "Name": "inner", "Open": True}, mapped("inner mapped"),
+        {"Type": "Close Collapser"}, {"Type": "Close Collapser"}])
+    # Each group's end has a row of its own under its members: #, time,
+    # signal, grp, mapped, inner, inner mapped, inner's end, grp's end.
+    opened = shot_until(display, "70-group-open", lambda i: len(name_fields(i, bottom=400)) >= 9, 10)
     fields = name_fields(opened, bottom=400)
-    check(len(fields) == 6, f"the column list shows {len(fields)} rows, not #, time, signal, grp, mapped and the end")
+    check(len(fields) == 9, f"the column list shows {len(fields)} rows, not the 9 of the columns and the groups")
     display.click(TRIANGLE_X, middle(fields[3]))
     closed = shot_until(display, "71-group-closed", lambda i: len(name_fields(i, bottom=400)) == 4, 10)
     check(len(name_fields(closed, bottom=400)) == 4 and shows_rows(closed, opened, [0, 1, 2, 3]),
@@ -821,23 +827,33 @@ def column_group_rows(display):
     check(len(rows) == 4 and shows_rows(reopened, opened, [0, 1, 2, 3]),
           f"the reopened document does not show the group closed: the rows are {rows}")
     display.click(TRIANGLE_X, middle(rows[3]))
-    back = shot_until(display, "73-group-open-again", lambda i: len(name_fields(i, bottom=400)) == 6, 10)
-    check(shows_rows(back, opened, [0, 1, 2, 3, 4, 5]), "the group's triangle did not bring the member's row back")
+    back = shot_until(display, "73-group-open-again", lambda i: len(name_fields(i, bottom=400)) == 9, 10)
+    check(shows_rows(back, opened, list(range(9))), "the group's triangle did not bring the members' rows back")
+    display.xdotool("keydown", "alt")
+    display.click(TRIANGLE_X, middle(rows[3]))
+    display.xdotool("keyup", "alt")
+    shot_until(display, "74-alt-closed", lambda i: len(name_fields(i, bottom=400)) == 4, 10)
+    display.click(TRIANGLE_X, middle(rows[3]))
+    nested = [0, 1, 2, 3, 4, 5, 8]
+    inner = shot_until(display, "75-inner-stays-closed", lambda i: shows_rows(i, opened, nested), 10)
+    check(shows_rows(inner, opened, nested),
+          f"after Alt closed the group and a click opened it the rows are {name_fields(inner, bottom=400)}, "
+          "not the group's with the nested group closed")
 
     time_row, signal_row = rows[1], rows[2]
     display.click(PRESS_X, middle(time_row))
-    one = shot_until(display, "74-time-selected", lambda i: row_selected(i, time_row), 10)
+    one = shot_until(display, "76-time-selected", lambda i: row_selected(i, time_row), 10)
     check(row_selected(one, time_row) and not row_selected(one, signal_row), "a click did not select the time row alone")
     display.xdotool("keydown", "ctrl")
     display.click(PRESS_X, middle(signal_row))
     display.xdotool("keyup", "ctrl")
-    both = shot_until(display, "75-ctrl-click-adds", lambda i: row_selected(i, signal_row), 10)
+    both = shot_until(display, "77-ctrl-click-adds", lambda i: row_selected(i, signal_row), 10)
     check(row_selected(both, time_row) and row_selected(both, signal_row),
           "Ctrl-click did not add the signal row to the selection")
     display.xdotool("keydown", "ctrl")
     display.click(PRESS_X, middle(time_row))
     display.xdotool("keyup", "ctrl")
-    out = shot_until(display, "76-ctrl-click-takes-out", lambda i: not row_selected(i, time_row), 10)
+    out = shot_until(display, "78-ctrl-click-takes-out", lambda i: not row_selected(i, time_row), 10)
     check(not row_selected(out, time_row) and row_selected(out, signal_row),
           "Ctrl-click on a selected row did not take it out of the selection")
     screens.no_faults(display)

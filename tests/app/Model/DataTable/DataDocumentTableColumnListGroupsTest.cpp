@@ -33,12 +33,18 @@ struct ColumnListGroupRows : Fixture {
     }
     ~ColumnListGroupRows() override {
         platform::EventQueue::setCurrentModifiers({});
-        for (DataDocumentTable* t : connected) t->columnController().disconnectViewList();
+        hide();
     }
+    // The list shows that table's columns (in place of another's).
     void show(DataDocumentTable& t) {
+        hide();
         t.columnController().connectViewList(viewList);
-        connected.push_back(&t);
+        shown = &t;
         t.columnController().forceViewReset();
+    }
+    void hide() {
+        if (shown) shown->columnController().disconnectViewList();
+        shown = nullptr;
     }
     // The rows the list shows, top to bottom, by column name ("/" for a group end).
     std::vector<std::string> shownRows(DataDocumentTable& t) {
@@ -112,7 +118,7 @@ struct ColumnListGroupRows : Fixture {
     std::shared_ptr<platform::View> content = std::make_shared<platform::View>();
     std::shared_ptr<platform::ScrollView> scroll = std::make_shared<platform::ScrollView>();
     std::shared_ptr<VQViewList> viewList = std::make_shared<VQViewList>();
-    std::vector<DataDocumentTable*> connected;
+    DataDocumentTable* shown = nullptr;
     std::shared_ptr<KRDataColumnCollapserOpen> g1, g2, g3;
 };
 
@@ -186,6 +192,7 @@ TEST_F(ColumnListGroupRows, AClosedGroupStaysClosedInTheSavedColumns) {
     EXPECT_EQ(start->disclosureButton()->state(), platform::Button::kOff) << "the triangle shows the saved state";
     start->disclosureButton()->click();
     EXPECT_EQ(shownRows(reopened.dataTable), (ListRows{"#", "a", "G1", "b", "G2", "c", "/", "d", "/", "G3"}));
+    hide();
 }
 
 TEST_F(ColumnListGroupRows, CommandAndShiftClicksAddRowsAndCommandTakesOneOut) {
