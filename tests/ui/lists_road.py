@@ -69,6 +69,16 @@ it would be longer than the screen is high, opens inside the screen with
 each submenu a row of its own; Lock Column, near its end, chosen there
 locks the column in the saved document.
 
+A column group's rows: in the template's document with a group ("grp")
+after its columns holding a mapped column and a nested group, the group's
+triangle clicked closes it: its members' rows and its end's go from the
+column list while the rows above stay; the document saved and opened again
+shows the group closed; its triangle clicked there brings the rows back;
+clicked with Alt held it closes the nested group too, which stays closed
+when the group is opened again. Ctrl-click on a second row adds it to the
+list's selection (both rows show the selection frame), Ctrl-click on the
+first takes that one out.
+
     lists_road.py AMBREL [SHOTS_FOLDER]
 
 Run from the source folder."""
@@ -770,10 +780,89 @@ def saved_or_shown_lines(widgets):
     return sum(1 for f in widgets.placed.values() if f.get("label") == "Remove_Interval" and f["shown"] == "1")
 
 
+def middle(row):
+    return (row[0] + row[1]) // 2
+
+
+def row_selected(image, row):
+    """Whether the column row around that name field shows the selection
+    frame: its lines above and below the field (4 points off it), not the
+    neighbours' frames."""
+    return screens.selection_pixels(image, (2, row[0] - 5, PANEL[2] - 10, row[1] + 4)) > 300
+
+
+def column_group_rows(display):
+    """A group's triangle takes its members' rows out of the column list and
+    brings them back, the saved document keeps the group closed; Alt on the
+    triangle closes the nested group too; Ctrl-click adds a row to the
+    list's selection and takes one out."""
+    def mapped(name):
+        return {"Type": "Map Text", "Name": name, "Column": 1, "Mapping Method": 1, "Mapping Type": 3, "Open": False,
+                "Width": 80.0}
+    template_document(display, "grouped", [
+        {"Type": "Open Collapser", "Name": "grp", "Open": True}, mapped("mapped"),
+        {"Type": "Open Collapser", "Name": "inner", "Open": True}, mapped("inner mapped"),
+        {"Type": "Close Collapser"}, {"Type": "Close Collapser"}])
+    # Each group's end has a row of its own under its members: #, time,
+    # signal, grp, mapped, inner, inner mapped, inner's end, grp's end.
+    opened = shot_until(display, "70-group-open", lambda i: len(name_fields(i, bottom=400)) >= 9, 10)
+    fields = name_fields(opened, bottom=400)
+    check(len(fields) == 9, f"the column list shows {len(fields)} rows, not the 9 of the columns and the groups")
+    display.click(TRIANGLE_X, middle(fields[3]))
+    closed = shot_until(display, "71-group-closed", lambda i: len(name_fields(i, bottom=400)) == 4, 10)
+    check(len(name_fields(closed, bottom=400)) == 4 and shows_rows(closed, opened, [0, 1, 2, 3]),
+          f"the closed group's member still shows: the rows are {name_fields(closed, bottom=400)}")
+    saved = os.path.join(display.folder, "closed-group.ambrl")
+    screens.save_through_panel(display, "ctrl+shift+s", saved)
+    group = saved_columns(saved).get("grp", {})
+    check(group.get("Open") in (False, "NO"), f"the saved group is not closed: {group}")
+    display.xdotool("mousemove", "--sync", 700, 500)
+    display.key("ctrl+q")
+    check(display.wait_exit(30) is not None, "the program did not end after Ctrl+Q")
+
+    display.start([PROGRAM, saved], cwd=display.folder)
+    window_of(display, "closed-group.ambrl")
+    reopened = shot_until(display, "72-reopened-closed", lambda i: len(name_fields(i, bottom=400)) >= 4, 10)
+    rows = name_fields(reopened, bottom=400)
+    check(len(rows) == 4 and shows_rows(reopened, opened, [0, 1, 2, 3]),
+          f"the reopened document does not show the group closed: the rows are {rows}")
+    display.click(TRIANGLE_X, middle(rows[3]))
+    back = shot_until(display, "73-group-open-again", lambda i: len(name_fields(i, bottom=400)) == 9, 10)
+    check(shows_rows(back, opened, list(range(9))), "the group's triangle did not bring the members' rows back")
+    display.xdotool("keydown", "alt")
+    display.click(TRIANGLE_X, middle(rows[3]))
+    display.xdotool("keyup", "alt")
+    shot_until(display, "74-alt-closed", lambda i: len(name_fields(i, bottom=400)) == 4, 10)
+    display.click(TRIANGLE_X, middle(rows[3]))
+    nested = [0, 1, 2, 3, 4, 5, 8]
+    inner = shot_until(display, "75-inner-stays-closed", lambda i: shows_rows(i, opened, nested), 10)
+    check(shows_rows(inner, opened, nested),
+          f"after Alt closed the group and a click opened it the rows are {name_fields(inner, bottom=400)}, "
+          "not the group's with the nested group closed")
+
+    time_row, signal_row = rows[1], rows[2]
+    display.click(PRESS_X, middle(time_row))
+    one = shot_until(display, "76-time-selected", lambda i: row_selected(i, time_row), 10)
+    check(row_selected(one, time_row) and not row_selected(one, signal_row), "a click did not select the time row alone")
+    display.xdotool("keydown", "ctrl")
+    display.click(PRESS_X, middle(signal_row))
+    display.xdotool("keyup", "ctrl")
+    both = shot_until(display, "77-ctrl-click-adds", lambda i: row_selected(i, signal_row), 10)
+    check(row_selected(both, time_row) and row_selected(both, signal_row),
+          "Ctrl-click did not add the signal row to the selection")
+    display.xdotool("keydown", "ctrl")
+    display.click(PRESS_X, middle(time_row))
+    display.xdotool("keyup", "ctrl")
+    out = shot_until(display, "78-ctrl-click-takes-out", lambda i: not row_selected(i, time_row), 10)
+    check(not row_selected(out, time_row) and row_selected(out, signal_row),
+          "Ctrl-click on a selected row did not take it out of the selection")
+    screens.no_faults(display)
+
+
 def main():
     screens.run_steps([column_rows, column_settings_open, column_drag_picture, definition_rows, column_onto_a_setting,
                        grid_drops, picture_at_2x, long_menu_scrolls, mapped_column_table, interval_map_column,
-                       colour_map_pop_up], Display)
+                       colour_map_pop_up, column_group_rows], Display)
 
 
 if __name__ == "__main__":

@@ -224,7 +224,7 @@ public:
     // What a drag of the column shows: its icon.
     std::shared_ptr<platform::BitmapImage> entryImage() override { return imageForColumn(); }
     // The user clicked the triangle.
-    void toggleDisclosure();
+    virtual void toggleDisclosure();
     // Lays the panel out for the open state.
     void updateDisclosure();
     void changeToggleViewSizeBy(double delta);

@@ -8,6 +8,7 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
+#include "platform/UI/EventQueue.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -246,6 +247,15 @@ VQBoundingRange KRDataColumnCollapserOpen::rangeOfSliderFor(KRNumberInputControl
 double KRDataColumnCollapserOpen::valueForSliderForRangeProposedValue(KRNumberInputController&, const VQBoundingRange&,
                                                                       double proposed) {
     return std::floor(proposed);
+}
+
+void KRDataColumnCollapserOpen::toggleDisclosure() {
+    AmbrelColumn::toggleDisclosure();
+    KRDataTableLink* t = table();
+    if (!t) return;
+    if (platform::EventQueue::currentModifiers().option) t->setOpenCollapserRecursivelyFor(this);
+    t->resetColumnListViews();
+    if (KRDocumentLink* d = document()) d->updateAllOutOfDateMenus();
 }
 
 void KRDataColumnCollapserOpen::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {

@@ -62,6 +62,9 @@ public:
     bool collapserOpen() const override { return isOpen(); }
     void setOpenCollapser(bool open) override { setOpen(open); }
     std::string toolTipForColumn() override;
+    // The triangle also shows or hides the group's members in the column
+    // list; with Option held every nested group takes the same state.
+    void toggleDisclosure() override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     platform::PropertyList propertyListDescription(const KRSaveInfo* info) override;
     void setFromPropertyList(const platform::PropertyList& list) override;

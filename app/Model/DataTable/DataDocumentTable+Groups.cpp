@@ -106,6 +106,11 @@ void DataDocumentTable::setOpenCollapserRecursivelyFor(AmbrelColumn* start) {
     syncDataTable();
 }
 
+void DataDocumentTable::resetColumnListViews() {
+    columnController_->resetViews();
+    columnController_->forceViewReset();
+}
+
 bool DataDocumentTable::groupsAreBalanced() {
     int64_t depth = 0;
     for (AmbrelColumn* c : allColumns()) {

@@ -136,7 +136,8 @@ public:
     AmbrelColumn* endOfGroup(const AmbrelColumn* start);
     VQListRange rangeOfGroup(const AmbrelColumn* start);
     AmbrelColumn* firstCommonAncestorFor(const std::vector<AmbrelColumn*>& columns);
-    void setOpenCollapserRecursivelyFor(AmbrelColumn* start);
+    void setOpenCollapserRecursivelyFor(AmbrelColumn* start) override;
+    void resetColumnListViews() override;
     // Whether every group start has its end (in order).
     bool groupsAreBalanced();
 

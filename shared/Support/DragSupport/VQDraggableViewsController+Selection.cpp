@@ -33,7 +33,9 @@ void VQDraggableViewsController::userSelectedDragViewWithEvent(VQDragView& view,
         return;
     if (!canSelect(entry)) return;
     if (answers(VQListDelegateOperation::StartingASelect)) delegate_->startingASelect(*this);
-    if (!event.has(platform::ModifierFlags::kShift)) deselectAll();
+    // Shift and Command (the Control key on a display) add the row; a
+    // Command-click on a selected row takes it out (the drag view's press).
+    if (!event.has(platform::ModifierFlags::kShift) && !event.has(platform::ModifierFlags::kCommand)) deselectAll();
     selectedControllers_.push_back(entry);
     view.setEntryIsSelected(true);
     if (answers(VQListDelegateOperation::SelectionInside)) delegate_->selectionInside(*this);

@@ -272,6 +272,10 @@ public:
     virtual std::vector<std::pair<std::string, KRColumnLink*>> namesVisibleFrom(const KRDependencyBase* asker) {
         return columnsByNameVisibleFromAllowStrings(asker, true);
     }
+    // Lays the column list out again at once (members of closed groups go).
+    virtual void resetColumnListViews() {}
+    // Every group nested in the group of that start takes the start's open state.
+    virtual void setOpenCollapserRecursivelyFor(AmbrelColumn* start) {}
     // Scrolls the column list to the column and selects it; none does nothing.
     virtual void selectColumnInList(KRColumnLink* column) {}
     // The positions of the ordinary columns selected in the column list, in table order.
