@@ -67,12 +67,7 @@ def choose_in_menu_at(display, log, at, title, name, button=1):
     display.wait_for(lambda: len(listed_menus(log)) > listed, 10, f"the menu of {name} listed")
     titles = listed_menus(log)[-1]
     check(title in titles, f"the menu of {name} has no row {title!r}: {titles}")
-    rows = []
-    for _ in range(10):
-        _, _, rows = screens.popup_rows(display, before, name)
-        if len(rows) == len(titles):
-            break
-        display.settle(0.5)
+    rows = screens.popup_rows_counted(display, before, name, len(titles))
     check(len(rows) == len(titles), f"the menu of {name} shows {len(rows)} rows, not the {len(titles)} of {titles}")
     top, bottom, left = rows[titles.index(title)]
     display.click(left + 8, (top + bottom) // 2)

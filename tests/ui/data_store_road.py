@@ -163,12 +163,7 @@ def pop_up_choose(display, at, titles, title, name):
     `titles`, and the row of the title is clicked."""
     before = all_windows(display)
     pop_up_menu(display, at)
-    rows = []
-    for _ in range(10):
-        _, _, rows = screens.popup_rows(display, before, name)
-        if len(rows) == len(titles):
-            break
-        display.settle(0.5)
+    rows = screens.popup_rows_counted(display, before, name, len(titles))
     top, bottom, left = row_of_title(rows, titles, title, f"the pop-up of {name}")
     display.click(left + 8, (top + bottom) // 2)
     display.settle(1.0)

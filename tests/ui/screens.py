@@ -686,6 +686,19 @@ def menu_item_until(display, at, name, done, item=0, button=3, tries=3, seconds=
     check(done(), f"the menu's item {item} did nothing after {tries} tries ({name})")
 
 
+def popup_rows_counted(display, before, name, count):
+    """The rows of the menu that opened (popup_rows), looked at again until
+    it shows `count` of them (a busy machine lays a menu out late); the last
+    rows seen when it never does."""
+    rows = []
+    for _ in range(10):
+        _, _, rows = popup_rows(display, before, name)
+        if len(rows) == count:
+            break
+        display.settle(0.5)
+    return rows
+
+
 def popup_rows(display, before, name):
     """The menu that opened as a window of its own (not among `before`; the
     rightmost, a submenu, when its menu opened too): its screenshot, its box
