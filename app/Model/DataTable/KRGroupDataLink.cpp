@@ -281,6 +281,13 @@ std::optional<Object> KRGroupDataLink::readOnDisk(const std::string& location) {
             return object;
         }
     }
+    // A folder that is gone is named, so that the user knows which one to look for.
+    std::error_code missing;
+    if (!std::filesystem::exists(location, missing)) {
+        VQMessageCenter::addMessage("The data object \"" + location +
+                                    "\" is not there (moved or deleted): its columns keep the values they had.");
+        return std::nullopt;
+    }
     return KRDataObjectPackage::read(KRDataObjectPackage::fetchFromFolder(location));
 }
 

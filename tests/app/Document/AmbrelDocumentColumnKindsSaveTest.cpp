@@ -399,7 +399,8 @@ TEST_F(ColumnKindsSave, DataStoreGroupsReconnectWhenReopened) {
             EXPECT_EQ(s.side, std::optional<platform::GraphicsColor>(krdataobject::kNoSource)) << name;
             EXPECT_EQ(s.cells, expected.at(name)) << name;
         }
-        const std::string said = "The data object cannot be read: it has no DataObject.plist";
+        const std::string said =
+            "The data object \"" + *place + "\" is not there (moved or deleted): its columns keep the values they had.";
         const auto messages = app_test::messages();
         EXPECT_NE(std::find(messages.begin(), messages.end(), said), messages.end())
             << ::testing::PrintToString(messages);
