@@ -32,7 +32,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from data_store_road import clipboard  # noqa: E402
-from dataobj_road import HEADER_Y, Window, column_x  # noqa: E402
+from dataobj_road import HEADER_Y, Window, column_x, save_selected_columns  # noqa: E402
 from screens import all_windows, changed_pixels, check, shot, shot_until  # noqa: E402
 
 PROGRAM = screens.road_arguments()
@@ -98,13 +98,8 @@ def road(display):
     store = Window(display, before, "the data store")
     check(display.windows("Data Store"), "Data Store… opened no window titled Data Store")
     empty = store.image("c02-store")
-    # Save Selected Columns: the object is kept in the store and opens in its editor, closed again.
-    before = all_windows(display)
-    store.click(100, 40)
-    editor = Window(display, before, "the stored object's editor")
-    editor.hover()
-    display.key("ctrl+w")
-    display.wait_for(lambda: editor.window not in all_windows(display), 15, "the editor to close")
+    # Save Selected Columns: the object is kept in the store.
+    save_selected_columns(display, store)
     listed = store.image("c03-stored")
     objects = store.box(12, 80, 330, 360)
     check(changed_pixels(empty, listed, objects) > 100, "the data store lists no object after Save Selected Columns")

@@ -664,6 +664,17 @@ def editor_edits(display):
     check(not faults, "the program logged faults: " + "\n".join(faults))
 
 
+def save_selected_columns(display, store):
+    """The data store's Save Selected Columns: the new object opens in its
+    editor, which is closed again."""
+    before = all_windows(display)
+    store.click(100, 40)
+    editor = Window(display, before, "the stored object's editor")
+    editor.hover()
+    display.key("ctrl+w")
+    display.wait_for(lambda: editor.window not in all_windows(display), 15, "the editor to close")
+
+
 def group_link(display):
     for area in ("Objects", "Elements"):
         os.makedirs(os.path.join(display.home, "Data.datastorage", area))
@@ -672,13 +683,7 @@ def group_link(display):
     screens.choose(display, "Data", DATA_STORE_ROW)
     store = Window(display, before, "the data store")
     store.image("link-0-store")
-    # Save Selected Columns, then the new object's editor closed again.
-    before = all_windows(display)
-    store.click(100, 40)
-    editor = Window(display, before, "the stored object's editor")
-    editor.hover()
-    display.key("ctrl+w")
-    display.wait_for(lambda: editor.window not in all_windows(display), 15, "the editor to close")
+    save_selected_columns(display, store)
     store.click(260, 40)
     shot(display, "link-1-added")
     store.click(store.w - 52, 26)
