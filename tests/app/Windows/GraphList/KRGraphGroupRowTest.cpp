@@ -13,6 +13,7 @@
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/ScrollView.h"
 #include "shared/Quartz/VQDrawingGroup.h"
+#include "tests/platform/GraphicsContext/BitmapPixelPairs.h"
 #include "tests/app/Windows/GraphList/GraphListTestSupport.h"
 
 using graphlist_test::StripFixture;
@@ -304,28 +305,16 @@ int differingPixels(const platform::BitmapImage& a, const platform::BitmapImage&
     if (a.pixelsWide() != b.pixelsWide() || a.pixelsHigh() != b.pixelsHigh())
         return std::max(a.pixelsWide() * a.pixelsHigh(), b.pixelsWide() * b.pixelsHigh());
     int differ = 0;
-    for (int y = 0; y < a.pixelsHigh(); ++y)
-        for (int x = 0; x < a.pixelsWide(); ++x) {
-            uint8_t p[4], q[4];
-            a.rgbaAt(x, y, p);
-            b.rgbaAt(x, y, q);
-            for (int c = 0; c < 4; ++c)
-                if (std::abs(int(p[c]) - int(q[c])) > 8) {
-                    ++differ;
-                    break;
-                }
-        }
+    bitmap_pixel_pairs::forEachPixel(a, b, [&differ](const uint8_t* p, const uint8_t* q) {
+        differ += std::abs(p[0] - q[0]) > 8 || std::abs(p[1] - q[1]) > 8 || std::abs(p[2] - q[2]) > 8 ||
+                  std::abs(p[3] - q[3]) > 8;
+    });
     return differ;
 }
 
 int inkedPixels(const platform::BitmapImage& image) {
     int inked = 0;
-    for (int y = 0; y < image.pixelsHigh(); ++y)
-        for (int x = 0; x < image.pixelsWide(); ++x) {
-            uint8_t p[4];
-            image.rgbaAt(x, y, p);
-            inked += p[3] > 60;
-        }
+    bitmap_pixel_pairs::forEachPixel(image, image, [&inked](const uint8_t* p, const uint8_t*) { inked += p[3] > 60; });
     return inked;
 }
 
