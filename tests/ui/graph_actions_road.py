@@ -78,6 +78,10 @@ def choose_titled(display, menus, menu, title):
     rows = menus.rows(menu)
     check(rows is not None, f"the program listed no {menu} menu")
     screens.choose_titled(display, menu, rows, title)
+    # The pointer left where the item was lies over the first card, which
+    # then shows its buttons: it goes on to the table, off the strip.
+    display.xdotool("mousemove", 700, 500)
+    display.settle(0.3)
 
 
 def pictures_differ(a, b):
