@@ -331,6 +331,18 @@ TEST_F(GroupRowFixture, APressOnAClosedGroupsCountOpensItAndNeverDragsTheRow) {
     ASSERT_FALSE(group->isOpen());
     EXPECT_EQ(strip.subviews().size(), 4u) << "A, the group's row, C and the add button";
 
+    // All of the closed picture lies in the part a press opens the group by.
+    const auto closedPicture = rendered(KRGraphGroupOpen::closedImageForCount(12));
+    int outside = 0;
+    for (int y = 0; y < closedPicture->pixelsHigh(); ++y)
+        for (int x = 24; x < closedPicture->pixelsWide(); ++x) {
+            uint8_t p[4];
+            closedPicture->rgbaAt(x, y, p);
+            outside += p[3] > 20;
+        }
+    EXPECT_EQ(outside, 0) << "the closed picture's ink right of its pressed part";
+    EXPECT_GT(inkedPixels(*closedPicture), 100);
+
     // Pressed on the count and moved away as a drag would: the group opens, nothing is dragged.
     platform::DragSession::scriptNextDrag({end, end}, platform::DragEnding::Drop);
     const platform::GraphicsPoint count = centreOf(row().togglePressArea());
@@ -345,11 +357,12 @@ TEST_F(GroupRowFixture, APressOnAClosedGroupsCountOpensItAndNeverDragsTheRow) {
     pressRow(row(), {toggle.x + toggle.width + 2, toggle.y + toggle.height / 2}, {});
     EXPECT_FALSE(group->isOpen());
 
-    // Closed, the triangle's part of the picture is the row's: a press there that moves drags the group.
+    // Closed, the picture's right end, past the tag its count stands on, is
+    // the row's: a press there that moves drags the group.
     const platform::GraphicsRect press = row().togglePressArea();
     EXPECT_LT(press.width, row().toggleArea().width);
-    const platform::GraphicsPoint triangle{toggle.x + toggle.width - 3, toggle.y + toggle.height / 2};
-    pressRow(row(), triangle, {{triangle.x + 10, triangle.y}, {triangle.x + 40, triangle.y}});
+    const platform::GraphicsPoint beyond{toggle.x + toggle.width - 3, toggle.y + toggle.height / 2};
+    pressRow(row(), beyond, {{beyond.x + 10, beyond.y}, {beyond.x + 40, beyond.y}});
     EXPECT_FALSE(group->isOpen());
     EXPECT_EQ(platform::DragSession::dragCount(), 1);
     EXPECT_EQ(shape(), "A C [ B ]");
