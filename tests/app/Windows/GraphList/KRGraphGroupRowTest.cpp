@@ -35,6 +35,14 @@ struct GroupRowFixture : StripFixture {
     }
     KRGraphGroupOpenRow& row() const { return dynamic_cast<KRGraphGroupOpenRow&>(*group->thumbnail()); }
     platform::View& list() const { return documentStrip->graphsList(); }
+    // A step of a drag over the strip, right of everything on it.
+    platform::DragStep stripEnd() const {
+        KRViewOfGraphsList& strip = documentStrip->graphsList();
+        platform::DragStep step;
+        step.target = &strip;
+        step.locationInWindow = strip.convertPointToView({strip.width() - 1, 40}, nullptr);
+        return step;
+    }
     // A press on the middle of the row's name box.
     void pressOnName() {
         const platform::GraphicsRect box = row().nameBox();
@@ -324,9 +332,7 @@ TEST_F(GroupRowFixture, APressOnAClosedGroupsCountOpensItAndNeverDragsTheRow) {
     makeStrip(800);
     KRViewOfGraphsList& strip = documentStrip->graphsList();
     // Were the row dragged, it would be dropped right of everything.
-    platform::DragStep end;
-    end.target = &strip;
-    end.locationInWindow = strip.convertPointToView({strip.width() - 1, 40}, nullptr);
+    const platform::DragStep end = stripEnd();
     group->toggleButton(false);
     ASSERT_FALSE(group->isOpen());
     EXPECT_EQ(strip.subviews().size(), 4u) << "A, the group's row, C and the add button";
@@ -370,10 +376,7 @@ TEST_F(GroupRowFixture, APressOnAClosedGroupsCountOpensItAndNeverDragsTheRow) {
 
 TEST_F(GroupRowFixture, ADraggedGroupRowShowsItsDisclosurePictureAtThePointerAndMovesTheGroup) {
     makeStrip(800);
-    KRViewOfGraphsList& strip = documentStrip->graphsList();
-    platform::DragStep end;
-    end.target = &strip;
-    end.locationInWindow = strip.convertPointToView({strip.width() - 1, 40}, nullptr);
+    const platform::DragStep end = stripEnd();
     // Between the gear and the name: no control of the row's, the row itself.
     const platform::GraphicsPoint free{row().gearArea().x + 20, row().gearArea().y + row().gearArea().height + 8};
     ASSERT_LT(free.y, row().nameBox().y);
