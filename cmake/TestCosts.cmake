@@ -24,11 +24,11 @@ set(AMBREL_TEST_COSTS
   ui_linked_groups_road 40 ui_json_paths_road 40 ui_focus_road 50
   ui_image_crop_road 50 ui_crop_road 40 ui_reopen_road 40 ui_fields_road 90 ui_strip_road 60 ui_row_menus_road 40
   ui_import_portion_road 45 ui_data_store_road 60 ui_popups_road 45 ui_desktop_texts_road 45
-  ui_views_road 50 ui_mapping_road 65 ui_graph_actions_road 50 ui_segments_road 45
+  ui_views_road 50 ui_mapping_road 65 ui_graph_actions_road 75 ui_segments_road 45
   ui_inputs_road 70 ui_window_road 15 ui_journal_road 60
   ui_axis_rows_road 45
   ui_pictures_road 60
-  ui_follow_road 60
+  ui_follow_road 70
   ui_template_menus_road 40
   ui_data_store_columns_road 55
   ui_style_steppers_road 25)

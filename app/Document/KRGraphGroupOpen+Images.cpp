@@ -17,6 +17,7 @@ constexpr double kWidth = 32, kHeight = 20;
 constexpr double kControlFontSize = 11;
 const VQColor kControlText = VQColor::rgb(0, 0, 0, 1);
 const VQColor kMarkerGrey = VQColor::rgb(0.45, 0.45, 0.45, 1);
+const VQColor kClosedTag = VQColor::rgb(0.78, 0.78, 0.78, 1);
 
 std::shared_ptr<VQDrawingPathBezier> filledPolygon(std::initializer_list<_Point2D> corners, const VQColor& color) {
     VQBezierPath path;
@@ -34,14 +35,16 @@ std::shared_ptr<VQDrawingPathBezier> filledPolygon(std::initializer_list<_Point2
     return node;
 }
 
-// The count centred on its capitals at (12, 10), the disclosure triangle in
-// the right part. The drawing's y axis points up.
+// The count centred on its capitals at (12, 10). Open, the disclosure
+// triangle points down in the right part; closed, the count stands on a
+// pale tag pointing right, all of it inside the part of the picture a
+// press opens the group by (x below 24). The drawing's y axis points up.
 std::shared_ptr<VQDrawingGroup> buttonImage(bool open, int32_t count) {
     auto group = VQDrawingGroup::create();
     if (open)
         group->addObject(filledPolygon({{21, 13}, {29, 13}, {25, 7}}, kMarkerGrey));
     else
-        group->addObject(filledPolygon({{22, 14}, {22, 6}, {28, 10}}, kMarkerGrey));
+        group->addObject(filledPolygon({{1, 3}, {17, 3}, {23, 10}, {17, 17}, {1, 17}}, kClosedTag));
     auto style = VQDrawingStyleFont::styleWithFont(platform::GraphicsFont::userFont(kControlFontSize), kControlText);
     if (auto text = VQDrawingExpressionText::rawStringAtPoint(std::to_string(count), {12, 10}, style, 2, 1))
         group->addObject(text);

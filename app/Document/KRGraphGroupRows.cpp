@@ -1,6 +1,8 @@
 #include "app/Document/KRGraphGroupRows.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRGraphGroupOpenBox.h"
@@ -10,6 +12,7 @@
 #include "platform/UI/ButtonImages.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
+#include "platform/Pasteboard/Pasteboard.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
 namespace {
@@ -27,6 +30,12 @@ const platform::GraphicsColor kRowName{0.1, 0.1, 0.1, 1};
 const platform::GraphicsColor kRowUnnamed{0.5, 0.5, 0.5, 1};
 const platform::GraphicsColor kRowBlue{44 / 255.0, 87 / 255.0, 1, 1};
 const char* const kRowEllipsis = "\u2026";
+// A press that moves farther than this (points, either way) drags the row.
+constexpr double kDragDistance = 6;
+// How long a held press waits for the display's next event before it looks again.
+constexpr auto kPressPoll = std::chrono::milliseconds(20);
+// The part of the closed disclosure picture a press works (the picture's own points).
+const platform::GraphicsRect kClosedTogglePress{0, 1, 24, 18};
 
 platform::GraphicsFont::Ptr rowNameFont() { return platform::GraphicsFont::userFont(kRowNameSize); }
 
@@ -71,6 +80,67 @@ bool insideRowRect(const platform::GraphicsRect& r, platform::GraphicsPoint p, d
 
 }  // namespace
 
+// ---- dragging a marker's row ----
+
+unsigned KRGraphGroupMarkerRow::draggingSourceOperationMaskForLocal(bool local) {
+    return local ? platform::DragOperation::kEvery : platform::DragOperation::kNone;
+}
+
+void KRGraphGroupMarkerRow::followPressForDrag(const platform::Event& down) {
+    if (documentIsReadOnly()) return;
+    const platform::GraphicsPoint from = convertPointFromView(down.locationInWindow, nullptr);
+    // The window hands a view the drags of its press but never the release:
+    // the press is followed here until it ends. A drop may rebuild the strip
+    // without this row: it lives until the press is over.
+    const std::shared_ptr<KRGraphGroupMarkerRow> alive = weak_from_this().lock();
+    for (;;) {
+        const std::optional<platform::Event> next = platform::EventTracking::nextEvent(kPressPoll);
+        if (!next) continue;
+        if (next->type == platform::EventType::LeftMouseUp) return;
+        if (next->type != platform::EventType::LeftMouseDragged) continue;
+        const platform::GraphicsPoint at = convertPointFromView(next->locationInWindow, nullptr);
+        if (std::fabs(at.x - from.x) > kDragDistance || std::fabs(at.y - from.y) > kDragDistance) {
+            // The drag session follows the pointer to its drop: the press is over.
+            startDrag(at);
+            return;
+        }
+    }
+}
+
+void KRGraphGroupMarkerRow::startDrag(platform::GraphicsPoint pointer) {
+    const KRGraphGroupDragImage picture = dragPicture();
+    std::shared_ptr<platform::BitmapImage> image;
+    if (picture.image) {
+        const VQRect frame = picture.image->groupFrame();
+        if (auto context = platform::DragSession::pictureContext(*this, frame.width, frame.height)) {
+            picture.image->drawIntoGraphicsContext(*context, 0, true);
+            image = context->bitmapImage();
+        }
+    }
+    auto board = platform::Pasteboard::dragPasteboard();
+    const std::vector<std::string> types = dragTypes();
+    board->declareTypes(types);
+    // Receivers look at the drag source, never at this text.
+    for (const std::string& t : types) board->setStringForType("Group", t);
+    ++dragsStarted_;
+    dragImage(image, {pointer.x - picture.hotSpot.x, pointer.y - picture.hotSpot.y}, board, this);
+    board->clearContents();
+}
+
+KRGraphGroupDragImage KRGraphGroupOpenRow::dragPicture() const { return marker_.dragImage(); }
+std::vector<std::string> KRGraphGroupOpenRow::dragTypes() const { return marker_.whatTypesToDrag(); }
+bool KRGraphGroupOpenRow::documentIsReadOnly() const {
+    return !marker_.document() || marker_.document()->isReadOnly();
+}
+
+KRGraphGroupDragImage KRGraphGroupCloseRow::dragPicture() const { return KRGraphGroupClose::dragImage(); }
+std::vector<std::string> KRGraphGroupCloseRow::dragTypes() const { return marker_.whatTypesToDrag(); }
+bool KRGraphGroupCloseRow::documentIsReadOnly() const {
+    return !marker_.document() || marker_.document()->isReadOnly();
+}
+
+// ---- the open marker's row ----
+
 KRGraphGroupOpenRow::~KRGraphGroupOpenRow() {
     if (field_) field_->setDelegate(nullptr);
 }
@@ -85,6 +155,14 @@ platform::GraphicsRect KRGraphGroupOpenRow::toggleArea() const {
     // Shrunk only in a row too narrow for it.
     const double scale = std::clamp((width() - kRowLeft - kRowBoxRight) / kRowPictureWidth, 0.0, 1.0);
     return {kRowLeft, height() - kRowInset - kRowPictureHeight * scale, kRowPictureWidth * scale, kRowPictureHeight * scale};
+}
+
+platform::GraphicsRect KRGraphGroupOpenRow::togglePressArea() const {
+    const platform::GraphicsRect toggle = toggleArea();
+    if (marker_.isOpen()) return toggle;
+    const double scale = toggle.height / kRowPictureHeight;
+    return {toggle.x + kClosedTogglePress.x * scale, toggle.y + kClosedTogglePress.y * scale,
+            kClosedTogglePress.width * scale, kClosedTogglePress.height * scale};
 }
 
 platform::GraphicsRect KRGraphGroupOpenRow::blueDotArea() const {
@@ -154,7 +232,9 @@ void KRGraphGroupOpenRow::drawRect(platform::GraphicsContext& context, const pla
 
 void KRGraphGroupOpenRow::mouseDown(const platform::Event& event) {
     const platform::GraphicsPoint at = convertPointFromView(event.locationInWindow, nullptr);
-    if (insideRowRect(toggleArea(), at, 3)) {
+    // Open, the margin round the picture counts too; closed, the press
+    // outside the count's part takes the row.
+    if (insideRowRect(togglePressArea(), at, marker_.isOpen() ? 3 : 0)) {
         marker_.toggleButton(!marker_.isOpen());
         return;
     }
@@ -173,7 +253,7 @@ void KRGraphGroupOpenRow::mouseDown(const platform::Event& event) {
         startEditingName();
         return;
     }
-    View::mouseDown(event);
+    followPressForDrag(event);
 }
 
 std::shared_ptr<platform::Menu> KRGraphGroupOpenRow::menuForEvent(const platform::Event&) {

@@ -384,6 +384,6 @@ KRGraphEntryPtr KRGraphGroupClose::clone() const { return std::make_shared<KRGra
 std::vector<std::string> KRGraphGroupClose::whatTypesToDrag() const { return graphDragTypes(document_); }
 
 const std::shared_ptr<platform::View>& KRGraphGroupClose::thumbnail() {
-    if (!row_) row_ = std::make_shared<KRGraphGroupCloseRow>();
+    if (!row_) row_ = std::make_shared<KRGraphGroupCloseRow>(*this);
     return row_;
 }

@@ -181,8 +181,9 @@ public:
     std::shared_ptr<VQDrawingGroup> imageForButton() const;
     void updateToggleButtonImage() { toggleImage_ = imageForButton(); }
     const std::shared_ptr<VQDrawingGroup>& toggleButtonImage() const { return toggleImage_; }
-    // A dragged row shows the open picture of its count, held at (16, 3).
-    KRGraphGroupDragImage dragImage() const { return {openImageForCount(count_), {16, 3}}; }
+    // A dragged row shows its disclosure picture (imageForButton: the
+    // group's state and count), held at (16, 3).
+    KRGraphGroupDragImage dragImage() const { return {imageForButton(), {16, 3}}; }
     // Shown exactly when the set holds the marker's serial number.
     void showBlueDotFor(const std::set<int64_t>& serials);
     bool blueDotShown() const { return blueDot_; }
@@ -257,6 +258,7 @@ public:
     // A dragged group end shows a bracket, held at (17, 3).
     static KRGraphGroupDragImage dragImage();
     void setDocument(AmbrelDocument* document) override { document_ = document; }
+    AmbrelDocument* document() const { return document_; }
 
 private:
     int64_t serial_;

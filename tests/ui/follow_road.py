@@ -19,6 +19,9 @@ choice and no longer those of the old one:
   - ND Fit: each input row's name, column and Include box; the expression
     and its residuals' kind only for the arbitrary model, every line in
     sight in the row's box.
+  - Group: its opener and closer rows are as wide as the list's other rows;
+    drawn or excluded, its name, visibility and mask; hidden while Logical
+    is true, the Logical expression too.
 
     follow_road.py AMBREL [SCREENSHOT_FOLDER]"""
 import os
@@ -29,7 +32,7 @@ from display import Display  # noqa: E402
 import screens  # noqa: E402
 from command_kinds_road import in_new_graph  # noqa: E402
 from guide_road import Road  # noqa: E402
-from screens import check, pick_from_pop_up, shot  # noqa: E402
+from screens import check, command_rows, pick_from_pop_up, shot, shot_until  # noqa: E402
 
 CSV = "x,y,z\n1,2,3\n2,4,1\n3,3,2\n4,5,4\n"
 
@@ -129,9 +132,35 @@ def nd_fit(road):
     expect(lines, "ndfit-arbitrary", ("Arbitrary Expression", "Value Error Type"), ())
 
 
+def group(road):
+    """Commands › Group adds two rows, the opener (open) and the closer, at
+    the list's foot; both no wider than the graph's own rows above them."""
+    display, w, h = road.display, road.w, road.h
+    road.close_opened()
+    before, _ = shot(display, "f-group-before")
+    listed = len(command_rows(before, w, h))
+    screens.choose_titled(display, "Commands", screens.COMMANDS_MENU, "Group")
+    added = shot_until(display, "f-group-added", lambda i: len(command_rows(i, w, h)) == listed + 2)
+    rows = command_rows(added, w, h)
+    check(len(rows) == listed + 2, f"Group added {len(rows) - listed} rows, not its opener and closer")
+    right = max(r[2] for r in rows[:-2])
+    for name, row in (("opener", rows[-2]), ("closer", rows[-1])):
+        check(row[0] == rows[0][0] and row[2] <= right + 1,
+              f"the group's {name} row {row} is wider than the list's rows (right edge {right})")
+    check(rows[-2][3] - rows[-2][1] > 60, f"the group's opener row {rows[-2]} is not open")
+    lines = screens.SettingLines(display, road.window, road.log, rows[-2][0], (rows[-2][0] + 200, h - 60),
+                                 (rows[0][1] + 20, h - 100))
+    expect(lines, "group-drawn", ("Name", "Visibility", "Mask"), ("Logical",))
+    # Visibility: Drawn, Hidden, Excluded, Drawn not in the axis ranges | Hidden while Logical is true, ...
+    choose(lines, "group-hidden-while", "Visibility", 4)
+    expect(lines, "group-hidden-while", ("Name", "Visibility", "Logical", "Mask"), ())
+    choose(lines, "group-excluded", "Visibility", 2)
+    expect(lines, "group-excluded", ("Name", "Visibility", "Mask"), ("Logical",))
+
+
 def road(display):
     r = Road(display, "f", CSV)
-    for n, kind in enumerate((bracket, text, stock, magnify, graphic, nd_fit)):
+    for n, kind in enumerate((bracket, text, stock, magnify, graphic, nd_fit, group)):
         # Each kind in a graph of its own: its row the list's last, the rows before it closed.
         if n:
             in_new_graph(r, kind.__name__)

@@ -17,7 +17,12 @@ another opens it again; a right press on the row, or a press on its gear,
 lists the group's menu.
 A press on the group's name opens it for typing in the row: "Second run"
 typed and Return name the group (the row widens), Escape drops what is
-typed, Edit › Undo and Redo take the name back and give it again. Ctrl+S
+typed, Edit › Undo and Redo take the name back and give it again. The
+first card dragged onto the group's row joins the group; Undo. The group
+closed, a press on its count that moves on as a drag would opens it and
+moves nothing; its row dragged before the first card shows the group's
+count picture under the pointer while it moves and, dropped, puts the
+group with its graph first; Undo puts it back. Ctrl+S
 saves; the saved list holds the copy named "Copy" first and the group
 "Second run" around the other graph. Started again on the saved file, the program shows the same
 strip.
@@ -29,6 +34,8 @@ import os
 import plistlib
 import sys
 import time
+
+import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
@@ -71,6 +78,10 @@ def choose_titled(display, menus, menu, title):
     rows = menus.rows(menu)
     check(rows is not None, f"the program listed no {menu} menu")
     screens.choose_titled(display, menu, rows, title)
+    # The pointer left where the item was lies over the first card, which
+    # then shows its buttons: it goes on to the table, off the strip.
+    display.xdotool("mousemove", 700, 500)
+    display.settle(0.3)
 
 
 def pictures_differ(a, b):
@@ -294,6 +305,101 @@ def card_dropped_on_group(display, menus):
     check(changed_pixels(before, back, strip_box(back)) < 60, "Edit › Undo did not take the graph out of the group")
 
 
+# The grey of the disclosure triangle on a group's count picture.
+TRIANGLE_GREY = 115
+
+
+def same_card(image, card, was, was_card):
+    """Whether the card shows the picture and name `was_card` showed in `was` (a point off either way)."""
+    top, bottom = STRIP[0] + 6, STRIP[1] - 8
+    width = min(card[1] - card[0], was_card[1] - was_card[0]) - 8
+    old = was[top:bottom, was_card[0] + 4:was_card[0] + 4 + width]
+    return min(int((abs(image[top:bottom, card[0] + 4 + d:card[0] + 4 + d + width] - old) > 40).any(axis=2).sum())
+               for d in (-2, -1, 0, 1, 2)) < 200
+
+
+def group_row_pressed_and_dragged(display, menus):
+    """The group closed by its count; pressed on its count again and the
+    pointer moved on as a drag would: the group opens, nothing moves. Its
+    row pressed between its gear and its name and dragged before the first
+    card: its count picture follows the pointer; dropped, the group and its
+    graph stand first. Edit › Undo puts them back."""
+    before = shot_until(display, "12-before-group-drag", lambda i: len(cards(i)) == 2)
+    first, second = cards(before)
+    row = group_row(before, (first[1] + 4, STRIP[0] + 2, second[0] - 4, STRIP[1]))
+    count = row["count"]
+    display.click(*count)
+    closed = shot_until(display, "12a-group-closed", lambda i: len(cards(i)) == 1)
+    check(len(cards(closed)) == 1, "a press on the group's count did not close it")
+    display.xdotool("mousemove", "--sync", *count)
+    display.xdotool("mousedown", 1)
+    for i in range(1, 9):
+        display.xdotool("mousemove", "--sync", count[0] + 5 * i, count[1] + 3 * i)
+        time.sleep(0.05)
+    time.sleep(0.3)
+    shot(display, "12b-count-pressed-and-moved")
+    display.xdotool("mouseup", 1)
+    opened = shot_until(display, "12c-opened-by-its-count",
+                        lambda i: len(cards(i)) == 2 and changed_pixels(before, i, strip_box(i)) < 60)
+    check(len(cards(opened)) == 2, "a press on the closed group's count that moved on did not open the group")
+    check(changed_pixels(before, opened, strip_box(opened)) < 60,
+          "a press on the closed group's count that moved on moved the group (it dragged the row)")
+
+    # The row taken between its gear and its name, dragged down under the strip and then before the first card.
+    start = (row["left"] + 34, STRIP[0] + 58)
+    display.xdotool("mousemove", "--sync", *start)
+    display.xdotool("mousedown", 1)
+    # Past 6 points the drag begins; it is let start before the pointer goes on.
+    display.xdotool("mousemove", "--sync", start[0] + 12, start[1] + 4)
+    time.sleep(0.6)
+    away = (start[0] + 160, STRIP[1] + 140)
+    for i in range(1, 13):
+        display.xdotool("mousemove", "--sync", start[0] + (away[0] - start[0]) * i // 12,
+                        start[1] + (away[1] - start[1]) * i // 12)
+        time.sleep(0.05)
+    time.sleep(0.5)
+    moving = shot(display, "12d-group-row-dragged")[0]
+    # Near the pointer (the picture holds its point (16, 3) from its lower
+    # left corner under it, a move behind at most): a picture of the size of
+    # the row's count picture, the count on its left, the triangle on its
+    # right in the triangle's grey.
+    near = (away[0] - 60, away[1] - 50, away[0] + 40, away[1] + 30)
+    drawn = changed_pixels(before, moving, near)
+    check(drawn > 30, f"no picture follows the dragged group's row ({drawn} pixels changed at the pointer)")
+    part = (np.abs(moving[near[1]:near[3], near[0]:near[2]] - before[near[1]:near[3], near[0]:near[2]]).sum(axis=2) > 30)
+    ys, xs = np.nonzero(part)
+    x0, y0, x1, y1 = near[0] + xs.min(), near[1] + ys.min(), near[0] + xs.max() + 1, near[1] + ys.max() + 1
+    check(x1 - x0 <= 34 and y1 - y0 <= 22 and x1 - x0 >= 14,
+          f"the picture following the dragged row is {x1 - x0} x {y1 - y0} pixels, not the count picture's 32 x 20")
+    middle = (x0 + x1) // 2
+    count_ink = int((moving[y0:y1, x0:middle] < 120).all(axis=2).sum())
+    triangle = int((np.abs(moving[y0:y1, middle:x1] - TRIANGLE_GREY) < 25).all(axis=2).sum())
+    check(count_ink >= 6 and triangle >= 6,
+          f"the dragged row's picture is not the group's count picture ({count_ink} dark pixels of its count,"
+          f" {triangle} of its triangle's grey)")
+    print(f"     the count picture ({x0}, {y0})-({x1}, {y1}) follows the pointer at {away}")
+    to = (first[0] + 12, STRIP[0] + 60)
+    for i in range(1, 13):
+        display.xdotool("mousemove", "--sync", away[0] + (to[0] - away[0]) * i // 12,
+                        away[1] + (to[1] - away[1]) * i // 12)
+        time.sleep(0.05)
+    display.xdotool("mousemove", "--sync", to[0] + 2, to[1])
+    time.sleep(0.4)
+    shot(display, "12e-over-the-first-card")
+    display.xdotool("mouseup", 1)
+
+    def moved_first(image):
+        """The group's row first (the cards right of it), its graph's card, then the copy's."""
+        found = cards(image)
+        return (len(found) == 2 and found[0][0] > first[0] + 40 and same_card(image, found[1], before, first) and
+                same_card(image, found[0], before, second))
+    dropped = shot_until(display, "12f-group-moved-first", moved_first)
+    check(moved_first(dropped), f"the dragged group was not put before the first card (cards {cards(dropped)})")
+    choose_titled(display, menus, "Edit", "Undo")
+    back = shot_until(display, "12g-group-move-undone", lambda i: changed_pixels(before, i, strip_box(i)) < 60)
+    check(changed_pixels(before, back, strip_box(back)) < 60, "Edit › Undo did not put the group back")
+
+
 def saved_and_reopened(display, window):
     x, y, w, h = display.geometry(window)
     path = os.path.join(display.folder, "filled.ambrl")
@@ -323,6 +429,7 @@ def graph_actions(display):
     group_rows_drawn_and_toggled(display, menus, grouped_from_card(display, menus, undone))
     group_renamed_in_place(display, menus)
     card_dropped_on_group(display, menus)
+    group_row_pressed_and_dragged(display, menus)
     saved_and_reopened(display, window)
     check(display.running(), "the program ended")
     faults = log_faults(display.program_log())

@@ -98,9 +98,14 @@ bool KRCollapserCommandOpen::excludeFromRange() const {
     return v == 3 || v == 4 || (v == 11 && logicalIsTrue());
 }
 
+namespace {
+// A closed group's opener is this much narrower than the rows in the list.
+constexpr double kClosedNarrower = 20;
+}  // namespace
+
 double KRCollapserCommandOpen::rowWidth() const {
     if (!viewExists()) return 0;
-    return isOpen() ? (axisShown_ ? 650 : 570) : (axisShown_ ? 630 : 550);
+    return isOpen() ? kRowWidth : kRowWidth - kClosedNarrower;
 }
 
 // ---- the rows ("Open Command", "Close Command") ----

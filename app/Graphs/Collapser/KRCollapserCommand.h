@@ -75,10 +75,10 @@ public:
     int64_t whichYAxis() const override { return 0; }
     int64_t memoryUsed() const override { return 0; }
 
-    // The row's layout, and its width while it is built: 650 points open
-    // with split axes, 570 open without, 630 and 550 closed (0 without a
-    // row). Opening, closing and a change of the split axes resize it; the
-    // settings area is as wide as the row.
+    // The row's layout, and its width while it is built: as wide as every
+    // kind's row (the list's width) open, 20 points narrower closed (0
+    // without a row); split axes give it no room the list does not have.
+    // Opening and closing resize it; the settings area is as wide as the row.
     static constexpr const char* kRowTemplate = "Open Command";
     double rowWidth() const;
     // Opening and closing the group also widens or narrows its row.
@@ -124,10 +124,10 @@ public:
     int64_t whichYAxis() const override { return 0; }
     int64_t memoryUsed() const override { return 0; }
 
-    // The row's layout, and its width while it is built: 650 points with
-    // split axes, 570 without (0 without a row).
+    // The row's layout, and its width while it is built: as wide as every
+    // kind's row (0 without a row).
     static constexpr const char* kRowTemplate = "Close Command";
-    double rowWidth() const { return viewExists() ? (axisShown_ ? 650 : 570) : 0; }
+    double rowWidth() const { return viewExists() ? kRowWidth : 0; }
     void updateWidth();
 
 protected:

@@ -151,9 +151,10 @@ TEST_F(GroupFixture, AFontIsPastedIntoEveryCommandOfTheGroup) {
     EXPECT_EQ(b->fontController()->propertyList(options), before);
 }
 
-// The group rows' widths follow the open state and whether the graph has
-// split axes; without a row there is no width.
-TEST_F(GroupFixture, GroupRowsWidenWithSplitAxesAndTheOpenState) {
+// The group rows are as wide as every kind's row, the closed opener 20
+// points narrower; split axes do not widen them past the list. Without a
+// row there is no width.
+TEST_F(GroupFixture, GroupRowsFitTheListAndNarrowWhenClosed) {
     auto opener = open(std::nullopt);
     auto closer = DataDrawingCommand::createNewFor<KRCollapserCommandClose>(graph.get());
     graph->appendCommand(closer);
@@ -165,7 +166,8 @@ TEST_F(GroupFixture, GroupRowsWidenWithSplitAxesAndTheOpenState) {
         int64_t splitX, splitY;
         double opener, closer;
     };
-    const Case cases[] = {{true, 0, 0, 570, 570}, {true, 1, 0, 650, 650}, {false, 0, 2, 630, 650}, {false, 0, 0, 550, 570}};
+    const double row = 300;  // every kind's row
+    const Case cases[] = {{true, 0, 0, row, row}, {true, 1, 0, row, row}, {false, 0, 2, row - 20, row}, {false, 0, 0, row - 20, row}};
     for (const Case& c : cases) {
         opener->setAxisWithXCountYCount(c.splitX, c.splitY);
         closer->setAxisWithXCountYCount(c.splitX, c.splitY);

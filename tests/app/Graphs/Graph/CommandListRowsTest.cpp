@@ -189,19 +189,39 @@ TEST_F(ShownCommandList, GroupRowsTakeTheirWidthsAndAClosedGroupHidesItsRows) {
     EXPECT_EQ(close->disclosureTriangle(), nullptr);
     EXPECT_EQ(close->height(), KRCommandView::kDefaultClosedHeight);
 
+    // As wide as the plain command's row between them, whatever the axes;
+    // closed, the opener 20 points narrower.
+    const KRCommandView* plain = box(inside);
+    ASSERT_NE(plain, nullptr);
     struct Case {
         bool open;
         int64_t xAxes;
-        double opener, closer;
+        double openerNarrower;
     };
-    for (const Case& c : {Case{false, 0, 550, 570}, Case{true, 0, 570, 570}, Case{true, 1, 650, 650},
-                          Case{false, 1, 630, 650}}) {
+    for (const Case& c : {Case{false, 0, 20}, Case{true, 0, 0}, Case{true, 1, 0}, Case{false, 1, 20}}) {
         opener->setAxisWithXCountYCount(c.xAxes, 0);
         closer->setAxisWithXCountYCount(c.xAxes, 0);
         opener->setOpenCollapser(c.open);
-        EXPECT_EQ(open->width(), c.opener) << c.open << " " << c.xAxes;
-        EXPECT_EQ(close->width(), c.closer) << c.xAxes;
+        EXPECT_EQ(open->width(), plain->width() - c.openerNarrower) << c.open << " " << c.xAxes;
+        EXPECT_EQ(close->width(), plain->width()) << c.xAxes;
     }
+    // Every control of the opened opener's lines lies inside its row.
+    opener->setOpenCollapser(true);
+    std::vector<const platform::View*> views{open};
+    size_t controls = 0;
+    while (!views.empty()) {
+        const platform::View* v = views.back();
+        views.pop_back();
+        for (const auto& sub : v->subviews()) {
+            if (sub->isHidden()) continue;
+            const platform::GraphicsRect r = sub->convertRectToView(sub->bounds(), open);
+            EXPECT_LE(r.x + r.width, open->width() + 0.5) << "a control past the row's right edge";
+            EXPECT_GE(r.x, -0.5);
+            views.push_back(sub.get());
+            ++controls;
+        }
+    }
+    EXPECT_GT(controls, 6u);
 
     opener->setOpenCollapser(true);
     const int64_t shown = list().numberOfShownViews();

@@ -9,7 +9,11 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/UI/Menu.h"
+#include "platform/ImageIO/BitmapImage.h"
+#include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/ScrollView.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "tests/platform/GraphicsContext/BitmapPixelPairs.h"
 #include "tests/app/Windows/GraphList/GraphListTestSupport.h"
 
 using graphlist_test::StripFixture;
@@ -31,6 +35,14 @@ struct GroupRowFixture : StripFixture {
     }
     KRGraphGroupOpenRow& row() const { return dynamic_cast<KRGraphGroupOpenRow&>(*group->thumbnail()); }
     platform::View& list() const { return documentStrip->graphsList(); }
+    // A step of a drag over the strip, right of everything on it.
+    platform::DragStep stripEnd() const {
+        KRViewOfGraphsList& strip = documentStrip->graphsList();
+        platform::DragStep step;
+        step.target = &strip;
+        step.locationInWindow = strip.convertPointToView({strip.width() - 1, 40}, nullptr);
+        return step;
+    }
     // A press on the middle of the row's name box.
     void pressOnName() {
         const platform::GraphicsRect box = row().nameBox();
@@ -267,4 +279,158 @@ TEST_F(GroupRowFixture, APressOnTheGearGivesTheGroupsMenuAtTheRow) {
     EXPECT_EQ(titles[0], "Delete All");
     EXPECT_EQ(titles[1], "Export Flagged Graphs");
     EXPECT_FALSE(row().currentlyEditingName());
+}
+
+namespace {
+
+// A press at a point of the row (its own coordinates, y up) with the events
+// the display has after it: drags through the points, then the release at
+// the last one; the row reads them itself while it follows the press.
+void pressRow(platform::View& row, platform::GraphicsPoint at, const std::vector<platform::GraphicsPoint>& drags) {
+    for (const platform::GraphicsPoint& p : drags)
+        platform::EventTracking::post(
+            platform::Event::mouse(platform::EventType::LeftMouseDragged, row.convertPointToView(p, nullptr)));
+    const platform::GraphicsPoint last = drags.empty() ? at : drags.back();
+    platform::EventTracking::post(
+        platform::Event::mouse(platform::EventType::LeftMouseUp, row.convertPointToView(last, nullptr)));
+    row.mouseDown(platform::Event::mouse(platform::EventType::LeftMouseDown, row.convertPointToView(at, nullptr)));
+    platform::EventTracking::resetForTesting();
+}
+
+platform::GraphicsPoint centreOf(const platform::GraphicsRect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+// The picture drawn alone into a bitmap of its own frame, one pixel a point.
+std::shared_ptr<platform::BitmapImage> rendered(const std::shared_ptr<VQDrawingGroup>& picture) {
+    const VQRect frame = picture->groupFrame();
+    auto context = platform::GraphicsContext::createBitmap(int(frame.width), int(frame.height), frame.width, frame.height);
+    picture->drawIntoGraphicsContext(*context, 0, true);
+    return context->bitmapImage();
+}
+
+// The pixels whose colour or opacity differ between two bitmaps of one size
+// (every pixel when the sizes differ), and those with any ink.
+int differingPixels(const platform::BitmapImage& a, const platform::BitmapImage& b) {
+    if (a.pixelsWide() != b.pixelsWide() || a.pixelsHigh() != b.pixelsHigh())
+        return std::max(a.pixelsWide() * a.pixelsHigh(), b.pixelsWide() * b.pixelsHigh());
+    int differ = 0;
+    bitmap_pixel_pairs::forEachPixel(a, b, [&differ](const uint8_t* p, const uint8_t* q) {
+        differ += std::abs(p[0] - q[0]) > 8 || std::abs(p[1] - q[1]) > 8 || std::abs(p[2] - q[2]) > 8 ||
+                  std::abs(p[3] - q[3]) > 8;
+    });
+    return differ;
+}
+
+int inkedPixels(const platform::BitmapImage& image) {
+    int inked = 0;
+    bitmap_pixel_pairs::forEachPixel(image, image, [&inked](const uint8_t* p, const uint8_t*) { inked += p[3] > 60; });
+    return inked;
+}
+
+}  // namespace
+
+TEST_F(GroupRowFixture, APressOnAClosedGroupsCountOpensItAndNeverDragsTheRow) {
+    makeStrip(800);
+    KRViewOfGraphsList& strip = documentStrip->graphsList();
+    // Were the row dragged, it would be dropped right of everything.
+    const platform::DragStep end = stripEnd();
+    group->toggleButton(false);
+    ASSERT_FALSE(group->isOpen());
+    EXPECT_EQ(strip.subviews().size(), 4u) << "A, the group's row, C and the add button";
+
+    // All of the closed picture lies in the part a press opens the group by.
+    const auto closedPicture = rendered(KRGraphGroupOpen::closedImageForCount(12));
+    int outside = 0;
+    for (int y = 0; y < closedPicture->pixelsHigh(); ++y)
+        for (int x = 24; x < closedPicture->pixelsWide(); ++x) {
+            uint8_t p[4];
+            closedPicture->rgbaAt(x, y, p);
+            outside += p[3] > 20;
+        }
+    EXPECT_EQ(outside, 0) << "the closed picture's ink right of its pressed part";
+    EXPECT_GT(inkedPixels(*closedPicture), 100);
+
+    // Pressed on the count and moved away as a drag would: the group opens, nothing is dragged.
+    platform::DragSession::scriptNextDrag({end, end}, platform::DragEnding::Drop);
+    const platform::GraphicsPoint count = centreOf(row().togglePressArea());
+    pressRow(row(), count, {{count.x + 4, count.y}, {count.x + 30, count.y - 20}});
+    EXPECT_TRUE(group->isOpen());
+    EXPECT_EQ(platform::DragSession::dragCount(), 0);
+    EXPECT_EQ(shape(), "A [ B ] C");
+    EXPECT_FALSE(doc->undoManager()->canUndo()) << "opening a group is no step to undo";
+
+    // Open, the whole picture (and a little round it) closes it again.
+    const platform::GraphicsRect toggle = row().toggleArea();
+    pressRow(row(), {toggle.x + toggle.width + 2, toggle.y + toggle.height / 2}, {});
+    EXPECT_FALSE(group->isOpen());
+
+    // Closed, the picture's right end, past the tag its count stands on, is
+    // the row's: a press there that moves drags the group.
+    const platform::GraphicsRect press = row().togglePressArea();
+    EXPECT_LT(press.width, row().toggleArea().width);
+    const platform::GraphicsPoint beyond{toggle.x + toggle.width - 3, toggle.y + toggle.height / 2};
+    pressRow(row(), beyond, {{beyond.x + 10, beyond.y}, {beyond.x + 40, beyond.y}});
+    EXPECT_FALSE(group->isOpen());
+    EXPECT_EQ(platform::DragSession::dragCount(), 1);
+    EXPECT_EQ(shape(), "A C [ B ]");
+}
+
+TEST_F(GroupRowFixture, ADraggedGroupRowShowsItsDisclosurePictureAtThePointerAndMovesTheGroup) {
+    makeStrip(800);
+    const platform::DragStep end = stripEnd();
+    // Between the gear and the name: no control of the row's, the row itself.
+    const platform::GraphicsPoint free{row().gearArea().x + 20, row().gearArea().y + row().gearArea().height + 8};
+    ASSERT_LT(free.y, row().nameBox().y);
+
+    // A move within 6 points is no drag.
+    pressRow(row(), free, {{free.x + 5, free.y + 5}});
+    EXPECT_EQ(platform::DragSession::dragCount(), 0);
+    EXPECT_FALSE(row().currentlyEditingName());
+
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "open" : "closed");
+        group->toggleButton(open);
+        platform::DragSession::scriptNextDrag({end, end}, platform::DragEnding::Drop);
+        const int before = platform::DragSession::dragCount();
+        const platform::GraphicsPoint to{free.x + 12, free.y};
+        pressRow(row(), free, {to});
+        ASSERT_EQ(platform::DragSession::dragCount(), before + 1);
+        // The drag showed the group's own disclosure picture, its count
+        // written on it, held at (16, 3) under the pointer.
+        const std::shared_ptr<platform::BitmapImage> shown = platform::DragSession::lastImage();
+        ASSERT_NE(shown, nullptr);
+        const auto own = rendered(open ? KRGraphGroupOpen::openImageForCount(1) : KRGraphGroupOpen::closedImageForCount(1));
+        const auto other = rendered(open ? KRGraphGroupOpen::closedImageForCount(1) : KRGraphGroupOpen::openImageForCount(1));
+        EXPECT_EQ(differingPixels(*shown, *own), 0);
+        EXPECT_GT(differingPixels(*shown, *other), 5) << "the other state's picture";
+        EXPECT_GT(inkedPixels(*shown), 30) << "the count and triangle drawn";
+        const platform::GraphicsPoint origin = platform::DragSession::lastImageOrigin();
+        EXPECT_DOUBLE_EQ(to.x - origin.x, 16);
+        EXPECT_DOUBLE_EQ(to.y - origin.y, 3);
+        // Dropped right of everything: the group with its graph moved there, one undoable step.
+        EXPECT_EQ(shape(), "A C [ B ]");
+        EXPECT_TRUE(platform::Pasteboard::dragPasteboard()->types().empty()) << "cleared after the drag";
+        doc->undo();
+        EXPECT_EQ(shape(), "A [ B ] C");
+    }
+
+    // The close row drags too, with its bracket picture held at (17, 3);
+    // moved right of C it takes C into the group.
+    auto* close = dynamic_cast<KRGraphGroupClose*>(doc->graphNumber(3));
+    ASSERT_NE(close, nullptr);
+    auto& closeRow = dynamic_cast<KRGraphGroupCloseRow&>(*close->thumbnail());
+    platform::DragSession::scriptNextDrag({end, end}, platform::DragEnding::Drop);
+    const platform::GraphicsPoint mid{closeRow.width() / 2, 40};
+    pressRow(closeRow, mid, {{mid.x + 20, mid.y}});
+    ASSERT_NE(platform::DragSession::lastImage(), nullptr);
+    EXPECT_EQ(differingPixels(*platform::DragSession::lastImage(), *rendered(KRGraphGroupClose::dragImage().image)), 0);
+    EXPECT_DOUBLE_EQ(mid.x + 20 - platform::DragSession::lastImageOrigin().x, 17);
+    EXPECT_EQ(shape(), "A [ B C ]");
+
+    // A read-only document's rows are not taken.
+    doc->undo();
+    doc->banChanges();
+    const int before = platform::DragSession::dragCount();
+    pressRow(row(), free, {{free.x + 20, free.y}});
+    EXPECT_EQ(platform::DragSession::dragCount(), before);
+    EXPECT_EQ(shape(), "A [ B ] C");
 }
