@@ -182,15 +182,29 @@ def choose(display, menu, row, folder=None, settle=1.0, scale=1, count=None):
     display.settle(settle)
 
 
-def submenu_item(display, menu, row, item_row, name):
+def submenu_titled(display, menu, title, item, name):
+    """Chooses the item titled `item` of the submenu titled `title` of a menu
+    of the menu bar, with the mouse: each found among the rows the program
+    last listed in its frame log (AMBREL_FRAME_LOG), the menu on the screen
+    showing as many rows as it lists (another count fails rather than have
+    another item chosen)."""
+    log = display.env["AMBREL_FRAME_LOG"]
+    rows, items = menu_rows(log, menu), menu_rows(log, title)
+    check(title in rows, f"the {menu} menu has no submenu {title!r}: {rows}")
+    check(item in items, f"the {title} submenu has no item {item!r}: {items}")
+    submenu_item(display, menu, rows.index(title), items.index(item), name, count=len(rows), items=len(items))
+
+
+def submenu_item(display, menu, row, item_row, name, count=None, items=None):
     """Opens the menu's row (from 0; from the end when negative) as a
-    submenu, with the mouse, and chooses its item."""
+    submenu, with the mouse, and chooses its item; the menu showing `count`
+    rows and the submenu `items` when given."""
     centre, left = menu_titles(display)[menu]
     open_bar_menu(display, menu, centre, left)
     image, _ = shot(display, f"{name}-menu")
-    column = image[MENU_BAR[1] + 6:, left + 8:left + 80]
-    lines = runs(((column.sum(axis=2) < 3 * 170).sum(axis=1) > 0) & ((column.min(axis=2) > 220).sum(axis=1) > 30), 3)
+    lines = menu_lines(image, left)
     check(len(lines) > row, f"the {menu} menu shows {len(lines)} items")
+    check(count is None or len(lines) == count, f"the {menu} menu shows {len(lines)} rows, not the {count} it has")
     a, b = lines[row]
     y = MENU_BAR[1] + 6 + (a + b) // 2
     # Clicked once it lights under the pointer (screens.point_at_menu_row tells why).
@@ -202,8 +216,11 @@ def submenu_item(display, menu, row, item_row, name):
     face = [end for start, end in runs(white, 2) if start <= 8 < end]
     right = left + 8 + (face[0] if face else int(np.where(white)[0].max()))
 
+    # Low enough for every row of the submenu (each about 30 pixels).
+    reach = max(100, 32 * (items or 0) + 10)
+
     def submenu_rows(opened):
-        strip = opened[y - 15:y + 100, right + 10:right + 200]
+        strip = opened[y - 15:y + reach, right + 10:right + 200]
         # The submenu's frame (dark columns at its sides, dark rows above
         # and below its items) is no text: only what lies inside is read.
         dark = strip.sum(axis=2) < 3 * 170
@@ -220,6 +237,7 @@ def submenu_item(display, menu, row, item_row, name):
     opened = shot_until(display, f"{name}-submenu", lambda i: len(submenu_rows(i)) > item_row, 10)
     rows = submenu_rows(opened)
     check(len(rows) > item_row, f"the submenu shows {len(rows)} items")
+    check(items is None or len(rows) >= items, f"the submenu shows {len(rows)} rows, not the {items} it has")
     a, b = rows[item_row]
     display.click(right + 40, y - 15 + (a + b) // 2)
     display.settle(1.0)
