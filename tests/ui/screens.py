@@ -210,17 +210,27 @@ def submenu_item(display, menu, row, item_row, name, count=None, items=None):
     # Clicked once it lights under the pointer (screens.point_at_menu_row tells why).
     click_menu_row(display, left, MENU_BAR[1] + 6, (a, b))
     # The submenu opens beside the menu, its rows from the item's height
-    # down: right of the menu's face, the white run (in the gap above the
-    # item's text) that holds the item's text column.
+    # down (moved up as far as a long one needs to fit the screen): right
+    # of the menu's face, the white run (in the gap above the item's text)
+    # that holds the item's text column.
     white = (image[MENU_BAR[1] + 6 + a - 3, left:] > 240).all(axis=1)
     face = [end for start, end in runs(white, 2) if start <= 8 < end]
     right = left + 8 + (face[0] if face else int(np.where(white)[0].max()))
 
-    # Low enough for every row of the submenu (each about 30 pixels).
-    reach = max(100, 32 * (items or 0) + 10)
+    def submenu_band(opened):
+        """The rows of the screen the submenu takes: between its frame's
+        dark edges above and below the item's height (from the item's
+        height down, as far as a short submenu's rows, without them)."""
+        across = (opened[:, right + 10:right + 110].sum(axis=2) < 3 * 170).mean(axis=1) > 0.9
+        top = next((t for t in range(y, MENU_BAR[1], -1) if across[t]), None)
+        bottom = next((t for t in range(y, len(across)) if across[t]), None)
+        if top is None or bottom is None:
+            return y - 15, y + 100
+        return top, bottom + 1
 
     def submenu_rows(opened):
-        strip = opened[y - 15:y + reach, right + 10:right + 200]
+        top, bottom = submenu_band(opened)
+        strip = opened[top:bottom, right + 10:right + 200]
         # The submenu's frame (dark columns at its sides, dark rows above
         # and below its items) is no text: only what lies inside is read.
         dark = strip.sum(axis=2) < 3 * 170
@@ -234,12 +244,13 @@ def submenu_item(display, menu, row, item_row, name, count=None, items=None):
         dark = dark[:, inner_left + 8:inner_right - 10]
         strip = strip[:, inner_left + 8:inner_right - 10]
         return runs((dark.sum(axis=1) > 0) & (dark.mean(axis=1) < 0.5) & ((strip.min(axis=2) > 220).sum(axis=1) > 30), 3)
-    opened = shot_until(display, f"{name}-submenu", lambda i: len(submenu_rows(i)) > item_row, 10)
+    opened = shot_until(display, f"{name}-submenu",
+                        lambda i: len(submenu_rows(i)) > item_row if items is None else len(submenu_rows(i)) == items, 10)
     rows = submenu_rows(opened)
     check(len(rows) > item_row, f"the submenu shows {len(rows)} items")
-    check(items is None or len(rows) >= items, f"the submenu shows {len(rows)} rows, not the {items} it has")
+    check(items is None or len(rows) == items, f"the submenu shows {len(rows)} rows, not the {items} it has")
     a, b = rows[item_row]
-    display.click(right + 40, y - 15 + (a + b) // 2)
+    display.click(right + 40, submenu_band(opened)[0] + (a + b) // 2)
     display.settle(1.0)
 
 
