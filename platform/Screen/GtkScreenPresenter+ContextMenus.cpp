@@ -11,6 +11,7 @@
 #include "platform/Screen/GtkScreenPresenter.h"
 #include "platform/Screen/ScreenMenuRows.h"
 #include "platform/Screen/ScreenWindow.h"
+#include "platform/UI/EventQueue.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/MenuRows.h"
 #include "platform/UI/View.h"
@@ -90,6 +91,8 @@ bool GtkScreenPresenter::popUpContextMenu(const std::shared_ptr<Menu>& menu, con
             opened = true;
             return runMenuPopover(*shown, rows, -1, {at.x, height - at.y, 1, 1});
         });
+    // The keys held when the row was clicked: the popover has just closed on it.
+    HeldModifiers keys(heldKeysOnDisplay());
     menu->close();
     if (!item) return opened;
     if (item->target() || !handlers_.performMenuItem) item->choose();

@@ -146,9 +146,10 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
         g_signal_connect_data(
             action, "activate", G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
                 // After the menu has closed: an item may run a modal panel.
+                // The keys are those held when the item was clicked or typed.
                 auto* d = static_cast<ActionData*>(data);
-                RunLoop::main().perform([presenter = d->presenter, index = d->index] {
-                    if (ScreenPresenter::shared() == presenter) presenter->chooseAction(index);
+                RunLoop::main().perform([presenter = d->presenter, index = d->index, held = heldKeysOnDisplay()] {
+                    if (ScreenPresenter::shared() == presenter) presenter->chooseAction(index, held);
                 });
             }),
             new ActionData{this, index}, +[](gpointer data, GClosure*) { delete static_cast<ActionData*>(data); },
@@ -170,8 +171,9 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
                         GtkWidget* focus = gtk_root_get_focus(gtk_widget_get_root(widget));
                         const std::string& key = d->presenter->items_[size_t(d->index)]->keyEquivalent();
                         if (textTakesKey(focus, key)) return FALSE;
-                        RunLoop::main().perform([presenter = d->presenter, index = d->index] {
-                            if (ScreenPresenter::shared() == presenter) presenter->chooseAction(index);
+                        RunLoop::main().perform([presenter = d->presenter, index = d->index,
+                                                 held = heldKeysOnDisplay()] {
+                            if (ScreenPresenter::shared() == presenter) presenter->chooseAction(index, held);
                         });
                         return TRUE;
                     },
@@ -208,7 +210,7 @@ void closeOpenMenus(GtkWidget* widget) {
 }
 }  // namespace
 
-void GtkScreenPresenter::chooseAction(int index) {
+void GtkScreenPresenter::chooseAction(int index, KeyModifiers held) {
     if (index < 0 || index >= static_cast<int>(items_.size())) return;
     // An item chosen with the mouse in a submenu leaves the menu it opened
     // from open (and holding the keyboard, off screen under a window the
@@ -222,8 +224,8 @@ void GtkScreenPresenter::chooseAction(int index) {
         // A key equivalent typed during a press waits until the press has
         // ended: the view's tracking loop finishes its gesture first.
         RunLoop::main().performAfterDelay(
-            [this, index] {
-                if (ScreenPresenter::shared() == this) chooseAction(index);
+            [this, index, held] {
+                if (ScreenPresenter::shared() == this) chooseAction(index, held);
             },
             std::chrono::milliseconds(10), this);
         return;
@@ -232,8 +234,12 @@ void GtkScreenPresenter::chooseAction(int index) {
     // A menu item works on what was typed into a field being edited.
     for (auto& [model, shown] : windows_) shown->fieldEditor().commit();
     if (handlers_.validateMenuItem && !handlers_.validateMenuItem(*item)) return;
-    if (handlers_.performMenuItem) handlers_.performMenuItem(*item);
-    else item->choose();
+    {
+        // The action asks for the keys held with its choice (Option on New Graph copies the graph).
+        HeldModifiers keys(held);
+        if (handlers_.performMenuItem) handlers_.performMenuItem(*item);
+        else item->choose();
+    }
     // The faces of the controls (an undone choice in a pop-up) do not announce their changes.
     for (auto& [model, shown] : windows_) shown->invalidateAll();
     validateMenus();

@@ -139,7 +139,8 @@ private:
     ScreenWindow* windowOfView(const View& view) const;
     void forgetGoneWindows();
     void buildMenu(GMenu* into, Menu& menu);
-    void chooseAction(int index);
+    // The item chosen with those keys held (by the event that chose it).
+    void chooseAction(int index, KeyModifiers held);
     GtkWidget* parentWidget(Window* parent) const;
     // The items in a menu over the canvas, pointing at a rectangle of it (y
     // down), until one is picked (its index) or the menu is left (-1).

@@ -13,6 +13,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/Screen/ScreenControlBinding.h"
 #include "platform/Screen/ScreenControlFaces.h"
+#include "platform/Screen/ScreenEvents.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/ButtonImages.h"
 #include "platform/UI/EventQueue.h"
@@ -46,31 +47,17 @@ const Picture* pictureOf(const std::string& name) {
     return nullptr;
 }
 
-// The modifier keys held on the keyboard now (the widget's signal carries none).
-KeyModifiers heldModifiers() {
-    GdkDisplay* display = gdk_display_get_default();
-    GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
-    GdkDevice* keyboard = seat ? gdk_seat_get_keyboard(seat) : nullptr;
-    const unsigned state = keyboard ? gdk_device_get_modifier_state(keyboard) : 0;
-    KeyModifiers held;
-    held.shift = state & GDK_SHIFT_MASK;
-    held.command = state & GDK_CONTROL_MASK;
-    held.option = state & GDK_ALT_MASK;
-    held.control = state & (GDK_SUPER_MASK | GDK_META_MASK);
-    return held;
-}
-
 // The user clicked the widget: the model's own click, as a press on the
 // canvas gives it, with the keys held then (Option on a group's triangle
-// reaches its nested groups).
+// reaches its nested groups): the widget's signal carries none, the
+// keyboard is asked.
 void clicked(gpointer data) {
-    const KeyModifiers held = heldModifiers();
+    const KeyModifiers held = heldKeysOnDisplay();
     // The work may run a modal loop in which the widget goes: nothing of `shown` after it.
     workOnModel<Button>(static_cast<ScreenControlWidgets::Shown*>(data), [held](Button& button) {
         if (!button.isEnabled()) return;
-        EventQueue::setCurrentModifiers(held);
+        HeldModifiers keys(held);
         button.click();
-        EventQueue::setCurrentModifiers({});
     });
 }
 

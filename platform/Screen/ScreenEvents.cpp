@@ -101,6 +101,19 @@ unsigned modifierFlagsFromDisplay(unsigned state) {
     return flags;
 }
 
+KeyModifiers heldKeysOnDisplay() {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+    GdkDevice* keyboard = seat ? gdk_seat_get_keyboard(seat) : nullptr;
+    const unsigned flags = modifierFlagsFromDisplay(keyboard ? gdk_device_get_modifier_state(keyboard) : 0);
+    KeyModifiers held;
+    held.shift = flags & ModifierFlags::kShift;
+    held.command = flags & ModifierFlags::kCommand;
+    held.option = flags & ModifierFlags::kOption;
+    held.control = flags & ModifierFlags::kControl;
+    return held;
+}
+
 std::optional<Event> eventFromDisplay(GdkEvent* event, GraphicsPoint inContent, double contentHeight,
                                       ClickCounter& clicks, int doubleClickMs, int distance) {
     const GdkModifierType state = gdk_event_get_modifier_state(event);

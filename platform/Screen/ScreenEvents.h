@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/UI/Event.h"
+#include "platform/UI/EventQueue.h"
 
 typedef struct _GdkEvent GdkEvent;
 
@@ -31,6 +32,8 @@ private:
 
 // The models' flags of GDK's modifier state.
 unsigned modifierFlagsFromDisplay(unsigned state);
+// The modifier keys the display's keyboard holds now, as the models name them.
+KeyModifiers heldKeysOnDisplay();
 
 // The steps of a pinch (GTK's zoom gesture, whose scale counts from the
 // gesture's start) as magnify events: each step's magnification is the

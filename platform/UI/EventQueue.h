@@ -32,4 +32,20 @@ public:
     static void resetForTesting();
 };
 
+// The keys held with the event being handled, for the life of the scope (a
+// click on a button, a menu's item chosen): what its action asks the queue;
+// the keys set before come back after it.
+class HeldModifiers {
+public:
+    explicit HeldModifiers(KeyModifiers held) : before_(EventQueue::currentModifiers()) {
+        EventQueue::setCurrentModifiers(held);
+    }
+    ~HeldModifiers() { EventQueue::setCurrentModifiers(before_); }
+    HeldModifiers(const HeldModifiers&) = delete;
+    HeldModifiers& operator=(const HeldModifiers&) = delete;
+
+private:
+    KeyModifiers before_;
+};
+
 }  // namespace platform

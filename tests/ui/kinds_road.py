@@ -13,7 +13,9 @@ at once; its opened row has its Position and Values lines, and "time" and
 scrolls the command list, and Commands › Histogram adds a row under the
 tall open one that the list scrolls into sight. Saved through the save
 panel, the document holds the t-test with its two columns and the bars
-command with its position and value columns.
+command with its position and value columns. Graph › New Graph chosen with
+Alt (Option) held copies that graph whole, commands and all; chosen
+without a key held the new graph has no command of its own.
 
     kinds_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -26,14 +28,13 @@ from PIL import Image
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import (changed_pixels, check, command_rows, dark_pixels, log_faults, submenu_item,  # noqa: E402
+from screens import (changed_pixels, check, command_rows, dark_pixels, log_faults,  # noqa: E402
                      pick_from_pop_up, shot, shot_until)
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
-# The Data menu's row (from 0) of the t-tests' submenu (the two-sample
-# test its first item).
-TTEST_ROW = 18
+# The Data menu's submenu of the t-tests and its two-sample test.
+TTESTS, TWO_SAMPLE_TTEST = "Add t-Test", "Add two sample t-Test"
 # A column pop-up's titled items: the row numbers ("#"), then the table's columns.
 TIME_ITEM, SIGNAL_ITEM = 1, 2
 # The Bar Type pop-up's items: vertical bars, vertical stairs, horizontal bars and stairs.
@@ -51,7 +52,7 @@ def control_middle(widgets, model, label, seconds=15):
 
 
 def t_test(display, widgets, model):
-    submenu_item(display, "Data", TTEST_ROW, 0, "01-t-test")
+    screens.submenu_titled(display, "Data", TTESTS, TWO_SAMPLE_TTEST, "01-t-test")
     display.type("pt")
     display.key("Return")
     display.settle(1.0)
@@ -169,6 +170,44 @@ def saved(display, path):
     return tests[0], screens.saved_graph_dicts(path, lambda value: value.get("Type") == "Bars")
 
 
+def graphs_saved(path):
+    return len(os.listdir(os.path.join(path, "Graphs")))
+
+
+def new_graph_with_option(display, window, path, w, h):
+    """Graph › New Graph chosen with Alt (Option) held copies the current
+    graph whole: its command list shows the bars graph's rows, and the
+    saved document holds one graph and one bars command more; chosen
+    without a key held the new graph takes the style alone: no command row
+    of its own, no bars command more."""
+    display.xdotool("windowsize", "--sync", window, w, h)
+    display.settle(1.0)
+    screens.saved_by_keys(display, path, (700, 300))
+    graphs, bars_before = graphs_saved(path), len(screens.saved_graph_dicts(path, lambda v: v.get("Type") == "Bars"))
+    original = command_rows(shot(display, "k21-bars-graph")[0], w, h)
+    display.xdotool("keydown", "alt")
+    try:
+        screens.choose(display, "Graph", "New Graph")
+    finally:
+        display.xdotool("keyup", "alt")
+    copied = shot_until(display, "k22-copied-with-option", lambda i: len(command_rows(i, w, h)) == len(original), 10)
+    check(len(command_rows(copied, w, h)) == len(original),
+          f"the graph made with Alt held shows {len(command_rows(copied, w, h))} rows, not the copied graph's "
+          f"{len(original)}")
+    screens.saved_by_keys(display, path, (700, 300))
+    bars_now = len(screens.saved_graph_dicts(path, lambda v: v.get("Type") == "Bars"))
+    check(graphs_saved(path) == graphs + 1 and bars_now == bars_before + 1,
+          f"after New Graph with Alt the document holds {graphs_saved(path)} graphs and {bars_now} bars commands, "
+          f"not {graphs + 1} and {bars_before + 1}")
+    screens.choose(display, "Graph", "New Graph")
+    plain = shot_until(display, "k23-new-graph-plain", lambda i: len(command_rows(i, w, h)) < len(original), 10)
+    check(len(command_rows(plain, w, h)) < len(original), "New Graph without a key held copied the graph's commands")
+    screens.saved_by_keys(display, path, (700, 300))
+    bars_plain = len(screens.saved_graph_dicts(path, lambda v: v.get("Type") == "Bars"))
+    check(graphs_saved(path) == graphs + 2 and bars_plain == bars_now,
+          f"after a plain New Graph the document holds {graphs_saved(path)} graphs and {bars_plain} bars commands")
+
+
 def road(display):
     window, w, h, widgets, model = screens.start_logged(display, PROGRAM, [CSV])
     t_test(display, widgets, model)
@@ -185,6 +224,7 @@ def road(display):
     for key, column in (("Position", "time"), ("Values", "signal")):
         place = bars_commands[0].get(key)
         check(screens.saved_column_at(path, place) == column, f"the bars' {key} is {place!r}, not {column}")
+    new_graph_with_option(display, window, path, w, h)
 
 
 def main():

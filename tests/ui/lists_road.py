@@ -71,6 +71,8 @@ locks the column in the saved document.
 
 A column group's rows: in the template's document with a group ("grp")
 after its columns holding a mapped column and a nested group, the group's
+rows, the ends of both groups slim bands without a name field under their
+members, each showing its bracket at its group's start; the group's
 triangle clicked closes it: its members' rows and its end's go from the
 column list while the rows above stay; the document saved and opened again
 shows the group closed; its triangle clicked there brings the rows back;
@@ -791,6 +793,24 @@ def row_selected(image, row):
     return screens.selection_pixels(image, (2, row[0] - 5, PANEL[2] - 10, row[1] + 4)) > 300
 
 
+def group_end_brackets(image, below):
+    """The groups' ends shown under the row whose field ends at `below`:
+    the (x, y) of each bracket's corner (its upright stroke meets its
+    foot), top down, in the list's left part, before anything wider
+    (a field, another row's text) shows."""
+    x0, x1 = PANEL[0] + 2, 60
+    area = image[below + 4:below + 60, x0:x1]
+    dark = area.sum(axis=2) < 3 * 140
+    found = []
+    for a, b in screens.runs(dark.any(axis=1), 0):
+        if b - a > 16:  # taller than a bracket: not a group's end
+            break
+        rows = dark[a:b]
+        cols = np.where(rows.any(axis=0))[0]
+        found.append((x0 + int(cols.min()), below + 4 + b))
+    return found
+
+
 def column_group_rows(display):
     """A group's triangle takes its members' rows out of the column list and
     brings them back, the saved document keeps the group closed; Alt on the
@@ -803,11 +823,17 @@ def column_group_rows(display):
         {"Type": "Open Collapser", "Name": "grp", "Open": True}, mapped("mapped"),
         {"Type": "Open Collapser", "Name": "inner", "Open": True}, mapped("inner mapped"),
         {"Type": "Close Collapser"}, {"Type": "Close Collapser"}])
-    # Each group's end has a row of its own under its members: #, time,
-    # signal, grp, mapped, inner, inner mapped, inner's end, grp's end.
-    opened = shot_until(display, "70-group-open", lambda i: len(name_fields(i, bottom=400)) >= 9, 10)
+    # The rows with a name: #, time, signal, grp, mapped, inner, inner
+    # mapped; under them the two groups' ends, slim bands with no field.
+    opened = shot_until(display, "70-group-open", lambda i: len(name_fields(i, bottom=400)) >= 7, 10)
     fields = name_fields(opened, bottom=400)
-    check(len(fields) == 9, f"the column list shows {len(fields)} rows, not the 9 of the columns and the groups")
+    check(len(fields) == 7, f"the column list shows {len(fields)} named rows, not the 7 of the columns and the groups")
+    ends = group_end_brackets(opened, fields[-1][1])
+    check(len(ends) == 2, f"under the last member the list shows {len(ends)} group ends' brackets, not 2: {ends}")
+    # The inner group's end one indentation step right of grp's, as their starts are.
+    (inner_x, inner_y), (outer_x, outer_y) = ends
+    check(inner_y < outer_y and inner_x > outer_x + 5,
+          f"the ends' brackets are at {ends}: not the inner end above and right of the outer one")
     display.click(TRIANGLE_X, middle(fields[3]))
     closed = shot_until(display, "71-group-closed", lambda i: len(name_fields(i, bottom=400)) == 4, 10)
     check(len(name_fields(closed, bottom=400)) == 4 and shows_rows(closed, opened, [0, 1, 2, 3]),
@@ -827,14 +853,16 @@ def column_group_rows(display):
     check(len(rows) == 4 and shows_rows(reopened, opened, [0, 1, 2, 3]),
           f"the reopened document does not show the group closed: the rows are {rows}")
     display.click(TRIANGLE_X, middle(rows[3]))
-    back = shot_until(display, "73-group-open-again", lambda i: len(name_fields(i, bottom=400)) == 9, 10)
-    check(shows_rows(back, opened, list(range(9))), "the group's triangle did not bring the members' rows back")
+    back = shot_until(display, "73-group-open-again", lambda i: len(name_fields(i, bottom=400)) == 7, 10)
+    check(shows_rows(back, opened, list(range(7))), "the group's triangle did not bring the members' rows back")
+    check(len(group_end_brackets(back, name_fields(back, bottom=400)[-1][1])) == 2,
+          "the opened group does not show both ends again")
     display.xdotool("keydown", "alt")
     display.click(TRIANGLE_X, middle(rows[3]))
     display.xdotool("keyup", "alt")
     shot_until(display, "74-alt-closed", lambda i: len(name_fields(i, bottom=400)) == 4, 10)
     display.click(TRIANGLE_X, middle(rows[3]))
-    nested = [0, 1, 2, 3, 4, 5, 8]
+    nested = [0, 1, 2, 3, 4, 5]
     inner = shot_until(display, "75-inner-stays-closed", lambda i: shows_rows(i, opened, nested), 10)
     check(shows_rows(inner, opened, nested),
           f"after Alt closed the group and a click opened it the rows are {name_fields(inner, bottom=400)}, "

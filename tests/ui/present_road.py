@@ -39,7 +39,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import (all_windows, changed_pixels, check, dark_pixels, # noqa: E402
-                     runs, save_through_panel, shot, shot_until, submenu_item)
+                     runs, save_through_panel, shot, shot_until)
 
 PROGRAM = screens.road_arguments()
 DOCUMENT = os.path.join(os.getcwd(), "examples", "two-graphs.ambrls")
@@ -51,6 +51,8 @@ SCREEN = (1600, 1000)
 WINDOW = (0, 0, 1300, 770)
 PLOT = (1043, 122, 1286, 289)
 MARKER = (1175, 185)
+# The View menu's Presentation submenu, its item for a window and its item for the second monitor.
+PRESENTATION, IN_WINDOW, SECOND_SCREEN = "Presentation", "Present in Window", "Screen 2 (right)"
 
 
 def ink_mask(image):
@@ -77,7 +79,7 @@ def open_document(display):
 def presentation(display):
     window, document = open_document(display)
     before = all_windows(display)
-    submenu_item(display, "View", 2, 0, "p01")  # Hover, Loupe, Presentation: Present in Window
+    screens.submenu_titled(display, "View", PRESENTATION, IN_WINDOW, "p01")
     display.wait_for(lambda: all_windows(display) - before, 15, "the presentation window")
 
     def filling(image):
@@ -297,7 +299,7 @@ def presented_context_menu(display):
     the undo and redo items), on that monitor at its right edge, with
     nothing logged; Escape closes it and Escape ends the presentation."""
     open_document(display)
-    submenu_item(display, "View", 2, 2, "m01")  # Presentation: Screen 2 (right)
+    screens.submenu_titled(display, "View", PRESENTATION, SECOND_SCREEN, "m01")
     shown = shot_until(display, "m02-on-second-screen", ink_on_second)
     check(ink_on_second(shown), "the graph does not fill the second monitor")
     before = all_windows(display)
@@ -328,8 +330,7 @@ def second_screen(display):
     second = (SCREEN[0], 0, 2 * SCREEN[0], SCREEN[1])
     before = shot(display, "s00-before")[0]
     check(not ink_on_second(before), "the second monitor shows a graph before the presentation")
-    # Presentation: Present in Window, the heading Present on Screen, Screen 2 (right).
-    submenu_item(display, "View", 2, 2, "s01")
+    screens.submenu_titled(display, "View", PRESENTATION, SECOND_SCREEN, "s01")
     shown = shot_until(display, "s02-on-second-screen", ink_on_second)
     check(ink_on_second(shown), "the graph does not fill the second monitor")
     # The first monitor: the document window as it was, nothing over the rest of it.

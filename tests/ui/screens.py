@@ -182,28 +182,55 @@ def choose(display, menu, row, folder=None, settle=1.0, scale=1, count=None):
     display.settle(settle)
 
 
-def submenu_item(display, menu, row, item_row, name):
+def submenu_titled(display, menu, title, item, name):
+    """Chooses the item titled `item` of the submenu titled `title` of a menu
+    of the menu bar, with the mouse: each found among the rows the program
+    last listed in its frame log (AMBREL_FRAME_LOG), the menu on the screen
+    showing as many rows as it lists (another count fails rather than have
+    another item chosen)."""
+    log = display.env["AMBREL_FRAME_LOG"]
+    rows, items = menu_rows(log, menu), menu_rows(log, title)
+    check(title in rows, f"the {menu} menu has no submenu {title!r}: {rows}")
+    check(item in items, f"the {title} submenu has no item {item!r}: {items}")
+    submenu_item(display, menu, rows.index(title), items.index(item), name, count=len(rows), items=len(items))
+
+
+def submenu_item(display, menu, row, item_row, name, count=None, items=None):
     """Opens the menu's row (from 0; from the end when negative) as a
-    submenu, with the mouse, and chooses its item."""
+    submenu, with the mouse, and chooses its item; the menu showing `count`
+    rows and the submenu `items` when given."""
     centre, left = menu_titles(display)[menu]
     open_bar_menu(display, menu, centre, left)
     image, _ = shot(display, f"{name}-menu")
-    column = image[MENU_BAR[1] + 6:, left + 8:left + 80]
-    lines = runs(((column.sum(axis=2) < 3 * 170).sum(axis=1) > 0) & ((column.min(axis=2) > 220).sum(axis=1) > 30), 3)
+    lines = menu_lines(image, left)
     check(len(lines) > row, f"the {menu} menu shows {len(lines)} items")
+    check(count is None or len(lines) == count, f"the {menu} menu shows {len(lines)} rows, not the {count} it has")
     a, b = lines[row]
     y = MENU_BAR[1] + 6 + (a + b) // 2
     # Clicked once it lights under the pointer (screens.point_at_menu_row tells why).
     click_menu_row(display, left, MENU_BAR[1] + 6, (a, b))
     # The submenu opens beside the menu, its rows from the item's height
-    # down: right of the menu's face, the white run (in the gap above the
-    # item's text) that holds the item's text column.
+    # down (moved up as far as a long one needs to fit the screen): right
+    # of the menu's face, the white run (in the gap above the item's text)
+    # that holds the item's text column.
     white = (image[MENU_BAR[1] + 6 + a - 3, left:] > 240).all(axis=1)
     face = [end for start, end in runs(white, 2) if start <= 8 < end]
     right = left + 8 + (face[0] if face else int(np.where(white)[0].max()))
 
+    def submenu_band(opened):
+        """The rows of the screen the submenu takes: between its frame's
+        dark edges above and below the item's height (from the item's
+        height down, as far as a short submenu's rows, without them)."""
+        across = (opened[:, right + 10:right + 110].sum(axis=2) < 3 * 170).mean(axis=1) > 0.9
+        top = next((t for t in range(y, MENU_BAR[1], -1) if across[t]), None)
+        bottom = next((t for t in range(y, len(across)) if across[t]), None)
+        if top is None or bottom is None:
+            return y - 15, y + 100
+        return top, bottom + 1
+
     def submenu_rows(opened):
-        strip = opened[y - 15:y + 100, right + 10:right + 200]
+        top, bottom = submenu_band(opened)
+        strip = opened[top:bottom, right + 10:right + 200]
         # The submenu's frame (dark columns at its sides, dark rows above
         # and below its items) is no text: only what lies inside is read.
         dark = strip.sum(axis=2) < 3 * 170
@@ -217,11 +244,13 @@ def submenu_item(display, menu, row, item_row, name):
         dark = dark[:, inner_left + 8:inner_right - 10]
         strip = strip[:, inner_left + 8:inner_right - 10]
         return runs((dark.sum(axis=1) > 0) & (dark.mean(axis=1) < 0.5) & ((strip.min(axis=2) > 220).sum(axis=1) > 30), 3)
-    opened = shot_until(display, f"{name}-submenu", lambda i: len(submenu_rows(i)) > item_row, 10)
+    opened = shot_until(display, f"{name}-submenu",
+                        lambda i: len(submenu_rows(i)) > item_row if items is None else len(submenu_rows(i)) == items, 10)
     rows = submenu_rows(opened)
     check(len(rows) > item_row, f"the submenu shows {len(rows)} items")
+    check(items is None or len(rows) == items, f"the submenu shows {len(rows)} rows, not the {items} it has")
     a, b = rows[item_row]
-    display.click(right + 40, y - 15 + (a + b) // 2)
+    display.click(right + 40, submenu_band(opened)[0] + (a + b) // 2)
     display.settle(1.0)
 
 

@@ -10,13 +10,14 @@ xdotool), on the bundled CSV (columns "time" and "signal"):
   clipboard holds its title (its kind's name, "Expression") and the sum of
   the two columns in every row;
 - the gear button beside it pops up the table's menu (imports first);
-- Data > Add Column > Add Text Column adds a column after the chosen one;
+- Data > Add Column > Add Text Column adds a text column after the chosen
+  one (saved, the document holds it there);
 - "9.25" typed into the find field shows only the rows that hold it, and
   the text cleared shows every row again;
 - a double click right of the last column and "5" typed there write into
   no cell;
-- Ctrl+Z takes the text column back out; the document saved through the
-  save panel holds the expression column with its formula, between "time"
+- Ctrl+Z takes the text column back out; the document saved as another
+  through the save panel holds the expression column with its formula, between "time"
   and "signal", and no text column.
 - A binary column from the plus button's menu opens its settings (digits,
   numbers or dates, the date display) in the column list; "2.5" typed into
@@ -34,7 +35,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import (ModelWindow, changed_pixels, check, menu_item_until,  # noqa: E402
-                     save_through_panel, shot, shot_until, submenu_item)
+                     save_through_panel, shot, shot_until)
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
@@ -50,8 +51,8 @@ TITLES = (98, 116)
 FIRST_TITLE, SECOND_TITLE = 360, 430
 # The cells' band, the first row's line excluded.
 CELLS_BELOW_FIRST_ROW = 135
-# The Data menu's "Add Column" row: second from its end; its "Add Text Column".
-ADD_COLUMN_ROW, TEXT_COLUMN_ITEM = -2, 1
+# The Data menu's "Add Column" submenu and its text column.
+ADD_COLUMN, TEXT_COLUMN = "Add Column", "Add Text Column"
 # In the plus button's menu, by their titles.
 EXPRESSION_ITEM = screens.PLUS_MENU.index("Add Expression Column...")
 BINARY_ITEM = screens.PLUS_MENU.index("Add Binary Column")
@@ -125,9 +126,16 @@ def table_menus(display):
     # Data > Add Column > Add Text Column: a fourth title, after the chosen expression column's.
     titles = window.box(PANE_LEFT, TITLES[0], 960, TITLES[1])
     listed, _ = shot(display, "04-before-text-column")
-    submenu_item(display, "Data", ADD_COLUMN_ROW, TEXT_COLUMN_ITEM, "04-data-menu")
+    screens.submenu_titled(display, "Data", ADD_COLUMN, TEXT_COLUMN, "04-data-menu")
     added = shot_until(display, "05-text-column", lambda i: changed_pixels(listed, i, titles) > 100)
     check(changed_pixels(listed, added, titles) > 100, "Add Text Column shows no new column")
+    # What the item added: a text column, after the expression column chosen.
+    with_text = os.path.join(display.folder, "with-text.ambrl")
+    save_through_panel(display, "ctrl+s", with_text)
+    kinds = [c.get("Type") for c in saved_columns(with_text)]
+    at = kinds.index("Expression") if "Expression" in kinds else -1
+    check(at >= 0 and at + 1 < len(kinds) and kinds[at + 1] == "String",
+          f"Add Text Column did not add a text column after the expression column: {kinds}")
 
     # The find field: only the row holding 9.25, then every row again.
     below = (PANE_LEFT, CELLS_BELOW_FIRST_ROW + 21, 960, h - 30)
@@ -172,7 +180,7 @@ def table_menus(display):
     undone = shot_until(display, "08-undone", lambda i: changed_pixels(added, i, titles) > 100)
     check(changed_pixels(added, undone, titles) > 100, "Ctrl+Z left the text column")
     path = os.path.join(display.folder, "columns.ambrl")
-    save_through_panel(display, "ctrl+s", path)
+    save_through_panel(display, "ctrl+shift+s", path)
     shot(display, "09-saved")
     columns = saved_columns(path)
     types = [c.get("Type") for c in columns]

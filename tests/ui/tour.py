@@ -47,8 +47,9 @@ KINDS = ("group", "plot", "points", "fit", "bar", "bars", "pivot", "pie", "stock
          "legend-plus", "box", "function", "label", "bracket", "range", "region", "text", "lines", "graphic",
          "histogram", "axis", "legend", "magnify", "note", "freehand")
 OTHER_CSV = os.path.join(SOURCE, "examples", "xy.csv")
-# The kinds a pre-release build's add-command menu adds to those, by their rows.
-PRE_RELEASE_KINDS = ((23, "scalar-field"), (26, "color-ramp-legend"))
+# The kinds a pre-release build's add-command menu adds to those, by their
+# items' titles, each with a line its settings show first (and the other's do not).
+PRE_RELEASE_KINDS = (("Scalar", "scalar-field", "Layout"), ("Ramp Legend", "color-ramp-legend", "Drawing Command"))
 
 # Stops that still draw blank on the screen, and why.
 KNOWN_BLANK = {}
@@ -394,10 +395,10 @@ def command_settings(tour, window):
     check(base, "the command list shows no rows")
     # The command list's pane: across the rows, from the first row down.
     pane = (base[0][0] - 3, base[0][1] - 3, base[0][2] + 3, y + h)
-    kinds = menu_items(tour, "Commands")
-    for row, kind in enumerate(kinds):
-        if kind is not None:
-            kind_settings(tour, window, base, pane, row, kind)
+    # The menu's items by their titles: the group's heading, the kinds, Group Selection.
+    check(len(screens.COMMANDS_MENU) == len(KINDS) + 1, "the Commands menu's titles and the tour's kinds differ")
+    for title, kind in zip(screens.COMMANDS_MENU[1:], KINDS[1:]):
+        kind_settings(tour, window, base, pane, title, kind)
     # The graph's own rows: the style's and the canvas's (each opened by its
     # triangle and closed again the same way), then the main axis's, left open.
     for at, name in enumerate(("settings-style", "settings-canvas", "settings-main-axis")):
@@ -417,14 +418,16 @@ def command_settings(tour, window):
         d.settle(0.5)
 
 
-def kind_settings(tour, window, base, pane, row, kind):
-    """The kind at the row of the add-command menu added, its row's triangle
-    clicked, its settings judged in the command list's pane, the addition undone."""
+def kind_settings(tour, window, base, pane, title, kind, line=None):
+    """The kind of the add-command menu's item of that title added, its row's
+    triangle clicked, its settings judged in the command list's pane (the
+    line named shown among them when given), the addition undone."""
     d = tour.display
     x, y, w, h = window
     name = "settings-" + kind
     before_windows = all_windows(d)
-    screens.choose(d, "Commands", row, d.folder, settle=0.2)
+    offset = os.path.getsize(frame_log(d)) if line and os.path.exists(frame_log(d)) else 0
+    screens.choose(d, "Commands", title, d.folder, settle=0.2)
     added = None
     deadline = time.time() + 5
     while time.time() < deadline and added is None:
@@ -443,6 +446,10 @@ def kind_settings(tour, window, base, pane, row, kind):
     after = tour.settled(0.7)
     tour.stop(name, f"Commands › {kind.replace('-', ' ')}, its row's triangle", after,
               changed_box_in(before, after, pane, 2), min_dark=100, skip_top=30, known_blank=KNOWN_BLANK.get(name))
+    if line:
+        widgets = screens.LabelledWidgets(frame_log(d))
+        widgets.offset = offset
+        d.wait_for(lambda: line in widgets.now(), 10, f"Commands › {title}'s settings showing their {line!r} line")
     if kind == "scalar-field":
         segment_choice(tour, added, h)
     d.key("ctrl+z")
@@ -506,8 +513,8 @@ def pre_release_kinds(tour):
         base = command_rows(tour.settled(2.0), w, h)
         check(base, "the command list shows no rows")
         pane = (base[0][0] - 3, base[0][1] - 3, base[0][2] + 3, y + h)
-        for row, kind in PRE_RELEASE_KINDS:
-            kind_settings(tour, window, base, pane, row, kind)
+        for title, kind, line in PRE_RELEASE_KINDS:
+            kind_settings(tour, window, base, pane, title, kind, line)
     finally:
         d.close()
         tour.display = shown
@@ -520,24 +527,6 @@ def triangle_near(image, x, y, reach=40):
     dark = (column.sum(axis=2) < 3 * 120).any(axis=1)
     found = [(a + b) // 2 + max(0, y - reach) for a, b in screens.runs(dark, 1)]
     return min(found, key=lambda at: abs(at - y)) if found else y
-
-
-def menu_items(tour, menu):
-    """The names of the add-command menu's items, its rows of text counted
-    by opening it; the first (the group's heading) none."""
-    d = tour.display
-    centre, left = screens.menu_titles(d)[menu]
-    d.click(centre, (screens.MENU_BAR[0] + screens.MENU_BAR[1]) // 2)
-    image = tour.settled(0.8)
-    column = image[screens.MENU_BAR[1] + 6:, left + 8:left + 80]
-    dark = (column.sum(axis=2) < 3 * 170).sum(axis=1)
-    light = (column.min(axis=2) > 220).sum(axis=1)
-    lines = screens.runs((dark > 0) & (light > 30), 3)
-    d.key("Escape")
-    d.settle(0.4)
-    # The kinds, then Group Selection below a separator.
-    check(len(lines) == len(KINDS) + 1, f"the {menu} menu shows {len(lines)} items, not {len(KINDS) + 1}")
-    return [None] + list(KINDS[1:])
 
 
 def graph_document(tour):

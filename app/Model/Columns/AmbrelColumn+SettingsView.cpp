@@ -3,6 +3,7 @@
 // with its note window, and the tool tips. Without a panel (a document
 // without windows, the command line) each of these changes at most the open
 // state and the note.
+#include <algorithm>
 #include <utility>
 
 #include "app/Model/Columns/AmbrelColumn.h"
@@ -186,6 +187,24 @@ void AmbrelColumn::makeSettingsPanel() {
     panel->addSubview(disclosure);
     setDisclosureButton(disclosure);
     if (commentForComputation_ && !commentForComputation_->empty()) createNoteButton();
+}
+
+void AmbrelColumn::loadMarkerView(double height) {
+    auto panel = std::make_shared<VQDragView>();
+    panel->setFrameSize(kPanelWidth, height);
+    setView(panel);
+    // Its picture, which a drag shows too; it names no column, so no tool tip.
+    const double side = std::min(16.0, height - 2);
+    imageView_ = std::make_shared<VQDragImage>();
+    imageView_->setFrame({4, (height - side) / 2, side, side});
+    imageView_->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
+    imageView_->setImage(imageForColumn());
+    panel->addSubview(imageView_);
+    // Never opened: an empty settings area keeps the panel's code paths whole.
+    toggleView_ = std::make_shared<platform::View>();
+    toggleView_->setFrame({0, 0, kPanelWidth, 0});
+    toggleView_->setHidden(true);
+    panel->addSubview(toggleView_);
 }
 
 void AmbrelColumn::setView(const std::shared_ptr<VQDragView>& panel) {

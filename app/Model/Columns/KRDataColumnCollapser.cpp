@@ -8,6 +8,8 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/UI/EventQueue.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -49,6 +51,23 @@ std::shared_ptr<KRDataColumnCollapserOpen> KRDataColumnCollapserOpen::createEmpt
 
 std::shared_ptr<KRDataColumnCollapserClose> KRDataColumnCollapserClose::createEmptyFor(KRDocumentLink* document) {
     return create<KRDataColumnCollapserClose>(document);
+}
+
+std::shared_ptr<platform::BitmapImage> KRDataColumnCollapserClose::imageForColumn() {
+    // Made once for the life of the program: a bracket that closes the
+    // members above it, 12 points wide and 10 high, at twice the resolution.
+    static const std::shared_ptr<platform::BitmapImage> bracket = [] {
+        auto context = platform::GraphicsContext::createBitmap(24, 20, 12, 10);
+        if (!context) return std::shared_ptr<platform::BitmapImage>();
+        context->setStrokeColor({0.35, 0.35, 0.35, 1});
+        context->setLineWidth(1.5);
+        const platform::GraphicsPoint corner[] = {{2.5, 10}, {2.5, 2.5}, {12, 2.5}};
+        context->beginPath();
+        context->addLines(corner, 3);
+        context->strokePath();
+        return context->bitmapImage();
+    }();
+    return bracket;
 }
 
 void KRDataColumnCollapserOpen::createForCommandLine() {

@@ -133,11 +133,17 @@ public:
     int32_t collapserType() const override { return 2; }
     std::optional<std::string> name() override { return std::nullopt; }
     bool shouldShow() override { return false; }
+    // Its row in the column list: a slim band where the group ends, lined
+    // up with the group's start; it has nothing to name or show.
+    static constexpr double kRowHeight = 14;
+    // The closing bracket the row and a drag of it show.
+    std::shared_ptr<platform::BitmapImage> imageForColumn() override;
 
 protected:
     std::string misuse(const char* what) const override {
         return std::string("Internal error, should not be called (Close collapser) (") + what + ")";
     }
+    void loadSettingsView() override { loadMarkerView(kRowHeight); }
 };
 
 // A text shown in the column list between columns.

@@ -58,6 +58,7 @@
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "app/Programs/Desktop/KRDesktopPresenter.h"
+#include "platform/UI/EventQueue.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/ScrollView.h"
 #include "shared/Support/ViewList/VQViewList.h"
@@ -949,7 +950,8 @@ void performMenuItem(platform::MenuItem& entry) {
         KRDesktopMenus::pasteWithMessage(*document, {nullptr, showError},
                                          shown && shown->graphListIsWorkedIn(keyWindow));
     } else if (action == "addNewGraph:") {
-        document->addNewGraph();
+        // With Option the new graph is a copy of the current one, else it takes only its style.
+        document->addNewGraph(platform::EventQueue::currentModifiers().option);
     } else if (action == "addNewPolarGraph:") {
         document->addNewPolarGraph();
     } else if (AmbrelDocument::isColumnAction(action)) {

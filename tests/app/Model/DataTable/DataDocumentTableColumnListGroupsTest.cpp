@@ -12,6 +12,7 @@
 #include "platform/UI/Event.h"
 #include "platform/UI/EventQueue.h"
 #include "platform/UI/ScrollView.h"
+#include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 #include "shared/Support/DragSupport/VQDragView.h"
 #include "shared/Support/ViewList/VQViewList.h"
@@ -156,6 +157,44 @@ TEST_F(ColumnListGroupRows, TheTriangleHidesAndShowsTheGroupsMembers) {
     }
     EXPECT_EQ(g2->disclosureButton()->state(), platform::Button::kOn);
     EXPECT_EQ(doc.undo.undoCount(), steps) << "showing or hiding rows is no change of the document";
+}
+
+namespace {
+// The controls a row shows, at any depth inside it.
+size_t controlsIn(const platform::View& view) {
+    size_t n = 0;
+    for (const auto& v : view.subviews())
+        n += (dynamic_cast<platform::TextField*>(v.get()) || dynamic_cast<platform::Button*>(v.get()) ? 1 : 0) +
+             controlsIn(*v);
+    return n;
+}
+}  // namespace
+
+TEST_F(ColumnListGroupRows, AGroupsEndIsASlimRowWithNothingToNameOrShowLinedUpWithItsStart) {
+    makeGroups();
+    const platform::PropertyList unshown = table().columnListPropertyList();
+    show(table());
+    const auto all = table().allColumns();
+    // The end of G2 (nested), of G1, and of G3 (which ends the list), with their starts.
+    const std::vector<std::pair<size_t, size_t>> ends{{4, 6}, {2, 8}, {9, 11}};
+    for (auto [start, end] : ends) {
+        SCOPED_TRACE(*all[start]->name());
+        ASSERT_EQ(all[end]->collapserType(), 2);
+        const auto& row = all[end]->settingsPanel();
+        const auto& top = all[start]->settingsPanel();
+        ASSERT_TRUE(row && top);
+        EXPECT_EQ(controlsIn(*row), 0u) << "the end's row shows a field or button it has nothing for";
+        EXPECT_FALSE(all[end]->listNameField());
+        EXPECT_GT(controlsIn(*top), 2u) << "the start keeps its triangle, name and Show box";
+        EXPECT_LT(row->height(), top->height() / 2 + 4) << "the end's row is a slim band, not a column's row";
+        EXPECT_EQ(row->frameOrigin().x, top->frameOrigin().x) << "the end lines up with its start";
+    }
+    // It stays an entry of the list: a click selects it, so it can be dragged or deleted with the group.
+    clickRow(*all[6]);
+    const auto& selected = table().columnController().selectedControllersListOrder();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(dynamic_cast<AmbrelColumn*>(selected[0].get()), all[6]);
+    EXPECT_EQ(table().columnListPropertyList(), unshown) << "showing the rows changes nothing the table saves";
 }
 
 TEST_F(ColumnListGroupRows, OptionOnTheTriangleSetsEveryNestedGroup) {
