@@ -803,12 +803,28 @@ def group_end_brackets(image, below):
     dark = area.sum(axis=2) < 3 * 140
     found = []
     for a, b in screens.runs(dark.any(axis=1), 0):
-        if b - a > 16:  # taller than a bracket: not a group's end
-            break
         rows = dark[a:b]
+        if b - a > 16 or rows.sum(axis=1).max() > 30:  # taller or wider than a bracket: not a group's end
+            break
         cols = np.where(rows.any(axis=0))[0]
         found.append((x0 + int(cols.min()), below + 4 + b))
     return found
+
+
+def divider_line(image, below):
+    """The y of a divider's line under `below`, within 40 pixels: a grey
+    run of at least 150 pixels inside a row's box (apart from the box's
+    left edge, where a box's own border runs from)."""
+    x0 = PANEL[0] + 2
+    light = image[:, :, :3].sum(axis=2) > 3 * 200
+    for y in range(below + 2, below + 40):
+        row = light[y, x0:x0 + 240]
+        edge = int(np.argmin(row)) if not row.all() else None
+        if edge is None or not row[edge + 1:edge + 5].all():
+            continue
+        if (~row[edge + 5:edge + 235]).sum() >= 150:
+            return y
+    return None
 
 
 def column_group_rows(display):
@@ -822,9 +838,10 @@ def column_group_rows(display):
     template_document(display, "grouped", [
         {"Type": "Open Collapser", "Name": "grp", "Open": True}, mapped("mapped"),
         {"Type": "Open Collapser", "Name": "inner", "Open": True}, mapped("inner mapped"),
-        {"Type": "Close Collapser"}, {"Type": "Close Collapser"}])
+        {"Type": "Close Collapser"}, {"Type": "Close Collapser"}, {"Type": "Divider"}])
     # The rows with a name: #, time, signal, grp, mapped, inner, inner
-    # mapped; under them the two groups' ends, slim bands with no field.
+    # mapped; under them the two groups' ends, slim bands with no field,
+    # and the divider, a line with no field either.
     opened = shot_until(display, "70-group-open", lambda i: len(name_fields(i, bottom=400)) >= 7, 10)
     fields = name_fields(opened, bottom=400)
     check(len(fields) == 7, f"the column list shows {len(fields)} named rows, not the 7 of the columns and the groups")
@@ -834,6 +851,8 @@ def column_group_rows(display):
     (inner_x, inner_y), (outer_x, outer_y) = ends
     check(inner_y < outer_y and inner_x > outer_x + 5,
           f"the ends' brackets are at {ends}: not the inner end above and right of the outer one")
+    line = divider_line(opened, outer_y)
+    check(line is not None, "under the groups' ends the list shows no divider's line")
     display.click(TRIANGLE_X, middle(fields[3]))
     closed = shot_until(display, "71-group-closed", lambda i: len(name_fields(i, bottom=400)) == 4, 10)
     check(len(name_fields(closed, bottom=400)) == 4 and shows_rows(closed, opened, [0, 1, 2, 3]),

@@ -189,14 +189,14 @@ void AmbrelColumn::makeSettingsPanel() {
     if (commentForComputation_ && !commentForComputation_->empty()) createNoteButton();
 }
 
-void AmbrelColumn::loadMarkerView(double height) {
+void AmbrelColumn::loadMarkerView(double height, double pictureWidth) {
     auto panel = std::make_shared<VQDragView>();
     panel->setFrameSize(kPanelWidth, height);
     setView(panel);
     // Its picture, which a drag shows too; it names no column, so no tool tip.
     const double side = std::min(16.0, height - 2);
     imageView_ = std::make_shared<VQDragImage>();
-    imageView_->setFrame({4, (height - side) / 2, side, side});
+    imageView_->setFrame({4, (height - side) / 2, pictureWidth > 0 ? pictureWidth : side, side});
     imageView_->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
     imageView_->setImage(imageForColumn());
     panel->addSubview(imageView_);

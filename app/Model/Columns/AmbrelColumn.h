@@ -547,9 +547,10 @@ protected:
     // Builds the views (on the template): the base the panel, the name field
     // and the show box; kinds add theirs into the toggle view.
     virtual void loadSettingsView();
-    // The views of an entry without settings (a group's end): a slim row
-    // with the column's picture alone, no name, switches or buttons.
-    void loadMarkerView(double height);
+    // The views of an entry without settings (a group's end, a divider): a
+    // slim row with the column's picture alone, no name, switches or
+    // buttons; the picture is square unless given its width.
+    void loadMarkerView(double height, double pictureWidth = 0);
     // The panel's list re-stacks its entries after a size change.
     void tellPanelSizeChanged();
     std::shared_ptr<KRButtonInputController> displayBox_;

@@ -19,7 +19,14 @@ public:
     std::string type() const override { return "Divider"; }
     std::string displayName() override { return {}; }
     bool shouldShow() override { return false; }
+    // Its row in the column list: a slim band holding a line across it; it
+    // keeps the base's Name and Show settings but shows neither.
+    static constexpr double kRowHeight = 10;
+    static constexpr double kLineLength = 240;
+    // The line the row and a drag of it show.
+    std::shared_ptr<platform::BitmapImage> imageForColumn() override;
 
 protected:
     std::string misuse(const char*) const override { return "Internal error, should not be called (Divider)"; }
+    void loadSettingsView() override { loadMarkerView(kRowHeight, kLineLength); }
 };

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Model/Columns/KRDataColumnDivider.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/EventQueue.h"
@@ -249,4 +251,28 @@ TEST_F(ColumnListGroupRows, CommandAndShiftClicksAddRowsAndCommandTakesOneOut) {
     EXPECT_EQ(selectedNames(), (ListRows{"b", "c"})) << "Command on a selected row takes it out";
     clickRow(*a);
     EXPECT_EQ(selectedNames(), (ListRows{"a"})) << "a plain click selects the row alone";
+}
+
+TEST_F(ColumnListGroupRows, ADividerIsALineWithNoNameOrShowBox) {
+    numbers("a", {"1"});
+    auto divider = KRDataColumnDivider::createEmptyFor(&doc);
+    table().addDataColumnAtLocation(divider, table().numberOfColumns());
+    numbers("b", {"2"});
+    const platform::PropertyList unshown = table().columnListPropertyList();
+    show(table());
+    const auto& row = divider->settingsPanel();
+    const auto& column = table().allColumns().back()->settingsPanel();
+    ASSERT_TRUE(row && column);
+    EXPECT_EQ(controlsIn(*row), 0u) << "the divider's row shows a field or button it has nothing for";
+    EXPECT_FALSE(divider->listNameField());
+    EXPECT_LT(row->height(), column->height() / 2) << "a divider is a slim band, not a column's row";
+    ASSERT_TRUE(divider->imageForColumn());
+    EXPECT_GT(divider->imageForColumn()->pixelsWide(), 4 * divider->imageForColumn()->pixelsHigh())
+        << "its picture is a line across the row";
+    clickRow(*divider);
+    const auto& selected = table().columnController().selectedControllersListOrder();
+    ASSERT_EQ(selected.size(), 1u) << "the divider stays an entry the user selects, drags and deletes";
+    EXPECT_EQ(dynamic_cast<AmbrelColumn*>(selected[0].get()), divider.get());
+    EXPECT_EQ(table().columnListPropertyList(), unshown) << "showing the rows changes nothing the table saves";
+    EXPECT_EQ(divider->type(), "Divider");
 }
