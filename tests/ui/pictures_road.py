@@ -141,8 +141,39 @@ def line_and_marker_pictures(display):
     last = [b - a for a, b in (screens.runs(row_ink(image, box, row).any(axis=0), 2)[-1] for row in rows)]
     check(last[0] < 25 and all(width >= 25 for width in last[1:]),
           f"the fill kinds do not show their samples (the widths of their rows' last ink: {last})")
-    display.key("Escape")
+    # A kind chosen by its title: the closed face shows its title and, at its right end, its sample.
+    face = face_of(lines, "Fill")
+    closed, _ = shot(display, "p10-fill-closed")
+    choose_row(display, road.log, box, rows, FILL_KIND)
+    chosen = shot_until(display, "p11-fill-chosen", lambda i: changed_pixels(closed, i, face) > 40)
+    check(changed_pixels(closed, chosen, face) > 40, f"the fill's face does not change to {FILL_KIND!r}")
+    check(sample_at_end(chosen, face), f"the fill's face does not show the sample of {FILL_KIND!r} beside its title")
     screens.no_faults(display)
+
+
+# The fill kind chosen by its title in the road.
+FILL_KIND = "Gradient"
+
+
+def choose_row(display, log, box, rows, title):
+    """Clicks the row of that title in the open list: its place among the
+    rows the program listed, the list showing as many rows."""
+    listed = screens.menu_rows(log, "list")
+    check(title in listed, f"the list has no item {title!r}: {listed}")
+    check(len(rows) == len(listed), f"the list shows {len(rows)} rows, not the {len(listed)} it lists: {listed}")
+    click_row(display, box, rows[listed.index(title)])
+
+
+def sample_at_end(image, face):
+    """A framed sample in the face's last 60 columns, apart from the title: a
+    run of ink 20 pixels wide or more there, with ink left of it too."""
+    left, top, right, bottom = face
+    mask = image[top:bottom, left:right].sum(axis=2) < 3 * 200
+    pieces = screens.runs(mask.any(axis=0), 2)
+    if len(pieces) < 2:
+        return False
+    a, b = pieces[-1]
+    return b - a >= 20 and a >= (right - left) - 70
 
 
 def solid_block(image, box, row):
@@ -153,6 +184,13 @@ def solid_block(image, box, row):
     runs = screens.runs(mask.sum(axis=0) >= 6, 1)
     widest = max((b - a for a, b in runs), default=0)
     return len(columns) > 0 and widest >= 40
+
+
+def strip_in(image, face):
+    """A strip of colour on a closed face: ink 6 rows tall or more over 30 columns or more."""
+    left, top, right, bottom = face
+    mask = image[top:bottom, left:right].sum(axis=2) < 3 * 170
+    return max((b - a for a, b in screens.runs(mask.sum(axis=0) >= 6, 1)), default=0) >= 30
 
 
 def new_item_then_listed(display, at, name, count):
@@ -182,7 +220,20 @@ def scheme_and_map_pictures(display):
     check(solid_block(image, box, rows[1]), "the new colour map's row shows no strip of its colours")
     check(not solid_block(image, box, rows[0]) and not solid_block(image, box, rows[2]),
           "rows other than the map's show a strip")
-    display.key("Escape")
+    # Chosen by their titles, the ramp shows no strip on the closed face, the map its strip beside its name.
+    listed = screens.menu_rows(road.log, "list")
+    fixed = ["Predefined Ramp", listed[-1]]
+    named = [title for title in listed if title not in fixed]
+    check(len(named) == 1, f"the colour map pop-up lists {listed}, not one map between its fixed items")
+    face = face_of(lines, "Color Map")
+    choose_row(display, road.log, box, rows, "Predefined Ramp")
+    ramp, _ = shot(display, "m02-color-map-ramp")
+    check(not strip_in(ramp, face), "the predefined ramp's face shows a strip")
+    image, box, rows = opened_pop_up(display, at, "m02-color-map-again")
+    choose_row(display, road.log, box, rows, named[0])
+    mapped = shot_until(display, "m02-color-map-chosen", lambda i: strip_in(i, face))
+    check(changed_pixels(ramp, mapped, face) > 40 and strip_in(mapped, face),
+          f"the face of the colour map {named[0]!r} chosen does not show its strip")
     display.settle(0.8)
 
     # A points command's marker scheme: the scheme made from its pop-up is
