@@ -8,10 +8,13 @@ as pictures, each its own; the dashed one picked with the mouse is what the
 graph draws and what the pop-up's face shows. Its Point Style pop-up lists
 the markers as pictures, each its own (a dozen in sight, the list
 scrolling); the circle picked draws circles. A histogram's Fill pop-up
-shows a sample of each kind of fill beside its title.
+shows a sample of each kind of fill beside its title; "Gradient" chosen by
+its title, the closed pop-up shows the title and the sample at its end.
 
 In a pre-release build a scalar field's Color Map pop-up makes a discrete
-colour map, which the pop-up then lists with its colours beside it; a
+colour map, which the pop-up then lists with its colours beside it; the
+ramp and the map chosen by their titles, the closed pop-up shows the map's
+strip and none for the ramp; a
 points command's Point Marker Scheme pop-up makes a marker scheme, listed
 with its markers beside it. A bracket's placement pop-up shows its longest
 title whole.
@@ -169,6 +172,8 @@ def sample_at_end(image, face):
     run of ink 20 pixels wide or more there, with ink left of it too."""
     left, top, right, bottom = face
     mask = image[top:bottom, left:right].sum(axis=2) < 3 * 200
+    # Without a line across it (the button's edge).
+    mask = mask[mask.mean(axis=1) < 0.8]
     pieces = screens.runs(mask.any(axis=0), 2)
     if len(pieces) < 2:
         return False
@@ -190,6 +195,7 @@ def strip_in(image, face):
     """A strip of colour on a closed face: ink 6 rows tall or more over 30 columns or more."""
     left, top, right, bottom = face
     mask = image[top:bottom, left:right].sum(axis=2) < 3 * 170
+    mask = mask[mask.mean(axis=1) < 0.8]
     return max((b - a for a, b in screens.runs(mask.sum(axis=0) >= 6, 1)), default=0) >= 30
 
 
