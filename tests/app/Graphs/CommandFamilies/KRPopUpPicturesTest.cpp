@@ -217,7 +217,8 @@ bool alike(const std::string& a, const std::string& b) {
     return off * 25 < a.size() / 4;
 }
 
-// Every pop-up of every kind's lines whose items show pictures shows the
+// Every pop-up of every kind's lines (and of the graph's style and canvas
+// rows) whose items show pictures shows the
 // chosen item's picture on its closed face, the very pixels its menu row
 // shows (alike), and another one when another item with another picture is
 // chosen; an item without a picture shows none.
@@ -230,6 +231,9 @@ TEST_F(PopUpPictures, AClosedPopUpsFaceShowsItsChosenItemsPicture) {
     std::vector<std::shared_ptr<DataDrawingCommand>> commands;
     for (const std::string& action : addActions())
         if (std::shared_ptr<DataDrawingCommand> command = add(action)) commands.push_back(command);
+    for (DataDrawingCommand* own : {static_cast<DataDrawingCommand*>(graph->canvasSettingsCommandForGraph()),
+                                    static_cast<DataDrawingCommand*>(graph->styleSettingsCommandForGraph())})
+        if (own) commands.push_back(std::static_pointer_cast<DataDrawingCommand>(own->shared_from_this()));
     std::string faults;
     int pictured = 0, titledAndPictured = 0;
     auto check = [&](const std::string& where, const std::shared_ptr<platform::View>& control) {
@@ -271,8 +275,20 @@ TEST_F(PopUpPictures, AClosedPopUpsFaceShowsItsChosenItemsPicture) {
             for (const auto& [part, input] : command->settingPartLines(name))
                 check(where + part + ": ", KRSettingControls::controlFor(input));
         }
+    // The document's colour schemes and colour maps, as a setting that takes one lists them.
+    auto points = std::dynamic_pointer_cast<KRPointsCommand>(add("addScatter:"));
+    ASSERT_TRUE(points);
+    auto colourScheme = std::make_shared<KRColorSchemeInputController>();
+    auto colourMap = std::make_shared<KRColorMapInputController>();
+    points->connectWithName(colourScheme, "Pictured Color Scheme");
+    points->connectWithName(colourMap, "Pictured Color Map");
+    const int beforeSchemes = titledAndPictured;
+    check("colour scheme: ", KRSettingControls::controlFor(colourScheme.get()));
+    check("colour map: ", KRSettingControls::controlFor(colourMap.get()));
+    EXPECT_GE(titledAndPictured - beforeSchemes, 2) << "the scheme and the map are not pictured beside their names";
     EXPECT_EQ(faults, "");
-    // Line styles, markers, gradients and patterns by their pictures alone; fills and schemes beside their titles.
+    // Line styles, markers, gradients and patterns by their pictures alone;
+    // fills, schemes and the style's colour presets beside their titles.
     EXPECT_GT(pictured, 200);
     EXPECT_GT(titledAndPictured, 3);
 }
