@@ -16,7 +16,8 @@ colour map, which the pop-up then lists with its colours beside it; the
 ramp and the map chosen by their titles, the closed pop-up shows the map's
 strip and none for the ramp; a
 points command's Point Marker Scheme pop-up makes a marker scheme, listed
-with its markers beside it. A bracket's placement pop-up shows its longest
+with its markers beside it; chosen by its title after no scheme, the
+closed pop-up shows its marker. A bracket's placement pop-up shows its longest
 title whole.
 
     pictures_road.py AMBREL [SHOTS_FOLDER]"""
@@ -199,6 +200,21 @@ def strip_in(image, face):
     return max((b - a for a, b in screens.runs(mask.sum(axis=0) >= 6, 1)), default=0) >= 30
 
 
+def marker_in(image, face):
+    """A marker on a closed face: one piece of ink as tall as it is wide, 6 to 20 pixels, and nothing else."""
+    left, top, right, bottom = face
+    mask = image[top:bottom, left:right].sum(axis=2) < 3 * 170
+    # Without the lines of the frames, across or up and down.
+    mask = mask[mask.mean(axis=1) < 0.8]
+    mask[:, mask.mean(axis=0) > 0.8] = False
+    pieces = screens.runs(mask.any(axis=0), 2)
+    if len(pieces) != 1:
+        return False
+    a, b = pieces[0]
+    tall = np.where(mask[:, a:b].any(axis=1))[0]
+    return 6 <= b - a <= 20 and len(tall) >= 6 and abs((b - a) - len(tall)) <= 4
+
+
 def new_item_then_listed(display, at, name, count):
     """The pop-up at the point opened, its last row (the item that makes a
     new scheme or map) clicked; opened again, the list has a row more:
@@ -254,7 +270,18 @@ def scheme_and_map_pictures(display):
     tall = np.where(mask[:, a:b].any(axis=1))[0]
     check(6 <= b - a <= 20 and len(tall) >= 8 and abs((b - a) - len(tall)) <= 3,
           f"the new marker scheme's row shows no marker (its ink in pieces {pieces})")
-    display.key("Escape")
+    # Chosen by their titles: no scheme shows its title on the closed pop-up, the scheme its marker.
+    listed = screens.menu_rows(road.log, "list")
+    none, scheme = listed[0], listed[1]
+    face = face_of(lines, "Point Marker Scheme")
+    choose_row(display, road.log, box, rows, none)
+    unchosen = shot_until(display, "m03-marker-scheme-none", lambda i: not marker_in(i, face))
+    check(not marker_in(unchosen, face), f"the face of {none!r} shows a marker")
+    image, box, rows = opened_pop_up(display, at, "m03-marker-scheme-again")
+    choose_row(display, road.log, box, rows, scheme)
+    marked = shot_until(display, "m03-marker-scheme-chosen", lambda i: marker_in(i, face))
+    check(changed_pixels(unchosen, marked, face) > 20 and marker_in(marked, face),
+          "the face of the marker scheme chosen does not show its marker")
     display.settle(0.8)
 
     # A bracket's connector: its longest choice whole on a pop-up under its title.
