@@ -138,18 +138,23 @@ std::vector<std::string> addActions() {
     return actions;
 }
 
-struct PopUpPictures : command_base_test::OpenCommandFixture {};
+struct PopUpPictures : command_base_test::OpenCommandFixture {
+    // A command of every kind the Commands menu adds, and the graph's canvas and style rows.
+    std::vector<std::shared_ptr<DataDrawingCommand>> everyKindsCommands() {
+        std::vector<std::shared_ptr<DataDrawingCommand>> commands;
+        for (const std::string& action : addActions())
+            if (std::shared_ptr<DataDrawingCommand> command = add(action)) commands.push_back(command);
+        for (DataDrawingCommand* own : {static_cast<DataDrawingCommand*>(graph->canvasSettingsCommandForGraph()),
+                                        static_cast<DataDrawingCommand*>(graph->styleSettingsCommandForGraph())})
+            if (own) commands.push_back(std::static_pointer_cast<DataDrawingCommand>(own->shared_from_this()));
+        return commands;
+    }
+};
 
 TEST_F(PopUpPictures, EveryPicturePopUpOfEveryKindShowsItsPictures) {
     std::string faults;
     std::map<PictureKind, int> seen;
-    // Every kind the Commands menu adds, and the graph's canvas and style rows.
-    std::vector<std::shared_ptr<DataDrawingCommand>> commands;
-    for (const std::string& action : addActions())
-        if (std::shared_ptr<DataDrawingCommand> command = add(action)) commands.push_back(command);
-    for (DataDrawingCommand* own : {static_cast<DataDrawingCommand*>(graph->canvasSettingsCommandForGraph()),
-                                    static_cast<DataDrawingCommand*>(graph->styleSettingsCommandForGraph())})
-        if (own) commands.push_back(std::static_pointer_cast<DataDrawingCommand>(own->shared_from_this()));
+    const std::vector<std::shared_ptr<DataDrawingCommand>> commands = everyKindsCommands();
     ASSERT_GT(commands.size(), 20u);
     // A setting's line, and the lines of its parts (a fill's gradient).
     auto check = [&](const std::string& where, KRInputController* input, const std::shared_ptr<platform::View>& control) {
@@ -228,12 +233,7 @@ TEST_F(PopUpPictures, AClosedPopUpsFaceShowsItsChosenItemsPicture) {
     // A scheme and a colour map of each sort, listed with their pictures.
     for (const char* type : {"Color Scheme", "Marker Scheme", KRColorMapInputController::kDiscreteMapType})
         ASSERT_TRUE(doc->addNewSchemeOfTypeToEnd(type));
-    std::vector<std::shared_ptr<DataDrawingCommand>> commands;
-    for (const std::string& action : addActions())
-        if (std::shared_ptr<DataDrawingCommand> command = add(action)) commands.push_back(command);
-    for (DataDrawingCommand* own : {static_cast<DataDrawingCommand*>(graph->canvasSettingsCommandForGraph()),
-                                    static_cast<DataDrawingCommand*>(graph->styleSettingsCommandForGraph())})
-        if (own) commands.push_back(std::static_pointer_cast<DataDrawingCommand>(own->shared_from_this()));
+    const std::vector<std::shared_ptr<DataDrawingCommand>> commands = everyKindsCommands();
     std::string faults;
     int pictured = 0, titledAndPictured = 0;
     auto check = [&](const std::string& where, const std::shared_ptr<platform::View>& control) {
