@@ -1,9 +1,10 @@
 // Pop-up buttons on the display: a GtkMenuButton with the selected item's
-// title (or its picture) and a list of the model's items (ScreenMenuRows.h),
+// title and picture and a list of the model's items (ScreenMenuRows.h),
 // made as it opens; the item the user picks is the model's userSelects().
-// On the canvas: the title in a frame with an arrow; a press runs the menu.
+// On the canvas: the title and picture in a frame with an arrow; a press runs the menu.
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/UI/Menu.h"
 #include "platform/UI/MenuRows.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/PopUpButtonFace.h"
 
 namespace platform {
 
@@ -125,20 +127,30 @@ protected:
             gtk_label_set_attributes(GTK_LABEL(shown.label), attributes);
             pango_attr_list_unref(attributes);
         }
-        const std::string picture = title.empty() && selected ? selected->imageName() : std::string();
+        // The selected item's picture as its row shows it: in place of an
+        // empty title, or at the end of the title's room.
+        const std::string picture = PopUpButtonFace::picture(popUp);
         if (shown.pictureName != picture) {
             shown.pictureName = picture;
             if (shown.picture) gtk_box_remove(GTK_BOX(gtk_widget_get_parent(shown.picture)), shown.picture);
             shown.picture = menuPicture(picture);
             if (shown.picture) gtk_box_append(GTK_BOX(gtk_widget_get_parent(shown.label)), shown.picture);
+            gtk_widget_set_hexpand(shown.label, shown.picture && !title.empty());
+        } else if (shown.picture) {
+            // A picture that follows what it shows (a scheme's colours) drawn anew.
+            gtk_widget_queue_draw(shown.picture);
         }
         gtk_widget_set_sensitive(shown.widget, popUp.isEnabled());
     }
 
     void face(GraphicsContext& context, PopUpButton& popUp, const GraphicsRect& box) const override {
         drawFramedBox(context, box);
-        drawFaceText(context, popUp.displayedTitle(), {box.x, box.y, box.width - 16, box.height}, 6, popUp.isEnabled(),
-                     titleColor(popUp.itemAtIndex(popUp.indexOfSelectedItem()).get()));
+        // The title left of the selected item's picture, the picture as its menu row shows it.
+        const std::optional<GraphicsRect> picture = PopUpButtonFace::picturePlace(popUp, box);
+        const double titleEnd = picture ? picture->x - 2 : box.x + box.width - PopUpButtonFace::kArrowRoom;
+        drawFaceText(context, popUp.displayedTitle(), {box.x, box.y, std::max(0.0, titleEnd - box.x), box.height}, 6,
+                     popUp.isEnabled(), titleColor(popUp.itemAtIndex(popUp.indexOfSelectedItem()).get()));
+        PopUpButtonFace::drawPicture(popUp, context, box);
         // The arrow pointing down at the right (the box's y grows upward).
         const double cx = box.x + box.width - 9, cy = box.y + box.height / 2;
         drawTriangle(context, {cx - 4, cy + 2}, {cx + 4, cy + 2}, {cx, cy - 3}, faceColor(InterfaceColor::Text));

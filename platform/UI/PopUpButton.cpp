@@ -9,6 +9,7 @@
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/MenuPictures.h"
+#include "platform/UI/PopUpButtonFace.h"
 
 namespace platform {
 
@@ -74,8 +75,8 @@ double PopUpButton::widthForTitles() const {
     double width = kArrowRoom;
     for (const std::shared_ptr<MenuItem>& item : menu_->items()) {
         if (!item || item->isSeparator()) continue;
-        width = std::max(width, widthForTitle(item->title()));
-        // An item shown by its picture shows it whole on the face.
+        // A picture shows whole on the face: in place of an empty title, or beside the title.
+        width = std::max(width, widthForTitle(item->title()) + std::ceil(PopUpButtonFace::pictureRoomBesideTitle(*item)));
         if (const std::optional<GraphicsSize> picture = item->title().empty() ? MenuPictures::size(item->imageName())
                                                                               : std::nullopt)
             width = std::max(width, std::ceil(picture->width + kScreenArrowRoom));
@@ -85,8 +86,9 @@ double PopUpButton::widthForTitles() const {
 
 std::string PopUpButton::displayedTitle() const {
     const std::string title = titleOfSelectedItem();
-    const double room = bounds().width - kArrowRoom;
     if (bounds().width <= 0 || title.empty()) return title;
+    const std::shared_ptr<MenuItem> item = selectedItem();
+    const double room = bounds().width - kArrowRoom - (item ? PopUpButtonFace::pictureRoomBesideTitle(*item) : 0);
     GraphicsFont::Ptr font = GraphicsFont::userFont(kControlFontSize);
     if (!font) return title;
     return Appearance::textFitting(title, *font, room, truncation_ == TitleTruncation::Middle);

@@ -50,13 +50,14 @@ public:
     void setTitleTruncation(TitleTruncation truncation) { truncation_ = truncation; }
     // The selected item's title as the closed button shows it: within the
     // width less the arrow's room, in the 13-point control font, cut with
-    // "…" where it does not fit. A button not laid out yet (no width) shows
-    // the whole title.
+    // "…" where it does not fit, the room of the item's picture beside it
+    // left out. A button not laid out yet (no width) shows the whole title.
     std::string displayedTitle() const;
     // The width at which every item's title shows whole: as displayedTitle
     // measures it, and as the display draws it in the interface font at
     // the controls' size (grown with the desktop's), with the arrow's room;
-    // an item shown by its picture (MenuPictures) as wide as the picture.
+    // an item's picture (MenuPictures) whole beside its title or in its
+    // place, as the closed face shows it (PopUpButtonFace).
     double widthForTitles() const;
     // The width at which one title shows whole, measured the same way.
     static double widthForTitle(const std::string& title);

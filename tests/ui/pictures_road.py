@@ -8,12 +8,16 @@ as pictures, each its own; the dashed one picked with the mouse is what the
 graph draws and what the pop-up's face shows. Its Point Style pop-up lists
 the markers as pictures, each its own (a dozen in sight, the list
 scrolling); the circle picked draws circles. A histogram's Fill pop-up
-shows a sample of each kind of fill beside its title.
+shows a sample of each kind of fill beside its title; "Gradient" chosen by
+its title, the closed pop-up shows the title and the sample at its end.
 
 In a pre-release build a scalar field's Color Map pop-up makes a discrete
-colour map, which the pop-up then lists with its colours beside it; a
+colour map, which the pop-up then lists with its colours beside it; the
+ramp and the map chosen by their titles, the closed pop-up shows the map's
+strip and none for the ramp; a
 points command's Point Marker Scheme pop-up makes a marker scheme, listed
-with its markers beside it. A bracket's placement pop-up shows its longest
+with its markers beside it; chosen by its title after no scheme, the
+closed pop-up shows its marker. A bracket's placement pop-up shows its longest
 title whole.
 
     pictures_road.py AMBREL [SHOTS_FOLDER]"""
@@ -141,8 +145,41 @@ def line_and_marker_pictures(display):
     last = [b - a for a, b in (screens.runs(row_ink(image, box, row).any(axis=0), 2)[-1] for row in rows)]
     check(last[0] < 25 and all(width >= 25 for width in last[1:]),
           f"the fill kinds do not show their samples (the widths of their rows' last ink: {last})")
-    display.key("Escape")
+    # A kind chosen by its title: the closed face shows its title and, at its right end, its sample.
+    face = face_of(lines, "Fill")
+    closed, _ = shot(display, "p10-fill-closed")
+    choose_row(display, road.log, box, rows, FILL_KIND)
+    chosen = shot_until(display, "p11-fill-chosen", lambda i: changed_pixels(closed, i, face) > 40)
+    check(changed_pixels(closed, chosen, face) > 40, f"the fill's face does not change to {FILL_KIND!r}")
+    check(sample_at_end(chosen, face), f"the fill's face does not show the sample of {FILL_KIND!r} beside its title")
     screens.no_faults(display)
+
+
+# The fill kind chosen by its title in the road.
+FILL_KIND = "Gradient"
+
+
+def choose_row(display, log, box, rows, title):
+    """Clicks the row of that title in the open list: its place among the
+    rows the program listed, the list showing as many rows."""
+    listed = screens.menu_rows(log, "list")
+    check(title in listed, f"the list has no item {title!r}: {listed}")
+    check(len(rows) == len(listed), f"the list shows {len(rows)} rows, not the {len(listed)} it lists: {listed}")
+    click_row(display, box, rows[listed.index(title)])
+
+
+def sample_at_end(image, face):
+    """A framed sample in the face's last 60 columns, apart from the title: a
+    run of ink 20 pixels wide or more there, with ink left of it too."""
+    left, top, right, bottom = face
+    mask = image[top:bottom, left:right].sum(axis=2) < 3 * 200
+    # Without a line across it (the button's edge).
+    mask = mask[mask.mean(axis=1) < 0.8]
+    pieces = screens.runs(mask.any(axis=0), 2)
+    if len(pieces) < 2:
+        return False
+    a, b = pieces[-1]
+    return b - a >= 20 and a >= (right - left) - 70
 
 
 def solid_block(image, box, row):
@@ -153,6 +190,29 @@ def solid_block(image, box, row):
     runs = screens.runs(mask.sum(axis=0) >= 6, 1)
     widest = max((b - a for a, b in runs), default=0)
     return len(columns) > 0 and widest >= 40
+
+
+def strip_in(image, face):
+    """A strip of colour on a closed face: ink 6 rows tall or more over 30 columns or more."""
+    left, top, right, bottom = face
+    mask = image[top:bottom, left:right].sum(axis=2) < 3 * 170
+    mask = mask[mask.mean(axis=1) < 0.8]
+    return max((b - a for a, b in screens.runs(mask.sum(axis=0) >= 6, 1)), default=0) >= 30
+
+
+def marker_in(image, face):
+    """A marker on a closed face: one piece of ink as tall as it is wide, 6 to 20 pixels, and nothing else."""
+    left, top, right, bottom = face
+    mask = image[top:bottom, left:right].sum(axis=2) < 3 * 170
+    # Without the lines of the frames, across or up and down.
+    mask = mask[mask.mean(axis=1) < 0.8]
+    mask[:, mask.mean(axis=0) > 0.8] = False
+    pieces = screens.runs(mask.any(axis=0), 2)
+    if len(pieces) != 1:
+        return False
+    a, b = pieces[0]
+    tall = np.where(mask[:, a:b].any(axis=1))[0]
+    return 6 <= b - a <= 20 and len(tall) >= 6 and abs((b - a) - len(tall)) <= 4
 
 
 def new_item_then_listed(display, at, name, count):
@@ -182,7 +242,20 @@ def scheme_and_map_pictures(display):
     check(solid_block(image, box, rows[1]), "the new colour map's row shows no strip of its colours")
     check(not solid_block(image, box, rows[0]) and not solid_block(image, box, rows[2]),
           "rows other than the map's show a strip")
-    display.key("Escape")
+    # Chosen by their titles, the ramp shows no strip on the closed face, the map its strip beside its name.
+    listed = screens.menu_rows(road.log, "list")
+    fixed = ["Predefined Ramp", listed[-1]]
+    named = [title for title in listed if title not in fixed]
+    check(len(named) == 1, f"the colour map pop-up lists {listed}, not one map between its fixed items")
+    face = face_of(lines, "Color Map")
+    choose_row(display, road.log, box, rows, "Predefined Ramp")
+    ramp, _ = shot(display, "m02-color-map-ramp")
+    check(not strip_in(ramp, face), "the predefined ramp's face shows a strip")
+    image, box, rows = opened_pop_up(display, at, "m02-color-map-again")
+    choose_row(display, road.log, box, rows, named[0])
+    mapped = shot_until(display, "m02-color-map-chosen", lambda i: strip_in(i, face))
+    check(changed_pixels(ramp, mapped, face) > 40 and strip_in(mapped, face),
+          f"the face of the colour map {named[0]!r} chosen does not show its strip")
     display.settle(0.8)
 
     # A points command's marker scheme: the scheme made from its pop-up is
@@ -197,7 +270,18 @@ def scheme_and_map_pictures(display):
     tall = np.where(mask[:, a:b].any(axis=1))[0]
     check(6 <= b - a <= 20 and len(tall) >= 8 and abs((b - a) - len(tall)) <= 3,
           f"the new marker scheme's row shows no marker (its ink in pieces {pieces})")
-    display.key("Escape")
+    # Chosen by their titles: no scheme shows its title on the closed pop-up, the scheme its marker.
+    listed = screens.menu_rows(road.log, "list")
+    none, scheme = listed[0], listed[1]
+    face = face_of(lines, "Point Marker Scheme")
+    choose_row(display, road.log, box, rows, none)
+    unchosen = shot_until(display, "m03-marker-scheme-none", lambda i: not marker_in(i, face))
+    check(not marker_in(unchosen, face), f"the face of {none!r} shows a marker")
+    image, box, rows = opened_pop_up(display, at, "m03-marker-scheme-again")
+    choose_row(display, road.log, box, rows, scheme)
+    marked = shot_until(display, "m03-marker-scheme-chosen", lambda i: marker_in(i, face))
+    check(changed_pixels(unchosen, marked, face) > 20 and marker_in(marked, face),
+          "the face of the marker scheme chosen does not show its marker")
     display.settle(0.8)
 
     # A bracket's connector: its longest choice whole on a pop-up under its title.

@@ -1,6 +1,7 @@
 // How a closed pop-up fits a long title into its width: cut at the end or
 // in the middle, never wider than the room it has, whole while it fits or
-// before the button has a width.
+// before the button has a width; the chosen item's picture beside its
+// title taking its share of the room.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +9,9 @@
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/MenuPictures.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/PopUpButtonFace.h"
 
 namespace {
 const std::string kEllipsis = "\u2026";
@@ -83,4 +86,36 @@ TEST(PopUpButtonTitle, TitlesThatFitNoWidthAndCharactersBeyondAscii) {
     // A button too narrow for any character shows the ellipsis alone.
     auto narrow = popUpShowing("Wide", 30);
     EXPECT_EQ(narrow->displayedTitle(), kEllipsis);
+}
+
+// A title with a picture beside it keeps the room the picture leaves, and
+// the width for the titles holds both whole; the picture ends before the
+// arrow's room, or stands at the left for an item without a title.
+TEST(PopUpButtonTitle, APictureBesideTheTitleTakesItsRoom) {
+    platform::MenuPictures::add("title-test strip", {40, 10}, [](platform::GraphicsContext&, const platform::GraphicsRect&) {});
+    const std::string title = "Discrete colour map of the stations";
+    auto popUp = popUpShowing(title, 0);
+    const double whole = popUp->widthForTitles();
+    popUp->itemAtIndex(0)->setImageName("title-test strip");
+    EXPECT_GE(popUp->widthForTitles(), whole + 40);
+    popUp->setFrame({0, 0, popUp->widthForTitles(), 22});
+    EXPECT_EQ(popUp->displayedTitle(), title);
+    popUp->setFrame({0, 0, whole, 22});
+    const std::string cut = popUp->displayedTitle();
+    EXPECT_TRUE(cut.ends_with(kEllipsis)) << cut;
+    EXPECT_LE(widthOf(cut), whole - kRoomLeftByArrows - 40);
+
+    EXPECT_EQ(platform::PopUpButtonFace::picture(*popUp), "title-test strip");
+    const platform::GraphicsRect face{10, 5, 200, 22};
+    const std::optional<platform::GraphicsRect> beside = platform::PopUpButtonFace::picturePlace(*popUp, face);
+    ASSERT_TRUE(beside);
+    EXPECT_NEAR(beside->x + beside->width, face.x + face.width - platform::PopUpButtonFace::kArrowRoom, 1);
+    EXPECT_NEAR(beside->y + beside->height / 2, face.y + face.height / 2, 1);
+    popUp->itemAtIndex(0)->setTitle("");
+    const std::optional<platform::GraphicsRect> alone = platform::PopUpButtonFace::picturePlace(*popUp, face);
+    ASSERT_TRUE(alone);
+    EXPECT_LT(alone->x, face.x + 10);
+    popUp->itemAtIndex(0)->setImageName("title-test no such picture");
+    EXPECT_FALSE(platform::PopUpButtonFace::picturePlace(*popUp, face));
+    EXPECT_EQ(platform::PopUpButtonFace::picture(*popUp), "");
 }

@@ -40,6 +40,7 @@
 #include "platform/UI/Menu.h"
 #include "platform/UI/MenuPictures.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/PopUpButtonFace.h"
 #include "tests/app/Graphs/CommandFamilies/OpenCommandFixture.h"
 
 // A namespace of its own: the test programs are built in batches of files.
@@ -137,18 +138,23 @@ std::vector<std::string> addActions() {
     return actions;
 }
 
-struct PopUpPictures : command_base_test::OpenCommandFixture {};
+struct PopUpPictures : command_base_test::OpenCommandFixture {
+    // A command of every kind the Commands menu adds, and the graph's canvas and style rows.
+    std::vector<std::shared_ptr<DataDrawingCommand>> everyKindsCommands() {
+        std::vector<std::shared_ptr<DataDrawingCommand>> commands;
+        for (const std::string& action : addActions())
+            if (std::shared_ptr<DataDrawingCommand> command = add(action)) commands.push_back(command);
+        for (DataDrawingCommand* own : {static_cast<DataDrawingCommand*>(graph->canvasSettingsCommandForGraph()),
+                                        static_cast<DataDrawingCommand*>(graph->styleSettingsCommandForGraph())})
+            if (own) commands.push_back(std::static_pointer_cast<DataDrawingCommand>(own->shared_from_this()));
+        return commands;
+    }
+};
 
 TEST_F(PopUpPictures, EveryPicturePopUpOfEveryKindShowsItsPictures) {
     std::string faults;
     std::map<PictureKind, int> seen;
-    // Every kind the Commands menu adds, and the graph's canvas and style rows.
-    std::vector<std::shared_ptr<DataDrawingCommand>> commands;
-    for (const std::string& action : addActions())
-        if (std::shared_ptr<DataDrawingCommand> command = add(action)) commands.push_back(command);
-    for (DataDrawingCommand* own : {static_cast<DataDrawingCommand*>(graph->canvasSettingsCommandForGraph()),
-                                    static_cast<DataDrawingCommand*>(graph->styleSettingsCommandForGraph())})
-        if (own) commands.push_back(std::static_pointer_cast<DataDrawingCommand>(own->shared_from_this()));
+    const std::vector<std::shared_ptr<DataDrawingCommand>> commands = everyKindsCommands();
     ASSERT_GT(commands.size(), 20u);
     // A setting's line, and the lines of its parts (a fill's gradient).
     auto check = [&](const std::string& where, KRInputController* input, const std::shared_ptr<platform::View>& control) {
@@ -179,6 +185,112 @@ TEST_F(PopUpPictures, EveryPicturePopUpOfEveryKindShowsItsPictures) {
     EXPECT_EQ(faults, "");
     for (PictureKind kind : {PictureKind::Line, PictureKind::Marker, PictureKind::Gradient, PictureKind::Pattern})
         EXPECT_GT(seen[kind], 0) << "no kind's line of picture kind " << int(kind);
+}
+
+// The pixels of a closed pop-up's face picture, drawn at twice its size in
+// a face as wide as its titles need: the part where the face shows the
+// picture, row by row as drawnPicture gives them; none without a picture.
+std::optional<std::string> facePicture(const platform::PopUpButton& popUp) {
+    const platform::GraphicsRect face{0, 0, std::max(120.0, popUp.widthForTitles()), 22};
+    const std::optional<platform::GraphicsRect> place = platform::PopUpButtonFace::picturePlace(popUp, face);
+    if (!place) return std::nullopt;
+    auto bitmap = platform::GraphicsContext::createBitmap(int(face.width * 2), int(face.height * 2), face.width, face.height);
+    if (!bitmap || !platform::PopUpButtonFace::drawPicture(popUp, *bitmap, face)) return std::nullopt;
+    const auto pixels = bitmap->drawnPixels();
+    if (!pixels) return std::nullopt;
+    // The box's y grows upward; the pixels' rows run from the top.
+    const int left = int(place->x * 2 + 0.5), top = int((face.height - place->y - place->height) * 2 + 0.5);
+    const int w = int(place->width * 2 + 0.5), h = int(place->height * 2 + 0.5);
+    if (left < 0 || top < 0 || left + w > pixels->width || top + h > pixels->height) return std::nullopt;
+    std::string bytes;
+    for (int y = top; y < top + h; ++y)
+        bytes.append(reinterpret_cast<const char*>(pixels->data + y * pixels->stride + left * 4), size_t(w) * 4);
+    return bytes;
+}
+
+// Two drawings of a picture at places a whole point apart: alike but for a
+// few edge pixels, where a line snapped to the pixels lands another way.
+bool alike(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    size_t off = 0;
+    for (size_t i = 0; i + 3 < a.size(); i += 4)
+        for (size_t c = 0; c < 4; ++c)
+            if (std::abs(int(static_cast<unsigned char>(a[i + c])) - int(static_cast<unsigned char>(b[i + c]))) > 64) {
+                ++off;
+                break;
+            }
+    return off * 25 < a.size() / 4;
+}
+
+// Every pop-up of every kind's lines (and of the graph's style and canvas
+// rows) whose items show pictures shows the
+// chosen item's picture on its closed face, the very pixels its menu row
+// shows (alike), and another one when another item with another picture is
+// chosen; an item without a picture shows none.
+TEST_F(PopUpPictures, AClosedPopUpsFaceShowsItsChosenItemsPicture) {
+    KRDerivedVariableKinds::registerBuiltIn();
+    KRColorSchemeKinds::registerKinds();
+    // A scheme and a colour map of each sort, listed with their pictures.
+    for (const char* type : {"Color Scheme", "Marker Scheme", KRColorMapInputController::kDiscreteMapType})
+        ASSERT_TRUE(doc->addNewSchemeOfTypeToEnd(type));
+    const std::vector<std::shared_ptr<DataDrawingCommand>> commands = everyKindsCommands();
+    std::string faults;
+    int pictured = 0, titledAndPictured = 0;
+    auto check = [&](const std::string& where, const std::shared_ptr<platform::View>& control) {
+        if (!control) return;
+        eachPopUp(*control, [&](platform::PopUpButton& popUp) {
+            if (popUp.pullsDown()) return;
+            popUp.menu()->open();
+            const int was = popUp.indexOfSelectedItem();
+            std::optional<std::string> earlier;
+            for (int i = 0; i < popUp.numberOfItems(); ++i) {
+                const std::shared_ptr<platform::MenuItem> item = popUp.itemAtIndex(i);
+                if (!item || item->isSeparator() || item->isHidden() || item->submenu()) continue;
+                popUp.selectItemAtIndex(i);
+                const std::optional<std::string> row = drawnPicture(item->imageName());
+                const std::optional<std::string> shown = facePicture(popUp);
+                const std::string what = where + "item " + std::to_string(i) + " \"" + item->title() + "\": ";
+                if (!row) {
+                    if (shown) faults += what + "a picture on the face of an item without one\n";
+                    continue;
+                }
+                if (!shown) {
+                    faults += what + "its picture " + item->imageName() + " is not on the face\n";
+                    continue;
+                }
+                if (!alike(*shown, *row)) faults += what + "the face's picture is not its row's\n";
+                else if (earlier && alike(*shown, *earlier) && !alike(*earlier, *row))
+                    faults += what + "the face kept the earlier picture\n";
+                earlier = *shown;
+                ++pictured;
+                titledAndPictured += !item->title().empty();
+            }
+            popUp.selectItemAtIndex(was);
+        });
+    };
+    for (const std::shared_ptr<DataDrawingCommand>& command : commands)
+        for (const std::string& name : command->settingLineNames()) {
+            const std::string where = command->className() + " " + name + ": ";
+            check(where, command->settingControl(name));
+            for (const auto& [part, input] : command->settingPartLines(name))
+                check(where + part + ": ", KRSettingControls::controlFor(input));
+        }
+    // The document's colour schemes and colour maps, as a setting that takes one lists them.
+    auto points = std::dynamic_pointer_cast<KRPointsCommand>(add("addScatter:"));
+    ASSERT_TRUE(points);
+    auto colourScheme = std::make_shared<KRColorSchemeInputController>();
+    auto colourMap = std::make_shared<KRColorMapInputController>();
+    points->connectWithName(colourScheme, "Pictured Color Scheme");
+    points->connectWithName(colourMap, "Pictured Color Map");
+    const int beforeSchemes = titledAndPictured;
+    check("colour scheme: ", KRSettingControls::controlFor(colourScheme.get()));
+    check("colour map: ", KRSettingControls::controlFor(colourMap.get()));
+    EXPECT_GE(titledAndPictured - beforeSchemes, 2) << "the scheme and the map are not pictured beside their names";
+    EXPECT_EQ(faults, "");
+    // Line styles, markers, gradients and patterns by their pictures alone;
+    // fills, schemes and the style's colour presets beside their titles.
+    EXPECT_GT(pictured, 200);
+    EXPECT_GT(titledAndPictured, 3);
 }
 
 // The solid line and the eight dash patterns are the line-style code's own
