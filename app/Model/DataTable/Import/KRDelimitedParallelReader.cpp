@@ -233,6 +233,20 @@ public:
         if (n) std::memcpy(p_ + size_, v, n * sizeof(T));
         size_ += n;
     }
+    // Appends the `n` bytes of a text and a NUL; `roomy`: the 16 bytes
+    // from `v` on may be read. A short text goes in one 16-byte copy (the
+    // bytes after its NUL lie in the room not used yet), not a call.
+    void appendText(const char* v, size_t n, bool roomy) {
+        static_assert(sizeof(T) == 1);
+        if (roomy && n < 16 && size_ + 16 <= capacity_) {
+            std::memcpy(p_ + size_, v, 16);
+            p_[size_ + n] = '\0';
+            size_ += n + 1;
+            return;
+        }
+        append(v, n);
+        push_back('\0');
+    }
 
 private:
     static constexpr size_t kHuge = size_t(2) << 20;
@@ -408,8 +422,7 @@ struct KRDelimitedParallelReader::Block {
                 texts.push_back('\0');
             }
             starts.push_back(uint32_t(texts.size()));
-            texts.append(value.data(), value.size());
-            texts.push_back('\0');
+            texts.appendText(value.data(), value.size(), roomAfter);
             return false;
         }
     };
