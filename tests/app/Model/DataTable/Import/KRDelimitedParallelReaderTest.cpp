@@ -515,7 +515,9 @@ TEST_F(ParallelImport, TextWithoutQuotesKeepsItsCellsAsTheLineReaderReadsThem) {
     std::string crlf;
     for (char ch : lines) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"lf.csv", lines}, {"no last break.csv", lines.substr(0, lines.size() - 1)}, {"crlf.csv", crlf}};
+        {"lf.csv", lines}, {"no last break.csv", lines.substr(0, lines.size() - 1)}, {"crlf.csv", crlf},
+        // The texts' column ends before the last rows.
+        {"short last rows.csv", lines + "40,1.5,2\n41,2.5,3\n"}};
     for (const auto& [name, text] : cases) {
         const auto path = file(name, text);
         sequential();
