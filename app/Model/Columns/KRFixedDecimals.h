@@ -115,17 +115,33 @@ inline bool KRIsFixedDecimalTextInBuffer(const char* text, size_t length) {
     if (!d.known) return KRIsFixedDecimalText(text, length);
     return d.valid && !(d.wholeDigits > 1 && text[d.minus] == '0');
 }
+// The number of the first `count` (1 to 8) digit bytes of a word, the first the lowest.
+inline uint64_t KRDigitsOfWord(uint64_t w, unsigned count) {
+    // The first character is the lowest byte: the digits go to the top bytes, zeros before them.
+    w = (w - 0x3030303030303030ULL) << (8 * (8 - count));
+    w = (w * 10 + (w >> 8)) & 0x00FF00FF00FF00FFULL;
+    w = (w * 100 + (w >> 16)) & 0x0000FFFF0000FFFFULL;
+    return (w * 10000 + (w >> 32)) & 0xFFFFFFFFULL;
+}
 // The number of `count` (at most 8) digits from `text` on, 8 bytes of which
 // may be read: eight digits at a time in one word, as the loop adds them up.
 inline uint64_t KRDigitsInWord(const char* text, unsigned count) {
     if (count == 0) return 0;
     uint64_t w;
     std::memcpy(&w, text, 8);
-    // The first character is the lowest byte: the digits go to the top bytes, zeros before them.
-    w = (w - 0x3030303030303030ULL) << (8 * (8 - count));
-    w = (w * 10 + (w >> 8)) & 0x00FF00FF00FF00FFULL;
-    w = (w * 100 + (w >> 16)) & 0x0000FFFF0000FFFFULL;
-    return (w * 10000 + (w >> 32)) & 0xFFFFFFFFULL;
+    return KRDigitsOfWord(w, count);
+}
+// The number of a plain decimal's digits when they are at most eight in all
+// (`wholeDigits` of them, a point, then `decimals` of them from `text` on,
+// nine bytes of which may be read): the point taken out of the word, so that
+// one word makes them all.
+inline uint64_t KRDigitsAroundPoint(const char* text, unsigned wholeDigits, unsigned decimals) {
+    uint64_t first, after;
+    std::memcpy(&first, text, 8);
+    std::memcpy(&after, text + 1, 8);
+    const unsigned shift = 8 * wholeDigits;  // 8 to 56: a point and a decimal follow
+    const uint64_t whole = first & ((uint64_t(1) << shift) - 1);
+    return KRDigitsOfWord(whole | ((after >> shift) << shift), wholeDigits + decimals);
 }
 inline uint64_t KRDigitsInWords(const char* text, unsigned count) {
     if (count <= 8) return KRDigitsInWord(text, count);
@@ -155,8 +171,10 @@ inline int KRReadPlainDecimalCodeInBuffer(const char* text, size_t length, doubl
     if (!d.known) return KRReadPlainDecimalCode(text, length, value);
     if (!d.valid) return kKRPlainDecimalNotRead;
     const char* whole = text + d.minus;
-    const uint64_t digits = KRDigitsInWords(whole, d.wholeDigits) * powers[d.decimals] +
-                            KRDigitsInWords(whole + d.wholeDigits + 1, d.decimals);
+    const uint64_t digits = d.decimals && d.wholeDigits + d.decimals <= 8
+                                ? KRDigitsAroundPoint(whole, d.wholeDigits, d.decimals)
+                                : KRDigitsInWords(whole, d.wholeDigits) * powers[d.decimals] +
+                                      KRDigitsInWords(whole + d.wholeDigits + 1, d.decimals);
     const double v = d.decimals ? double(digits) / kKRPowersOfTen[d.decimals] : double(digits);
     value = d.minus ? -v : v;
     return d.wholeDigits > 1 && whole[0] == '0' ? -2 - int(d.decimals) : int(d.decimals);

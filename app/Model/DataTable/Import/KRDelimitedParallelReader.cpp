@@ -41,6 +41,9 @@
 namespace {
 
 constexpr int64_t kReadChunk = 8 << 20;
+// The columns whose cells may go straight to the columns' arrays as text
+// without quotes is read; those after keep their cells in their blocks.
+constexpr size_t kDirectColumns = 256;
 // The largest packed cell stream a column holds (its offsets are 32-bit); a
 // file whose columns could come near it is left to the line-by-line import,
 // which stops at the limit and says so.
@@ -233,6 +236,20 @@ public:
         if (n) std::memcpy(p_ + size_, v, n * sizeof(T));
         size_ += n;
     }
+    // Appends the `n` bytes of a text and a NUL; `roomy`: the 16 bytes
+    // from `v` on may be read. A short text goes in one 16-byte copy (the
+    // bytes after its NUL lie in the room not used yet), not a call.
+    void appendText(const char* v, size_t n, bool roomy) {
+        static_assert(sizeof(T) == 1);
+        if (roomy && n < 16 && size_ + 16 <= capacity_) {
+            std::memcpy(p_ + size_, v, 16);
+            p_[size_ + n] = '\0';
+            size_ += n + 1;
+            return;
+        }
+        append(v, n);
+        push_back('\0');
+    }
 
 private:
     static constexpr size_t kHuge = size_t(2) << 20;
@@ -275,11 +292,47 @@ inline bool mayBeFixed(std::string_view cell) {
 
 std::string megabytes(int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
 
+// The starts of a block's kept texts: in memory of their own, or in the
+// column's offsets at the block's first row (`room` of them), where the
+// column takes them with the block's place in its texts added.
+class KeptStarts {
+public:
+    void place(uint32_t* at, size_t room) {
+        placed_ = at;
+        room_ = room;
+    }
+    bool empty() const { return size() == 0; }
+    size_t size() const { return placed_ ? size_ : own_.size(); }
+    const uint32_t* data() const { return placed_ ? placed_ : own_.data(); }
+    uint32_t operator[](size_t i) const { return data()[i]; }
+    void reserve(size_t n) {
+        if (!placed_) own_.reserve(n);
+    }
+    void push_back(uint32_t v) {
+        if (placed_ && size_ == room_) {  // never for a block's rows; kept on their own then
+            own_.append(placed_, size_);
+            placed_ = nullptr;
+        }
+        if (placed_)
+            placed_[size_++] = v;
+        else
+            own_.push_back(v);
+    }
+
+private:
+    uint32_t* placed_ = nullptr;
+    size_t size_ = 0, room_ = 0;
+    GrowingArray<uint32_t> own_;
+};
+
 }  // namespace
 
 // ---- one block -----------------------------------------------------------------------------------
 
 struct KRDelimitedParallelReader::Block {
+    // The place in column j's offsets where the starts of block b's texts
+    // go (the block's first row), and how many rows the block has there.
+    static uint32_t* directStarts(Direct& direct, size_t j, size_t b, size_t& room);
     // What one block's records give one column, counted before anything is
     // written: the rows up to the last that reached it and their bytes
     // (cells with their NULs, an empty cell for each row a record did not
@@ -313,7 +366,7 @@ struct KRDelimitedParallelReader::Block {
         uint8_t* codes = nullptr;
         char* flags = nullptr;
         GrowingArray<char> texts;
-        GrowingArray<uint32_t> starts;
+        KeptStarts starts;
 
         void attach(double* v, uint8_t* c, char* f) {
             values = v;
@@ -324,11 +377,15 @@ struct KRDelimitedParallelReader::Block {
         // What a block's records may need kept: its lines and its bytes.
         struct Room {
             int64_t rows = 0, bytes = 0;
+            // Text without quotes: the block, whose texts that start at its
+            // first row have their starts put in their column's offsets.
+            KRDelimitedParallelReader::Direct* direct = nullptr;
+            size_t block = 0;
         };
         // `roomAfter`: the 24 bytes from the value's start may be read;
         // `keepCells`: the cell is kept, within `room`.
-        [[gnu::always_inline]] void add(int64_t row, std::string_view value, char decimalSeparator, bool roomAfter,
-                                        Room room, bool keepCells) {
+        [[gnu::always_inline]] void add(size_t column, int64_t row, std::string_view value, char decimalSeparator,
+                                        bool roomAfter, Room room, bool keepCells) {
             if (!hasFirst) {
                 hasFirst = true;
                 first.assign(value);
@@ -341,7 +398,7 @@ struct KRDelimitedParallelReader::Block {
             // A plain fixed-point number is as the clean-up leaves it.
             bool plain = false;
             if (keepCells)
-                plain = keep(from, row, value, roomAfter, room);
+                plain = keep(column, from, row, value, roomAfter, room);
             else if (fixed && !value.empty())
                 plain = fixed = roomAfter ? KRIsFixedDecimalTextInBuffer(value.data(), value.size())
                                           : KRIsFixedDecimalText(value.data(), value.size());
@@ -370,7 +427,8 @@ struct KRDelimitedParallelReader::Block {
     private:
         // Keeps the cell of `row`, the rows from `from` on before it being
         // empty; true when it was kept as a plain fixed-point number.
-        [[gnu::always_inline]] bool keep(int64_t from, int64_t row, std::string_view value, bool roomAfter, Room room) {
+        [[gnu::always_inline]] bool keep(size_t column, int64_t from, int64_t row, std::string_view value, bool roomAfter,
+                                         Room room) {
             if (fixed) {
                 double x = std::numeric_limits<double>::quiet_NaN();
                 int code = kKRFixedDecimalEmpty;
@@ -400,6 +458,11 @@ struct KRDelimitedParallelReader::Block {
                 // growing copies all kept so far), never past the block's
                 // text and a NUL a row. Pages are only taken as they are written.
                 const size_t rows = size_t(std::max<int64_t>(room.rows - fixedRows, 1));
+                if (fixedRows == 0 && room.direct && column < kDirectColumns) {
+                    size_t placed = 0;
+                    uint32_t* at = directStarts(*room.direct, column, room.block, placed);
+                    starts.place(at, placed);
+                }
                 starts.reserve(rows);
                 texts.reserve(std::min(2 * rows * (value.size() + 2), size_t(room.bytes) + rows));
             }
@@ -408,8 +471,7 @@ struct KRDelimitedParallelReader::Block {
                 texts.push_back('\0');
             }
             starts.push_back(uint32_t(texts.size()));
-            texts.append(value.data(), value.size());
-            texts.push_back('\0');
+            texts.appendText(value.data(), value.size(), roomAfter);
             return false;
         }
     };
@@ -448,7 +510,7 @@ struct KRDelimitedParallelReader::Block {
 // written to as they are read: a column's for all rows, made when a block
 // first reaches the column. Columns beyond the first kColumns keep texts.
 struct KRDelimitedParallelReader::Direct {
-    static constexpr size_t kColumns = 256;
+    static constexpr size_t kColumns = kDirectColumns;
     struct Arrays {
         krcol::Numbers numbers;
         krcol::Bytes decimals, flags;
@@ -456,6 +518,8 @@ struct KRDelimitedParallelReader::Direct {
     std::vector<int64_t> rowBase;  // each block's first row, and the rows after the last
     int64_t rows = 0;
     std::vector<std::unique_ptr<Arrays>> columns = std::vector<std::unique_ptr<Arrays>>(kColumns);
+    // The offsets of the columns whose texts some block keeps from its first row on.
+    std::vector<krcol::Offsets> starts = std::vector<krcol::Offsets>(kColumns);
     std::mutex lock;
 
     // Points the new cell counts of column j of block b at their rows.
@@ -481,6 +545,20 @@ struct KRDelimitedParallelReader::Direct {
                  a->flags->mutableCharPointer() + base);
     }
 };
+
+uint32_t* KRDelimitedParallelReader::Block::directStarts(Direct& direct, size_t j, size_t b, size_t& room) {
+    int32_t* offsets = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(direct.lock);
+        if (!direct.starts[j]) {
+            direct.starts[j] = krcol::makeOffsets(direct.rows + 1);
+            adviseFreshPages(direct.starts[j]->mutableIntPointer(), size_t(direct.rows + 1) * sizeof(int32_t));
+        }
+        offsets = direct.starts[j]->mutableIntPointer();
+    }
+    room = size_t(direct.rowBase[b + 1] - direct.rowBase[b]);
+    return reinterpret_cast<uint32_t*>(offsets + direct.rowBase[b]);
+}
 
 namespace {
 
@@ -1258,7 +1336,7 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
     const uintptr_t textAt = reinterpret_cast<uintptr_t>(text());
     const uintptr_t roomy = textAt + uintptr_t(std::max<int64_t>(size_ - 24, 0));
     // Every record takes a line at least: the block's lines bound its rows.
-    const Block::Count::Room room{b.lines, b.end - b.begin};
+    const Block::Count::Room room{b.lines, b.end - b.begin, keepCells_ ? direct_.get() : nullptr, i};
     // Text without quotes makes a record of each line: each block starts a
     // record, is read once, and its records keep their cells, so its text
     // is given back as it is read. (A mapped file's pages free nothing the
@@ -1277,7 +1355,7 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
                     if (keep && c.rows == 0 && !c.values && j < Direct::kColumns && mayBeFixed(values[j]))
                         direct_->attach(j, i, c);
                     const uintptr_t at = reinterpret_cast<uintptr_t>(values[j].data());
-                    c.add(row, values[j], decimal, at >= textAt && at <= roomy && size_ >= 24, room, keep);
+                    c.add(j, row, values[j], decimal, at >= textAt && at <= roomy && size_ >= 24, room, keep);
                 }
             },
             release, b.end);
@@ -1603,8 +1681,13 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
             continue;
         }
         out[j].bytes = freshBytes(bytes[j]);
-        out[j].offsets = krcol::makeOffsets(rows[j] + 1);
-        adviseFreshPages(out[j].offsets->mutableIntPointer(), size_t(rows[j] + 1) * sizeof(int32_t));
+        if (keepCells_ && j < Direct::kColumns && direct_->starts[j] && rows[j] == direct_->rows) {
+            // The blocks' starts lie where they go: each block adds its place in the texts to its own.
+            out[j].offsets = direct_->starts[j];
+        } else {
+            out[j].offsets = krcol::makeOffsets(rows[j] + 1);
+            adviseFreshPages(out[j].offsets->mutableIntPointer(), size_t(rows[j] + 1) * sizeof(int32_t));
+        }
         out[j].offsets->mutableIntPointer()[rows[j]] = int32_t(bytes[j]);
     }
     // The records are read again, each block on its own thread, and their

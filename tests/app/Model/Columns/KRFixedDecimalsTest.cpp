@@ -147,6 +147,34 @@ TEST(FixedDecimals, TheWordsReadInsideABufferGiveTheLoopsNumbersToTheBit) {
     }
 }
 
+TEST(FixedDecimals, DigitsAroundThePointInOneWordAreTheGeneralReadersNumbers) {
+    // Eight digits or fewer around a point are read from one word; nine or
+    // more, and whole numbers, by the words of each side. Next to that edge,
+    // with leading zeros, halfway cases and the bytes after the text all
+    // digits, the number is the general reader's to the bit and the code the loop's.
+    struct Case {
+        const char* text;
+        int code;
+    };
+    const Case cases[] = {
+        {"0.5", 1},          {"9.9999999", 7},   {"9999999.9", 1},     {"-1234567.8", 1}, {"1234567.89", 2},
+        {"12345678.9", 1},   {"0.0000001", 7},   {"0000000.1", -3},    {"00.0001", -6},   {"-0.1234567", 7},
+        {"4503599.6", 1},    {"0.1", 1},         {"0.3", 1},           {"2.2250738", 7},  {"12345678", 0},
+        {"1.000000000001", 12}, {"9007199.25474099", 8}, {"9007199.254740993", kKRPlainDecimalNotRead}, {"12.3.4", kKRPlainDecimalNotRead}, {"-98.376380", 6}, {"104.40530", 5},
+    };
+    for (const Case& c : cases) {
+        const std::string text = c.text;
+        const std::string buffer = text + std::string(24, '7');
+        double fast = -1, loop = -1, general = -1;
+        ASSERT_EQ(KRReadPlainDecimalCodeInBuffer(buffer.data(), text.size(), fast), c.code) << text;
+        ASSERT_EQ(KRReadPlainDecimalCode(text.data(), text.size(), loop), c.code) << text;
+        if (c.code == kKRPlainDecimalNotRead) continue;
+        ASSERT_TRUE(KRReadWholeNumber(std::string_view(text), general)) << text;
+        EXPECT_EQ(std::memcmp(&fast, &general, sizeof fast), 0) << text;
+        EXPECT_EQ(std::memcmp(&loop, &general, sizeof loop), 0) << text;
+    }
+}
+
 TEST(FixedDecimals, TheStreamOfAColumnIsItsTextsInOrder) {
     // More cells than one piece takes, so the stream is written in pieces.
     std::vector<double> values;

@@ -503,13 +503,21 @@ TEST_F(ParallelImport, TextWithoutQuotesKeepsItsCellsAsTheLineReaderReadsThem) {
         const std::string a = row % 9 == 4 ? "" : std::to_string(row * 7 % 23) + "." + std::to_string(row % 10) + "5";
         const char* odd[] = {"$12", "(5)", "1e3", " 3 ", "007", "-0.00", "2,5"};
         const std::string b = row % 11 == 10 ? odd[(row / 11) % 7] : std::to_string(row - 20);
-        const std::string c = row == 0 ? "alpha" : row == 30 ? "caf\xFF" : row % 7 == 3 ? "-0.0" : "12.50";
+        // Texts of 12 to 20 bytes, around the 16 a short text is copied in at once.
+        const std::string word(size_t(12 + row % 9), char('a' + row % 26));
+        const std::string c = row == 0        ? "alpha"
+                              : row == 30     ? "caf\xFF"
+                              : row % 4 == 1  ? word
+                              : row % 7 == 3  ? "-0.0"
+                                              : "12.50";
         lines += row == 17 ? id + "," + a + "\n" : row == 25 ? "\n" : id + "," + a + "," + b + "," + c + "\n";
     }
     std::string crlf;
     for (char ch : lines) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"lf.csv", lines}, {"no last break.csv", lines.substr(0, lines.size() - 1)}, {"crlf.csv", crlf}};
+        {"lf.csv", lines}, {"no last break.csv", lines.substr(0, lines.size() - 1)}, {"crlf.csv", crlf},
+        // The texts' column ends before the last rows.
+        {"short last rows.csv", lines + "40,1.5,2\n41,2.5,3\n"}};
     for (const auto& [name, text] : cases) {
         const auto path = file(name, text);
         sequential();
