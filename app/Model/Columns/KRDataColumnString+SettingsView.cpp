@@ -34,6 +34,7 @@ void KRDataColumnString::loadSettingsView() {
     inputs->setFrameSize(kWidth, kInputsHeight);
     auto popUp = std::make_shared<platform::PopUpButton>();
     popUp->setFrame({8, 26, 140, 20});
+    popUp->setAccessibilityLabel("Value Type");
     valueType_->copyMenuItemsInto(*popUp->menu());
     inputs->addSubview(popUp);
     valueType_->connectPopUpMenu(popUp);
@@ -45,6 +46,7 @@ void KRDataColumnString::loadSettingsView() {
     tableView_ = std::make_shared<platform::View>();
     auto fields = std::make_shared<platform::FieldTableView>(std::vector<std::string>{"Key", "Value"});
     fields->setFrameSize(kTableWidth, 0);
+    fields->setAccessibilityLabel("Map Table");
     // A row's remove button selects its row and asks the column to remove the selection.
     fields->setAction("deleteTableSelection:");
     table_ = fields;

@@ -63,6 +63,9 @@ TEST_F(TextPanel, TheViewIsLoadedOnATemplateAndShowsTheColumnsOwnSettings) {
     EXPECT_EQ(c->mapTable()->dataSource(), c.get());
     EXPECT_EQ(c->mapTable()->target(), c.get());
     EXPECT_EQ(c->mapTable()->doubleAction(), "doubleClickedOnTable:");
+    // Named for a screen reader as the lines are.
+    EXPECT_EQ(valueTypePopUp(*c).accessibilityLabel(), "Value Type");
+    EXPECT_EQ(c->mapTable()->accessibilityLabel(), "Map Table");
 
     // The controls work the column's settings.
     choose(*c, 2);
