@@ -40,6 +40,8 @@ void KRDataColumnString::loadSettingsView() {
     valueType_->connectPopUpMenu(popUp);
     auto box = std::make_shared<platform::Button>();
     box->setTitle("Display");
+    box->setImageName("Check Box");  // a square, ticked while the values are shown
+    box->setAccessibilityLabel("Display");
     box->setFrame({8, 4, 120, 18});
     inputs->addSubview(box);
     display_->connectButton(box);
