@@ -88,8 +88,10 @@ std::shared_ptr<platform::MenuItem> MBExampleScriptsController::itemAtIndex(plat
     FolderRecord& record = recordForMenu(menu);
     const std::vector<std::string> names = record.listing.value_or(std::vector<std::string>());
     if (!record.menu && names.empty() && index == 0) {
-        // No action: it only names the folder.
+        // No action: it only names the folder. Its target is the menu's, so
+        // that what validates menus asks it and leaves it disabled.
         item.setTitle(emptyTitle());
+        item.setTarget(this);
         item.setEnabled(false);
         return made;
     }
