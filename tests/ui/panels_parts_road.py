@@ -11,10 +11,13 @@ shows are the labelled controls of the frame log.
   "Specify..." there the specified offset's. The canvas's row (the second)
   shows Size, Title, Margins and Fill: "Specified Size" picked in Drawing
   Size Method brings the Drawing Size line, "Exactly..." in Below Title the
-  exact space's line. Commands › Function: its Magnify Option is a row of
+  exact space's line; Add X Axis brings its Axes page with the stacking
+  choice. Commands › Function: its Magnify Option is a row of
   segments, and its row's menu (a right press on the row) ends as every
   command's does (Suppliers, Add Note, Help). Commands › Axis: on its
-  Labels page the label rotation is a field with its round dial beside it. Commands › Scalar (a
+  Labels page the label rotation is a field with its round dial beside it;
+  on its Axes page the grid of the graph's axes, two cells (the main axes'
+  chosen, the split axis's not). Commands › Scalar (a
   pre-release build): its Color Map pop-up holds the predefined ramp and
   the item that makes a discrete map. The Graph menu lists the graph's
   actions; Duplicate Graph adds a card to the strip and Edit › Undo takes
@@ -135,6 +138,13 @@ def canvas(road):
     # None, 0.2 Lines, 0.5 Lines, Exactly...
     choose(lines, "below-title", "Below Title", 3)
     expect(lines, "canvas-below-exactly", ["Below Title Exactly"])
+    # A split x axis: the canvas's Axes page comes, with the stacking choice.
+    x, y, w, h = lines.widgets.now()["Add X Axis"]
+    click(road.display, *lines.window.at(x + w // 2, y + h // 2))
+    road.display.wait_for(lambda: tabs(lines) == ["Size", "Title", "Margins", "Fill", "Axes"], 15,
+                          "the canvas's Axes page")
+    lines.open_group("Axes")
+    expect(lines, "canvas-axes", ["Stacking Choice"])
 
 
 def function_row(road):
@@ -172,6 +182,17 @@ def extra_axis(road):
     check(screens.dark_pixels(image, dial) > 25, "no dial drawn beside the Label Rotation field")
     check(screens.dark_pixels(image, dial) > screens.dark_pixels(image, field),
           "the Label Rotation line shows no more ink where its dial stands than in its field")
+    # With the split axis the row's Axes page shows the grid of the graph's axes to choose from.
+    lines.at("Axis", group="Axes")
+    road.display.xdotool("mousemove", 2, 2)
+    expect(lines, "axis-axes", ["Axis", "Ticks Choice"])
+    x, y, w, h = lines.widgets.now()["Axis"]
+    image, _ = shot(road.display, "p-axis-grid")
+    x0, y0 = lines.window.at(x, y)
+    grid = image[y0:y0 + h, x0:x0 + w]
+    # Two cells, the main axes' chosen: white 0.55 (140) beside white 0.85 (217).
+    chosen, plain = ((np.abs(grid - grey) <= 3).all(axis=2).sum() for grey in (140, 217))
+    check(chosen > 100 and plain > 100, f"the axis grid shows {chosen} chosen and {plain} plain cell pixels")
 
 
 def scalar_field(road):
