@@ -50,6 +50,8 @@ from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import (changed_pixels, check, menu_rows, pick_from_pop_up, shot,  # noqa: E402
                      shot_until, thumbnails)
+# The lines a row shows, waited for, as the lines-following road checks them.
+from follow_road import expect  # noqa: E402
 from funclib_road import pre_release_bundle  # noqa: E402
 from guide_road import Road  # noqa: E402
 
@@ -66,28 +68,6 @@ def click(display, x, y):
     the same place (a triangle opened and closed) would wait."""
     display.click(x, y)
     display.xdotool("mousemove", 2, 2)
-
-
-def shown(lines):
-    return set(lines.widgets.now())
-
-
-def expect(lines, what, present, absent=(), seconds=15):
-    """Waits until the screen shows the lines `present` and none of `absent`; a screenshot to look at."""
-    def ready():
-        now = shown(lines)
-        return all(n in now for n in present) and not any(n in now for n in absent)
-    try:
-        lines.display.wait_for(ready, seconds, what)
-    except AssertionError:
-        pass  # the checks below say what is missing
-    shot(lines.display, f"p-{what}")
-    now = shown(lines)
-    for name in present:
-        check(name in now, f"{what}: no {name!r} line on the screen ({sorted(now)})")
-    for name in absent:
-        check(name not in now, f"{what}: the {name!r} line is on the screen")
-    return now
 
 
 def tabs(lines):
@@ -115,7 +95,7 @@ def listed_pop_up(display, log, at, name):
 def style_sheet(road):
     lines = road.open_row(0, "style")
     check(tabs(lines) == ["Fonts", "Lines", "Colors", "Grid", "Axes"], f"the style sheet's pages are {tabs(lines)}")
-    expect(lines, "style-fonts", ["Main Font Style", "User Font Style"])
+    expect(lines, "style-fonts", ["Main Font Style", "User Font Style"], [])
     lines.open_group("Axes")
     expect(lines, "style-axes", ["Box Style", "Tick Placement", "Tick Size"], ["Box Style Offset"])
     # Box Style: None, One Box, Axis Box, Only Axis, Offset Axis.
@@ -123,7 +103,7 @@ def style_sheet(road):
     expect(lines, "style-offset-axis", ["Box Style Offset"], ["Box Style Offset Specified"])
     # Offset: Small, Medium, Large, Specify...
     choose(lines, "box-offset", "Box Style Offset", 3)
-    expect(lines, "style-offset-specified", ["Box Style Offset", "Box Style Offset Specified"])
+    expect(lines, "style-offset-specified", ["Box Style Offset", "Box Style Offset Specified"], [])
 
 
 def canvas(road):
@@ -132,24 +112,24 @@ def canvas(road):
     expect(lines, "canvas-size", ["Drawing Size Method", "Drawing Magnification"], ["Drawing Size"])
     # Size of the View, Specified Size.
     choose(lines, "size-method", "Drawing Size Method", 1)
-    expect(lines, "canvas-specified-size", ["Drawing Size"])
+    expect(lines, "canvas-specified-size", ["Drawing Size"], [])
     lines.open_group("Title")
     expect(lines, "canvas-title", ["Title", "Below Title"], ["Below Title Exactly"])
     # None, 0.2 Lines, 0.5 Lines, Exactly...
     choose(lines, "below-title", "Below Title", 3)
-    expect(lines, "canvas-below-exactly", ["Below Title Exactly"])
+    expect(lines, "canvas-below-exactly", ["Below Title Exactly"], [])
     # A split x axis: the canvas's Axes page comes, with the stacking choice.
     x, y, w, h = lines.widgets.now()["Add X Axis"]
     click(road.display, *lines.window.at(x + w // 2, y + h // 2))
     road.display.wait_for(lambda: tabs(lines) == ["Size", "Title", "Margins", "Fill", "Axes"], 15,
                           "the canvas's Axes page")
     lines.open_group("Axes")
-    expect(lines, "canvas-axes", ["Stacking Choice"])
+    expect(lines, "canvas-axes", ["Stacking Choice"], [])
 
 
 def function_row(road):
     lines = road.add("Function", "function", MENU)
-    now = expect(lines, "function", ["Magnify Option"])
+    expect(lines, "function", ["Magnify Option"], [])
     x, y, w, h = lines.widgets.now()["Magnify Option"]
     check(w > 150, f"the Magnify Option is {w} pixels wide: a pop-up, not four segments")
     # The row's menu, by a right press on its title band: every command's common end.
@@ -164,16 +144,15 @@ def function_row(road):
     display.settle(0.6)
     check(rows[-2:] == ["Add Note", "Help"], f"the function's menu does not end with Add Note and Help: {rows}")
     check("Suppliers" in rows, f"the function's menu has no Suppliers: {rows}")
-    return now
 
 
 def extra_axis(road):
     lines = road.add("Axis", "axis", MENU)
     road.display.xdotool("mousemove", 2, 2)
-    expect(lines, "axis", ["Axis Type", "Unit Conversion"])
+    expect(lines, "axis", ["Axis Type", "Unit Conversion"], [])
     # The label rotation: its field and the dial beside it, on the Labels page.
     lines.at("Label Rotation", group="Labels")
-    expect(lines, "axis-labels", ["Label Rotation"])
+    expect(lines, "axis-labels", ["Label Rotation"], [])
     x, y, w, h = lines.widgets.now()["Label Rotation"]
     image, _ = shot(road.display, "p-axis-rotation")
     # The field (44 points) and right of it the round dial (18 points) with its hand.
@@ -185,7 +164,7 @@ def extra_axis(road):
     # With the split axis the row's Axes page shows the grid of the graph's axes to choose from.
     lines.at("Axis", group="Axes")
     road.display.xdotool("mousemove", 2, 2)
-    expect(lines, "axis-axes", ["Axis", "Ticks Choice"])
+    expect(lines, "axis-axes", ["Axis", "Ticks Choice"], [])
     x, y, w, h = lines.widgets.now()["Axis"]
     image, _ = shot(road.display, "p-axis-grid")
     x0, y0 = lines.window.at(x, y)
