@@ -64,6 +64,7 @@ void KRDataColumnSpecified::loadSettingsView() {
     viewForDisplay_->addSubview(krdataobject::controlFor(currencySelector_.get(), {132, 3, 58, 20}));
     auto units = std::make_shared<platform::Button>();
     units->setTitle("Units");
+    units->setImageName("Check Box");  // a square, ticked while units are converted
     units->setFrame({194, 4, 50, 18});
     viewForDisplay_->addSubview(units);
     useUnitConversion_->connectButton(units);

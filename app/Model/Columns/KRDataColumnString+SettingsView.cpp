@@ -34,17 +34,21 @@ void KRDataColumnString::loadSettingsView() {
     inputs->setFrameSize(kWidth, kInputsHeight);
     auto popUp = std::make_shared<platform::PopUpButton>();
     popUp->setFrame({8, 26, 140, 20});
+    popUp->setAccessibilityLabel("Value Type");
     valueType_->copyMenuItemsInto(*popUp->menu());
     inputs->addSubview(popUp);
     valueType_->connectPopUpMenu(popUp);
     auto box = std::make_shared<platform::Button>();
     box->setTitle("Display");
+    box->setImageName("Check Box");  // a square, ticked while the values are shown
+    box->setAccessibilityLabel("Display");
     box->setFrame({8, 4, 120, 18});
     inputs->addSubview(box);
     display_->connectButton(box);
     tableView_ = std::make_shared<platform::View>();
     auto fields = std::make_shared<platform::FieldTableView>(std::vector<std::string>{"Key", "Value"});
     fields->setFrameSize(kTableWidth, 0);
+    fields->setAccessibilityLabel("Map Table");
     // A row's remove button selects its row and asks the column to remove the selection.
     fields->setAction("deleteTableSelection:");
     table_ = fields;

@@ -97,6 +97,8 @@ std::shared_ptr<platform::View> settingsView(AmbrelColumn& column, const std::ve
         y -= kLineHeight;
         auto control = controlFor(column.objectWithName(key), {kMargin + kLabelWidth, y, kControlWidth, 20});
         if (!control) continue;
+        // Named for a screen reader as its line is.
+        control->setAccessibilityLabel(key);
         view->addSubview(label(key, {kMargin, y, kLabelWidth - 4, 18}));
         view->addSubview(control);
     }

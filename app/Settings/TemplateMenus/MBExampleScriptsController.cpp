@@ -1,6 +1,7 @@
 #include "app/Settings/TemplateMenus/MBExampleScriptsController.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -63,7 +64,22 @@ int MBExampleScriptsController::numberOfItemsInMenu(platform::Menu& menu) {
         else
             for (const std::string& folder : folders_) listFolder(folder, true, *record.listing);
     }
+    // With nothing to list the base menu still says where examples go.
+    if (!record.menu && record.listing->empty()) return 1;
     return static_cast<int>(record.listing->size());
+}
+
+std::string MBExampleScriptsController::emptyTitle() const {
+    std::string folder = baseDirectory_;
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        std::string prefix = home;
+        while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+        if (folder.size() > prefix.size() && folder.compare(0, prefix.size(), prefix) == 0 &&
+            folder[prefix.size()] == '/')
+            folder = "~" + folder.substr(prefix.size());
+    }
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return "The content of " + folder;
 }
 
 std::shared_ptr<platform::MenuItem> MBExampleScriptsController::itemAtIndex(platform::Menu& menu, int index) {
@@ -71,6 +87,14 @@ std::shared_ptr<platform::MenuItem> MBExampleScriptsController::itemAtIndex(plat
     platform::MenuItem& item = *made;
     FolderRecord& record = recordForMenu(menu);
     const std::vector<std::string> names = record.listing.value_or(std::vector<std::string>());
+    if (!record.menu && names.empty() && index == 0) {
+        // No action: it only names the folder. Its target is the menu's, so
+        // that what validates menus asks it and leaves it disabled.
+        item.setTitle(emptyTitle());
+        item.setTarget(this);
+        item.setEnabled(false);
+        return made;
+    }
     if (index < 0 || static_cast<size_t>(index) >= names.size()) return made;
     const fs::path path = fs::path(record.path) / names[static_cast<size_t>(index)];
     const std::string name = path.filename().string();

@@ -4,8 +4,9 @@
 // with the program), one item each. An example document opens as a new
 // untitled document made from it (the folders the program brings may not
 // be written to); any other file, and a folder, opens with the desktop's
-// application for it. With nothing in any of the folders the menu has no
-// items, and the menu that holds it leaves it out.
+// application for it. With nothing in any of the folders the menu holds one
+// item without an action, "The content of" the user's folder, so that the
+// user sees where examples go.
 #include <string>
 #include <vector>
 
@@ -27,5 +28,7 @@ public:
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
 private:
+    // The one item of a menu with nothing to list: the user's folder, the home folder as "~".
+    std::string emptyTitle() const;
     std::vector<std::string> folders_;
 };

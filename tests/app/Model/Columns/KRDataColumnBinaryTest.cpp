@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -53,6 +54,27 @@ TEST_F(Binary, DisplayAsNumbersOrDates) {
     EXPECT_EQ(pi->stringVersionForRow(0), "3.1416");
     pi->formatSelector()->setTagRecordUndo(3, false);
     EXPECT_EQ(pi->stringVersionForRows()->at(0), "3.14");
+}
+
+namespace {
+// The views under `view` named for a screen reader, in the order they stand.
+void namedViews(const platform::View& view, std::vector<std::string>& names) {
+    for (const auto& sub : view.subviews()) {
+        if (!sub) continue;
+        if (!sub->accessibilityLabel().empty()) names.push_back(sub->accessibilityLabel());
+        namedViews(*sub, names);
+    }
+}
+}  // namespace
+
+TEST_F(Binary, TheSettingsViewNamesEachSettingsControlByItsLine) {
+    auto c = make({1, 2});
+    ASSERT_TRUE(c->containingView());
+    ASSERT_TRUE(c->toggleView());
+    std::vector<std::string> names;
+    namedViews(*c->toggleView(), names);
+    for (const char* key : {"Digits", "Return Type", "Date Format", "ICU Output", "Localization"})
+        EXPECT_EQ(std::count(names.begin(), names.end(), key), 1) << key;
 }
 
 TEST_F(Binary, CellEditsGrowWithInvalidRowsAndUndoThroughTheTable) {

@@ -117,6 +117,7 @@ TEST_F(NumberPanel, TheUnitsBoxAddsTheUnitsLineAndItsFieldsScaleTheNumbers) {
     EXPECT_EQ(c->viewForUnits()->superview(), nullptr);
     auto* units = dynamic_cast<platform::Button*>(c->viewForDisplay()->subviews().back().get());
     ASSERT_NE(units, nullptr);
+    EXPECT_EQ(units->imageName(), "Check Box") << "a box that shows whether units are converted";
     units->click();
     EXPECT_TRUE(c->useUnitConversion()->selected());
     EXPECT_EQ(c->viewForUnits()->superview(), c->toggleView().get());

@@ -54,6 +54,7 @@ TEST_F(TextPanel, TheViewIsLoadedOnATemplateAndShowsTheColumnsOwnSettings) {
     EXPECT_EQ(valueTypePopUp(*c).itemAtIndex(valueTypePopUp(*c).indexOfItemWithTag(kMap))->title(), "Map");
     ASSERT_TRUE(c->displayInput()->button());
     EXPECT_EQ(c->displayInput()->button()->state(), platform::Button::kOn);
+    EXPECT_EQ(c->displayInput()->button()->imageName(), "Check Box") << "a box that shows its state";
     EXPECT_EQ(c->disclosureButton()->target(), c.get());
     EXPECT_EQ(c->helpButton()->target(), c.get());
     // The map table exists with the view but is shown only for Map.
@@ -63,6 +64,10 @@ TEST_F(TextPanel, TheViewIsLoadedOnATemplateAndShowsTheColumnsOwnSettings) {
     EXPECT_EQ(c->mapTable()->dataSource(), c.get());
     EXPECT_EQ(c->mapTable()->target(), c.get());
     EXPECT_EQ(c->mapTable()->doubleAction(), "doubleClickedOnTable:");
+    // Named for a screen reader as the lines are.
+    EXPECT_EQ(valueTypePopUp(*c).accessibilityLabel(), "Value Type");
+    EXPECT_EQ(c->mapTable()->accessibilityLabel(), "Map Table");
+    EXPECT_EQ(c->displayInput()->button()->accessibilityLabel(), "Display");
 
     // The controls work the column's settings.
     choose(*c, 2);

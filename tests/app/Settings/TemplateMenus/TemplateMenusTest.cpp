@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -210,13 +211,41 @@ TEST(MBExampleScriptsController, ListsEveryExamplesFolderAndOpensExamples) {
     platform::Workspace::setOpenHandler(nullptr);
     MBScriptTemplateController::setDocumentCreator(nullptr);
 
-    // Nothing in any folder (or no folder at all): no item, so the menu is left out.
-    MBExampleScriptsController empty({ambrel_test::freshDir("example-menu-empty").string(),
-                                      (user / "missing").string()});
+}
+
+TEST(MBExampleScriptsController, NothingToListNamesTheUsersFolder) {
+    // Nothing in any folder (or no folder at all): one item without an
+    // action that names the user's folder, the home folder written "~".
+    const auto home = ambrel_test::freshDir("example-menu-home");
+    fs::create_directories(home / "data" / "Examples");
+    const char* was = std::getenv("HOME");
+    const std::string kept = was ? was : "";
+    setenv("HOME", (home.string() + "/").c_str(), 1);
+    MBExampleScriptsController empty({(home / "data" / "Examples").string(), (home / "missing").string()});
     platform::Menu emptyMenu;
     emptyMenu.setDelegate(&empty);
     emptyMenu.open();
-    EXPECT_EQ(emptyMenu.numberOfItems(), 0);
+    ASSERT_EQ(emptyMenu.numberOfItems(), 1);
+    const auto& only = emptyMenu.items()[0];
+    EXPECT_EQ(only->title(), "The content of ~/data/Examples/");
+    EXPECT_FALSE(only->isEnabled());
+    EXPECT_TRUE(only->action().empty());
+    // Outside the home folder the path stays whole.
+    MBExampleScriptsController elsewhere({"/nowhere/Examples"});
+    platform::Menu elsewhereMenu;
+    elsewhereMenu.setDelegate(&elsewhere);
+    elsewhereMenu.open();
+    ASSERT_EQ(elsewhereMenu.numberOfItems(), 1);
+    EXPECT_EQ(elsewhereMenu.items()[0]->title(), "The content of /nowhere/Examples/");
+    // One example there: it alone is listed.
+    std::ofstream(home / "data" / "Examples" / "a.csv") << "x";
+    emptyMenu.close();
+    emptyMenu.open();
+    EXPECT_EQ(titles(emptyMenu), std::vector<std::string>{"a.csv"});
+    if (was)
+        setenv("HOME", kept.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 }  // namespace
