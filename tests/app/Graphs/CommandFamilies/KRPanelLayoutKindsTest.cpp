@@ -12,6 +12,7 @@
 
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
+#include "app/Graphs/Commands/Lines/KRConnectionCommand.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -428,12 +429,56 @@ TEST_F(PanelLayoutKinds, PlacementStyleAndContentChoicesShowTheirLines) {
          menu("QR Background", 2), {}, {"QR Background Color", "QR Border Size"}, {"QR Background", "QR Text"}},
         {"anchored image: a picture has a crop editor to magnify", "addAnchoredImage:", {menu("Graphic Type", 3)},
          menu("Graphic Type", 1), {"QR Text"}, {"Figure Scale"}, {"Graphic Type", "Interpolation"}},
+        {"connection: a coordinate from a column", "addConnection:", {}, numbersIn("X1"), {"X1 value"},
+         {"Mask", "Color From", "Color Scheme", "Line Width Variable"}, {"X1", "Y1 value", "Line Style"}},
+        {"connection: the others' columns leave the panels on their page", "addConnection:",
+         {numbersIn("X1")}, numbersIn("Y2"), {"Y2 value"}, {}, {"Mask", "Color From", "X2 value"}},
+        {"connection: widths from a column, scaled", "addConnection:", {numbersIn("X1")},
+         numbersIn("Line Width Variable"), {}, {"Line Width Scale"}, {"Line Width Variable", "Color From"}},
+        {"connection: steps", "addConnection:", {}, menu("Line Type", 2),
+         {"Straight Line Type", "Label Rotation"}, {"Step Line Type"}, {"Line Type", "Labels"}},
+        {"connection: curves", "addConnection:", {}, menu("Line Type", 3), {"Straight Line Type"},
+         {"Curved Line Type"}, {"Line Type"}},
+        {"connection: labels in the middle", "addConnection:", {}, menu("Straight Line Type", 2),
+         {"Label Rotation"}, {"Middle Offset", "Middle Gap Text Rotation"}, {"Straight Line Type"}},
+        {"connection: labels in a gap", "addConnection:", {menu("Straight Line Type", 2)},
+         menu("Straight Line Type", 3), {"Middle Offset"}, {}, {"Middle Gap Text Rotation"}},
+        {"connection: arrow heads", "addConnection:", {}, menu("End Caps", 3), {}, {"End Cap Size"},
+         {"End Caps"}},
+        {"connection: a label column for the one label", "addConnection:", {}, numbersIn("Labels"),
+         {"Single Label"}, {}, {"Labels", "Label Font"}},
         {"group: hidden while its expression is true", "addCollapser:", {}, menu("Visibility", 10), {}, {"Logical"},
          {"Visibility", "Name"}},
         {"group: drawn again", "addCollapser:", {menu("Visibility", 11)}, menu("Visibility", 1), {"Logical"}, {},
          {"Visibility"}},
     };
     for (const Case& c : cases) follows(c);
+}
+
+// The connection's mask and colour and width panels show the page its
+// coordinates pick, the one the command itself tells: "Column" while any
+// coordinate comes from a column, "Constant" once none does again.
+TEST_F(PanelLayoutKinds, TheConnectionsPanelsShowThePageItsCoordinatesPick) {
+    std::shared_ptr<DataDrawingCommand> command = open("addConnection:");
+    auto* connection = dynamic_cast<KRConnectionCommand*>(command.get());
+    ASSERT_TRUE(connection);
+    auto* x1 = dynamic_cast<KRColumnSelectorController*>(command->objectWithName("X1"));
+    auto* y2 = dynamic_cast<KRColumnSelectorController*>(command->objectWithName("Y2"));
+    ASSERT_TRUE(x1 && y2);
+    KRColumnLink* numbers = doc->dataTable().columnWithName("Numbers");
+    const struct {
+        KRColumnSelectorController* selector;
+        KRColumnLink* column;
+        const char* page;
+    } steps[] = {{x1, numbers, "Column"}, {y2, numbers, "Column"}, {x1, nullptr, "Column"}, {y2, nullptr, "Constant"}};
+    EXPECT_EQ(command->shownPanelPage("Panel Tab"), std::optional<std::string>("Constant"));
+    for (const auto& step : steps) {
+        step.selector->setSelectedColumn(step.column);
+        platform::RunLoop::main().drain();
+        EXPECT_EQ(connection->panelTab(), step.page);
+        EXPECT_EQ(command->shownPanelPage("Panel Tab"), std::optional<std::string>(step.page));
+        EXPECT_EQ(lines(*command).count("Mask") > 0, std::string(step.page) == "Column");
+    }
 }
 
 // A fill's colour and gradient lines follow its kind: none for no fill, the
@@ -560,7 +605,8 @@ TEST_F(PanelLayoutKinds, TheMultidimensionalFitsExpressionAreaStaysInsideItsRow)
 TEST_F(PanelLayoutKinds, EveryChoiceOfEveryKindShowsWhatItsLayoutDescribes) {
     for (const char* action :
          {"addBracket:", "addMultipleLines:", "addFunction:", "addStock:", "addZoom:", "addFreehand:", "addCustomLegend:",
-          "addColorRampLegend:", "addCollapser:", "addLegend:", "addLabel:", "addPie:", "addAnchoredImage:"}) {
+          "addColorRampLegend:", "addCollapser:", "addLegend:", "addLabel:", "addPie:", "addAnchoredImage:",
+          "addConnection:"}) {
         SCOPED_TRACE(action);
         std::shared_ptr<DataDrawingCommand> command = open(action);
         ASSERT_TRUE(command && command->panelLayout());
