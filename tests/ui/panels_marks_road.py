@@ -64,21 +64,26 @@ def legend(road):
     expect(lines, "legend-below", ("Horizontal Position", "Horizontal X Offset"), ("Offset", "Vertical Position"))
 
 
-def opened_by_triangle(road, title, what):
-    """The kind added and its row opened by its triangle alone (a click on
-    the custom legend's row does not select it): the lines of its settings."""
+def opened_by_triangle(road, title, what, rows_added=1, opens=True):
+    """The kind added and its first new row opened by its triangle alone (a
+    click on the custom legend's row does not select it), or left as it
+    comes (a group comes open, its start and its end added): the lines of
+    its settings."""
     display, w, h = road.display, road.w, road.h
+    road.close_opened()
     before, _ = shot(display, f"{what}-before")
     listed = len(screens.command_rows(before, w, h))
     screens.choose_titled(display, "Commands", MENU, title)
-    added = shot_until(display, f"{what}-added", lambda i: len(screens.command_rows(i, w, h)) == listed + 1)
+    added = shot_until(display, f"{what}-added",
+                       lambda i: len(screens.command_rows(i, w, h)) == listed + rows_added)
     rows = screens.command_rows(added, w, h)
-    check(len(rows) == listed + 1, f"the {what} command has no row")
-    row = rows[-1]
-    display.click(row[0] + 12, row[1] + 14)
-    shot_until(display, f"{what}-opened",
-               lambda i: screens.changed_pixels(added, i, (row[0], row[3], row[2], row[3] + 150)) > 1500, 10)
-    road.opened = None
+    check(len(rows) == listed + rows_added, f"the {what} command has no row")
+    row = rows[listed]
+    if opens:
+        display.click(row[0] + 12, row[1] + 14)
+        shot_until(display, f"{what}-opened",
+                   lambda i: screens.changed_pixels(added, i, (row[0], row[3], row[2], row[3] + 150)) > 1500, 10)
+    road.opened = (row[0], row[1])
     return screens.SettingLines(display, road.window, road.log, row[0], (row[0] + 200, h - 60),
                                 (rows[0][1] + 20, h - 100))
 
@@ -131,6 +136,11 @@ def region(road):
     # Region Type: Ellipse, Rectangle, Rounded rectangle, Tilted ellipse.
     choose(lines, "region-rounded", "Region Type", 2)
     expect(lines, "region-rounded", ("Rounding Radius",), ("Ellipse Rotation",))
+    # Fill: Nothing | Solid color, Pattern, Gradient up, across, Noise: the colour only for a fill that takes it.
+    lines.at("Fill", group="Fill")
+    expect(lines, "region-no-fill", ("Fill",), ("Fill Color", "Fill Gradient"))
+    choose(lines, "region-solid", "Fill", 1)
+    expect(lines, "region-solid", ("Fill Color",), ("Fill Gradient",))
 
 
 def text(road):
@@ -175,11 +185,20 @@ def freehand(road):
 
 
 def group(road):
-    lines = add(road, "Group", "group")
-    expect(lines, "group-drawn", ("Name", "Visibility"), ("Logical",))
+    """The group's start row comes open, wider than the list: its lines run
+    past the list's right edge, so the log never counts them in sight. Its
+    Visibility pop-up is clicked where it shows (the second line under the
+    tabs), and the row grows by the line of the expression that hides it."""
+    display, w, h = road.display, road.w, road.h
+    opened_by_triangle(road, "Group", "group", 2, opens=False)
+    before = screens.command_rows(shot(display, "group-drawn")[0], w, h)
+    start, end = before[-2], before[-1]
+    check(end[1] - start[1] > 100, f"the group's start row shows no lines ({start}, its end at {end})")
     # Visibility: Drawn, Hidden, Excluded, Drawn not in the ranges | Hidden while Logical is true, ...
-    choose(lines, "group-hidden-while", "Visibility", 4)
-    expect(lines, "group-hidden-while", ("Logical",), ())
+    screens.pick_from_pop_up(display, "group-hidden-while-pop-up", (start[0] + 130, start[1] + 85), 4)
+    grown = shot_until(display, "group-hidden-while", lambda i: screens.command_rows(i, w, h)[-1][1] >= end[1] + 15)
+    after = screens.command_rows(grown, w, h)[-1]
+    check(after[1] >= end[1] + 15, f"the group's row did not grow by the Logical line (its end at {end[1]}, then {after[1]})")
 
 
 def note(road):
@@ -194,20 +213,25 @@ def note(road):
     check(len(rows) == listed + 1, "the note has no row")
 
 
-KINDS = (connect, legend, custom_legend, ramp_legend, label, bracket, range_, region, text, graphic, extra_axis,
-         magnify, freehand, group, note)
+# A few kinds to a graph: their rows closed one under the other, the last
+# opened under the graph's own rows.
+# The rows whose open lines run long (the image's, the freehand editor's)
+# come last in their graph; a group in a graph of its own, which the
+# commands added after it would join.
+GRAPHS = ((connect, legend, ramp_legend, label), (bracket, range_, region, text), (magnify, extra_axis, graphic),
+          (custom_legend, note, freehand), (group,))
 
 
 def road(display):
     pre_release_bundle(display)
     r = Road(display, "k", CSV)
-    only = os.environ.get("PANELS_ONLY")
-    kinds = [k for k in KINDS if not only or k.__name__ in only.split(",")]
-    for n, kind in enumerate(kinds):
-        # Each kind in a graph of its own: its row the list's last, the rows before it closed.
-        if n:
-            in_new_graph(r, kind.__name__)
-        kind(r)
+    only = os.environ.get("PANELS_ONLY", "").split(",")
+    for n, kinds in enumerate(GRAPHS):
+        kinds = [k for k in kinds if only == [""] or k.__name__ in only]
+        if n and kinds:
+            in_new_graph(r, kinds[0].__name__)
+        for kind in kinds:
+            kind(r)
     screens.no_faults(display)
 
 

@@ -489,12 +489,17 @@ TEST_F(PanelLayoutKinds, AFillsColourAndGradientLinesFollowItsKind) {
         const char* fill;
         const char* colour;
         const char* gradient;
+        // The kind's gradient (one of its own menu: the region and the range fill down or across).
+        int32_t gradientKind = KRFillStyleInputController::kGradient;
     };
     const FillCase cases[] = {
         {"addFreehand:", "Fill Style", "Fill Color", "Fill Gradient"},
         {"addZoom:", "Fill", "Fill Color", "Fill Gradient"},
         {"addFunction:", "Fill", "Fill Color", "Fill Gradient"},
         {"addLegend:", "Background", "Background Color", "Background Gradient"},
+        {"addRegion:", "Fill", "Fill Color", "Fill Gradient", KRFillStyleInputController::kGradientUp},
+        {"addRange:", "Fill", "Fill Color", "Fill Gradient", KRFillStyleInputController::kGradientAcross},
+        {"addMultipleLines:", "Background", "Background Color", "Background Gradient"},
     };
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.action);
@@ -509,7 +514,7 @@ TEST_F(PanelLayoutKinds, AFillsColourAndGradientLinesFollowItsKind) {
         };
         EXPECT_EQ(shows(KRFillStyleInputController::kNothing), std::make_pair(false, false));
         EXPECT_EQ(shows(KRFillStyleInputController::kSolid), std::make_pair(true, false));
-        EXPECT_EQ(shows(KRFillStyleInputController::kGradient), std::make_pair(false, true));
+        EXPECT_EQ(shows(c.gradientKind), std::make_pair(false, true));
     }
 }
 
