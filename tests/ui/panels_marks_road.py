@@ -152,10 +152,11 @@ def text(road):
 
 def graphic(road):
     lines = add(road, "Graphic", "graphic")
-    expect(lines, "graphic-image", ("Graphic Type", "Picture"), ("QR Text",))
+    # No picture loaded yet: no bitmap to interpolate, no movie to time.
+    expect(lines, "graphic-image", ("Graphic Type", "Picture"), ("QR Text", "Interpolation", "Which Movie Time"))
     # Graphic Type: Image, Graph, QR code, 3D view: a QR code has no picture well.
     choose(lines, "graphic-qr", "Graphic Type", 2)
-    expect(lines, "graphic-qr", ("QR Text", "QR Background"), ("Picture", "Select picture"))
+    expect(lines, "graphic-qr", ("QR Text", "QR Background"), ("Picture", "Select picture", "Interpolation"))
 
 
 def extra_axis(road):

@@ -12,6 +12,7 @@
 
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
+#include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
 #include "app/Graphs/Commands/Lines/KRConnectionCommand.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
@@ -19,6 +20,7 @@
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
@@ -428,7 +430,7 @@ TEST_F(PanelLayoutKinds, PlacementStyleAndContentChoicesShowTheirLines) {
         {"anchored image: a QR code on a background", "addAnchoredImage:", {menu("Graphic Type", 3)},
          menu("QR Background", 2), {}, {"QR Background Color", "QR Border Size"}, {"QR Background", "QR Text"}},
         {"anchored image: a picture has a crop editor to magnify", "addAnchoredImage:", {menu("Graphic Type", 3)},
-         menu("Graphic Type", 1), {"QR Text"}, {"Figure Scale"}, {"Graphic Type", "Interpolation"}},
+         menu("Graphic Type", 1), {"QR Text"}, {"Figure Scale"}, {"Graphic Type", "Scale"}},
         {"connection: a coordinate from a column", "addConnection:", {}, numbersIn("X1"), {"X1 value"},
          {"Mask", "Color From", "Color Scheme", "Line Width Variable"}, {"X1", "Y1 value", "Line Style"}},
         {"connection: the others' columns leave the panels on their page", "addConnection:",
@@ -563,6 +565,28 @@ TEST_F(PanelLayoutKinds, TheAnchoredImagesPictureLineFollowsItsContentKind) {
     EXPECT_GE(picture()->frame().y, lowestTopOfLines());
     EXPECT_DOUBLE_EQ(inside->height(), withPicture);
     EXPECT_FALSE(lines(*command).count("QR Text"));
+}
+
+// The anchored image's bitmap details (its interpolation) while a picture
+// shows a bitmap, and only then; no movie is ever loaded, so its time stays
+// out of sight.
+TEST_F(PanelLayoutKinds, TheAnchoredImagesBitmapDetailsFollowItsContent) {
+    std::shared_ptr<DataDrawingCommand> command = open("addAnchoredImage:");
+    auto* image = dynamic_cast<KRAnchoredImageCommand*>(command.get());
+    ASSERT_TRUE(image);
+    platform::RunLoop::main().drain();
+    auto shown = [&](const char* name) { return lines(*command).count(name) > 0; };
+    EXPECT_FALSE(shown("Interpolation")) << "no picture yet";
+    image->setImageFromBitmap(platform::BitmapImage::createRGBA(8, 8));
+    platform::RunLoop::main().drain();
+    EXPECT_TRUE(shown("Interpolation"));
+    menu("Graphic Type", KRAnchoredImageCommand::kQRCode)(*command, *doc);
+    platform::RunLoop::main().drain();
+    EXPECT_FALSE(shown("Interpolation"));
+    menu("Graphic Type", KRAnchoredImageCommand::kImage)(*command, *doc);
+    platform::RunLoop::main().drain();
+    EXPECT_TRUE(shown("Interpolation"));
+    EXPECT_FALSE(shown("Which Movie Time"));
 }
 
 // The multidimensional fit given an expression: its expression's lines, and
