@@ -589,6 +589,44 @@ TEST_F(PanelLayoutKinds, TheAnchoredImagesBitmapDetailsFollowItsContent) {
     EXPECT_FALSE(shown("Which Movie Time"));
 }
 
+// The freehand row's lines lie above its table of points whatever its fill
+// shows: a colour's line coming in moves the table's title and the table
+// down, never under them.
+TEST_F(PanelLayoutKinds, TheFreehandsPointsStayUnderItsLines) {
+    std::shared_ptr<DataDrawingCommand> command = open("addFreehand:");
+    ASSERT_TRUE(command);
+    platform::RunLoop::main().drain();
+    std::shared_ptr<platform::TabView> tabs = command->settingGroupTabs();
+    ASSERT_TRUE(tabs);
+    for (int i = 0; i < tabs->numberOfTabs(); ++i)
+        if (tabs->tabAtIndex(i).label == "Fill") tabs->selectTabAtIndex(i);
+    auto inRow = [&](platform::View& view) {
+        return view.convertRectToView(view.bounds(), command->rowView()->viewToToggle().get());
+    };
+    auto overlaps = [&] {
+        platform::View* title = nullptr;
+        std::vector<platform::View*> controls;
+        visitViews(*command->rowView()->viewToToggle(), [&](platform::View& view) {
+            auto* field = dynamic_cast<platform::TextField*>(&view);
+            if (field && field->stringValue().starts_with("Points (")) title = &view;
+            if (!view.isHidden() && (view.accessibilityLabel() == "Fill Color" || view.accessibilityLabel() == "Fill Style"))
+                controls.push_back(&view);
+        });
+        EXPECT_TRUE(title);
+        EXPECT_FALSE(controls.empty());
+        std::string faults;
+        if (!title) return faults;
+        const platform::GraphicsRect under = inRow(*title);
+        for (platform::View* control : controls)
+            if (inRow(*control).y < under.y + under.height - 0.5) faults += control->accessibilityLabel() + "; ";
+        return faults;
+    };
+    EXPECT_EQ(overlaps(), "");
+    fillKind(KRFillStyleInputController::kSolid, "Fill Style")(*command, *doc);
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(overlaps(), "");
+}
+
 // The multidimensional fit given an expression: its expression's lines, and
 // the constants' area it shows under the input rows, all inside the row's
 // box, under its title band; a linear model again gives the room back.
