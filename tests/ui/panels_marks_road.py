@@ -12,7 +12,9 @@ their settings' names) then hold the lines of the new choice and no longer
 those of the old one. The note is a row of text to type in; the anchored
 image's picture well is looked at in pixels.
 
-    panels_marks_road.py AMBREL [SCREENSHOT_FOLDER]"""
+    panels_marks_road.py AMBREL [SCREENSHOT_FOLDER]
+
+PANELS_ONLY=connect,legend (the kinds' functions' names) walks only those."""
 import os
 import sys
 
