@@ -91,6 +91,20 @@ private:
     std::function<void()> changed_;
 };
 
+// What lies wholly under the lines in their area (a kind's table or list
+// under its settings) follows the lines' bottom, once at `bottom`, as they
+// grow by `grown`: never under the lines, nor a gap left above it.
+void moveWhatLiesUnder(platform::View& area, double bottom, double grown,
+                       const std::vector<std::weak_ptr<platform::View>>& lines) {
+    for (const std::shared_ptr<platform::View>& view : area.subviews()) {
+        const bool isLine = std::any_of(lines.begin(), lines.end(), [&](const std::weak_ptr<platform::View>& line) {
+            return line.lock() == view;
+        });
+        const platform::GraphicsRect place = view->frame();
+        if (!isLine && place.y + place.height <= bottom + 0.5) view->setFrameOrigin({place.x, place.y - grown});
+    }
+}
+
 }  // namespace
 
 const KRPanelLayout* DataDrawingCommand::panelLayout() const { return KRPanelLayout::layoutForType(type()); }
@@ -176,7 +190,10 @@ void DataDrawingCommand::relayOutSettingLinesIfNeeded() {
             view->removeFromSuperview();
     const double top = area->height() - laid->fromTop;
     const double bottom = addGroupedSettingLines(*area, names, top);
-    if (const double grown = (top - bottom) - extent; grown != 0) settingLinesChangedHeight(*area, grown);
+    if (const double grown = (top - bottom) - extent; grown != 0) {
+        moveWhatLiesUnder(*area, top - extent, grown, linesLaidOut_ ? linesLaidOut_->views : laid->views);
+        settingLinesChangedHeight(*area, grown);
+    }
     area->setNeedsDisplay();
     // The new lines' fields take part in the keyboard focus order.
     if (isOpen()) recalculateKeyViewLoop();

@@ -130,6 +130,10 @@ public:
     const std::shared_ptr<VQDrawingGroup>& asGraphic() const { return asGraphic_; }
     _Point2D graphicSizeFromFile() const { return graphicSizeFromFile_; }
     bool hasImageContent() const { return asPDF_ || asBitmap_ || asGraphic_; }
+    // The settings view's bitmap details (interpolation) show while the
+    // picture content is a bitmap; its movie time while a movie is loaded.
+    bool showsBitmapDetails() const { return graphicType() == kImage && asBitmap_ != nullptr; }
+    bool showsMovieTime() const { return !hideMovieTime_; }
     const std::shared_ptr<VQContainerFileName>& storedFile() const { return storedFile_; }
     const std::string& cacheFileUUID() const { return cacheFileUUID_; }
     // Releases every content field but the natural size.

@@ -13,7 +13,8 @@ constexpr const char* kPlacement = "Placement";
 // background colour only with a background), the anchor settings of the
 // position chosen (a coordinate anchor's own point, x or y as its kind
 // reads it), and the alignment only for the positions that take one, its
-// own anchor only where the alignment is at the anchor.
+// own anchor only where the alignment is at the anchor; a bitmap's and a
+// movie's details only while one is shown.
 std::shared_ptr<const KRPanelLayout> anchoredImagePanelLayout() {
     const KRPanelEntry coordinate = KRSwitchedBy(
         "Coordinate Anchor", {{"At the point", {"1"}, {"Coordinate Anchor XY"}},
@@ -36,9 +37,25 @@ std::shared_ptr<const KRPanelLayout> anchoredImagePanelLayout() {
         "Position", {"2", "6", "7"},
         {"X Alignment", KRShownWhen("X Alignment", {"10"}, {"X Anchor"}), "Y Alignment",
          KRShownWhen("Y Alignment", {"10"}, {"Y Anchor"})});
+    // The details of a bitmap (its interpolation) only while a picture shows
+    // one; the time of a movie only while one is loaded.
+    const std::vector<KRPanelLayout::Derived> derived{
+        {"Bitmap Shown", {"Graphic Type"},
+         [](const DataDrawingCommand& c) {
+             auto* image = dynamic_cast<const KRAnchoredImageCommand*>(&c);
+             return std::string(image && image->showsBitmapDetails() ? "On" : "Off");
+         },
+         /*followsGraph=*/true},
+        {"Movie Shown", {"Graphic Type"},
+         [](const DataDrawingCommand& c) {
+             auto* image = dynamic_cast<const KRAnchoredImageCommand*>(&c);
+             return std::string(image && image->showsMovieTime() ? "On" : "Off");
+         },
+         /*followsGraph=*/true}};
     return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({
         {KRSettingGroups::kData,
          {"Graphic Type", KRShownWhen("Graphic Type", {"1"}, {"Figure Scale"}),
+          KRShownWhen("Bitmap Shown", {"On"}, {"Interpolation"}), KRShownWhen("Movie Shown", {"On"}, {"Which Movie Time"}),
           KRShownWhen("Graphic Type", {"2"}, {"Which Graph"}),
           KRShownWhen("Graphic Type", {"3"},
                       {"QR Text", "QR Size", "QR Quality", "QR Color", "QR Background",
@@ -47,7 +64,7 @@ std::shared_ptr<const KRPanelLayout> anchoredImagePanelLayout() {
                       {"3D File", "3D Look At", "3D Vertical", "3D Horizontal", "3D Distance", "3D Angle",
                        "3D Time"})}},
         {kPlacement, {"Position", anchors, alignment}},
-    }));
+    }), derived);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/Graphs/Commands/Lines/KRLinesCommand.h"
 #include "app/Graphs/Commands/Lines/KRMultipleLinesCommand.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
 
 namespace {
 
@@ -42,6 +43,71 @@ std::shared_ptr<const KRPanelLayout> multipleLinesPanelLayout() {
         std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType("Background", "Background Type")});
 }
 
+bool columnChosen(const DataDrawingCommand& command, const std::string& name) {
+    auto* column = dynamic_cast<KRColumnSelectorController*>(command.objectWithName(name));
+    return column && column->somethingSelected();
+}
+
+// "On" while the selector of that name holds a column.
+KRPanelLayout::Derived columnGovernor(const std::string& governor, const std::string& selector) {
+    return {governor, {selector},
+            [selector](const DataDrawingCommand& c) { return std::string(columnChosen(c, selector) ? "On" : "Off"); }};
+}
+
+// The connection's lines: each coordinate's typed value only while no
+// column gives it; the mask and the colour and width columns on their
+// "Column" page while a coordinate comes from a column (typed coordinates
+// draw one connection, which no row picks or colours), the width's scale
+// with its column; the settings of the line type chosen and of the label
+// placement of straight lines; the one label for all only without a
+// column of labels; the caps' size only while caps are drawn.
+std::shared_ptr<const KRPanelLayout> connectionPanelLayout() {
+    std::vector<KRPanelEntry> data;
+    for (const char* coordinate : {"X1", "Y1", "X2", "Y2"}) {
+        const std::string name = coordinate;
+        data.push_back(name);
+        data.push_back(KRShownWhen(name + " Column", {"Off"}, {name + " value"}));
+    }
+    const std::string tab = "Panel Tab";
+    const std::string column = KRConnectionCommand::kColumnTab, constant = KRConnectionCommand::kConstantTab;
+    data.push_back(KRSwitchedBy(tab, {{column, {column}, {"Mask"}}, {constant, {constant}, {}}}));
+    const KRPanelEntry colourAndWidth = KRSwitchedBy(
+        tab, {{column,
+               {column},
+               {"Color From", "Color Scheme", "Line Width Variable",
+                KRShownWhen("Width Column", {"On"}, {"Line Width Scale"})}},
+              {constant, {constant}, {}}});
+    // Straight lines place their labels at the start, in the middle, or in a gap of the line.
+    const KRPanelEntry straightLabels = KRShownWhen(
+        "Line Type", {"1"},
+        {"Straight Line Type", KRShownWhen("Straight Line Type", {"1"}, {"Label Rotation"}),
+         KRShownWhen("Straight Line Type", {"2"}, {"Middle Offset"}),
+         KRShownUnless("Straight Line Type", {"1"}, {"Middle Gap Text Rotation"})});
+    std::vector<KRPanelLayout::Derived> derived;
+    for (const char* coordinate : {"X1", "Y1", "X2", "Y2"})
+        derived.push_back(columnGovernor(std::string(coordinate) + " Column", coordinate));
+    derived.push_back(columnGovernor("Width Column", "Line Width Variable"));
+    derived.push_back(columnGovernor("Labels Column", "Labels"));
+    // The page the connection's panels show: "Column" while any coordinate comes from a column.
+    derived.push_back({tab, {"X1", "Y1", "X2", "Y2"}, [](const DataDrawingCommand& c) {
+                           const bool any = columnChosen(c, "X1") || columnChosen(c, "Y1") || columnChosen(c, "X2") ||
+                                            columnChosen(c, "Y2");
+                           return std::string(any ? KRConnectionCommand::kColumnTab : KRConnectionCommand::kConstantTab);
+                       }});
+    return std::make_shared<KRPanelLayout>(
+        KRPanelLayout::commonGroupsAnd({
+            {KRSettingGroups::kData, std::move(data)},
+            {KRSettingGroups::kLine,
+             {"Line Style", "Line Type", KRShownWhen("Line Type", {"2"}, {"Step Line Type"}),
+              KRShownWhen("Line Type", {"3"}, {"Curved Line Type"}), "End Caps",
+              KRShownUnless("End Caps", {"1"}, {"End Cap Size"}), colourAndWidth}},
+            {KRSettingGroups::kLabels,
+             {"Labels", KRShownWhen("Labels Column", {"Off"}, {"Single Label"}), "Label Formatter", "Label Font",
+              straightLabels}},
+        }),
+        std::move(derived));
+}
+
 }  // namespace
 
 void registerLinesKinds(KRCommandKinds& kinds) {
@@ -49,4 +115,5 @@ void registerLinesKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRConnectionCommand>("Connection");
     kinds.registerCommand<KRMultipleLinesCommand>("Multiple Lines");
     KRPanelLayout::setLayoutForType("Multiple Lines", multipleLinesPanelLayout());
+    KRPanelLayout::setLayoutForType("Connection", connectionPanelLayout());
 }

@@ -25,7 +25,8 @@ int32_t tagOf(const DataDrawingCommand& command, const char* name) {
 // The range's lines: each direction's settings for its kind of range, the
 // mask only while a direction takes its intervals from columns (it picks
 // their rows), the scheme's column and scheme only for the fill that colours
-// each band by its row.
+// each band by its row, the fill's colour or gradient for the other fills
+// that paint with them.
 std::shared_ptr<const KRPanelLayout> rangePanelLayout() {
     std::vector<KRPanelEntry> data = directionEntries("X");
     for (KRPanelEntry& entry : directionEntries("Y")) data.push_back(std::move(entry));
@@ -33,7 +34,10 @@ std::shared_ptr<const KRPanelLayout> rangePanelLayout() {
     return std::make_shared<KRPanelLayout>(
         KRPanelLayout::commonGroupsAnd({
             {KRSettingGroups::kData, std::move(data)},
-            {KRSettingGroups::kFill, {"Fill", KRShownWhen("Fill Type", {"100"}, {"Color From", "Color Scheme"})}},
+            // A colour scheme colours each band itself: no colour of the fill's own.
+            {KRSettingGroups::kFill,
+             {"Fill", KRShownUnless("Fill Type", {"100"}, {KRFillPartLines("Fill", "Fill Type")}),
+              KRShownWhen("Fill Type", {"100"}, {"Color From", "Color Scheme"})}},
         }),
         std::vector<KRPanelLayout::Derived>{
             {"Rows Used",

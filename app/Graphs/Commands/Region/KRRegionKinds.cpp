@@ -7,13 +7,17 @@
 namespace {
 
 // The region's lines: the corner radius only for the rounded rectangle, the
-// ellipticity only for the tilted ellipse.
+// ellipticity only for the tilted ellipse, the fill's colour or gradient
+// for the fill that paints with it.
 std::shared_ptr<const KRPanelLayout> regionPanelLayout() {
-    return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({
-        {KRSettingGroups::kData,
-         {"X Range", "Y Range", "Region Type", KRShownWhen("Region Type", {"3"}, {"Rounding Radius"}),
-          KRShownWhen("Region Type", {"4"}, {"Ellipse Rotation"}), "Include in Range", "Clip With Axis"}},
-    }));
+    return std::make_shared<KRPanelLayout>(
+        KRPanelLayout::commonGroupsAnd({
+            {KRSettingGroups::kData,
+             {"X Range", "Y Range", "Region Type", KRShownWhen("Region Type", {"3"}, {"Rounding Radius"}),
+              KRShownWhen("Region Type", {"4"}, {"Ellipse Rotation"}), "Include in Range", "Clip With Axis"}},
+            {KRSettingGroups::kFill, {"Fill", KRFillPartLines("Fill", "Fill Type")}},
+        }),
+        std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType()});
 }
 
 }  // namespace

@@ -12,12 +12,15 @@
 
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
+#include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
+#include "app/Graphs/Commands/Lines/KRConnectionCommand.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
@@ -427,13 +430,57 @@ TEST_F(PanelLayoutKinds, PlacementStyleAndContentChoicesShowTheirLines) {
         {"anchored image: a QR code on a background", "addAnchoredImage:", {menu("Graphic Type", 3)},
          menu("QR Background", 2), {}, {"QR Background Color", "QR Border Size"}, {"QR Background", "QR Text"}},
         {"anchored image: a picture has a crop editor to magnify", "addAnchoredImage:", {menu("Graphic Type", 3)},
-         menu("Graphic Type", 1), {"QR Text"}, {"Figure Scale"}, {"Graphic Type", "Interpolation"}},
+         menu("Graphic Type", 1), {"QR Text"}, {"Figure Scale"}, {"Graphic Type", "Scale"}},
+        {"connection: a coordinate from a column", "addConnection:", {}, numbersIn("X1"), {"X1 value"},
+         {"Mask", "Color From", "Color Scheme", "Line Width Variable"}, {"X1", "Y1 value", "Line Style"}},
+        {"connection: the others' columns leave the panels on their page", "addConnection:",
+         {numbersIn("X1")}, numbersIn("Y2"), {"Y2 value"}, {}, {"Mask", "Color From", "X2 value"}},
+        {"connection: widths from a column, scaled", "addConnection:", {numbersIn("X1")},
+         numbersIn("Line Width Variable"), {}, {"Line Width Scale"}, {"Line Width Variable", "Color From"}},
+        {"connection: steps", "addConnection:", {}, menu("Line Type", 2),
+         {"Straight Line Type", "Label Rotation"}, {"Step Line Type"}, {"Line Type", "Labels"}},
+        {"connection: curves", "addConnection:", {}, menu("Line Type", 3), {"Straight Line Type"},
+         {"Curved Line Type"}, {"Line Type"}},
+        {"connection: labels in the middle", "addConnection:", {}, menu("Straight Line Type", 2),
+         {"Label Rotation"}, {"Middle Offset", "Middle Gap Text Rotation"}, {"Straight Line Type"}},
+        {"connection: labels in a gap", "addConnection:", {menu("Straight Line Type", 2)},
+         menu("Straight Line Type", 3), {"Middle Offset"}, {}, {"Middle Gap Text Rotation"}},
+        {"connection: arrow heads", "addConnection:", {}, menu("End Caps", 3), {}, {"End Cap Size"},
+         {"End Caps"}},
+        {"connection: a label column for the one label", "addConnection:", {}, numbersIn("Labels"),
+         {"Single Label"}, {}, {"Labels", "Label Font"}},
         {"group: hidden while its expression is true", "addCollapser:", {}, menu("Visibility", 10), {}, {"Logical"},
          {"Visibility", "Name"}},
         {"group: drawn again", "addCollapser:", {menu("Visibility", 11)}, menu("Visibility", 1), {"Logical"}, {},
          {"Visibility"}},
     };
     for (const Case& c : cases) follows(c);
+}
+
+// The connection's mask and colour and width panels show the page its
+// coordinates pick, the one the command itself tells: "Column" while any
+// coordinate comes from a column, "Constant" once none does again.
+TEST_F(PanelLayoutKinds, TheConnectionsPanelsShowThePageItsCoordinatesPick) {
+    std::shared_ptr<DataDrawingCommand> command = open("addConnection:");
+    auto* connection = dynamic_cast<KRConnectionCommand*>(command.get());
+    ASSERT_TRUE(connection);
+    auto* x1 = dynamic_cast<KRColumnSelectorController*>(command->objectWithName("X1"));
+    auto* y2 = dynamic_cast<KRColumnSelectorController*>(command->objectWithName("Y2"));
+    ASSERT_TRUE(x1 && y2);
+    KRColumnLink* numbers = doc->dataTable().columnWithName("Numbers");
+    const struct {
+        KRColumnSelectorController* selector;
+        KRColumnLink* column;
+        const char* page;
+    } steps[] = {{x1, numbers, "Column"}, {y2, numbers, "Column"}, {x1, nullptr, "Column"}, {y2, nullptr, "Constant"}};
+    EXPECT_EQ(command->shownPanelPage("Panel Tab"), std::optional<std::string>("Constant"));
+    for (const auto& step : steps) {
+        step.selector->setSelectedColumn(step.column);
+        platform::RunLoop::main().drain();
+        EXPECT_EQ(connection->panelTab(), step.page);
+        EXPECT_EQ(command->shownPanelPage("Panel Tab"), std::optional<std::string>(step.page));
+        EXPECT_EQ(lines(*command).count("Mask") > 0, std::string(step.page) == "Column");
+    }
 }
 
 // A fill's colour and gradient lines follow its kind: none for no fill, the
@@ -444,12 +491,17 @@ TEST_F(PanelLayoutKinds, AFillsColourAndGradientLinesFollowItsKind) {
         const char* fill;
         const char* colour;
         const char* gradient;
+        // The kind's gradient (one of its own menu: the region and the range fill down or across).
+        int32_t gradientKind = KRFillStyleInputController::kGradient;
     };
     const FillCase cases[] = {
         {"addFreehand:", "Fill Style", "Fill Color", "Fill Gradient"},
         {"addZoom:", "Fill", "Fill Color", "Fill Gradient"},
         {"addFunction:", "Fill", "Fill Color", "Fill Gradient"},
         {"addLegend:", "Background", "Background Color", "Background Gradient"},
+        {"addRegion:", "Fill", "Fill Color", "Fill Gradient", KRFillStyleInputController::kGradientUp},
+        {"addRange:", "Fill", "Fill Color", "Fill Gradient", KRFillStyleInputController::kGradientAcross},
+        {"addMultipleLines:", "Background", "Background Color", "Background Gradient"},
     };
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.action);
@@ -464,7 +516,7 @@ TEST_F(PanelLayoutKinds, AFillsColourAndGradientLinesFollowItsKind) {
         };
         EXPECT_EQ(shows(KRFillStyleInputController::kNothing), std::make_pair(false, false));
         EXPECT_EQ(shows(KRFillStyleInputController::kSolid), std::make_pair(true, false));
-        EXPECT_EQ(shows(KRFillStyleInputController::kGradient), std::make_pair(false, true));
+        EXPECT_EQ(shows(c.gradientKind), std::make_pair(false, true));
     }
 }
 
@@ -515,6 +567,66 @@ TEST_F(PanelLayoutKinds, TheAnchoredImagesPictureLineFollowsItsContentKind) {
     EXPECT_FALSE(lines(*command).count("QR Text"));
 }
 
+// The anchored image's bitmap details (its interpolation) while a picture
+// shows a bitmap, and only then; no movie is ever loaded, so its time stays
+// out of sight.
+TEST_F(PanelLayoutKinds, TheAnchoredImagesBitmapDetailsFollowItsContent) {
+    std::shared_ptr<DataDrawingCommand> command = open("addAnchoredImage:");
+    auto* image = dynamic_cast<KRAnchoredImageCommand*>(command.get());
+    ASSERT_TRUE(image);
+    platform::RunLoop::main().drain();
+    auto shown = [&](const char* name) { return lines(*command).count(name) > 0; };
+    EXPECT_FALSE(shown("Interpolation")) << "no picture yet";
+    image->setImageFromBitmap(platform::BitmapImage::createRGBA(8, 8));
+    platform::RunLoop::main().drain();
+    EXPECT_TRUE(shown("Interpolation"));
+    menu("Graphic Type", KRAnchoredImageCommand::kQRCode)(*command, *doc);
+    platform::RunLoop::main().drain();
+    EXPECT_FALSE(shown("Interpolation"));
+    menu("Graphic Type", KRAnchoredImageCommand::kImage)(*command, *doc);
+    platform::RunLoop::main().drain();
+    EXPECT_TRUE(shown("Interpolation"));
+    EXPECT_FALSE(shown("Which Movie Time"));
+}
+
+// The freehand row's lines lie above its table of points whatever its fill
+// shows: a colour's line coming in moves the table's title and the table
+// down, never under them.
+TEST_F(PanelLayoutKinds, TheFreehandsPointsStayUnderItsLines) {
+    std::shared_ptr<DataDrawingCommand> command = open("addFreehand:");
+    ASSERT_TRUE(command);
+    platform::RunLoop::main().drain();
+    std::shared_ptr<platform::TabView> tabs = command->settingGroupTabs();
+    ASSERT_TRUE(tabs);
+    for (int i = 0; i < tabs->numberOfTabs(); ++i)
+        if (tabs->tabAtIndex(i).label == "Fill") tabs->selectTabAtIndex(i);
+    auto inRow = [&](platform::View& view) {
+        return view.convertRectToView(view.bounds(), command->rowView()->viewToToggle().get());
+    };
+    auto overlaps = [&] {
+        platform::View* title = nullptr;
+        std::vector<platform::View*> controls;
+        visitViews(*command->rowView()->viewToToggle(), [&](platform::View& view) {
+            auto* field = dynamic_cast<platform::TextField*>(&view);
+            if (field && field->stringValue().starts_with("Points (")) title = &view;
+            if (!view.isHidden() && (view.accessibilityLabel() == "Fill Color" || view.accessibilityLabel() == "Fill Style"))
+                controls.push_back(&view);
+        });
+        EXPECT_TRUE(title);
+        EXPECT_FALSE(controls.empty());
+        std::string faults;
+        if (!title) return faults;
+        const platform::GraphicsRect under = inRow(*title);
+        for (platform::View* control : controls)
+            if (inRow(*control).y < under.y + under.height - 0.5) faults += control->accessibilityLabel() + "; ";
+        return faults;
+    };
+    EXPECT_EQ(overlaps(), "");
+    fillKind(KRFillStyleInputController::kSolid, "Fill Style")(*command, *doc);
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(overlaps(), "");
+}
+
 // The multidimensional fit given an expression: its expression's lines, and
 // the constants' area it shows under the input rows, all inside the row's
 // box, under its title band; a linear model again gives the room back.
@@ -560,7 +672,8 @@ TEST_F(PanelLayoutKinds, TheMultidimensionalFitsExpressionAreaStaysInsideItsRow)
 TEST_F(PanelLayoutKinds, EveryChoiceOfEveryKindShowsWhatItsLayoutDescribes) {
     for (const char* action :
          {"addBracket:", "addMultipleLines:", "addFunction:", "addStock:", "addZoom:", "addFreehand:", "addCustomLegend:",
-          "addColorRampLegend:", "addCollapser:", "addLegend:", "addLabel:", "addPie:", "addAnchoredImage:"}) {
+          "addColorRampLegend:", "addCollapser:", "addLegend:", "addLabel:", "addPie:", "addAnchoredImage:",
+          "addConnection:"}) {
         SCOPED_TRACE(action);
         std::shared_ptr<DataDrawingCommand> command = open(action);
         ASSERT_TRUE(command && command->panelLayout());
