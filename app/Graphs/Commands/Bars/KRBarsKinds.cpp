@@ -3,14 +3,8 @@
 #include "app/Graphs/Commands/Bars/KRBarsCommand.h"
 #include "app/Graphs/Commands/KRCommandKinds.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
-#include "app/Settings/InputControllers/KRColumnSelectorController.h"
 
 namespace {
-
-std::string startValuesFromColumn(const DataDrawingCommand& command) {
-    auto* column = dynamic_cast<KRColumnSelectorController*>(command.objectWithName("From Values"));
-    return column && column->somethingSelected() ? "On" : "Off";
-}
 
 // The bars' lines: the one start value only without a column of start
 // values, the widths and offset only for bars (stairs have none), the
@@ -40,7 +34,7 @@ std::shared_ptr<const KRPanelLayout> barsPanelLayout() {
         }),
         std::vector<KRPanelLayout::Derived>{
             KRPanelLayout::fillType(),
-            {"Start Values From Column", {"From Values"}, startValuesFromColumn},
+            KRPanelLayout::columnChosen("Start Values From Column", "From Values"),
         });
 }
 
