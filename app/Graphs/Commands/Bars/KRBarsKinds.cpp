@@ -21,7 +21,7 @@ std::shared_ptr<const KRPanelLayout> barsPanelLayout() {
               "Mask"}},
             {KRSettingGroups::kLine, {"Line Style", "Include Bottom"}},
             {KRSettingGroups::kFill,
-             {"Fill", KRShownWhen("Fill Type", {"100"}, {"Color From", "Color Scheme"}),
+             {"Fill", KRFillPartLines("Fill", "Fill Type"), KRShownWhen("Fill Type", {"100"}, {"Color From", "Color Scheme"}),
               KRShownWhen("Fill Type", {"101"}, {"Negative Color", "Positive Color"})}},
             {KRSettingGroups::kErrorBars,
              // The error columns stay in sight: one chosen while the style

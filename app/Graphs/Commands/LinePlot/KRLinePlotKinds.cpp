@@ -27,7 +27,7 @@ std::shared_ptr<const KRPanelLayout> plotPanelLayout() {
         {KRSettingGroups::kMarkers, {"Point Style", markers}},
         {KRSettingGroups::kLine, {"Line Style", "Line Join"}},
         {KRSettingGroups::kFill,
-         {"Fill", "Fill Method", KRShownWhen("Fill Method", {"1", "2", "3"}, {"Between"}),
+         {"Fill", KRFillPartLines("Fill", "Fill Type"), "Fill Method", KRShownWhen("Fill Method", {"1", "2", "3"}, {"Between"}),
           KRShownWhen("Fill Method", {"11", "12", "13"}, {"Between X"})}},
         {KRSettingGroups::kErrorBars,
          {"Error Style",
@@ -37,7 +37,7 @@ std::shared_ptr<const KRPanelLayout> plotPanelLayout() {
         {KRSettingGroups::kLegend, {"Legend", "Legend Position"}},
         // The y axis of the column filled up or down to.
         {KRSettingGroups::kAxes, {KRShownWhen("Fill Method", {"1", "2", "3"}, {"Between Which Axis"})}},
-    }));
+    }), std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType()});
 }
 
 // The plots' fill colours as the fill uses them: none without a fill, the

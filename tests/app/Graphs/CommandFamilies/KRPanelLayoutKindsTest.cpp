@@ -460,6 +460,11 @@ TEST_F(PanelLayoutKinds, AFillsColourAndGradientLinesFollowItsKind) {
         {"addZoom:", "Fill", "Fill Color", "Fill Gradient"},
         {"addFunction:", "Fill", "Fill Color", "Fill Gradient"},
         {"addLegend:", "Background", "Background Color", "Background Gradient"},
+        {"addPlot:", "Fill", "Fill Color", "Fill Gradient"},
+        {"addFit:", "Fill", "Fill Color", "Fill Gradient"},
+        {"addBars:", "Fill", "Fill Color", "Fill Gradient"},
+        {"addBox:", "Fill", "Fill Color", "Fill Gradient"},
+        {"addHistogram:", "Fill", "Fill Color", "Fill Gradient"},
     };
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.action);
