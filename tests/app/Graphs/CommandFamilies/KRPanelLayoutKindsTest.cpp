@@ -12,11 +12,13 @@
 
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
+#include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/TabView.h"
@@ -70,6 +72,24 @@ Set splitAxis() {
         ASSERT_TRUE(canvas);
         canvas->addXAxis();
         ASSERT_TRUE(canvas->hasSplitAxis());
+    };
+}
+
+// A line style's kind, "No Line" (1) or a drawn line, chosen from its menu.
+Set lineKind(int32_t tag, const std::string& name = "Line Style") {
+    return [tag, name](DataDrawingCommand& command, AmbrelDocument&) {
+        auto* line = dynamic_cast<KRLineStyleInputController*>(command.objectWithName(name));
+        ASSERT_TRUE(line) << name;
+        line->setTagRecordUndo(tag, true);
+    };
+}
+
+// A second row of bars added, as the row's Add Bar button does.
+Set anotherBar() {
+    return [](DataDrawingCommand& command, AmbrelDocument&) {
+        auto* bars = dynamic_cast<KRSimpleBarsCommand*>(&command);
+        ASSERT_TRUE(bars);
+        bars->addNewBar();
     };
 }
 
@@ -292,6 +312,14 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
          {"Ticks Stride", "Ticks Between"}, {"Automatic Format"}},
         {"extra axis: numbers on a background", "addExtraAxis:", {}, check("Draw Background", true), {},
          {"Background Color"}, {"Draw Background"}},
+        {"simple bars: no outline, no outline's width and colour", "addSimpleBars:", {}, lineKind(1),
+         {"Line Width", "Line Color"}, {}, {"Line Style", "Style"}},
+        {"simple bars: patterns draw their lines without an outline", "addSimpleBars:", {lineKind(1)},
+         menu("Style", 20), {}, {"Line Width", "Line Color"}, {"Line Style"}},
+        {"simple bars: a second row of bars makes room between them", "addSimpleBars:", {}, anotherBar(), {},
+         {"Between Bars"}, {"Combined Width", "Bar Type"}},
+        {"simple bars: stacked areas have no room between them", "addSimpleBars:", {anotherBar()}, menu("Bar Type", 3),
+         {"Between Bars"}, {}, {"Combined Width"}},
         {"simple bars: patterns", "addSimpleBars:", {}, menu("Style", 20), {"Solid Color 1", "Solid Color 24"},
          {"Pattern Size", "Pattern Line Color", "Pattern Background 6", "Pattern Type 6"}, {"Style", "Line Color"}},
         {"simple bars: noise scatters the solid colours", "addSimpleBars:", {}, menu("Style", 30), {},
