@@ -45,7 +45,9 @@ KINDS = (
     ("Bar", "Data", ("Bar Type", "Width"), (), ("Bar Type", "Vertical Stairs"), (), ("Width", "Bar Offset")),
     ("Bar", "Fill", ("Fill", "Fill Color"), ("Fill Gradient",), ("Fill", "Gradient"), ("Fill Gradient",),
      ("Fill Color",)),
-    ("Bars", "Fill", ("Style",), ("Noise Size",), ("Style", "Noise"), ("Noise Size",), ()),
+    # One row of bars has no room between bars to set; its Add Bar button adds a second.
+    ("Bars", "Data", ("Bar Type", "Combined Width", "Add Bar"), ("Between Bars", "Remove Last Bar"), "Add Bar",
+     ("Between Bars", "Remove Last Bar"), ()),
     ("Pivot", "Clicks", ("Overwrite Row Label",), ("Overwrite Row Label Variable",), "Overwrite Row Label",
      ("Overwrite Row Label Variable",), ()),
     ("Pie", "Fill", ("Fill Option", "Solid Color 1"), ("Single Color",), ("Fill Option", "Single Color"),
