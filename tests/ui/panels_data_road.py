@@ -34,7 +34,8 @@ OWN_ROWS = 3
 
 # (Commands menu title, the tab of its choice, lines shown there at first,
 #  lines not shown at first, the choice made: (line, title in its pop-up) or
-#  a check box's line, lines shown after it, lines gone after it).
+#  a check box's line, lines shown after it, lines gone after it; and, for
+#  some, a text typed then: (field, text, lines it brings)).
 KINDS = (
     ("Plot", "Data", ("Connections", "Connection Type"), ("Spline Type", "Step Type"), ("Connections", "Smooth"),
      ("Spline Type",), ("Step Type",)),
@@ -56,8 +57,9 @@ KINDS = (
      ("Marker Width",), ()),
     ("Plots", "Data", ("Connections", "Plot Type", "X Offset"), ("Step Type", "Spline Type"),
      ("Connections", "Steps"), ("Step Type",), ("Spline Type",)),
+    # An expression typed for the arbitrary model lists its constants' rows in the panel.
     ("ND Fit", "Data", ("Fit Type",), ("Arbitrary Expression",), ("Fit Type", "Arbitrary"),
-     ("Arbitrary Expression", "Value Error Type"), ()),
+     ("Arbitrary Expression", "Value Error Type"), (), ("Arbitrary Expression", "a*x1 + b", ("a", "b", "Optimize a"))),
     ("Box", "Data", ("Box Type", "Locations"), ("Kernel Width",), ("Box Type", "Violin"),
      ("Kernel Width",), ()),
     ("Histogram", "Data", ("Bar Type", "Spacing"), ("Width Option",), ("Bar Type", "Smooth"),
@@ -93,15 +95,37 @@ def taken_back(road, what, steps):
     check(count == OWN_ROWS, f"after Undo the list shows {count} rows, not the graph's {OWN_ROWS}")
 
 
+def typed(road, lines, what, field, text, present):
+    """The text typed into the field's control and Return: the lines it brings."""
+    click_control(lines, field)
+    road.display.type(text)
+    road.display.key("Return")
+    road.display.xdotool("mousemove", 2, 2)
+    expect(lines, f"{what}-typed", present, ())
+    # The new lines lie in room of their own, over no other line's control.
+    shown = lines.widgets.now()
+    for name in present:
+        x, y, w, h = shown[name]
+        for other, (ox, oy, ow, oh) in shown.items():
+            if other in present or other.startswith(screens.GROUPS_LABEL):
+                continue
+            check(not (x < ox + ow and ox < x + w and y < oy + oh and oy < y + h),
+                  f"{what}: the {name!r} line lies over the {other!r} line")
+
+
 def kind(road, menus, n, case):
-    title, group, first, not_first, choice, comes, goes = case
+    title, group, first, not_first, choice, comes, goes = case[:7]
     what = f"{n:02d}-" + title.lower().replace(" ", "")
     lines = road.add(title, what, MENU)
     lines.at(first[0], group=group)
     expect(lines, f"{what}-first", first, not_first)
     switch(road, lines, menus, what, choice)
     expect(lines, f"{what}-chosen", comes, goes)
-    taken_back(road, what, 2)
+    steps = 2
+    if len(case) > 7:
+        typed(road, lines, what, *case[7])
+        steps += 1
+    taken_back(road, what, steps)
 
 
 def main_axis(road, menus):

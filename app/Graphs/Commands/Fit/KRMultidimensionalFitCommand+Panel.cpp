@@ -214,10 +214,10 @@ void KRMultidimensionalFitCommand::updateSpecifiedView() {
 void KRMultidimensionalFitCommand::changeViewHeightBy(VQDraggableViewsController& list, double change) {
     if (&list != specifiedFunctionController_.get() || !panel_) return;
     Panel& p = *panel_;
+    // The area keeps to the panel's foot and grows up; the main part moves up by as much.
     if (p.specified->superview()) {
         growPanel(change);
         shiftBy(*p.main, change);
-        shiftBy(*p.specified, change);
     }
     growBy(*p.specified, change);
 }

@@ -169,6 +169,11 @@ TEST_F(KRMultidimensionalFitCommandTest, TheArbitraryModelsConstantsAreaIsAsTall
     // The panel grows by the rows the list gained.
     EXPECT_DOUBLE_EQ(area->height() - withoutConstants, constants.height() - empty);
     EXPECT_TRUE(specified.isDescendantOf(area.get()));
+    // Under the settings' lines, at the panel's foot: over none of them.
+    const platform::GraphicsRect at = specified.frame(), main = command->panel()->main->frame();
+    EXPECT_EQ(specified.superview(), command->panel()->main->superview());
+    EXPECT_LE(at.y + at.height, main.y) << "the constants' rows lie over the settings' lines";
+    EXPECT_GE(at.y, 0) << "the constants' rows lie below the panel";
 }
 
 // A marker's settings have lines only where the marker uses them: a solid
