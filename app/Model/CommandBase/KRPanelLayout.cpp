@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 
 KRPanelEntry::KRPanelEntry(const char* setting) : name(setting) {}
@@ -270,5 +271,12 @@ KRPanelLayout::Derived KRPanelLayout::fillType(std::string setting, std::string 
     return {std::move(governor), {setting}, [setting](const DataDrawingCommand& command) {
                 auto* fill = dynamic_cast<KRFillStyleInputController*>(command.objectWithName(setting));
                 return fill ? std::to_string(fill->fillStyle().whichTagSelected()) : std::string();
+            }};
+}
+
+KRPanelLayout::Derived KRPanelLayout::columnChosen(std::string governor, std::string setting) {
+    return {std::move(governor), {setting}, [setting](const DataDrawingCommand& command) {
+                auto* column = dynamic_cast<KRColumnSelectorController*>(command.objectWithName(setting));
+                return std::string(column && column->somethingSelected() ? "On" : "Off");
             }};
 }

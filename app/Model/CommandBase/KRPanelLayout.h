@@ -107,6 +107,8 @@ public:
     // The governor "Fill Type": the tag of the fill style the setting "Fill"
     // chose (or another fill setting's, under another governor's name).
     static Derived fillType(std::string setting = "Fill", std::string governor = "Fill Type");
+    // A governor "On" while the column selector `setting` has a column, "Off" without one.
+    static Derived columnChosen(std::string governor, std::string setting);
 
     const std::vector<KRPanelGroupLayout>& groups() const { return groups_; }
     const Derived* derived(const std::string& name) const;

@@ -3,14 +3,8 @@
 #include "app/Graphs/Commands/Bars/KRBarsCommand.h"
 #include "app/Graphs/Commands/KRCommandKinds.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
-#include "app/Settings/InputControllers/KRColumnSelectorController.h"
 
 namespace {
-
-std::string startValuesFromColumn(const DataDrawingCommand& command) {
-    auto* column = dynamic_cast<KRColumnSelectorController*>(command.objectWithName("From Values"));
-    return column && column->somethingSelected() ? "On" : "Off";
-}
 
 // The bars' lines: the one start value only without a column of start
 // values, the widths and offset only for bars (stairs have none), the
@@ -27,7 +21,7 @@ std::shared_ptr<const KRPanelLayout> barsPanelLayout() {
               "Mask"}},
             {KRSettingGroups::kLine, {"Line Style", "Include Bottom"}},
             {KRSettingGroups::kFill,
-             {"Fill", KRShownWhen("Fill Type", {"100"}, {"Color From", "Color Scheme"}),
+             {"Fill", KRFillPartLines("Fill", "Fill Type"), KRShownWhen("Fill Type", {"100"}, {"Color From", "Color Scheme"}),
               KRShownWhen("Fill Type", {"101"}, {"Negative Color", "Positive Color"})}},
             {KRSettingGroups::kErrorBars,
              // The error columns stay in sight: one chosen while the style
@@ -40,7 +34,7 @@ std::shared_ptr<const KRPanelLayout> barsPanelLayout() {
         }),
         std::vector<KRPanelLayout::Derived>{
             KRPanelLayout::fillType(),
-            {"Start Values From Column", {"From Values"}, startValuesFromColumn},
+            KRPanelLayout::columnChosen("Start Values From Column", "From Values"),
         });
 }
 

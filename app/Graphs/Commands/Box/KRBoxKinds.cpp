@@ -101,7 +101,7 @@ std::shared_ptr<const KRPanelLayout> boxPanelLayout() {
              {KRShownWhen("Line Width Shown", {"On"}, {"Line Width"}),
               KRShownWhen("Line Color Shown", {"On"}, {"Line Color"}), KRShownWhen(type, {"11"}, {"intervalLine"})}},
             {KRSettingGroups::kFill,
-             {"Fill", KRShownWhen("Fill Type", {"100"}, {"Fill Scheme"}),
+             {"Fill", KRFillPartLines("Fill", "Fill Type"), KRShownWhen("Fill Type", {"100"}, {"Fill Scheme"}),
               KRShownWhen(type, {"4"}, {"Fill Color Variable", "Fill Color Method"})}},
             {KRSettingGroups::kErrorBars,
              {KRShownWhen(type, {"1"},

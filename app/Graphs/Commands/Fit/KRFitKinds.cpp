@@ -35,9 +35,9 @@ std::shared_ptr<const KRPanelLayout> fitPanelLayout() {
           "Remove Outliers", KRShownWhen("Remove Outliers", {"On"}, {"Outlier Distance"}),
           "Digits in Expression", "Mask"}},
         {KRSettingGroups::kLine, {"Line Style"}},
-        {KRSettingGroups::kFill, {"Fill"}},
+        {KRSettingGroups::kFill, {"Fill", KRFillPartLines("Fill", "Fill Type")}},
         {KRSettingGroups::kLegend, {"Legend"}},
-    });
+    }, std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType()});
 }
 
 // A marker setting's governor "On" while its marker type takes a fill.

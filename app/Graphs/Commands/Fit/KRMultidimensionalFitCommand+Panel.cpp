@@ -63,11 +63,16 @@ void KRMultidimensionalFitCommand::containingView() {
         p->main = std::make_shared<platform::View>();
         p->main->setFrameSize(380, kMainHeight);
         p->view->addSubview(p->main);
+        // The constants' area holds their rows and is as tall as they are:
+        // no band in the panel while the expression has no constants.
         p->specified = std::make_shared<platform::View>();
-        p->specified->setFrameSize(380, kSpecifiedHeight);
+        p->specified->setFrameSize(380, 0);
         p->rowList = std::make_shared<VQViewList>();
         p->main->addSubview(p->rowList);
         p->constantsList = std::make_shared<VQViewList>();
+        p->constantsList->setFrame({0, 0, 380, 0});
+        p->constantsList->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable);
+        p->specified->addSubview(p->constantsList);
         p->editButton = std::make_shared<platform::Button>();
         p->functionDisplay = std::make_shared<platform::TextField>();
         twin->panel_ = std::move(p);
@@ -89,7 +94,9 @@ void KRMultidimensionalFitCommand::moveUIFrom(KRDependencyBase* other) {
     p.editButton->setAction("editArbitraryExpression:");
     p.currentSizeOfView = kRowHeight;
     p.functionDisplay->setStringValue(functionDisplay_);
+    p.constantsList->setSpaceAboveViews(0);
     p.constantsList->setSpaceBetweenViews(0);
+    p.constantsList->setSpaceBelowViews(0);
     specifiedFunctionController_->connectViewList(p.constantsList);
     dragController_->setAcceptableDraggedTypes(
         {KRDocumentDragType(document(), "KRMultidimensionalFit-"), KRDocumentDragType(document(), "KRColumn-")});
@@ -207,10 +214,10 @@ void KRMultidimensionalFitCommand::updateSpecifiedView() {
 void KRMultidimensionalFitCommand::changeViewHeightBy(VQDraggableViewsController& list, double change) {
     if (&list != specifiedFunctionController_.get() || !panel_) return;
     Panel& p = *panel_;
+    // The area keeps to the panel's foot and grows up; the main part moves up by as much.
     if (p.specified->superview()) {
         growPanel(change);
         shiftBy(*p.main, change);
-        shiftBy(*p.specified, change);
     }
     growBy(*p.specified, change);
 }

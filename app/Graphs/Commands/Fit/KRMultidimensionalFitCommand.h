@@ -299,7 +299,7 @@ public:
         double currentSizeOfView = 26;
         int64_t tableReloads = 0;
     };
-    static constexpr double kMainHeight = 250, kSpecifiedHeight = 120, kRowHeight = 26;
+    static constexpr double kMainHeight = 250, kRowHeight = 26;
     void containingView();
     std::shared_ptr<platform::View> settingsPanel() override;
     bool panelExists() const { return panel_ != nullptr; }

@@ -24,9 +24,9 @@ std::shared_ptr<const KRPanelLayout> histogramPanelLayout() {
          {"Data", "Weight", "Hover Names", "Bar Type", KRShownWhen("Bar Type", {"4"}, {"Spaced Bar Width"}), bins,
           "Orientation", "Crop Values", "Units", "CDF", "Mask"}},
         {KRSettingGroups::kLine, {"Line Style", "Probability Lines", "Probability Line style", "Clip Probability Lines"}},
-        {KRSettingGroups::kFill, {"Fill"}},
+        {KRSettingGroups::kFill, {"Fill", KRFillPartLines("Fill", "Fill Type")}},
         {KRSettingGroups::kLegend, {"Legend"}},
-    });
+    }, std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType()});
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ std::shared_ptr<const KRPanelLayout> plotPanelLayout() {
         {KRSettingGroups::kMarkers, {"Point Style", markers}},
         {KRSettingGroups::kLine, {"Line Style", "Line Join"}},
         {KRSettingGroups::kFill,
-         {"Fill", "Fill Method", KRShownWhen("Fill Method", {"1", "2", "3"}, {"Between"}),
+         {"Fill", KRFillPartLines("Fill", "Fill Type"), "Fill Method", KRShownWhen("Fill Method", {"1", "2", "3"}, {"Between"}),
           KRShownWhen("Fill Method", {"11", "12", "13"}, {"Between X"})}},
         {KRSettingGroups::kErrorBars,
          {"Error Style",
@@ -37,12 +37,14 @@ std::shared_ptr<const KRPanelLayout> plotPanelLayout() {
         {KRSettingGroups::kLegend, {"Legend", "Legend Position"}},
         // The y axis of the column filled up or down to.
         {KRSettingGroups::kAxes, {KRShownWhen("Fill Method", {"1", "2", "3"}, {"Between Which Axis"})}},
-    }));
+    }), std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType()});
 }
 
-// The plots' fill colours as the fill uses them: none without a fill, the
-// first for a fill of one colour, both for a fill between two. (The marker
-// settings follow the rows' markers too and hide themselves.)
+// The plots' offsets only for the plot types that shift the rows, each
+// kind of connection's own setting, the fill colours as the fill uses them:
+// none without a fill, the first for a fill of one colour, both for a fill
+// between two. (The marker settings follow the rows' markers too and hide
+// themselves.)
 // Each row's "Values" line after the shared locations, then the buttons
 // that add a row and take the last away (one stays).
 std::shared_ptr<const KRPanelLayout> plotsPanelLayout() {
@@ -52,7 +54,11 @@ std::shared_ptr<const KRPanelLayout> plotsPanelLayout() {
             {KRSettingGroups::kData,
              {"Locations", KRButtonLine("Add Plot", "Add Plot", Plots::kAddPlotRowAction),
               KRShownUnless("Plot Rows", {"1"},
-                            {KRButtonLine("Remove Last Plot", "Remove Last Plot", Plots::kRemoveLastPlotRowAction)})}},
+                            {KRButtonLine("Remove Last Plot", "Remove Last Plot", Plots::kRemoveLastPlotRowAction)}),
+              // The plot types without offsets (3 and 4) take both as 0.
+              "Plot Type", KRShownWhen("Plot Type", {"1", "2"}, {"X Offset", "Y Offset"}), "Drawing Order",
+              "Connections", KRShownWhen("Connections", {"3"}, {"Step Type"}),
+              KRShownWhen("Connections", {"2"}, {"Spline Type"})}},
             {KRSettingGroups::kFill,
              {"Fill", KRShownUnless("Fill", {"1"}, {"First Color"}), KRShownWhen("Fill", {"5"}, {"Second Color"})}},
         }),

@@ -9,6 +9,31 @@
 
 namespace {
 
+// The straight lines' lines: the typed positions only while no column gives
+// them, the ends (a column each, or a constant while it has none) only for
+// lines drawn from and to them, one label for every line only while no
+// column labels them.
+std::shared_ptr<const KRPanelLayout> linesPanelLayout() {
+    return std::make_shared<KRPanelLayout>(
+        KRPanelLayout::commonGroupsAnd({
+            {KRSettingGroups::kData,
+             {"Values", KRShownWhen("Positions From Column", {"Off"}, {"Number List"}), "Line Type", "Extent",
+              KRShownWhen("Extent", {"3"},
+                          {"From", KRShownWhen("Starts From Column", {"Off"}, {"From Value"}), "To",
+                           KRShownWhen("Ends From Column", {"Off"}, {"To Value"})}),
+              "Mask", "Exclude from Range"}},
+            {KRSettingGroups::kLine, {"Line Style", "Line Color", "Line Color Method"}},
+            {KRSettingGroups::kLabels,
+             {"Label", KRShownWhen("Labels From Column", {"Off"}, {"Single Label"}), "Label Formatter",
+              "Label Position", "Label Offset", "Font Style"}},
+            {KRSettingGroups::kLegend, {"Legend"}},
+        }),
+        std::vector<KRPanelLayout::Derived>{KRPanelLayout::columnChosen("Positions From Column", "Values"),
+                                            KRPanelLayout::columnChosen("Starts From Column", "From"),
+                                            KRPanelLayout::columnChosen("Ends From Column", "To"),
+                                            KRPanelLayout::columnChosen("Labels From Column", "Label")});
+}
+
 // The text's lines: the placement settings of the position's family only
 // (a corner of the plot or the figure and the distance from it; a
 // coordinate and the edge that lies on it; an anchor along a line above or
@@ -114,6 +139,7 @@ void registerLinesKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRLinesCommand>("Lines");
     kinds.registerCommand<KRConnectionCommand>("Connection");
     kinds.registerCommand<KRMultipleLinesCommand>("Multiple Lines");
+    KRPanelLayout::setLayoutForType("Lines", linesPanelLayout());
     KRPanelLayout::setLayoutForType("Multiple Lines", multipleLinesPanelLayout());
     KRPanelLayout::setLayoutForType("Connection", connectionPanelLayout());
 }

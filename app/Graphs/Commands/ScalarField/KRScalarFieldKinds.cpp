@@ -65,7 +65,7 @@ std::shared_ptr<const KRPanelLayout> scalarFieldPanelLayout() {
             {KRSettingGroups::kData,
              {"Layout", KRShownWhen("Layout", {"1", "8"}, {"X", "Y"}),
               KRShownWhen("Layout", {"1"}, {"X Order", "Y Order"}),
-              KRShownWhen("Layout", {"6"}, {"Uniform Origin", "Uniform Size", "Unifor Step"}),
+              KRShownWhen("Layout", {"6"}, {"Uniform Origin", "Uniform Size", KRTitled("Unifor Step", "Uniform Step")}),
               // Lists sized by the uniform size (any type but one entry per column and row).
               KRShownWhen("Layout", {"7"},
                           {"X List", "Y List", "XY List Type", KRShownUnless("XY List Type", {"1"}, {"Uniform Size"})}),

@@ -3,6 +3,7 @@
 #include "app/Graphs/Commands/KRCommandKinds.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ std::shared_ptr<const KRPanelLayout> simpleBarsPanelLayout() {
         {KRSettingGroups::kData,
          {"Bar Type", "Categories", KRButtonLine("Add Bar", "Add Bar", Bars::kAddBarRowAction),
           KRShownUnless("Bar Rows", {"1"}, {KRButtonLine("Remove Last Bar", "Remove Last Bar", Bars::kRemoveLastBarRowAction)}),
-          "Combined Width", "Position Offset", "Between Bars", "Mask"}},
-        {KRSettingGroups::kLine, {"Line Style", "Line Width", "Line Color"}},
+          "Combined Width", "Position Offset", KRShownWhen("Between Bars Shown", {"On"}, {"Between Bars"}), "Mask"}},
+        {KRSettingGroups::kLine, {"Line Style", KRShownWhen("Bar Lines Shown", {"On"}, {"Line Width", "Line Color"})}},
         {KRSettingGroups::kFill,
          {"Style", KRShownWhen("Style", noise, {"Noise Size"}),
           KRShownWhen("Style", solid, numbered("Solid Color", Bars::kSolidColors)),
@@ -59,6 +60,18 @@ std::shared_ptr<const KRPanelLayout> simpleBarsPanelLayout() {
             {"Bar Rows", {}, [](const DataDrawingCommand& command) {
                  const auto* bars = dynamic_cast<const Bars*>(&command);
                  return bars ? std::to_string(bars->numberOfLines()) : std::string("1");
+             }},
+            // Areas lie on each other: no room between them; nor for one row of bars.
+            {"Between Bars Shown", {"Bar Type"}, [](const DataDrawingCommand& command) {
+                 const auto* bars = dynamic_cast<const Bars*>(&command);
+                 return std::string(bars && !Bars::areaType(bars->barType()) && bars->numberOfLines() > 1 ? "On" : "Off");
+             }},
+            // The outline's width and colour for a line drawn, and for the patterns' lines.
+            {"Bar Lines Shown", {"Line Style", "Style"}, [](const DataDrawingCommand& command) {
+                 const auto* bars = dynamic_cast<const Bars*>(&command);
+                 auto* line = dynamic_cast<KRLineStyleInputController*>(command.objectWithName("Line Style"));
+                 const bool shown = bars && ((line && line->lineStyleSpecified()) || bars->styleTag() == Bars::kPattern);
+                 return std::string(shown ? "On" : "Off");
              }}});
 }
 

@@ -14,11 +14,13 @@
 #include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
 #include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
 #include "app/Graphs/Commands/Lines/KRConnectionCommand.h"
+#include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -73,6 +75,24 @@ Set splitAxis() {
         ASSERT_TRUE(canvas);
         canvas->addXAxis();
         ASSERT_TRUE(canvas->hasSplitAxis());
+    };
+}
+
+// A line style's kind, "No Line" (1) or a drawn line, chosen from its menu.
+Set lineKind(int32_t tag, const std::string& name = "Line Style") {
+    return [tag, name](DataDrawingCommand& command, AmbrelDocument&) {
+        auto* line = dynamic_cast<KRLineStyleInputController*>(command.objectWithName(name));
+        ASSERT_TRUE(line) << name;
+        line->setTagRecordUndo(tag, true);
+    };
+}
+
+// A second row of bars added, as the row's Add Bar button does.
+Set anotherBar() {
+    return [](DataDrawingCommand& command, AmbrelDocument&) {
+        auto* bars = dynamic_cast<KRSimpleBarsCommand*>(&command);
+        ASSERT_TRUE(bars);
+        bars->addNewBar();
     };
 }
 
@@ -217,6 +237,11 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
          {"Negative Y Error", "Error Bar Size"}, {"Error Style"}},
         {"plot: filled across to a column", "addPlot:", {}, menu("Fill Method", 11), {"Between", "Between Which Axis"},
          {"Between X"}, {"Fill", "Fill Method"}},
+        {"plots: steps", "addPlots:", {}, menu("Connections", 3), {}, {"Step Type"}, {"Connections", "Drawing Order"}},
+        {"plots: smooth rows", "addPlots:", {menu("Connections", 3)}, menu("Connections", 2), {"Step Type"},
+         {"Spline Type"}, {"Connections"}},
+        {"plots: rows drawn without offsets", "addPlots:", {}, menu("Plot Type", 3), {"X Offset", "Y Offset"}, {},
+         {"Plot Type", "Locations"}},
         {"plots: a fill of one colour", "addPlots:", {}, menu("Fill", 2), {}, {"First Color"}, {"Fill"}},
         {"plots: a fill between two colours", "addPlots:", {menu("Fill", 2)}, menu("Fill", 5), {}, {"Second Color"},
          {"Fill", "First Color"}},
@@ -295,6 +320,14 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
          {"Ticks Stride", "Ticks Between"}, {"Automatic Format"}},
         {"extra axis: numbers on a background", "addExtraAxis:", {}, check("Draw Background", true), {},
          {"Background Color"}, {"Draw Background"}},
+        {"simple bars: no outline, no outline's width and colour", "addSimpleBars:", {}, lineKind(1),
+         {"Line Width", "Line Color"}, {}, {"Line Style", "Style"}},
+        {"simple bars: patterns draw their lines without an outline", "addSimpleBars:", {lineKind(1)},
+         menu("Style", 20), {}, {"Line Width", "Line Color"}, {"Line Style"}},
+        {"simple bars: a second row of bars makes room between them", "addSimpleBars:", {}, anotherBar(), {},
+         {"Between Bars"}, {"Combined Width", "Bar Type"}},
+        {"simple bars: stacked areas have no room between them", "addSimpleBars:", {anotherBar()}, menu("Bar Type", 3),
+         {"Between Bars"}, {}, {"Combined Width"}},
         {"simple bars: patterns", "addSimpleBars:", {}, menu("Style", 20), {"Solid Color 1", "Solid Color 24"},
          {"Pattern Size", "Pattern Line Color", "Pattern Background 6", "Pattern Type 6"}, {"Style", "Line Color"}},
         {"simple bars: noise scatters the solid colours", "addSimpleBars:", {}, menu("Style", 30), {},
@@ -413,6 +446,16 @@ TEST_F(PanelLayoutKinds, PlacementStyleAndContentChoicesShowTheirLines) {
          {"Line Spacing"}},
         {"function: filled down to another function", "addFunction:", {}, fillKind(2), {}, {"Fill From Function"},
          {"Function", "Range", "Fill"}},
+        {"lines: drawn from and to their ends", "addLines:", {}, menu("Extent", 3), {},
+         {"From", "From Value", "To", "To Value"}, {"Extent", "Line Type", "Values"}},
+        {"lines: across the axes again", "addLines:", {menu("Extent", 3)}, menu("Extent", 2),
+         {"From", "From Value", "To", "To Value"}, {}, {"Extent"}},
+        {"lines: starts from a column", "addLines:", {menu("Extent", 3)}, numbersIn("From"), {"From Value"}, {},
+         {"From", "To", "To Value"}},
+        {"lines: positions from a column", "addLines:", {}, numbersIn("Values"), {"Number List"}, {},
+         {"Values", "Line Type"}},
+        {"lines: labels from a column", "addLines:", {}, numbersIn("Label"), {"Single Label"}, {},
+         {"Label", "Label Position", "Font Style"}},
         {"stock: bars with ticks fill no boxes", "addStock:", {}, menu("Drawing Type", 2),
          {"Fill Positive", "Fill Negative"}, {}, {"Drawing Type", "Line Color", "Low Value"}},
         {"stock: marks as wide as a value", "addStock:", {}, menu("Marker Width Type", 2), {},
@@ -502,6 +545,11 @@ TEST_F(PanelLayoutKinds, AFillsColourAndGradientLinesFollowItsKind) {
         {"addRegion:", "Fill", "Fill Color", "Fill Gradient", KRFillStyleInputController::kGradientUp},
         {"addRange:", "Fill", "Fill Color", "Fill Gradient", KRFillStyleInputController::kGradientAcross},
         {"addMultipleLines:", "Background", "Background Color", "Background Gradient"},
+        {"addPlot:", "Fill", "Fill Color", "Fill Gradient"},
+        {"addFit:", "Fill", "Fill Color", "Fill Gradient"},
+        {"addBars:", "Fill", "Fill Color", "Fill Gradient"},
+        {"addBox:", "Fill", "Fill Color", "Fill Gradient"},
+        {"addHistogram:", "Fill", "Fill Color", "Fill Gradient"},
     };
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.action);

@@ -378,7 +378,8 @@ TEST_F(SettingGroups, TheLineAndFillGroupsHoldColourAndWidth) {
         std::vector<std::string> line, fill;
     };
     const Case cases[] = {
-        {"addHistogram:", {"Line Style", "Line Color", "Line Width"}, {"Fill", "Fill Color", "Fill Gradient"}},
+        // The solid fill a histogram starts with: its colour, no gradient strip.
+        {"addHistogram:", {"Line Style", "Line Color", "Line Width"}, {"Fill", "Fill Color"}},
         {"addBars:", {"Line Color", "Line Width"}, {"Fill Color"}},
         {"addFit:", {"Line Style", "Line Color", "Line Width"}, {}},
     };
@@ -408,6 +409,8 @@ TEST_F(SettingGroups, TheLineAndFillGroupsHoldColourAndWidth) {
             EXPECT_NE(std::find(line.begin(), line.end(), name), line.end()) << name << " not on the Line page";
         for (const std::string& name : c.fill)
             EXPECT_NE(std::find(fill.begin(), fill.end(), name), fill.end()) << name << " not on the Fill page";
+        if (std::string(c.action) == "addHistogram:")
+            EXPECT_EQ(std::find(fill.begin(), fill.end(), "Fill Gradient"), fill.end()) << "a solid fill's gradient strip";
         // A part's line comes right under its setting's.
         if (const auto style = std::find(line.begin(), line.end(), "Line Style"); style != line.end()) {
             ASSERT_LT(style + 1, line.end());

@@ -140,6 +140,42 @@ TEST_F(KRMultidimensionalFitCommandTest, TheOpenedRowShowsEverySettingOnALine) {
     EXPECT_EQ(again.size(), names.size());
 }
 
+// The arbitrary model's constants are listed in the panel, in an area as
+// tall as their rows: an expression without constants leaves no empty band,
+// and each constant it names adds its row.
+TEST_F(KRMultidimensionalFitCommandTest, TheArbitraryModelsConstantsAreaIsAsTallAsItsRows) {
+    auto command = add();
+    const std::shared_ptr<platform::View> area = command->insideToggleView();
+    ASSERT_TRUE(area && command->panel());
+    const double linear = area->height();
+    command->functionType().setTagRecordUndo(Command::kArbitrary, false);
+    platform::RunLoop::main().drain();
+    const platform::View& specified = *command->panel()->specified;
+    const VQViewList& constants = *command->panel()->constantsList;
+    ASSERT_EQ(constants.superview(), &specified);
+    // An empty list: the area no taller than its edge.
+    const double empty = specified.height();
+    EXPECT_EQ(empty, constants.height());
+    EXPECT_LT(empty, 2);
+    // The expression's and residuals' lines come in; no band of nothing with them.
+    const double withoutConstants = area->height();
+    EXPECT_LT(withoutConstants - linear, 3 * Command::kRowHeight);
+
+    command->arbitraryExpression().setStringValueRecordUndo("a*x1 + b", false);
+    platform::RunLoop::main().drain();
+    ASSERT_EQ(command->constants().size(), 2u);
+    EXPECT_GE(constants.height(), 2 * 20);
+    EXPECT_EQ(specified.height(), constants.height());
+    // The panel grows by the rows the list gained.
+    EXPECT_DOUBLE_EQ(area->height() - withoutConstants, constants.height() - empty);
+    EXPECT_TRUE(specified.isDescendantOf(area.get()));
+    // Under the settings' lines, at the panel's foot: over none of them.
+    const platform::GraphicsRect at = specified.frame(), main = command->panel()->main->frame();
+    EXPECT_EQ(specified.superview(), command->panel()->main->superview());
+    EXPECT_LE(at.y + at.height, main.y) << "the constants' rows lie over the settings' lines";
+    EXPECT_GE(at.y, 0) << "the constants' rows lie below the panel";
+}
+
 // A marker's settings have lines only where the marker uses them: a solid
 // circle takes no fill colour, an open circle does, and no marker has no
 // size; the lines are laid out anew once the choice is made.
