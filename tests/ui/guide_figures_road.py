@@ -63,7 +63,7 @@ from screens import all_windows, changed_pixels, check, choose, pick_from_pop_up
 from guide_road import Road  # noqa: E402
 import copy_export_road as export  # noqa: E402
 from fit_movie_road import clipboard_text, number, parameters  # noqa: E402
-from kinds_road import TTEST_ROW, control_middle  # noqa: E402
+from kinds_road import TTESTS, TWO_SAMPLE_TTEST, control_middle  # noqa: E402
 from funclib_road import pre_release_bundle  # noqa: E402
 from settings_road import dial_centre  # noqa: E402
 import image_crop_road as crop  # noqa: E402
@@ -318,7 +318,7 @@ def expression_column_and_t_test(display):
     figure(display, summed, "guide-expression-column", (0, 113, 560, 340))
     # 2. Data › the two-sample t-test, named by typing; First a, Second b.
     widgets = screens.LabelledWidgets(road.log)
-    choose(display, "Data", TTEST_ROW)
+    screens.submenu_titled(display, "Data", TTESTS, TWO_SAMPLE_TTEST, "e03d-t-test")
     display.type("pab")
     display.key("Return")
     display.settle(1.0)
