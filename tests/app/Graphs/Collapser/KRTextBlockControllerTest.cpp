@@ -10,6 +10,8 @@
 #include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Graphs/Collapser/KRTextBlockController.h"
 #include "app/Graphs/Collapser/KRTextBlockView.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "platform/UI/TextView.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "tests/app/Graphs/Graph/GraphTestSupport.h"
 
@@ -236,3 +238,51 @@ TEST_F(TextBlock, DroppedFilesAreCopiedAndBadOnesGiveAnEmptyBlock) {
 }
 
 }  // namespace
+
+// The row as the list shows it: an always-open box holding a text view bound
+// to the block, typed into as the user does it.
+TEST_F(TextBlock, TheRowsTextViewEditsTheBlock) {
+    auto block = add(*graph);
+    auto box = std::dynamic_pointer_cast<KRCommandView>(block->containingListView());
+    ASSERT_TRUE(box);
+    platform::TextView* text = block->rowTextView();
+    ASSERT_TRUE(text) << "the open row holds the text view";
+    EXPECT_EQ(text->string(), "Text");
+    EXPECT_FALSE(block->row()->exclude || block->row()->hide) << "no exclude or hide switches";
+    block->setOpen(false);
+    EXPECT_TRUE(block->isOpen() && box->isOpen()) << "a text block does not close";
+    const double oneLine = box->height();
+
+    const size_t steps = doc.undo.undoCount();
+    text->selectAll();
+    text->insertText("first");
+    text->insertNewline();
+    text->insertText("second");
+    EXPECT_EQ(block->view()->plainText(), "first\nsecond") << "typing reaches the block as it happens";
+    EXPECT_EQ(box->height(), oneLine + KRTextBlockView::kLineHeight) << "the row grows with a line";
+    EXPECT_EQ(text->height(), 2 * KRTextBlockView::kLineHeight);
+    EXPECT_EQ(doc.undo.undoCount(), steps) << "nothing recorded while the edit goes on";
+    text->endEditing();
+    EXPECT_EQ(doc.undo.undoCount(), steps + 1) << "the end of the edit is one step";
+    EXPECT_FALSE(text->canUndoTyping()) << "the view keeps no undo of its own after the edit";
+
+    // Saved and read back: the new row shows the text.
+    PL self = PL::dictionary();
+    self.set("For a Dictionary", PL::boolean(true));
+    auto reopened = readBack(block->propertyList(self));
+    reopened->containingListView();
+    ASSERT_TRUE(reopened->rowTextView());
+    EXPECT_EQ(reopened->rowTextView()->string(), "first\nsecond");
+
+    doc.undo.undo();
+    EXPECT_EQ(text->string(), "Text") << "undo shows the text as it was before the edit";
+    EXPECT_EQ(box->height(), oneLine) << "and the row shrinks back";
+    doc.undo.redo();
+    EXPECT_EQ(text->string(), "first\nsecond");
+
+    // A row let go of and made again shows the last edit.
+    block->disconnectUI();
+    block->containingListView();
+    ASSERT_TRUE(block->rowTextView());
+    EXPECT_EQ(block->rowTextView()->string(), "first\nsecond");
+}

@@ -1,0 +1,53 @@
+#include "app/Graphs/Collapser/KRTextBlockRow.h"
+
+#include "app/Graphs/Collapser/KRTextBlockView.h"
+
+namespace text_block_row {
+// The text view's place inside the block: 2 points from the left, 4 from
+// the bottom, 6 narrower than the block.
+constexpr double kLeft = 2, kBottom = 4, kNarrower = 6;
+}  // namespace text_block_row
+
+using namespace text_block_row;
+
+KRTextBlockRow::KRTextBlockRow(KRTextBlockView& block, double width, std::function<void(double)> grew)
+    : block_(block), grew_(std::move(grew)) {
+    area_ = std::make_shared<platform::View>();
+    area_->setFrame({0, 0, width, block_.blockHeight()});
+    text_ = std::make_shared<platform::TextView>();
+    text_->setFrame({kLeft, kBottom, width - kNarrower, block_.textHeight()});
+    text_->setAccessibilityLabel("Text Block");
+    text_->setString(block_.plainText());
+    text_->setDelegate(this);
+    area_->addSubview(text_);
+}
+
+KRTextBlockRow::~KRTextBlockRow() { text_->setDelegate(nullptr); }
+
+void KRTextBlockRow::showContent() {
+    if (text_->string() != block_.plainText()) text_->setString(block_.plainText());
+    followHeight();
+}
+
+void KRTextBlockRow::textDidBeginEditing(platform::TextView&) { block_.textDidBeginEditing(); }
+
+void KRTextBlockRow::textDidChange(platform::TextView& view) {
+    block_.textDidChange(KRTextBlockFiles::rtfForPlainText(view.string()));
+    followHeight();
+}
+
+void KRTextBlockRow::textDidEndEditing(platform::TextView& view) {
+    // Nothing typed in the view is left to undo there: the edit is one step
+    // of the document now.
+    view.removeAllUndoActions();
+    block_.textDidEndEditing();
+}
+
+void KRTextBlockRow::followHeight() {
+    const double wanted = block_.blockHeight(), delta = wanted - area_->height();
+    if (delta == 0) return;
+    // The row's box resizes the area it shows; the area is set to the text either way.
+    if (grew_) grew_(delta);
+    if (area_->height() != wanted) area_->setFrameSize(area_->width(), wanted);
+    text_->setFrame({kLeft, kBottom, area_->width() - kNarrower, block_.textHeight()});
+}

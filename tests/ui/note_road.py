@@ -1,0 +1,111 @@
+#!/usr/bin/python3
+"""A text block edited in its row under a real X server (Xvfb) with real
+input (XTEST through xdotool).
+
+Commands › Note adds a row that is open at once, with no triangle and no
+exclude or hide switches, showing the text "Text". A click into the text,
+Ctrl+A and two lines typed (Return between them), then a click elsewhere
+(the table) ends the edit: the row grows by a line and shows the typed text;
+the document saved through the save panel keeps both lines in its text
+block's file. Ctrl+Z takes the edit back as one step: the row is one line
+again and shows "Text".
+
+    note_road.py AMBREL [SCREENSHOT_FOLDER]
+
+Run from the source folder."""
+import glob
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from screens import changed_pixels, check, command_rows, ink, shot, shot_until  # noqa: E402
+from guide_road import FIRST_ROW_NUMBER, Road  # noqa: E402
+
+FIRST, SECOND = "first line of the note", "second line"
+# The row's band (title, icon) is this tall; the text lies under it.
+BAND = 28
+
+
+def plain_text_of(rtf):
+    """The words of a simple RTF: control words and groups' braces left out, \\par a line feed."""
+    body = re.sub(r"\{\\fonttbl[^}]*\}", "", rtf)
+    body = re.sub(r"\\par\b ?", "\n", body)
+    body = re.sub(r"\\[a-z]+-?\d* ?", "", body)
+    return body.replace("{", "").replace("}", "").strip()
+
+
+def note_row(display, road, name, listed=None):
+    """The list's last row (the note), its box found on the screen."""
+    image, _ = shot(display, name)
+    rows = command_rows(image, road.w, road.h)
+    check(rows and (listed is None or len(rows) == listed), f"the command list shows {len(rows)} rows, not {listed}")
+    return image, rows[-1]
+
+
+def note_edited_in_its_row(display):
+    road = Road(display, "n", "x,y\n1,2\n2,3\n")
+    display.click(*FIRST_ROW_NUMBER)
+    display.settle(0.6)
+    before, _ = shot(display, "n02-before")
+    listed = len(command_rows(before, road.w, road.h))
+    screens.choose_titled(display, "Commands", screens.COMMANDS_MENU, "Note")
+    shot_until(display, "n03-note-added", lambda i: len(command_rows(i, road.w, road.h)) == listed + 1)
+    added, row = note_row(display, road, "n04-note-row", listed + 1)
+    left, top, right, bottom = row
+    one_line = bottom - top
+    check(one_line > BAND + 10, f"the note's row is {one_line} pixels tall: it shows no text under its band")
+    text_box = (left + 4, top + BAND, right - 4, bottom - 2)
+    check(ink(added, text_box) > 20, "the note's row shows no text")
+
+    # The edit: a click into the text, everything replaced by two typed lines.
+    display.click(left + 60, top + BAND + (one_line - BAND) // 2)
+    display.settle(0.6)
+    display.key("ctrl+a")
+    display.type(FIRST)
+    display.key("Return")
+    display.type(SECOND)
+    display.settle(0.6)
+    # A click elsewhere (the table's first row number) ends the edit.
+    display.click(*FIRST_ROW_NUMBER)
+    display.settle(1.0)
+    edited, row = note_row(display, road, "n05-edited", listed + 1)
+    check(row[3] - row[1] >= one_line + 10, f"the row did not grow with the second line ({row[3] - row[1]} pixels, "
+          f"{one_line} with one)")
+    check(changed_pixels(added, edited, (left + 4, top + BAND, right - 4, top + BAND + 14)) > 40,
+          "the row's first line shows the same as before the typing")
+    check(ink(edited, (left + 4, row[3] - 22, right - 4, row[3] - 4)) > 40, "the row's second line shows no text")
+
+    # Saved: the package's text block file holds both lines.
+    path = os.path.join(display.folder, "note.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    blocks = screens.saved_graph_dicts(path, lambda d: d.get("Type") == "Text Block")
+    check(len(blocks) == 1, f"the saved document holds {len(blocks)} text blocks, not one")
+    stored = blocks[0].get("File")
+    files = glob.glob(os.path.join(path, "Text", str(stored), "TXT.rtf")) + \
+        glob.glob(os.path.join(path, "Text", str(stored)))
+    files = [f for f in files if os.path.isfile(f)]
+    check(files, f"the saved text block names {stored!r}, which the package does not hold")
+    with open(files[0], encoding="latin-1") as rtf:
+        saved = plain_text_of(rtf.read())
+    check(saved == FIRST + "\n" + SECOND, f"the saved text block holds {saved!r}")
+
+    # Ctrl+Z takes the whole edit back: one line, "Text".
+    display.key("ctrl+z")
+    display.settle(1.0)
+    undone, row = note_row(display, road, "n06-undone", listed + 1)
+    check(abs((row[3] - row[1]) - one_line) <= 1, f"after Ctrl+Z the row is {row[3] - row[1]} pixels tall, "
+          f"not {one_line} as with one line")
+    check(changed_pixels(added, undone, (left + 4, top + BAND, right - 4, row[3] - 2)) < 20,
+          "after Ctrl+Z the row does not show \"Text\" as it did at first")
+    screens.no_faults(display)
+
+
+def main():
+    screens.run_steps([note_edited_in_its_row], Display)
+
+
+if __name__ == "__main__":
+    main()
