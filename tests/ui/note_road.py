@@ -31,7 +31,9 @@ BAND = 28
 
 def plain_text_of(rtf):
     """The words of a simple RTF: control words and groups' braces left out, \\par a line feed."""
-    body = re.sub(r"\{\\fonttbl[^}]*\}", "", rtf)
+    # Line ends in RTF are no text; one after a control word ends that word.
+    body = re.sub(r"(\\[a-z]+-?\d*)\r?\n", r"\1 ", rtf).replace("\r", "").replace("\n", "")
+    body = re.sub(r"\{\\fonttbl[^}]*\}", "", body)
     body = re.sub(r"\\par\b ?", "\n", body)
     body = re.sub(r"\\[a-z]+-?\d* ?", "", body)
     return body.replace("{", "").replace("}", "").strip()

@@ -263,7 +263,7 @@ void KRTextBlockController::loadRowTemplate(Row& row) {
 }
 
 double KRTextBlockController::settingsAreaHeight() {
-    return view_ ? view_->blockHeight() : hForText_ + KRTextBlockView::kMargin;
+    return view_ ? KRTextBlockRow::areaHeight(*view_) : hForText_ + KRTextBlockView::kMargin + KRTextBlockRow::kFrame;
 }
 
 std::shared_ptr<platform::View> KRTextBlockController::insideToggleView() {

@@ -15,6 +15,12 @@ class KRTextBlockView;
 
 class KRTextBlockRow : public platform::TextViewDelegate {
 public:
+    // The text view on screen draws a frame and inner margins around its
+    // lines: this much more than the lines, so that none is scrolled away.
+    static constexpr double kFrame = 10;
+    // The area's height for the block's text.
+    static double areaHeight(const KRTextBlockView& block);
+
     // The owner is told by how much the area grew (or shrank).
     KRTextBlockRow(KRTextBlockView& block, double width, std::function<void(double)> grew);
     ~KRTextBlockRow() override;
