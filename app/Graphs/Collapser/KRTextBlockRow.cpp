@@ -1,6 +1,7 @@
 #include "app/Graphs/Collapser/KRTextBlockRow.h"
 
 #include "app/Graphs/Collapser/KRTextBlockView.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace text_block_row {
 // The text view's place inside the block: 2 points from the left, 4 from
@@ -34,6 +35,14 @@ void KRTextBlockRow::showContent() {
 void KRTextBlockRow::textDidBeginEditing(platform::TextView&) { block_.textDidBeginEditing(); }
 
 void KRTextBlockRow::textDidChange(platform::TextView& view) {
+    // The row edits plain text: a content with styles of its own (a dropped
+    // RTF file's fonts, colours, pictures) keeps only its words once edited.
+    // Said once, at the first change that drops them.
+    if (!toldStylesGo_ && block_.rtf() != KRTextBlockFiles::rtfForPlainText(block_.plainText())) {
+        toldStylesGo_ = true;
+        VQMessageCenter::addMessage("The text block is edited as plain text: the fonts, colours and pictures of its "
+                                    "text are not kept. Undo (Ctrl+Z after the edit) brings them back.");
+    }
     block_.textDidChange(KRTextBlockFiles::rtfForPlainText(view.string()));
     followHeight();
 }

@@ -43,4 +43,5 @@ private:
     std::function<void(double)> grew_;
     std::shared_ptr<platform::View> area_;
     std::shared_ptr<platform::TextView> text_;
+    bool toldStylesGo_ = false;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -238,8 +239,6 @@ TEST_F(TextBlock, DroppedFilesAreCopiedAndBadOnesGiveAnEmptyBlock) {
     EXPECT_FALSE(graph->addTextBlockFromFile(folder / "picture.txt", nullptr)) << "only RTF and RTFD";
 }
 
-}  // namespace
-
 // The row as the list shows it: an always-open box holding a text view bound
 // to the block, typed into as the user does it.
 TEST_F(TextBlock, TheRowsTextViewEditsTheBlock) {
@@ -287,3 +286,28 @@ TEST_F(TextBlock, TheRowsTextViewEditsTheBlock) {
     ASSERT_TRUE(block->rowTextView());
     EXPECT_EQ(block->rowTextView()->string(), "first\nsecond");
 }
+
+TEST_F(TextBlock, EditingAStyledTextInTheRowSaysTheStylesGoAndUndoBringsThemBack) {
+    const fs::path dropped = folder / "styled.rtf";
+    const std::string styled = "{\\rtf1\\ansi{\\fonttbl{\\f0 Helvetica;}}\\f0 {\\b bold} words}";
+    std::ofstream(dropped) << styled;
+    auto block = add(*graph);
+    block->setContentFromFile(dropped.string());
+    block->containingListView();
+    platform::TextView* text = block->rowTextView();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->string(), "bold words");
+    text->moveToEndOfDocument();
+    text->insertText("!");
+    text->insertText("?");
+    text->endEditing();
+    const auto told = app_test::messages();
+    EXPECT_EQ(std::count_if(told.begin(), told.end(), [](const std::string& m) { return m.find("plain text") != std::string::npos; }), 1)
+        << "said once, at the first change";
+    EXPECT_EQ(block->view()->rtf(), rtf("bold words!?"));
+    doc.undo.undo();
+    EXPECT_EQ(block->view()->rtf(), styled) << "undo brings the styled text back";
+    EXPECT_EQ(text->string(), "bold words");
+}
+
+}  // namespace
