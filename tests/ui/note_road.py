@@ -5,15 +5,15 @@ input (XTEST through xdotool).
 Commands › Note adds a row that is open at once, with no triangle and no
 exclude or hide switches, showing the text "Text". A click into the text,
 Ctrl+A and two lines typed (Return between them), then a click elsewhere
-(the table) ends the edit: the row grows by a line and shows the typed text;
-the document saved through the save panel keeps both lines in its text
-block's file. Ctrl+Z takes the edit back as one step: the row is one line
-again and shows "Text".
+(the table) ends the edit: the row grows by a line and shows the typed text.
+Ctrl+Z takes the edit back as one step: the row is one line
+again and shows "Text"; Shift+Ctrl+Z brings the two lines back. Saved
+through the save panel, the package's text block file holds both lines;
+a new process opening it shows the note's row with them.
 
     note_road.py AMBREL [SCREENSHOT_FOLDER]
 
 Run from the source folder."""
-import glob
 import os
 import re
 import sys
@@ -24,9 +24,18 @@ import screens  # noqa: E402
 from screens import changed_pixels, check, command_rows, ink, shot, shot_until  # noqa: E402
 from guide_road import FIRST_ROW_NUMBER, Road  # noqa: E402
 
+PROGRAM = screens.road_arguments()
+
 FIRST, SECOND = "first line of the note", "second line"
-# The row's band (title, icon) is this tall; the text lies under it.
-BAND = 28
+# The row's band (title, icon) is this tall; the text lies under it, its
+# lines 15 pixels apart from 8 pixels under the band.
+BAND, FIRST_LINE, LINE = 28, 8, 15
+
+
+def line_box(row, n):
+    """The screen box of the row's text line n (from 0)."""
+    left, top, right, _ = row
+    return left + 4, top + BAND + FIRST_LINE + n * LINE - 2, right - 4, top + BAND + FIRST_LINE + (n + 1) * LINE
 
 
 def plain_text_of(rtf):
@@ -76,25 +85,10 @@ def note_edited_in_its_row(display):
     edited, row = note_row(display, road, "n05-edited", listed + 1)
     check(row[3] - row[1] >= one_line + 10, f"the row did not grow with the second line ({row[3] - row[1]} pixels, "
           f"{one_line} with one)")
-    check(changed_pixels(added, edited, (left + 4, top + BAND, right - 4, top + BAND + 14)) > 40,
-          "the row's first line shows the same as before the typing")
-    check(ink(edited, (left + 4, row[3] - 22, right - 4, row[3] - 4)) > 40, "the row's second line shows no text")
+    check(changed_pixels(added, edited, line_box(row, 0)) > 40, "the row's first line shows the same as before the typing")
+    check(ink(edited, line_box(row, 1)) > 40, "the row's second line shows no text")
 
-    # Saved: the package's text block file holds both lines.
-    path = os.path.join(display.folder, "note.ambrl")
-    screens.save_through_panel(display, "ctrl+s", path)
-    blocks = screens.saved_graph_dicts(path, lambda d: d.get("Type") == "Text Block")
-    check(len(blocks) == 1, f"the saved document holds {len(blocks)} text blocks, not one")
-    stored = blocks[0].get("File")
-    files = glob.glob(os.path.join(path, "Text", str(stored), "TXT.rtf")) + \
-        glob.glob(os.path.join(path, "Text", str(stored)))
-    files = [f for f in files if os.path.isfile(f)]
-    check(files, f"the saved text block names {stored!r}, which the package does not hold")
-    with open(files[0], encoding="latin-1") as rtf:
-        saved = plain_text_of(rtf.read())
-    check(saved == FIRST + "\n" + SECOND, f"the saved text block holds {saved!r}")
-
-    # Ctrl+Z takes the whole edit back: one line, "Text".
+    # Ctrl+Z takes the whole edit back: one line, "Text"; Shift+Ctrl+Z brings it again.
     display.key("ctrl+z")
     display.settle(1.0)
     undone, row = note_row(display, road, "n06-undone", listed + 1)
@@ -102,6 +96,39 @@ def note_edited_in_its_row(display):
           f"not {one_line} as with one line")
     check(changed_pixels(added, undone, (left + 4, top + BAND, right - 4, row[3] - 2)) < 20,
           "after Ctrl+Z the row does not show \"Text\" as it did at first")
+    display.key("ctrl+shift+z")
+    display.settle(1.0)
+    redone, row = note_row(display, road, "n07-redone", listed + 1)
+    check(row[3] - row[1] >= one_line + 10, "after Shift+Ctrl+Z the row is one line tall")
+    check(changed_pixels(edited, redone, (left + 4, top + BAND, right - 4, row[3] - 2)) < 20,
+          "after Shift+Ctrl+Z the row does not show the typed lines")
+
+    # Saved: the package's text block file holds both lines.
+    path = os.path.join(display.folder, "note.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    blocks = screens.saved_graph_dicts(path, lambda d: d.get("Type") == "Text Block")
+    check(len(blocks) == 1, f"the saved document holds {len(blocks)} text blocks, not one")
+    stored = blocks[0].get("File")
+    files = [f for f in (os.path.join(path, "Text", str(stored), "TXT.rtf"), os.path.join(path, "Text", str(stored)))
+             if os.path.isfile(f)]
+    check(files, f"the saved text block names {stored!r}, which the package does not hold")
+    with open(files[0], encoding="latin-1") as rtf:
+        saved = plain_text_of(rtf.read())
+    check(saved == FIRST + "\n" + SECOND, f"the saved text block holds {saved!r}")
+
+    # Opened again by a new process: the note's row shows the two lines.
+    display.key("ctrl+q")
+    check(display.wait_exit(30) is not None, "the program did not end after Ctrl+Q")
+    display.start([PROGRAM, path], cwd=display.folder)
+    display.wait_window("^note")
+    display.settle(3.0)
+    check(not screens.alert_blocks(display), "opening the saved document showed an alert")
+    reopened, _ = shot(display, "n08-reopened")
+    notes = [r for r in command_rows(reopened, road.w, road.h) if r[3] - r[1] >= one_line + 10]
+    check(len(notes) == 1, "the reopened document's list shows no two-line note row")
+    r = notes[0]
+    check(ink(reopened, line_box(r, 0)) > 40 and ink(reopened, line_box(r, 1)) > 40,
+          "the reopened note does not show two lines")
     screens.no_faults(display)
 
 

@@ -263,7 +263,7 @@ void KRTextBlockController::loadRowTemplate(Row& row) {
 }
 
 double KRTextBlockController::settingsAreaHeight() {
-    return view_ ? KRTextBlockRow::areaHeight(*view_) : hForText_ + KRTextBlockView::kMargin + KRTextBlockRow::kFrame;
+    return view_ ? KRTextBlockRow::areaHeight(*view_) : hForText_ + KRTextBlockView::kMargin + KRTextBlockRow::kRoom;
 }
 
 std::shared_ptr<platform::View> KRTextBlockController::insideToggleView() {

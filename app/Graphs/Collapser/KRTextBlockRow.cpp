@@ -11,14 +11,14 @@ constexpr double kLeft = 2, kBottom = 4, kNarrower = 6;
 
 using namespace text_block_row;
 
-double KRTextBlockRow::areaHeight(const KRTextBlockView& block) { return block.blockHeight() + kFrame; }
+double KRTextBlockRow::areaHeight(const KRTextBlockView& block) { return block.blockHeight() + kRoom; }
 
 KRTextBlockRow::KRTextBlockRow(KRTextBlockView& block, double width, std::function<void(double)> grew)
     : block_(block), grew_(std::move(grew)) {
     area_ = std::make_shared<platform::View>();
     area_->setFrame({0, 0, width, areaHeight(block_)});
     text_ = std::make_shared<platform::TextView>();
-    text_->setFrame({kLeft, kBottom, width - kNarrower, block_.textHeight() + kFrame});
+    text_->setFrame({kLeft, kBottom, width - kNarrower, block_.textHeight() + kRoom});
     text_->setAccessibilityLabel("Text Block");
     text_->setString(block_.plainText());
     text_->setDelegate(this);
@@ -60,5 +60,5 @@ void KRTextBlockRow::followHeight() {
     // The row's box resizes the area it shows; the area is set to the text either way.
     if (grew_) grew_(delta);
     if (area_->height() != wanted) area_->setFrameSize(area_->width(), wanted);
-    text_->setFrame({kLeft, kBottom, area_->width() - kNarrower, block_.textHeight() + kFrame});
+    text_->setFrame({kLeft, kBottom, area_->width() - kNarrower, block_.textHeight() + kRoom});
 }

@@ -15,9 +15,11 @@ class KRTextBlockView;
 
 class KRTextBlockRow : public platform::TextViewDelegate {
 public:
-    // The text view on screen draws a frame and inner margins around its
-    // lines: this much more than the lines, so that none is scrolled away.
-    static constexpr double kFrame = 10;
+    // The text view on screen is this much taller than its lines: its frame
+    // and inner margins (8 points) and room for one line more, so that a
+    // line typed at the end shows at once rather than scrolling the first
+    // away before the row has grown.
+    static constexpr double kRoom = 26;
     // The area's height for the block's text.
     static double areaHeight(const KRTextBlockView& block);
 

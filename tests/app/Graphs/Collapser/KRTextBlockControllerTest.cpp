@@ -260,7 +260,7 @@ TEST_F(TextBlock, TheRowsTextViewEditsTheBlock) {
     text->insertText("second");
     EXPECT_EQ(block->view()->plainText(), "first\nsecond") << "typing reaches the block as it happens";
     EXPECT_EQ(box->height(), oneLine + KRTextBlockView::kLineHeight) << "the row grows with a line";
-    EXPECT_EQ(text->height(), 2 * KRTextBlockView::kLineHeight + KRTextBlockRow::kFrame);
+    EXPECT_EQ(text->height(), 2 * KRTextBlockView::kLineHeight + KRTextBlockRow::kRoom);
     EXPECT_EQ(doc.undo.undoCount(), steps) << "nothing recorded while the edit goes on";
     text->endEditing();
     EXPECT_EQ(doc.undo.undoCount(), steps + 1) << "the end of the edit is one step";
