@@ -9,7 +9,8 @@ Ctrl+A and two lines typed (Return between them), then a click elsewhere
 Ctrl+Z takes the edit back as one step: the row is one line
 again and shows "Text"; Shift+Ctrl+Z brings the two lines back. Saved
 through the save panel, the package's text block file holds both lines;
-a new process opening it shows the note's row with them.
+a new process opening it shows the note's row with them, and a long
+line typed at their end wraps in the row, which grows with it.
 
     note_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -129,6 +130,19 @@ def note_edited_in_its_row(display):
     r = notes[0]
     check(ink(reopened, line_box(r, 0)) > 40 and ink(reopened, line_box(r, 1)) > 40,
           "the reopened note does not show two lines")
+
+    # A line longer than the row is wide wraps, and the row grows with it.
+    display.click(r[0] + 60, r[1] + BAND + FIRST_LINE + LINE + LINE // 2)
+    display.settle(0.6)
+    display.key("ctrl+End")
+    display.type(" " + " ".join(["and a few more words"] * 5))
+    display.click(*FIRST_ROW_NUMBER)
+    display.settle(1.0)
+    wrapped, _ = shot(display, "n09-wrapped")
+    longer = [w for w in command_rows(wrapped, road.w, road.h) if w[0] == r[0] and abs(w[1] - r[1]) < 3]
+    check(longer and longer[0][3] - longer[0][1] >= r[3] - r[1] + 2 * LINE,
+          f"the row did not grow with the wrapped line ({longer}, {r} before)")
+    check(ink(wrapped, line_box(longer[0], 3)) > 40, "the wrapped line's fourth line shows no text")
     screens.no_faults(display)
 
 

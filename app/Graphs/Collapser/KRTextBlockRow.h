@@ -39,7 +39,13 @@ public:
     void textDidEndEditing(platform::TextView& view) override;
 
 private:
+    // The height of the lines the view wraps beyond those the text's line
+    // feeds make (a line wider than the view), and the area's height with them.
+    double wrappedHeight() const;
+    double shownHeight() const;
     void followHeight();
+    // The area and its text view at the height.
+    void place(double height);
 
     KRTextBlockView& block_;
     std::function<void(double)> grew_;

@@ -280,6 +280,18 @@ TEST_F(TextBlock, TheRowsTextViewEditsTheBlock) {
     doc.undo.redo();
     EXPECT_EQ(text->string(), "first\nsecond");
 
+    // A line wider than the view wraps there: the row grows with it too,
+    // though the text keeps its one line.
+    const double twoLines = box->height();
+    text->moveToEndOfDocument();
+    for (int i = 0; i < 12; ++i) text->insertText(" and more words");
+    EXPECT_EQ(text->lines().size(), 2u);
+    EXPECT_GE(box->height(), twoLines + KRTextBlockView::kLineHeight) << "a wrapped line makes the row taller";
+    EXPECT_EQ(block->view()->textHeight(), 2 * KRTextBlockView::kLineHeight) << "the stored height counts line feeds";
+    text->endEditing();
+    doc.undo.undo();
+    EXPECT_EQ(box->height(), twoLines);
+
     // A row let go of and made again shows the last edit.
     block->disconnectUI();
     block->containingListView();
