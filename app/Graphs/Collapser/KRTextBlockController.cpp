@@ -5,7 +5,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/Graphs/Collapser/KRTextBlockRow.h"
 #include "app/Graphs/Collapser/KRTextBlockView.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Settings/InputControllers/KRDocumentNamedFile.h"
 #include "app/Foundation/Utilities/TextViewer/VQRTFText.h"
 #include "platform/Files/FolderMember.h"
@@ -39,10 +41,14 @@ bool linkOrCopy(const fs::path& from, const fs::path& to) {
 }
 }  // namespace
 
-KRTextBlockController::KRTextBlockController() = default;
+KRTextBlockController::KRTextBlockController() { DataDrawingCommand::setOpen(true); }
 
 KRTextBlockController::~KRTextBlockController() {
-    if (view_) view_->setTextController(nullptr);
+    editor_.reset();
+    if (view_) {
+        view_->setContentLoaded(nullptr);
+        view_->setTextController(nullptr);
+    }
 }
 
 // ---- stored form ----
@@ -226,23 +232,56 @@ std::optional<std::string> KRTextBlockController::stringVersion() const {
 
 // ---- row ----
 
+void KRTextBlockController::makeBlockView() {
+    if (view_) return;
+    view_ = std::make_shared<KRTextBlockView>();
+    view_->setTextController(this);
+    view_->createTextView();
+    if (textFile_)
+        view_->restoreFromFile(textFile_->fileName(), hForText_);
+    else if (textData_)
+        view_->replaceWholeText(*textData_);
+    else
+        bareReport();  // the row shows the initial text
+}
+
 KRTextBlockView* KRTextBlockController::containingView() {
-    if (!view_) {
-        view_ = std::make_shared<KRTextBlockView>();
-        view_->setTextController(this);
-        view_->createTextView();
-        if (textFile_)
-            view_->restoreFromFile(textFile_->fileName(), hForText_);
-        else if (textData_)
-            view_->replaceWholeText(*textData_);
-        else
-            bareReport();  // the row shows the initial text
-    }
+    makeBlockView();
     DataDrawingCommand::containingView();
     return view_.get();
 }
 
+std::shared_ptr<platform::View> KRTextBlockController::containingListView() {
+    containingView();
+    return DataDrawingCommand::containingListView();
+}
+
+void KRTextBlockController::loadRowTemplate(Row& row) {
+    layOutRow(row, kRowWidth, false);
+    // The triangle stays (it keeps the box open) but is not shown: the row does not close.
+    if (row.disclosure) row.disclosure->setHidden(true);
+}
+
+double KRTextBlockController::settingsAreaHeight() {
+    return view_ ? KRTextBlockRow::areaHeight(*view_) : hForText_ + KRTextBlockView::kMargin + KRTextBlockRow::kRoom;
+}
+
+std::shared_ptr<platform::View> KRTextBlockController::insideToggleView() {
+    makeBlockView();
+    view_->setContentLoaded(nullptr);
+    const double width = rowView() ? rowView()->width() : kRowWidth;
+    editor_ = std::make_unique<KRTextBlockRow>(*view_, width, [this](double delta) { changeToggleViewSizeBy(delta); });
+    view_->setContentLoaded([this] {
+        if (editor_) editor_->showContent();
+    });
+    return editor_->area();
+}
+
+platform::TextView* KRTextBlockController::rowTextView() const { return editor_ ? &editor_->textView() : nullptr; }
+
 void KRTextBlockController::disconnectUI() {
+    if (view_) view_->setContentLoaded(nullptr);
+    editor_.reset();
     if (view_) {
         hForText_ = view_->height();
         if (view_->textChanged()) {

@@ -17,7 +17,11 @@
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"
 
+class KRTextBlockRow;
 class KRTextBlockView;
+namespace platform {
+class TextView;
+}
 
 class KRTextBlockController : public DataDrawingCommand {
 public:
@@ -53,11 +57,17 @@ public:
 
     // ---- row ----
     KRTextBlockView* containingView();
+    // The command list asks for the row here: the block's view comes with it.
+    std::shared_ptr<platform::View> containingListView() override;
     bool viewExists() const { return view_ != nullptr; }
     bool viewExists() override { return view_ != nullptr; }
     KRTextBlockView* view() const { return view_.get(); }
     void disconnectUI() override;
     void clearView() override;
+    // A text block has no closed state: its row is always open.
+    void setOpen(bool) override { DataDrawingCommand::setOpen(true); }
+    // The row's text view while the row shows it.
+    platform::TextView* rowTextView() const;
 
     // ---- undo addressing: the block view is "Text View" ----
     KRDependencyBase* targetForKey(const std::string& key) override;
@@ -67,13 +77,23 @@ public:
     const VQContainerFileName::Ptr& textFile() const { return textFile_; }
     const std::optional<std::string>& textData() const { return textData_; }
 
+protected:
+    // The row: its band without the exclude and hide switches, and under it
+    // the block's text, as tall as its lines.
+    void loadRowTemplate(Row& row) override;
+    double settingsAreaHeight() override;
+    std::shared_ptr<platform::View> insideToggleView() override;
+
 private:
+    // The block's view with the content held, when there is none.
+    void makeBlockView();
     // The RTF of the whole content (the view's, else the data, else the file's).
     std::optional<std::string> contentForDictionary();
     bool writeIntoPackage(platform::PropertyList& context, platform::PropertyList& out);
     void readPackageFile(const std::string& name);
 
     std::shared_ptr<KRTextBlockView> view_;
+    std::unique_ptr<KRTextBlockRow> editor_;
     double hForText_ = 15;
     VQContainerFileName::Ptr textFile_;
     std::optional<std::string> textData_;

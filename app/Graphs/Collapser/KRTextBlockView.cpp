@@ -83,6 +83,7 @@ void KRTextBlockView::restoreFromFile(const std::string& path, double height) {
     // The height follows the text laid out; the stored one is only a start.
     (void)height;
     heightAtStartOfEdit_ = textHeight_;
+    if (contentLoaded_) contentLoaded_();
 }
 
 void KRTextBlockView::setFromTempFile(const VQContainerFileName::Ptr& file, double height) {
@@ -96,6 +97,7 @@ void KRTextBlockView::replaceWholeText(const std::string& rtf) {
     setText(rtf);
     ignoreNotificationsFromText_ = false;
     heightAtStartOfEdit_ = textHeight_;
+    if (contentLoaded_) contentLoaded_();
 }
 
 VQContainerFileName::Ptr KRTextBlockView::keep(VQContainerFileName::Ptr file) {

@@ -7,6 +7,7 @@
 //
 // Content files: a temporary content file holds the RTF itself; an RTFD
 // written for the document is a folder holding "TXT.rtf".
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,9 @@ public:
     // The holder of the last completed edit's content, made on demand.
     VQContainerFileName::Ptr currentContent();
     bool writeIntoFile(const std::string& path) const { return KRTextBlockFiles::writeRTFD(path, rtf_); }
+    // Told when a content is loaded or replaced (not at the user's typing),
+    // so that what shows the text shows it again.
+    void setContentLoaded(std::function<void()> loaded) { contentLoaded_ = std::move(loaded); }
 
     // ---- editing (the text view's delegate) ----
     void textDidBeginEditing();
@@ -95,4 +99,5 @@ private:
     bool textIsBeingEdited_ = false;
     VQContainerFileName::Ptr currentContent_;
     std::vector<VQContainerFileName::Ptr> undoFiles_;
+    std::function<void()> contentLoaded_;
 };

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Graphs/Collapser/KRTextBlockController.h"
+#include "app/Graphs/Collapser/KRTextBlockRow.h"
 #include "app/Graphs/Collapser/KRTextBlockView.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "platform/UI/TextView.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "tests/app/Graphs/Graph/GraphTestSupport.h"
 
@@ -233,6 +237,89 @@ TEST_F(TextBlock, DroppedFilesAreCopiedAndBadOnesGiveAnEmptyBlock) {
         "The file \"bad.rtf\" is not a readable RTF or RTFD document; the text block is empty."));
     EXPECT_EQ(shown(*empty), "");
     EXPECT_FALSE(graph->addTextBlockFromFile(folder / "picture.txt", nullptr)) << "only RTF and RTFD";
+}
+
+// The row as the list shows it: an always-open box holding a text view bound
+// to the block, typed into as the user does it.
+TEST_F(TextBlock, TheRowsTextViewEditsTheBlock) {
+    auto block = add(*graph);
+    auto box = std::dynamic_pointer_cast<KRCommandView>(block->containingListView());
+    ASSERT_TRUE(box);
+    platform::TextView* text = block->rowTextView();
+    ASSERT_TRUE(text) << "the open row holds the text view";
+    EXPECT_EQ(text->string(), "Text");
+    EXPECT_FALSE(block->row()->exclude || block->row()->hide) << "no exclude or hide switches";
+    block->setOpen(false);
+    EXPECT_TRUE(block->isOpen() && box->isOpen()) << "a text block does not close";
+    const double oneLine = box->height();
+
+    const size_t steps = doc.undo.undoCount();
+    text->selectAll();
+    text->insertText("first");
+    text->insertNewline();
+    text->insertText("second");
+    EXPECT_EQ(block->view()->plainText(), "first\nsecond") << "typing reaches the block as it happens";
+    EXPECT_EQ(box->height(), oneLine + KRTextBlockView::kLineHeight) << "the row grows with a line";
+    EXPECT_EQ(text->height(), 2 * KRTextBlockView::kLineHeight + KRTextBlockRow::kRoom);
+    EXPECT_EQ(doc.undo.undoCount(), steps) << "nothing recorded while the edit goes on";
+    text->endEditing();
+    EXPECT_EQ(doc.undo.undoCount(), steps + 1) << "the end of the edit is one step";
+    EXPECT_FALSE(text->canUndoTyping()) << "the view keeps no undo of its own after the edit";
+
+    // Saved and read back: the new row shows the text.
+    PL self = PL::dictionary();
+    self.set("For a Dictionary", PL::boolean(true));
+    auto reopened = readBack(block->propertyList(self));
+    reopened->containingListView();
+    ASSERT_TRUE(reopened->rowTextView());
+    EXPECT_EQ(reopened->rowTextView()->string(), "first\nsecond");
+
+    doc.undo.undo();
+    EXPECT_EQ(text->string(), "Text") << "undo shows the text as it was before the edit";
+    EXPECT_EQ(box->height(), oneLine) << "and the row shrinks back";
+    doc.undo.redo();
+    EXPECT_EQ(text->string(), "first\nsecond");
+
+    // A line wider than the view wraps there: the row grows with it too,
+    // though the text keeps its one line.
+    const double twoLines = box->height();
+    text->moveToEndOfDocument();
+    for (int i = 0; i < 12; ++i) text->insertText(" and more words");
+    EXPECT_EQ(text->lines().size(), 2u);
+    EXPECT_GE(box->height(), twoLines + KRTextBlockView::kLineHeight) << "a wrapped line makes the row taller";
+    EXPECT_EQ(block->view()->textHeight(), 2 * KRTextBlockView::kLineHeight) << "the stored height counts line feeds";
+    text->endEditing();
+    doc.undo.undo();
+    EXPECT_EQ(box->height(), twoLines);
+
+    // A row let go of and made again shows the last edit.
+    block->disconnectUI();
+    block->containingListView();
+    ASSERT_TRUE(block->rowTextView());
+    EXPECT_EQ(block->rowTextView()->string(), "first\nsecond");
+}
+
+TEST_F(TextBlock, EditingAStyledTextInTheRowSaysTheStylesGoAndUndoBringsThemBack) {
+    const fs::path dropped = folder / "styled.rtf";
+    const std::string styled = "{\\rtf1\\ansi{\\fonttbl{\\f0 Helvetica;}}\\f0 {\\b bold} words}";
+    std::ofstream(dropped) << styled;
+    auto block = add(*graph);
+    block->setContentFromFile(dropped.string());
+    block->containingListView();
+    platform::TextView* text = block->rowTextView();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->string(), "bold words");
+    text->moveToEndOfDocument();
+    text->insertText("!");
+    text->insertText("?");
+    text->endEditing();
+    const auto told = app_test::messages();
+    EXPECT_EQ(std::count_if(told.begin(), told.end(), [](const std::string& m) { return m.find("plain text") != std::string::npos; }), 1)
+        << "said once, at the first change";
+    EXPECT_EQ(block->view()->rtf(), rtf("bold words!?"));
+    doc.undo.undo();
+    EXPECT_EQ(block->view()->rtf(), styled) << "undo brings the styled text back";
+    EXPECT_EQ(text->string(), "bold words");
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+#include "app/Graphs/Collapser/KRTextBlockRow.h"
+
+#include <cmath>
+
+#include "app/Graphs/Collapser/KRTextBlockView.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/Appearance.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace text_block_row {
+// The text view's place inside the block: 2 points from the left, 4 from
+// the bottom, 6 narrower than the block.
+constexpr double kLeft = 2, kBottom = 4, kNarrower = 6;
+// The text's font (the interface font at the size of a line), and the
+// width the view's frame and side margins take from its lines.
+constexpr double kFontSize = 13, kSideRoom = 10;
+}  // namespace text_block_row
+
+using namespace text_block_row;
+
+double KRTextBlockRow::areaHeight(const KRTextBlockView& block) { return block.blockHeight() + kRoom; }
+
+double KRTextBlockRow::wrappedHeight() const {
+    const platform::GraphicsFont::Ptr& font = text_->font();
+    const double room = text_->width() - kSideRoom;
+    if (!font || room <= 0) return 0;
+    double extra = 0;
+    for (const std::string& line : text_->lines())
+        if (const std::optional<double> advance = platform::GraphicsContext::plainTextAdvance(line, *font);
+            advance && *advance > room)
+            extra += std::ceil(*advance / room) - 1;
+    return extra * KRTextBlockView::kLineHeight;
+}
+
+double KRTextBlockRow::shownHeight() const { return areaHeight(block_) + wrappedHeight(); }
+
+KRTextBlockRow::KRTextBlockRow(KRTextBlockView& block, double width, std::function<void(double)> grew)
+    : block_(block), grew_(std::move(grew)) {
+    area_ = std::make_shared<platform::View>();
+    area_->setFrame({0, 0, width, areaHeight(block_)});
+    text_ = std::make_shared<platform::TextView>();
+    text_->setFrame({kLeft, kBottom, width - kNarrower, block_.textHeight() + kRoom});
+    text_->setAccessibilityLabel("Text Block");
+    text_->setFont(platform::Appearance::interfaceFont(kFontSize));
+    text_->setString(block_.plainText());
+    text_->setDelegate(this);
+    area_->addSubview(text_);
+    // Lines wrapped at the view's width make it taller from the start.
+    place(shownHeight());
+}
+
+KRTextBlockRow::~KRTextBlockRow() { text_->setDelegate(nullptr); }
+
+void KRTextBlockRow::showContent() {
+    if (text_->string() != block_.plainText()) text_->setString(block_.plainText());
+    followHeight();
+}
+
+void KRTextBlockRow::textDidBeginEditing(platform::TextView&) { block_.textDidBeginEditing(); }
+
+void KRTextBlockRow::textDidChange(platform::TextView& view) {
+    // The row edits plain text: a content with styles of its own (a dropped
+    // RTF file's fonts, colours, pictures) keeps only its words once edited.
+    // Said once, at the first change that drops them.
+    if (!toldStylesGo_ && block_.rtf() != KRTextBlockFiles::rtfForPlainText(block_.plainText())) {
+        toldStylesGo_ = true;
+        VQMessageCenter::addMessage("The text block is edited as plain text: the fonts, colours and pictures of its "
+                                    "text are not kept. Undo (Ctrl+Z after the edit) brings them back.");
+    }
+    block_.textDidChange(KRTextBlockFiles::rtfForPlainText(view.string()));
+    followHeight();
+}
+
+void KRTextBlockRow::textDidEndEditing(platform::TextView& view) {
+    // Nothing typed in the view is left to undo there: the edit is one step
+    // of the document now.
+    view.removeAllUndoActions();
+    block_.textDidEndEditing();
+}
+
+void KRTextBlockRow::followHeight() {
+    const double wanted = shownHeight(), delta = wanted - area_->height();
+    if (delta == 0) return;
+    // The row's box resizes the area it shows; the area is set to the text either way.
+    if (grew_) grew_(delta);
+    place(wanted);
+}
+
+void KRTextBlockRow::place(double height) {
+    if (area_->height() != height) area_->setFrameSize(area_->width(), height);
+    text_->setFrame({kLeft, kBottom, area_->width() - kNarrower, height - KRTextBlockView::kMargin});
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The editable area of a text block's row on screen: a text view bound to
+// the block's view model. Typing goes to the block as it happens, leaving
+// the text view ends the edit (one undo step of the document, recorded by
+// the block), a text loaded behind it (an undo, a stored content) is shown
+// again, and the area is as tall as the text's lines plus the block's
+// margin, telling its owner each time that changes. The text is edited as
+// plain text; the block keeps it as RTF.
+#include <functional>
+#include <memory>
+
+#include "platform/UI/TextView.h"
+
+class KRTextBlockView;
+
+class KRTextBlockRow : public platform::TextViewDelegate {
+public:
+    // The text view on screen is this much taller than its lines: its frame
+    // and inner margins (8 points) and room for one line more, so that a
+    // line typed at the end shows at once rather than scrolling the first
+    // away before the row has grown.
+    static constexpr double kRoom = 26;
+    // The area's height for the block's text.
+    static double areaHeight(const KRTextBlockView& block);
+
+    // The owner is told by how much the area grew (or shrank).
+    KRTextBlockRow(KRTextBlockView& block, double width, std::function<void(double)> grew);
+    ~KRTextBlockRow() override;
+    KRTextBlockRow(const KRTextBlockRow&) = delete;
+    KRTextBlockRow& operator=(const KRTextBlockRow&) = delete;
+
+    const std::shared_ptr<platform::View>& area() const { return area_; }
+    platform::TextView& textView() const { return *text_; }
+    // Shows the block's text as it is now.
+    void showContent();
+
+    void textDidBeginEditing(platform::TextView& view) override;
+    void textDidChange(platform::TextView& view) override;
+    void textDidEndEditing(platform::TextView& view) override;
+
+private:
+    // The height of the lines the view wraps beyond those the text's line
+    // feeds make (a line wider than the view), and the area's height with them.
+    double wrappedHeight() const;
+    double shownHeight() const;
+    void followHeight();
+    // The area and its text view at the height.
+    void place(double height);
+
+    KRTextBlockView& block_;
+    std::function<void(double)> grew_;
+    std::shared_ptr<platform::View> area_;
+    std::shared_ptr<platform::TextView> text_;
+    bool toldStylesGo_ = false;
+};

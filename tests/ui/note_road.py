@@ -1,0 +1,154 @@
+#!/usr/bin/python3
+"""A text block edited in its row under a real X server (Xvfb) with real
+input (XTEST through xdotool).
+
+Commands › Note adds a row that is open at once, with no triangle and no
+exclude or hide switches, showing the text "Text". A click into the text,
+Ctrl+A and two lines typed (Return between them), then a click elsewhere
+(the table) ends the edit: the row grows by a line and shows the typed text.
+Ctrl+Z takes the edit back as one step: the row is one line
+again and shows "Text"; Shift+Ctrl+Z brings the two lines back. Saved
+through the save panel, the package's text block file holds both lines;
+a new process opening it shows the note's row with them, and a long
+line typed at their end wraps in the row, which grows with it.
+
+    note_road.py AMBREL [SCREENSHOT_FOLDER]
+
+Run from the source folder."""
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from screens import changed_pixels, check, command_rows, ink, shot, shot_until  # noqa: E402
+from guide_road import FIRST_ROW_NUMBER, Road  # noqa: E402
+
+PROGRAM = screens.road_arguments()
+
+FIRST, SECOND = "first line of the note", "second line"
+# The row's band (title, icon) is this tall; the text lies under it, its
+# lines 15 pixels apart from 8 pixels under the band.
+BAND, FIRST_LINE, LINE = 28, 8, 15
+
+
+def line_box(row, n):
+    """The screen box of the row's text line n (from 0)."""
+    left, top, right, _ = row
+    return left + 4, top + BAND + FIRST_LINE + n * LINE - 2, right - 4, top + BAND + FIRST_LINE + (n + 1) * LINE
+
+
+def plain_text_of(rtf):
+    """The words of a simple RTF: control words and groups' braces left out, \\par a line feed."""
+    # Line ends in RTF are no text; one after a control word ends that word.
+    body = re.sub(r"(\\[a-z]+-?\d*)\r?\n", r"\1 ", rtf).replace("\r", "").replace("\n", "")
+    body = re.sub(r"\{\\fonttbl[^}]*\}", "", body)
+    body = re.sub(r"\\par\b ?", "\n", body)
+    body = re.sub(r"\\[a-z]+-?\d* ?", "", body)
+    return body.replace("{", "").replace("}", "").strip()
+
+
+def note_row(display, road, name, listed=None):
+    """The list's last row (the note), its box found on the screen."""
+    image, _ = shot(display, name)
+    rows = command_rows(image, road.w, road.h)
+    check(rows and (listed is None or len(rows) == listed), f"the command list shows {len(rows)} rows, not {listed}")
+    return image, rows[-1]
+
+
+def note_edited_in_its_row(display):
+    road = Road(display, "n", "x,y\n1,2\n2,3\n")
+    display.click(*FIRST_ROW_NUMBER)
+    display.settle(0.6)
+    before, _ = shot(display, "n02-before")
+    listed = len(command_rows(before, road.w, road.h))
+    screens.choose_titled(display, "Commands", screens.COMMANDS_MENU, "Note")
+    shot_until(display, "n03-note-added", lambda i: len(command_rows(i, road.w, road.h)) == listed + 1)
+    added, row = note_row(display, road, "n04-note-row", listed + 1)
+    left, top, right, bottom = row
+    one_line = bottom - top
+    check(one_line > BAND + 10, f"the note's row is {one_line} pixels tall: it shows no text under its band")
+    text_box = (left + 4, top + BAND, right - 4, bottom - 2)
+    check(ink(added, text_box) > 20, "the note's row shows no text")
+
+    # The edit: a click into the text, everything replaced by two typed lines.
+    display.click(left + 60, top + BAND + (one_line - BAND) // 2)
+    display.settle(0.6)
+    display.key("ctrl+a")
+    display.type(FIRST)
+    display.key("Return")
+    display.type(SECOND)
+    display.settle(0.6)
+    # A click elsewhere (the table's first row number) ends the edit.
+    display.click(*FIRST_ROW_NUMBER)
+    display.settle(1.0)
+    edited, row = note_row(display, road, "n05-edited", listed + 1)
+    check(row[3] - row[1] >= one_line + 10, f"the row did not grow with the second line ({row[3] - row[1]} pixels, "
+          f"{one_line} with one)")
+    check(changed_pixels(added, edited, line_box(row, 0)) > 40, "the row's first line shows the same as before the typing")
+    check(ink(edited, line_box(row, 1)) > 40, "the row's second line shows no text")
+
+    # Ctrl+Z takes the whole edit back: one line, "Text"; Shift+Ctrl+Z brings it again.
+    display.key("ctrl+z")
+    display.settle(1.0)
+    undone, row = note_row(display, road, "n06-undone", listed + 1)
+    check(abs((row[3] - row[1]) - one_line) <= 1, f"after Ctrl+Z the row is {row[3] - row[1]} pixels tall, "
+          f"not {one_line} as with one line")
+    check(changed_pixels(added, undone, (left + 4, top + BAND, right - 4, row[3] - 2)) < 20,
+          "after Ctrl+Z the row does not show \"Text\" as it did at first")
+    display.key("ctrl+shift+z")
+    display.settle(1.0)
+    redone, row = note_row(display, road, "n07-redone", listed + 1)
+    check(row[3] - row[1] >= one_line + 10, "after Shift+Ctrl+Z the row is one line tall")
+    check(changed_pixels(edited, redone, (left + 4, top + BAND, right - 4, row[3] - 2)) < 20,
+          "after Shift+Ctrl+Z the row does not show the typed lines")
+
+    # Saved: the package's text block file holds both lines.
+    path = os.path.join(display.folder, "note.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    blocks = screens.saved_graph_dicts(path, lambda d: d.get("Type") == "Text Block")
+    check(len(blocks) == 1, f"the saved document holds {len(blocks)} text blocks, not one")
+    stored = blocks[0].get("File")
+    files = [f for f in (os.path.join(path, "Text", str(stored), "TXT.rtf"), os.path.join(path, "Text", str(stored)))
+             if os.path.isfile(f)]
+    check(files, f"the saved text block names {stored!r}, which the package does not hold")
+    with open(files[0], encoding="latin-1") as rtf:
+        saved = plain_text_of(rtf.read())
+    check(saved == FIRST + "\n" + SECOND, f"the saved text block holds {saved!r}")
+
+    # Opened again by a new process: the note's row shows the two lines.
+    display.key("ctrl+q")
+    check(display.wait_exit(30) is not None, "the program did not end after Ctrl+Q")
+    display.start([PROGRAM, path], cwd=display.folder)
+    display.wait_window("^note")
+    display.settle(3.0)
+    check(not screens.alert_blocks(display), "opening the saved document showed an alert")
+    reopened, _ = shot(display, "n08-reopened")
+    notes = [r for r in command_rows(reopened, road.w, road.h) if r[3] - r[1] >= one_line + 10]
+    check(len(notes) == 1, "the reopened document's list shows no two-line note row")
+    r = notes[0]
+    check(ink(reopened, line_box(r, 0)) > 40 and ink(reopened, line_box(r, 1)) > 40,
+          "the reopened note does not show two lines")
+
+    # A line longer than the row is wide wraps, and the row grows with it.
+    display.click(r[0] + 60, r[1] + BAND + FIRST_LINE + LINE + LINE // 2)
+    display.settle(0.6)
+    display.key("ctrl+End")
+    display.type(" " + " ".join(["and a few more words"] * 5))
+    display.click(*FIRST_ROW_NUMBER)
+    display.settle(1.0)
+    wrapped, _ = shot(display, "n09-wrapped")
+    longer = [w for w in command_rows(wrapped, road.w, road.h) if w[0] == r[0] and abs(w[1] - r[1]) < 3]
+    check(longer and longer[0][3] - longer[0][1] >= r[3] - r[1] + 2 * LINE,
+          f"the row did not grow with the wrapped line ({longer}, {r} before)")
+    check(ink(wrapped, line_box(longer[0], 3)) > 40, "the wrapped line's fourth line shows no text")
+    screens.no_faults(display)
+
+
+def main():
+    screens.run_steps([note_edited_in_its_row], Display)
+
+
+if __name__ == "__main__":
+    main()
