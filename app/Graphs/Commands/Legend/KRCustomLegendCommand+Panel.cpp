@@ -26,7 +26,7 @@ constexpr double kListSideSpace = 2;
 }  // namespace
 
 void KRCustomLegendCommand::containingView() {
-    if (viewExists()) return;
+    if (panelExists()) return;
     // Made for the same graph, whose style its settings read.
     auto twin = DataDrawingCommand::createNewFor<KRCustomLegendCommand>(insideDrawing());
     KRGiveInputViews(*twin);
@@ -80,10 +80,12 @@ void KRCustomLegendCommand::disconnectUI() {
             if (auto item = addEntryPopUp_->itemAtIndex(i); item && item->target() == this) item->setTarget(nullptr);
     addEntryPopUp_.reset();
     panelView_.reset();
+    // The row of the command list lets go of its controls too.
+    DataDrawingCommand::disconnectUI();
 }
 
 void KRCustomLegendCommand::clearView() {
-    if (viewExists()) disconnectUI();
+    if (panelExists() || viewExists()) disconnectUI();
 }
 
 void KRCustomLegendCommand::adjustView() {

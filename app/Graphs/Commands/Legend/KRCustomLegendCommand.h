@@ -97,8 +97,9 @@ public:
     std::shared_ptr<platform::View> settingsPanel() override;
     // The panel once made; its row shows it while open.
     const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
-    bool viewExists() const { return panelView_ != nullptr; }
-    bool viewExists() override { return panelView_ != nullptr; }
+    // (The row's own views are viewExists: the command list finds the row
+    // clicked by them, before the panel is made.)
+    bool panelExists() const { return panelView_ != nullptr; }
     void clearView() override;
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
