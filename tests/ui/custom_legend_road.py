@@ -2,8 +2,8 @@
 """A custom legend built entry by entry, by real input under a real X
 server (Xvfb, XTEST through xdotool).
 
-Commands › Legend+ adds a custom legend, its row opened by its triangle: its
-Entries page shows the "Add Entry" pull-down and no entry. "Color" chosen
+Commands › Legend+ adds a custom legend, its row selected by a click and
+opened by its triangle: its Entries tab clicked, the page shows the "Add Entry" pull-down and no entry. "Color" chosen
 in the pull-down by its title adds a colour entry: its heading, its colour,
 border and text lines come. A text typed in the entry's Text line is drawn
 in the legend over the graph (the graph's ink grows where the legend is).
@@ -23,11 +23,13 @@ from screens import check, ink, menu_rows, shot, shot_until  # noqa: E402
 
 CSV = "x,y\n1,2\n2,4\n3,3\n4,5\n"
 TEXT = "Zebra Crossing"
+ENTRIES = "Entries"
 
 
 def control_box(lines, name):
-    """The labelled control's box on the screen, the line scrolled into sight."""
-    lines.at(name)
+    """The labelled control's box on the screen, the line scrolled into sight
+    on the Entries page."""
+    lines.at(name, group=ENTRIES)
     x, y, w, h = lines.widgets.now()[name]
     left, top = lines.window.at(x, y)
     return left, top, w, h
@@ -52,7 +54,8 @@ def custom_legend(display):
     road = Road(display, "cl", CSV)
     lines = road.add("Legend+", "legend")
     graph = road.graph
-    # The legend opens on its entries: none yet, the pull-down that adds one.
+    # Its Entries page: none yet, the pull-down that adds one.
+    lines.at("Add Entry", group=ENTRIES)
     expect(lines, "cl-entries", ("Add Entry",), ("Entry 1: Color", "Text 1"))
     add_entry(lines, road.log, "Color", "cl-add-entry")
     expect(lines, "cl-color-entry", ("Entry 1: Color", "Color 1", "Border 1", "Text 1"), ())

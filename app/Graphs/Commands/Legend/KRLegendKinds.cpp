@@ -36,15 +36,16 @@ std::shared_ptr<const KRPanelLayout> legendPanelLayout() {
         std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType("Background", "Background Type")});
 }
 
-// The legend built by hand opens on its entries: each entry's lines, then
-// the pull-down that adds one (KRCustomLegendCommand::rowSettingLines).
+// The legend built by hand has a page of its entries after the frame's:
+// each entry's lines, then the pull-down that adds one
+// (KRCustomLegendCommand::rowSettingLines).
 std::shared_ptr<const KRPanelLayout> customLegendPanelLayout() {
     using Custom = KRCustomLegendCommand;
-    std::vector<KRPanelGroupLayout> groups{
-        {Custom::kEntriesGroup, {KRButtonLine(Custom::kAddEntryLine, Custom::kAddEntryLine, "addEntry:")}}};
-    for (KRPanelGroupLayout& group : KRPanelLayout::commonGroupsAnd(legendFrameGroups())) groups.push_back(std::move(group));
+    std::vector<KRPanelGroupLayout> groups = legendFrameGroups();
+    groups.push_back({Custom::kEntriesGroup, {KRButtonLine(Custom::kAddEntryLine, Custom::kAddEntryLine, "addEntry:")}});
     return std::make_shared<KRPanelLayout>(
-        std::move(groups), std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType("Background", "Background Type")});
+        KRPanelLayout::commonGroupsAnd(std::move(groups)),
+        std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType("Background", "Background Type")});
 }
 
 }  // namespace

@@ -208,14 +208,14 @@ TEST_F(CustomLegendLines, EachKindAddedFromThePullDownHasItsLines) {
         lines = shown(*legend);
         for (const std::string& name : c.lines) EXPECT_TRUE(lines.count(name)) << name;
         EXPECT_TRUE(lines.count(std::string("Entry 1: ") + c.title));
-        // On the first page, the entries', above the pull-down.
+        // On the entries' own page, the last, above the pull-down.
         const std::vector<KRSettingGroup> groups = legend->settingGroups(legend->settingLineNames());
         ASSERT_FALSE(groups.empty());
-        EXPECT_EQ(groups.front().title, KRCustomLegendCommand::kEntriesGroup);
+        EXPECT_EQ(groups.back().title, KRCustomLegendCommand::kEntriesGroup);
         std::vector<std::string> entryPage{"Entry 1"};
         entryPage.insert(entryPage.end(), c.lines.begin(), c.lines.end());
         entryPage.push_back("Add Entry");
-        std::vector<std::string> sorted = groups.front().names, wanted = entryPage;
+        std::vector<std::string> sorted = groups.back().names, wanted = entryPage;
         std::sort(sorted.begin() + 1, sorted.end() - 1);
         std::sort(wanted.begin() + 1, wanted.end() - 1);
         EXPECT_EQ(sorted, wanted);
