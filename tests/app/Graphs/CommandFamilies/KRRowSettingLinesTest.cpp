@@ -13,11 +13,15 @@
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Graphs/Commands/Legend/KRCustomLegendCommand.h"
 #include "app/Graphs/Commands/Legend/KRCustomLegendCommandEntryKinds.h"
+#include "app/Graphs/Commands/Legend/KRCustomLegendCommandEntrySources.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsSingleController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRVariableSelectorController.h"
+#include "app/Model/Schemes/KRColorScheme.h"
+#include "app/Model/Schemes/KRMarkerScheme.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/PopUpButton.h"
@@ -224,6 +228,25 @@ TEST_F(CustomLegendLines, EachKindAddedFromThePullDownHasItsLines) {
             const std::string key = name.substr(0, name.size() - 2);
             EXPECT_EQ(legend->lineInput(name), legend->entries().front()->objectWithName(key == "Text" ? "Legend" : key))
                 << name;
+        }
+        // A variable's lines follow the kind of scheme chosen.
+        if (auto variable = std::dynamic_pointer_cast<KRCustomLegendCommandEntryVariable>(legend->entries().front())) {
+            // Schemes of the document's own definitions.
+            auto colors = KRColorScheme::createColorSchemeFor(doc.get());
+            doc->addDefinition(colors);
+            variable->variable().setVariableRecordUndo(colors.get(), true);
+            platform::RunLoop::main().drain();
+            lines = shown(*legend);
+            EXPECT_TRUE(lines.count("Border 1"));
+            EXPECT_FALSE(lines.count("Point Size 1"));
+            auto markers = KRMarkerScheme::createMarkerSchemeFor(doc.get());
+            doc->addDefinition(markers);
+            variable->variable().setVariableRecordUndo(markers.get(), true);
+            platform::RunLoop::main().drain();
+            lines = shown(*legend);
+            for (const char* name : {"Point Size 1", "Point Color 1", "Line Width 1", "Fill Color 1"})
+                EXPECT_TRUE(lines.count(name)) << name;
+            EXPECT_FALSE(lines.count("Border 1"));
         }
         // A marker that takes no fill and draws no outline has neither line.
         if (auto marker = std::dynamic_pointer_cast<KRCustomLegendCommandEntryMarker>(legend->entries().front())) {
