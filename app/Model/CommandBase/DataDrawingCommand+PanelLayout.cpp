@@ -44,6 +44,9 @@ platform::View* shownControlNamed(platform::View& view, const std::string& name)
 
 struct DataDrawingCommand::LinesLaidOut {
     std::vector<std::string> names;
+    // Whether they held the lines of the kind's rows, which follow its rows
+    // even when the last row has gone.
+    bool ofRows = false;
     // The lines' top below the area's top, and their height.
     double fromTop = 0, extent = 0;
     // What the governing values showed.
@@ -140,6 +143,7 @@ void DataDrawingCommand::rememberLinesLaidOut(platform::View& area, const std::v
     }
     auto laid = std::make_shared<LinesLaidOut>();
     laid->names = names;
+    laid->ofRows = !rowSettingLines().empty();
     laid->fromTop = area.height() - top;
     laid->extent = top - bottom;
     laid->shown = layout->shownSummary([this](const std::string& name) { return governingValues(name); });
@@ -175,7 +179,7 @@ void DataDrawingCommand::relayOutSettingLinesIfNeeded() {
     const std::shared_ptr<LinesLaidOut> laid = linesLaidOut_;
     // The lines of the kind's rows follow its rows.
     std::vector<std::string> names = laid->names;
-    if (!rowSettingLines().empty()) names = settingLineNames();
+    if (laid->ofRows || !rowSettingLines().empty()) names = settingLineNames();
     if (names == laid->names &&
         layout->shownSummary([this](const std::string& name) { return governingValues(name); }) == laid->shown)
         return;

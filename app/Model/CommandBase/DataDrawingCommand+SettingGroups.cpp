@@ -102,21 +102,35 @@ std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<
     std::vector<std::string> rest;
     for (const std::string& name : names)
         if (!isRowSwitch(name) && (!layout || !layout->namedSettings().count(name))) addLines(rest, name);
+    auto join = [&](KRSettingGroup& group, const std::string& name) {
+        auto at = group.names.end();
+        if (ofRows.count(name) && layout)
+            at = std::find_if(group.names.begin(), group.names.end(),
+                              [&](const std::string& line) { return !given.count(line) && layout->buttonOf(line); });
+        group.names.insert(at, name);
+    };
+    auto groupTitled = [&groups](const std::string& title) {
+        return std::find_if(groups.begin(), groups.end(), [&](const KRSettingGroup& group) { return group.title == title; });
+    };
+    // A line the kind puts in a group of its layout's own (a custom legend's
+    // "Entries") goes there; the others by the common groups.
+    const std::vector<std::string>& common = KRSettingGroups::titles();
+    std::erase_if(rest, [&](const std::string& name) {
+        const std::string title = settingGroupOf(name);
+        if (std::find(common.begin(), common.end(), title) != common.end()) return false;
+        auto own = groupTitled(title);
+        if (own == groups.end()) return false;
+        join(*own, name);
+        return true;
+    });
     for (KRSettingGroup& guessed :
          KRSettingGroups::grouped(rest, [this](const std::string& name) { return settingGroupOf(name); })) {
-        auto same = std::find_if(groups.begin(), groups.end(),
-                                 [&](const KRSettingGroup& group) { return group.title == guessed.title; });
+        auto same = groupTitled(guessed.title);
         if (same == groups.end()) {
             groups.push_back(std::move(guessed));
             continue;
         }
-        for (const std::string& name : guessed.names) {
-            auto at = same->names.end();
-            if (ofRows.count(name) && layout)
-                at = std::find_if(same->names.begin(), same->names.end(),
-                                  [&](const std::string& line) { return !given.count(line) && layout->buttonOf(line); });
-            same->names.insert(at, name);
-        }
+        for (const std::string& name : guessed.names) join(*same, name);
     }
     std::erase_if(groups, [](const KRSettingGroup& group) { return group.names.empty(); });
     return groups;

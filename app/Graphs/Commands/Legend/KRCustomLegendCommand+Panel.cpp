@@ -1,9 +1,12 @@
 // The custom legend's settings view "Advanced Legend Command" as a model:
 // taken over from a fresh twin on first use, with the add-entry pop-up, the
 // entry list's view list, and the variables dropped on it.
+#include <cmath>
+
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Legend/KRCustomLegendCommand.h"
 #include "app/Graphs/Commands/Legend/KRCustomLegendCommandEntrySources.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Settings/InputControllers/KRVariableLink.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
 #include "platform/UI/Button.h"
@@ -23,7 +26,7 @@ constexpr double kListSideSpace = 2;
 }  // namespace
 
 void KRCustomLegendCommand::containingView() {
-    if (viewExists()) return;
+    if (panelExists()) return;
     // Made for the same graph, whose style its settings read.
     auto twin = DataDrawingCommand::createNewFor<KRCustomLegendCommand>(insideDrawing());
     KRGiveInputViews(*twin);
@@ -77,10 +80,12 @@ void KRCustomLegendCommand::disconnectUI() {
             if (auto item = addEntryPopUp_->itemAtIndex(i); item && item->target() == this) item->setTarget(nullptr);
     addEntryPopUp_.reset();
     panelView_.reset();
+    // The row of the command list lets go of its controls too.
+    DataDrawingCommand::disconnectUI();
 }
 
 void KRCustomLegendCommand::clearView() {
-    if (viewExists()) disconnectUI();
+    if (panelExists() || viewExists()) disconnectUI();
 }
 
 void KRCustomLegendCommand::adjustView() {
@@ -124,4 +129,83 @@ bool KRCustomLegendCommand::handleCommandDrag(const KRRowDrop& drop) {
 std::shared_ptr<platform::View> KRCustomLegendCommand::settingsPanel() {
     containingView();
     return panelView();
+}
+
+// ---- the entries' lines in the row's settings area ----
+
+namespace {
+// An entry's line names: its heading "Entry 2", and "<key> 2" for each of
+// its settings, its text "Legend" named "Text" (the legend has a title).
+std::string entryLineName(const std::string& key, size_t index) {
+    return (key == "Legend" ? std::string("Text") : key) + " " + std::to_string(index + 1);
+}
+constexpr const char* kHeading = "Entry";
+// A setting line's control height.
+constexpr double kPopUpHeight = 18;
+// What the "Add Entry" pull-down names each kind, by its stored "Type".
+std::string kindTitle(const std::string& type) { return type.empty() ? std::string("Entry") : type; }
+}  // namespace
+
+std::vector<std::pair<std::string, KRInputController*>> KRCustomLegendCommand::rowSettingLines() const {
+    std::vector<std::pair<std::string, KRInputController*>> lines;
+    const std::vector<EntryPtr> all = entries();
+    for (size_t i = 0; i < all.size(); ++i) {
+        KRCustomLegendCommandEntry& entry = *all[i];
+        lines.emplace_back(entryLineName(kHeading, i), &entry);
+        for (const std::string& key : entry.shownSettings())
+            if (KRInputController* input = entry.objectWithName(key)) lines.emplace_back(entryLineName(key, i), input);
+    }
+    return lines;
+}
+
+std::shared_ptr<platform::View> KRCustomLegendCommand::settingControl(const std::string& name) {
+    // An entry's heading: the button that takes it out of the legend.
+    for (const auto& [line, input] : rowSettingLines())
+        if (line == name)
+            if (auto* entry = dynamic_cast<KRCustomLegendCommandEntry*>(input)) {
+                auto remove = std::make_shared<platform::Button>();
+                remove->setTitle("Remove");
+                remove->setTarget(entry);
+                remove->setAction("clickedMinus:");
+                return remove;
+            }
+    return KRLegendCommand::settingControl(name);
+}
+
+std::shared_ptr<platform::View> KRCustomLegendCommand::buttonLineControl(const KRPanelEntry& line) {
+    if (line.name != kAddEntryLine) return KRLegendCommand::buttonLineControl(line);
+    // The settings view's pull-down: its title, then the six kinds, each
+    // item sending its add action to the command.
+    containingView();
+    if (!addEntryPopUp_) return KRLegendCommand::buttonLineControl(line);
+    addEntryPopUp_->setPullsDown(true);
+    addEntryPopUp_->selectItemAtIndex(0);
+    addEntryPopUp_->removeFromSuperview();
+    // As wide as its longest title needs: the line keeps it to its width.
+    addEntryPopUp_->setFrameSize(std::ceil(addEntryPopUp_->widthForTitles()), kPopUpHeight);
+    return addEntryPopUp_;
+}
+
+std::string KRCustomLegendCommand::settingGroupOf(const std::string& name) const {
+    for (const auto& line : rowSettingLines())
+        if (line.first == name) return kEntriesGroup;
+    return KRLegendCommand::settingGroupOf(name);
+}
+
+std::string KRCustomLegendCommand::settingLineTitle(const std::string& name) const {
+    // Under its entry's heading a setting's line needs no number: "Text",
+    // "Point Style"; the heading says the entry's number and kind.
+    const std::vector<EntryPtr> all = entries();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (name == entryLineName(kHeading, i))
+            return std::string(kHeading) + " " + std::to_string(i + 1) + ": " + kindTitle(all[i]->entryType());
+        for (const std::string& key : all[i]->shownSettings())
+            if (name == entryLineName(key, i)) return KRLegendCommand::settingLineTitle(key == "Legend" ? "Text" : key);
+    }
+    return KRLegendCommand::settingLineTitle(name);
+}
+
+void KRCustomLegendCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    if (dynamic_cast<KRCustomLegendCommandEntry*>(supplier)) rowLinesChanged();
+    KRLegendCommand::entryChangedAlreadySentFor(supplier, visited);
 }

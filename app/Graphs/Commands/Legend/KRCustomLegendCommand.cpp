@@ -85,7 +85,11 @@ void KRCustomLegendCommand::appendEntry(const EntryPtr& entry) {
     entry->establishDependencyConnections();
 }
 
-void KRCustomLegendCommand::reportChange() { entryChanged(nullptr); }
+void KRCustomLegendCommand::reportChange() {
+    entryChanged(nullptr);
+    // The entries' lines follow the list, where they are shown.
+    rowLinesChanged();
+}
 
 KRCustomLegendCommand::EntryPtr KRCustomLegendCommand::addEntryOfType(const std::string& type) {
     KRDocumentLink* doc = document();

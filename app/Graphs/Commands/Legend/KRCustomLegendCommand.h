@@ -97,13 +97,26 @@ public:
     std::shared_ptr<platform::View> settingsPanel() override;
     // The panel once made; its row shows it while open.
     const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
-    bool viewExists() const { return panelView_ != nullptr; }
-    bool viewExists() override { return panelView_ != nullptr; }
+    // (The row's own views are viewExists: the command list finds the row
+    // clicked by them, before the panel is made.)
+    bool panelExists() const { return panelView_ != nullptr; }
     void clearView() override;
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
     void adjustView();
     const std::shared_ptr<platform::PopUpButton>& addEntryButton() const { return addEntryPopUp_; }
+    // The row's settings area: an "Entries" page with a line for each entry
+    // (its kind and remove button, then the settings it uses now, numbered
+    // by the entry: "Text 2") above the "Add Entry" pull-down.
+    static constexpr const char* kEntriesGroup = "Entries";
+    static constexpr const char* kAddEntryLine = "Add Entry";
+    std::vector<std::pair<std::string, KRInputController*>> rowSettingLines() const override;
+    std::shared_ptr<platform::View> settingControl(const std::string& name) override;
+    std::shared_ptr<platform::View> buttonLineControl(const KRPanelEntry& line) override;
+    std::string settingGroupOf(const std::string& name) const override;
+    std::string settingLineTitle(const std::string& name) const override;
+    // A change of an entry may show other lines (a marker that takes no fill).
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     const std::vector<std::shared_ptr<platform::Button>>& buttons() const { return buttons_; }
     const std::shared_ptr<VQViewList>& viewList() const { return viewList_; }
     double lastListHeight() const { return listHeight_; }

@@ -111,6 +111,13 @@ std::vector<std::string> KRCustomLegendCommandEntry::draggingTypes() { return {d
 
 // ---- the settings view ----
 
+std::vector<std::string> KRCustomLegendCommandEntry::shownSettings() const {
+    std::vector<std::string> keys;
+    for (const KRInputController::Ptr& input : allObjects())
+        if (std::string key = nameForObject(*input); !key.empty()) keys.push_back(std::move(key));
+    return keys;
+}
+
 void KRCustomLegendCommandEntry::giveInputsControls() {
     view_ = std::make_shared<platform::View>();
     minusButton_ = std::make_shared<platform::Button>();

@@ -45,6 +45,10 @@ public:
     // The kind's "Type" in the stored form and the name of its settings view.
     virtual std::string entryType() const { return {}; }
     virtual std::string settingsViewName() const { return {}; }
+    // The keys of the settings the entry's line in its legend's panel shows
+    // now, in the order it connects them; a kind hides what its choices do
+    // not use.
+    virtual std::vector<std::string> shownSettings() const;
 
     // A new entry of a kind for the legend: set up with initWithParent, its
     // inputs made and connected.

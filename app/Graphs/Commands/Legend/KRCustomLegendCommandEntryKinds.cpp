@@ -80,6 +80,15 @@ void KRCustomLegendCommandEntryMarker::updatePointStyleVisibility() {
     lineWidthHidden_ = hidesLineWidth(tag);
 }
 
+std::vector<std::string> KRCustomLegendCommandEntryMarker::shownSettings() const {
+    const int32_t tag = pointStyle_->whichTagSelected();
+    std::vector<std::string> keys = KRCustomLegendCommandEntry::shownSettings();
+    std::erase_if(keys, [tag](const std::string& key) {
+        return (key == "Fill Color" && hidesFillColor(tag)) || (key == "Line Width" && hidesLineWidth(tag));
+    });
+    return keys;
+}
+
 void KRCustomLegendCommandEntryMarker::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
     if (supplier == pointStyle_.get()) updatePointStyleVisibility();
     KRCustomLegendCommandEntry::entryChangedAlreadySentFor(supplier, visited);

@@ -47,6 +47,8 @@ public:
     // The fill colour is hidden for solid markers and lines, the line width
     // for the solid ones.
     void updatePointStyleVisibility();
+    // Without the fill colour or line width where the marker takes none.
+    std::vector<std::string> shownSettings() const override;
     static bool hidesFillColor(int32_t tag);
     static bool hidesLineWidth(int32_t tag);
     bool fillColorHidden() const { return fillColorHidden_; }

@@ -187,6 +187,13 @@ void KRCustomLegendCommandEntryVariable::updateViews() {
     if (tab != shownTab_) shownTab_ = tab;
 }
 
+std::vector<std::string> KRCustomLegendCommandEntryVariable::shownSettings() const {
+    const std::string type = variable_->variable() ? variable_->variable()->type() : std::string();
+    if (type == "Marker Scheme") return {"Variable", "Point Size", "Point Color", "Line Width", "Fill Color"};
+    if (type == "Color Scheme") return {"Variable", "Border"};
+    return {"Variable"};
+}
+
 void KRCustomLegendCommandEntryVariable::establishDependencyConnections() {
     KRCustomLegendCommandEntry::establishDependencyConnections();
     updateViews();

@@ -77,6 +77,9 @@ public:
 
     // The settings tab for the chosen variable: "Marker", "Color" or "Nothing".
     void updateViews();
+    // The variable, then what its kind draws with: a marker scheme's size,
+    // colours and line width, a colour scheme's border.
+    std::vector<std::string> shownSettings() const override;
     const std::string& shownTab() const { return shownTab_; }
     void establishDependencyConnections() override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;

@@ -11,7 +11,8 @@ namespace {
 // (a corner of the plot and the offset from it, along the titles' line
 // below or above the plot, or beside the plot to the right), and the
 // spacing's exact points only for an exact spacing.
-std::shared_ptr<const KRPanelLayout> legendPanelLayout() {
+// The frame's groups (KRPanelGroupLayout), shared by both legends.
+std::vector<KRPanelGroupLayout> legendFrameGroups() {
     const KRPanelEntry place = KRSwitchedBy(
         "Graph Position",
         {{"Corner", {"1"}, {"Position", "Offset"}},
@@ -19,15 +20,31 @@ std::shared_ptr<const KRPanelLayout> legendPanelLayout() {
          {"Right", {"4"}, {"Vertical Position", "Vertical X Offset", "Vertical Y Offset"}}});
     // (The custom legend chooses its rows itself: it has no position to
     // include, no order and no reversing, and those lines are left out.)
+    return {
+        {KRSettingGroups::kData, {"Include Position", "Order", "Reverse", "Layout", "Graph Position", place, "Width"}},
+        {KRSettingGroups::kLabels,
+         {"Legend Title", "Font Style", "Legend Size", "Line Spacing",
+          KRShownWhen("Line Spacing", {"4"}, {"Line Spacing Pixels"})}},
+        {KRSettingGroups::kFill, {"Background", KRFillPartLines("Background", "Background Type")}},
+        {KRSettingGroups::kLine, {"Border Style"}},
+    };
+}
+
+std::shared_ptr<const KRPanelLayout> legendPanelLayout() {
     return std::make_shared<KRPanelLayout>(
-        KRPanelLayout::commonGroupsAnd({
-            {KRSettingGroups::kData, {"Include Position", "Order", "Reverse", "Layout", "Graph Position", place, "Width"}},
-            {KRSettingGroups::kLabels,
-             {"Legend Title", "Font Style", "Legend Size", "Line Spacing",
-              KRShownWhen("Line Spacing", {"4"}, {"Line Spacing Pixels"})}},
-            {KRSettingGroups::kFill, {"Background", KRFillPartLines("Background", "Background Type")}},
-            {KRSettingGroups::kLine, {"Border Style"}},
-        }),
+        KRPanelLayout::commonGroupsAnd(legendFrameGroups()),
+        std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType("Background", "Background Type")});
+}
+
+// The legend built by hand has a page of its entries after the frame's:
+// each entry's lines, then the pull-down that adds one
+// (KRCustomLegendCommand::rowSettingLines).
+std::shared_ptr<const KRPanelLayout> customLegendPanelLayout() {
+    using Custom = KRCustomLegendCommand;
+    std::vector<KRPanelGroupLayout> groups = legendFrameGroups();
+    groups.push_back({Custom::kEntriesGroup, {KRButtonLine(Custom::kAddEntryLine, Custom::kAddEntryLine, "addEntry:")}});
+    return std::make_shared<KRPanelLayout>(
+        KRPanelLayout::commonGroupsAnd(std::move(groups)),
         std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType("Background", "Background Type")});
 }
 
@@ -36,7 +53,6 @@ std::shared_ptr<const KRPanelLayout> legendPanelLayout() {
 void registerLegendKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRLegendCommand>("Legend");
     kinds.registerCommand<KRCustomLegendCommand>("Custom Legend");
-    const std::shared_ptr<const KRPanelLayout> layout = legendPanelLayout();
-    KRPanelLayout::setLayoutForType("Legend", layout);
-    KRPanelLayout::setLayoutForType("Custom Legend", layout);
+    KRPanelLayout::setLayoutForType("Legend", legendPanelLayout());
+    KRPanelLayout::setLayoutForType("Custom Legend", customLegendPanelLayout());
 }

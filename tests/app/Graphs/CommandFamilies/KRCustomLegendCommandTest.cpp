@@ -377,7 +377,7 @@ TEST_F(CustomLegend, DroppedSchemesBecomeVariableEntriesInListOrder) {
 
 TEST_F(CustomLegend, SettingsViewWiresTheAddItemsAndTheList) {
     legend->containingView();
-    ASSERT_TRUE(legend->viewExists());
+    ASSERT_TRUE(legend->panelExists());
     ASSERT_TRUE(legend->addEntryButton());
     EXPECT_EQ(legend->addEntryButton()->itemAtIndex(2)->action(), "addCommmandEntry:");
     EXPECT_EQ(legend->addEntryButton()->itemAtIndex(7)->action(), "addTitleEntry:");
@@ -387,13 +387,13 @@ TEST_F(CustomLegend, SettingsViewWiresTheAddItemsAndTheList) {
     legend->performAction("addPatternEntry:", *legend->addEntryButton()->itemAtIndex(6));
     EXPECT_EQ(legend->entries().back()->entryType(), "Pattern");
     legend->disconnectUI();
-    EXPECT_FALSE(legend->viewExists());
+    EXPECT_FALSE(legend->panelExists());
     EXPECT_FALSE(legend->entryList().viewListDefined());
 
     app_test::clearMessages();
     auto stock = DataDrawingCommand::createNewFor<KRStockCommand>(graph.get());
     legend->moveUIFrom(stock.get());
-    EXPECT_FALSE(legend->viewExists());
+    EXPECT_FALSE(legend->panelExists());
     stock->containingView();
     EXPECT_TRUE(stock->panelExists());
     stock->moveUIFrom(legend.get());

@@ -1,22 +1,32 @@
 // The lines of a kind's own rows in its open command row: the bars' and the
-// plots' value columns, one row each. The row's button adds a row and its
+// plots' value columns, one row each, and a custom legend's entries. The row's button adds a row and its
 // lines, the other takes the last away (never the only one), undo takes an
 // added row and its lines away again, and a column chosen in a row's line
 // is that row's column.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
 
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "app/Graphs/Commands/Legend/KRCustomLegendCommand.h"
+#include "app/Graphs/Commands/Legend/KRCustomLegendCommandEntryKinds.h"
+#include "app/Graphs/Commands/Legend/KRCustomLegendCommandEntrySources.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsSingleController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRVariableSelectorController.h"
+#include "app/Model/Schemes/KRColorScheme.h"
+#include "app/Model/Schemes/KRMarkerScheme.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/TokenField.h"
+#include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "platform/UI/TextField.h"
 #include "tests/app/Graphs/CommandFamilies/OpenCommandFixture.h"
 
@@ -137,6 +147,175 @@ TEST_F(RowSettingLines, ABarRowShowsItsNegativeErrorWhileItsSidesAreApart) {
     type->setTagRecordUndo(1, true);
     platform::RunLoop::main().drain();
     EXPECT_FALSE(shown(*bars).count("Negative Error"));
+}
+
+// The custom legend's entries: the "Add Entry" pull-down adds an entry of
+// the kind chosen by its title, with that kind's lines under a heading whose
+// button takes it away; each is one undo step, and the text typed in an
+// entry's line is drawn in the legend.
+struct CustomLegendLines : RowSettingLines {
+    template <class View>
+    static View* control(DataDrawingCommand& command, const std::string& name) {
+        View* found = nullptr;
+        visitViews(*command.rowView()->viewToToggle(), [&](platform::View& view) {
+            if (view.accessibilityLabel() == name && !found) found = dynamic_cast<View*>(&view);
+        });
+        return found;
+    }
+    // The kind chosen from the pull-down by its title, as the user picks it.
+    static void addEntry(DataDrawingCommand& command, const std::string& title) {
+        auto* popUp = control<platform::PopUpButton>(command, "Add Entry");
+        ASSERT_TRUE(popUp);
+        int at = -1;
+        for (int i = 0; i < popUp->numberOfItems(); ++i)
+            if (popUp->itemAtIndex(i)->title() == title) at = i;
+        ASSERT_GE(at, 2) << title;
+        popUp->userSelects(at);
+        platform::RunLoop::main().drain();
+        // The pull-down keeps its title.
+        EXPECT_EQ(control<platform::PopUpButton>(command, "Add Entry")->titleOfSelectedItem(), "Add Entry");
+    }
+    // The legend as the graph's view draws it.
+    static std::shared_ptr<VQDrawingGroup> drawn(KRCustomLegendCommand& legend) {
+        auto info = std::make_shared<VQ1DAdezDrawingInfo>();
+        info->setGraphRegion(VQRect{0, 0, 600, 400});
+        info->setPrepareForScale(1);
+        KRClickRegions regions;
+        return legend.drawingObjectForScale(info, 1, regions);
+    }
+};
+
+TEST_F(CustomLegendLines, EachKindAddedFromThePullDownHasItsLines) {
+    struct Case {
+        const char* title;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Command", {"Command 1", "Represent 1"}},
+        {"Marker", {"Point Style 1", "Point Size 1", "Point Color 1", "Line Width 1", "Fill Color 1", "Text 1"}},
+        {"Color", {"Color 1", "Border 1", "Text 1"}},
+        {"Variable", {"Variable 1"}},
+        {"Pattern", {"Pattern 1", "Text 1"}},
+        {"Title", {"Text 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        auto legend = std::dynamic_pointer_cast<KRCustomLegendCommand>(add("addCustomLegend:"));
+        ASSERT_TRUE(legend);
+        platform::RunLoop::main().drain();
+        std::set<std::string> lines = shown(*legend);
+        EXPECT_TRUE(lines.count("Add Entry"));
+        for (const std::string& name : c.lines) EXPECT_FALSE(lines.count(name)) << name;
+        addEntry(*legend, c.title);
+        ASSERT_EQ(legend->entries().size(), 1u);
+        EXPECT_EQ(legend->entries().front()->entryType(), c.title);
+        lines = shown(*legend);
+        for (const std::string& name : c.lines) EXPECT_TRUE(lines.count(name)) << name;
+        EXPECT_TRUE(lines.count(std::string("Entry 1: ") + c.title));
+        // On the entries' own page, the last, above the pull-down.
+        const std::vector<KRSettingGroup> groups = legend->settingGroups(legend->settingLineNames());
+        ASSERT_FALSE(groups.empty());
+        EXPECT_EQ(groups.back().title, KRCustomLegendCommand::kEntriesGroup);
+        std::vector<std::string> entryPage{"Entry 1"};
+        entryPage.insert(entryPage.end(), c.lines.begin(), c.lines.end());
+        entryPage.push_back("Add Entry");
+        std::vector<std::string> sorted = groups.back().names, wanted = entryPage;
+        std::sort(sorted.begin() + 1, sorted.end() - 1);
+        std::sort(wanted.begin() + 1, wanted.end() - 1);
+        EXPECT_EQ(sorted, wanted);
+        // Each line edits the new entry's own setting.
+        for (const std::string& name : c.lines) {
+            const std::string key = name.substr(0, name.size() - 2);
+            EXPECT_EQ(legend->lineInput(name), legend->entries().front()->objectWithName(key == "Text" ? "Legend" : key))
+                << name;
+        }
+        // A variable's lines follow the kind of scheme chosen.
+        if (auto variable = std::dynamic_pointer_cast<KRCustomLegendCommandEntryVariable>(legend->entries().front())) {
+            // Schemes of the document's own definitions.
+            auto colors = KRColorScheme::createColorSchemeFor(doc.get());
+            doc->addDefinition(colors);
+            variable->variable().setVariableRecordUndo(colors.get(), true);
+            platform::RunLoop::main().drain();
+            lines = shown(*legend);
+            EXPECT_TRUE(lines.count("Border 1"));
+            EXPECT_FALSE(lines.count("Point Size 1"));
+            auto markers = KRMarkerScheme::createMarkerSchemeFor(doc.get());
+            doc->addDefinition(markers);
+            variable->variable().setVariableRecordUndo(markers.get(), true);
+            platform::RunLoop::main().drain();
+            lines = shown(*legend);
+            for (const char* name : {"Point Size 1", "Point Color 1", "Line Width 1", "Fill Color 1"})
+                EXPECT_TRUE(lines.count(name)) << name;
+            EXPECT_FALSE(lines.count("Border 1"));
+        }
+        // A marker that takes no fill and draws no outline has neither line.
+        if (auto marker = std::dynamic_pointer_cast<KRCustomLegendCommandEntryMarker>(legend->entries().front())) {
+            marker->pointStyle().setTagRecordUndo(3, true);
+            platform::RunLoop::main().drain();
+            lines = shown(*legend);
+            EXPECT_FALSE(lines.count("Fill Color 1"));
+            EXPECT_FALSE(lines.count("Line Width 1"));
+            EXPECT_TRUE(lines.count("Point Size 1"));
+        }
+    }
+}
+
+TEST_F(CustomLegendLines, AddRemoveAndUndoFollowTheListAndTheDrawing) {
+    auto legend = std::dynamic_pointer_cast<KRCustomLegendCommand>(add("addCustomLegend:"));
+    ASSERT_TRUE(legend);
+    platform::RunLoop::main().drain();
+    addEntry(*legend, "Color");
+    addEntry(*legend, "Title");
+    ASSERT_EQ(legend->entries().size(), 2u);
+    EXPECT_TRUE(shown(*legend).count("Text 2"));
+
+    // Typing an entry's text in its line redraws the legend with it.
+    ASSERT_TRUE(drawn(*legend));
+    const double narrow = legend->sizeOfFrame(1).width;
+    auto* line = control<platform::View>(*legend, "Text 1");
+    ASSERT_TRUE(line);
+    platform::TokenField* text = nullptr;
+    visitViews(*line, [&](platform::View& view) {
+        if (!text) text = dynamic_cast<platform::TokenField*>(&view);
+    });
+    ASSERT_TRUE(text);
+    text->beginEditing();
+    text->typeText("A rather long legend text");
+    text->endEditing();
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(legend->entries()[0]->nameForLegend(0, nullptr), "A rather long legend text");
+    ASSERT_TRUE(drawn(*legend));
+    EXPECT_GT(legend->sizeOfFrame(1).width, narrow);
+
+    // The first entry's button takes it away: the title entry's lines are entry 1's now.
+    auto* remove = control<platform::Button>(*legend, "Entry 1: Color");
+    ASSERT_TRUE(remove);
+    remove->click();
+    platform::RunLoop::main().drain();
+    ASSERT_EQ(legend->entries().size(), 1u);
+    std::set<std::string> lines = shown(*legend);
+    EXPECT_TRUE(lines.count("Entry 1: Title"));
+    EXPECT_FALSE(lines.count("Text 2"));
+    EXPECT_FALSE(lines.count("Color 1"));
+    EXPECT_EQ(doc->undoManager()->undoActionName(), "Remove Entry");
+
+    // Undo puts it back with its text, its lines first again; each add is one step too.
+    doc->undoManager()->undo();
+    platform::RunLoop::main().drain();
+    ASSERT_EQ(legend->entries().size(), 2u);
+    EXPECT_EQ(legend->entries()[0]->nameForLegend(0, nullptr), "A rather long legend text");
+    lines = shown(*legend);
+    EXPECT_TRUE(lines.count("Entry 1: Color"));
+    EXPECT_TRUE(lines.count("Text 2"));
+    doc->undoManager()->undo();  // the text
+    doc->undoManager()->undo();  // the title entry
+    doc->undoManager()->undo();  // the colour entry
+    platform::RunLoop::main().drain();
+    EXPECT_TRUE(legend->entries().empty());
+    lines = shown(*legend);
+    EXPECT_FALSE(lines.count("Entry 1: Color"));
+    EXPECT_FALSE(lines.count("Text 1"));
+    EXPECT_TRUE(lines.count("Add Entry"));
 }
 
 }  // namespace row_setting_lines_test
