@@ -51,6 +51,9 @@ OTHER_CSV = os.path.join(SOURCE, "examples", "xy.csv")
 # items' titles, each with a line its settings show first (and the other's do not).
 PRE_RELEASE_KINDS = (("Scalar", "scalar-field", "Layout"), ("Ramp Legend", "color-ramp-legend", "Drawing Command"))
 
+# Kinds whose rows have no closed state: a note is an always-open text.
+ALWAYS_OPEN = ("note",)
+
 # Stops that still draw blank on the screen, and why.
 KNOWN_BLANK = {}
 
@@ -427,6 +430,7 @@ def kind_settings(tour, window, base, pane, title, kind, line=None):
     name = "settings-" + kind
     before_windows = all_windows(d)
     offset = os.path.getsize(frame_log(d)) if line and os.path.exists(frame_log(d)) else 0
+    listed_before = tour.screen()
     screens.choose(d, "Commands", title, d.folder, settle=0.2)
     added = None
     deadline = time.time() + 5
@@ -441,18 +445,27 @@ def kind_settings(tour, window, base, pane, title, kind, line=None):
         tour.stop(name, f"Commands › {kind.replace('-', ' ')}", tour.screen(), None)
         d.key("Escape")
         return
-    before = tour.screen()
-    d.click(added[0] + 12, added[1] + 14)
+    if kind in ALWAYS_OPEN:
+        # No triangle: the row comes open, judged against the list before it.
+        before, how = listed_before, f"Commands › {kind.replace('-', ' ')}, its row open as added"
+    else:
+        before, how = tour.screen(), f"Commands › {kind.replace('-', ' ')}, its row's triangle"
+        d.click(added[0] + 12, added[1] + 14)
     after = tour.settled(0.7)
-    tour.stop(name, f"Commands › {kind.replace('-', ' ')}, its row's triangle", after,
-              changed_box_in(before, after, pane, 2), min_dark=100, skip_top=30, known_blank=KNOWN_BLANK.get(name))
+    tour.stop(name, how, after,
+              changed_box_in(before, after, pane, 2), min_dark=100, skip_top=0 if kind in ALWAYS_OPEN else 30,
+              known_blank=KNOWN_BLANK.get(name))
     if line:
         widgets = screens.LabelledWidgets(frame_log(d))
         widgets.offset = offset
         d.wait_for(lambda: line in widgets.now(), 10, f"Commands › {title}'s settings showing their {line!r} line")
     if kind == "scalar-field":
         segment_choice(tour, added, h)
-    d.key("ctrl+z")
+    if kind in ALWAYS_OPEN:
+        # Its text may hold the keys, and Ctrl+Z there is the text's own.
+        screens.choose(d, "Edit", "Undo", d.folder, settle=0.2)
+    else:
+        d.key("ctrl+z")
     d.wait_for(lambda: len(command_rows(tour.screen(), w, h)) == len(base), 10, "the command to be undone")
     tour.closed()
 
