@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/Screen/ScreenControlBinding.h"
 #include "platform/Screen/ScreenFieldEditor.h"
 #include "platform/Screen/ScreenFrameLog.h"
 #include "platform/Screen/ScreenHeldMenu.h"
@@ -39,7 +40,9 @@ bool isTextEditingKey(const std::string& key) {
 // keys at once leaves its row's addition to one Ctrl+Z).
 bool textTakesKey(GtkWidget* focus, const std::string& key) {
     if (!focus || !isTextEditingKey(key) || !(GTK_IS_TEXT(focus) || GTK_IS_TEXT_VIEW(focus))) return false;
-    return !((key == "z" || key == "Z") && ScreenFieldEditor::isUntouchedEditor(focus));
+    // Untouched, a field or text view leaves Ctrl+Z (Shift+Ctrl+Z) to the document.
+    const bool undoKey = key == "z" || key == "Z";
+    return !(undoKey && (ScreenFieldEditor::isUntouchedEditor(focus) || textViewHasNoTypingToTakeBack(focus, key == "Z")));
 }
 
 // The rows of a menu of the bar in the frame log, and those of its submenus

@@ -106,4 +106,8 @@ const ScreenControlBinding& screenTextFieldBinding();          // ScreenTextFiel
 const ScreenControlBinding& screenTextViewBinding();           // ScreenTextView.cpp
 const ScreenControlBinding& screenTokenFieldBinding();         // ScreenTokenField.cpp
 
+// Whether the widget is a shown text view with none of its own typing to
+// take back (or, `again`, to do again): its Ctrl+Z is then the document's.
+bool textViewHasNoTypingToTakeBack(GtkWidget* widget, bool again);  // ScreenTextView.cpp
+
 }  // namespace platform

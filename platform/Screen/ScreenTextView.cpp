@@ -240,6 +240,15 @@ void showTextView(ScreenControlWidgets::Shown& shown, TextView& view) {
     if (wantsKeys(view)) giveKeys(*state, view);
 }
 
+bool textViewHasNoTypingToTakeBack(GtkWidget* widget, bool again) {
+    using namespace text_view_widget;
+    TextViewShown* state = widget && GTK_IS_TEXT_VIEW(widget) ? stateOf(widget) : nullptr;
+    if (!state) return false;
+    std::shared_ptr<View> keep;
+    TextView* view = shownModel<TextView>(state->shown, keep);
+    return view && !(again ? view->canRedoTyping() : view->canUndoTyping());
+}
+
 void forgetTextView(ScreenControlWidgets::Shown& shown) {
     using namespace text_view_widget;
     if (TextViewShown* state = stateOf(shown.widget)) state->shown = nullptr;

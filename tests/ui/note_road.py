@@ -146,8 +146,32 @@ def note_edited_in_its_row(display):
     screens.no_faults(display)
 
 
+def untouched_note_leaves_ctrl_z_to_the_document(display):
+    """A click into a new note's text gives it the keys; with nothing typed
+    there, Ctrl+Z takes the note's addition back and Shift+Ctrl+Z brings
+    the note again."""
+    road = Road(display, "u", "x,y\n1,2\n2,3\n")
+    display.click(*FIRST_ROW_NUMBER)
+    display.settle(0.6)
+    before, _ = shot(display, "u02-before")
+    listed = len(command_rows(before, road.w, road.h))
+    screens.choose_titled(display, "Commands", screens.COMMANDS_MENU, "Note")
+    shot_until(display, "u03-note-added", lambda i: len(command_rows(i, road.w, road.h)) == listed + 1)
+    _, (left, top, _, bottom) = note_row(display, road, "u04-note-row", listed + 1)
+    display.click(left + 60, top + BAND + (bottom - top - BAND) // 2)
+    display.settle(0.6)
+    display.key("ctrl+z")
+    undone = shot_until(display, "u05-undone", lambda i: len(command_rows(i, road.w, road.h)) == listed)
+    check(len(command_rows(undone, road.w, road.h)) == listed,
+          "Ctrl+Z in the untouched note's text did not take the note back")
+    display.key("ctrl+shift+z")
+    again = shot_until(display, "u06-redone", lambda i: len(command_rows(i, road.w, road.h)) == listed + 1)
+    check(len(command_rows(again, road.w, road.h)) == listed + 1, "Shift+Ctrl+Z did not bring the note back")
+    screens.no_faults(display)
+
+
 def main():
-    screens.run_steps([note_edited_in_its_row], Display)
+    screens.run_steps([note_edited_in_its_row, untouched_note_leaves_ctrl_z_to_the_document], Display)
 
 
 if __name__ == "__main__":

@@ -462,7 +462,8 @@ def kind_settings(tour, window, base, pane, title, kind, line=None):
     if kind == "scalar-field":
         segment_choice(tour, added, h)
     if kind in ALWAYS_OPEN:
-        # Its text may hold the keys, and Ctrl+Z there is the text's own.
+        # Where the tour has left the keys by then, Ctrl+Z may be another
+        # text's own; the menu's Undo is the document's wherever they are.
         screens.choose(d, "Edit", "Undo", d.folder, settle=0.2)
     else:
         d.key("ctrl+z")
