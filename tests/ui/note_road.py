@@ -57,15 +57,23 @@ def note_row(display, road, name, listed=None):
     return image, rows[-1]
 
 
-def note_edited_in_its_row(display):
-    road = Road(display, "n", "x,y\n1,2\n2,3\n")
+def note_added(display, prefix):
+    """A document of two rows, the table's first row chosen, and Commands ›
+    Note: the road, the count of rows before the note, the screen and the
+    note's row."""
+    road = Road(display, prefix, "x,y\n1,2\n2,3\n")
     display.click(*FIRST_ROW_NUMBER)
     display.settle(0.6)
-    before, _ = shot(display, "n02-before")
+    before, _ = shot(display, f"{prefix}02-before")
     listed = len(command_rows(before, road.w, road.h))
     screens.choose_titled(display, "Commands", screens.COMMANDS_MENU, "Note")
-    shot_until(display, "n03-note-added", lambda i: len(command_rows(i, road.w, road.h)) == listed + 1)
-    added, row = note_row(display, road, "n04-note-row", listed + 1)
+    shot_until(display, f"{prefix}03-note-added", lambda i: len(command_rows(i, road.w, road.h)) == listed + 1)
+    added, row = note_row(display, road, f"{prefix}04-note-row", listed + 1)
+    return road, listed, added, row
+
+
+def note_edited_in_its_row(display):
+    road, listed, added, row = note_added(display, "n")
     left, top, right, bottom = row
     one_line = bottom - top
     check(one_line > BAND + 10, f"the note's row is {one_line} pixels tall: it shows no text under its band")
@@ -150,14 +158,7 @@ def untouched_note_leaves_ctrl_z_to_the_document(display):
     """A click into a new note's text gives it the keys; with nothing typed
     there, Ctrl+Z takes the note's addition back and Shift+Ctrl+Z brings
     the note again."""
-    road = Road(display, "u", "x,y\n1,2\n2,3\n")
-    display.click(*FIRST_ROW_NUMBER)
-    display.settle(0.6)
-    before, _ = shot(display, "u02-before")
-    listed = len(command_rows(before, road.w, road.h))
-    screens.choose_titled(display, "Commands", screens.COMMANDS_MENU, "Note")
-    shot_until(display, "u03-note-added", lambda i: len(command_rows(i, road.w, road.h)) == listed + 1)
-    _, (left, top, _, bottom) = note_row(display, road, "u04-note-row", listed + 1)
+    road, listed, _, (left, top, _, bottom) = note_added(display, "u")
     display.click(left + 60, top + BAND + (bottom - top - BAND) // 2)
     display.settle(0.6)
     display.key("ctrl+z")
