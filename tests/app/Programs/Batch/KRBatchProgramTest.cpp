@@ -192,13 +192,16 @@ TEST_F(BatchProgram, TheTemplatesOwnDataThatAreDrawnAreSaid) {
 
 // A job without output is handed to the application on the display; where
 // the display named answers nobody the application ends before it takes the
-// ticket: the job fails with the reason and leaves no ticket behind.
+// ticket: the job fails with the reason and leaves no ticket behind. The
+// display's number is far above those the display tests' servers take
+// (the lowest free ones), so that none of them answers it.
 TEST_F(BatchProgram, AHandOffWhoseApplicationEndsAtOnceFailsAndLeavesNoTicket) {
     fs::create_directories(folder / "system-tmp");
+    ASSERT_FALSE(fs::exists("/tmp/.X11-unix/X65001")) << "a display answers at :65001";
     const std::string job = quoted(launcher) + " -script " + quoted(examples / "signal.ambrls") + " " +
                             quoted(examples / "measurements.csv");
     std::string printed;
-    EXPECT_EQ(shell("(env -u WAYLAND_DISPLAY DISPLAY=:97 GDK_BACKEND=x11 TMPDIR=" + quoted(folder / "system-tmp") +
+    EXPECT_EQ(shell("(env -u WAYLAND_DISPLAY DISPLAY=:65001 GDK_BACKEND=x11 TMPDIR=" + quoted(folder / "system-tmp") +
                         " " + job + " 2>stderr.txt)",
                     &printed),
               255);
