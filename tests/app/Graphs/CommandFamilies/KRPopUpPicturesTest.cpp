@@ -22,6 +22,7 @@
 #include "app/Model/Schemes/KRColorScheme.h"
 #include "app/Model/Schemes/KRColorSchemeKinds.h"
 #include "app/Model/Schemes/KRColorSchemePalettes.h"
+#include "tests/app/AppTestSupport.h"
 #include "app/Settings/InputControllers/KRColorGradientSelectorController.h"
 #include "app/Settings/InputControllers/KRColorMapInputController.h"
 #include "app/Settings/InputControllers/KRColorSchemeInputController.h"
@@ -37,6 +38,7 @@
 #include "app/Model/CommandBase/KRSchemeWell.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "shared/Quartz/VQColorAdditions.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/MenuPictures.h"
 #include "platform/UI/PopUpButton.h"
@@ -485,6 +487,55 @@ TEST_F(PopUpPictures, ASchemesWellPicturesTheChosenScheme) {
                 eachColourIsATile(palettes->names.at(i));
             }
         }
+    }
+}
+
+// A click on a colour scheme's well opens the scheme's palettes below it;
+// the palette picked recolours the scheme. A marker scheme has no palettes:
+// its well's click shows the scheme instead of opening a menu.
+TEST_F(PopUpPictures, AColourSchemesWellOpensItsPalettes) {
+    KRDerivedVariableKinds::registerBuiltIn();
+    KRColorSchemeKinds::registerKinds();
+    auto points = std::dynamic_pointer_cast<KRPointsCommand>(add("addScatter:"));
+    ASSERT_TRUE(points);
+    auto colourInput = std::make_shared<KRColorSchemeInputController>();
+    points->connectWithName(colourInput, "Pictured Color Scheme");
+    auto* colours = dynamic_cast<KRColorScheme*>(doc->addNewSchemeOfTypeToEnd("Color Scheme"));
+    ASSERT_TRUE(colours);
+    while (colours->colors().size() < 3) ASSERT_TRUE(colours->addLineAfter(colours->allLines().back().get()));
+    colourInput->setScheme(colours);
+    KRSchemeWell well(*colourInput);
+    well.setFrame({0, 0, KRSchemeWell::kWidth, 18});
+
+    platform::Menu::resetForTesting();
+    well.mouseDown(platform::Event());
+    std::shared_ptr<platform::Menu> palettes = platform::Menu::lastPopUp().menu;
+    ASSERT_TRUE(palettes) << "the colour scheme's well opens no menu";
+    EXPECT_EQ(platform::Menu::lastPopUp().view, &well);
+    const std::vector<std::string> titles = app_test::menuTitles(*palettes);
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.front(), "Palettes");
+    const KRPaletteGroup* group = KRColorSchemePalettes::colorsForCount(int64_t(colours->colors().size()));
+    ASSERT_TRUE(group && !group->names.empty());
+    const int accent = palettes->indexOfItemWithTitle(group->names.front());
+    ASSERT_GE(accent, 0) << "no palette " << group->names.front() << " among " << ::testing::PrintToString(titles);
+    EXPECT_FALSE(palettes->itemAtIndex(accent)->imageName().empty()) << "the palette shows no tiles";
+    palettes->itemAtIndex(accent)->choose();
+    EXPECT_EQ(colours->colors(), KRColorSchemePalettes::colorsOfString(group->strings.front()));
+
+    // Without a chosen scheme, and for a marker scheme, no menu opens.
+    KRSchemeInputController* markerInput = nullptr;
+    for (const std::string& name : points->objectNames())
+        if (auto* marker = dynamic_cast<KRMarkerSchemeInputController*>(points->objectWithName(name))) markerInput = marker;
+    ASSERT_TRUE(markerInput);
+    markerInput->setScheme(doc->addNewSchemeOfTypeToEnd("Marker Scheme"));
+    for (KRSchemeInputController* input : {static_cast<KRSchemeInputController*>(markerInput),
+                                           static_cast<KRSchemeInputController*>(colourInput.get())}) {
+        if (input == colourInput.get()) input->setScheme(nullptr);
+        platform::Menu::resetForTesting();
+        KRSchemeWell other(*input);
+        other.mouseDown(platform::Event());
+        EXPECT_FALSE(platform::Menu::lastPopUp().menu) << input->schemeType();
     }
 }
 
