@@ -13,10 +13,10 @@ through xdotool):
   title, the pointer on the example brings the preview panel beside the
   menu showing the example's picture;
 - palettes: Graph › New Graph and Commands › Points; on the points' Markers
-  page "Point Color Method" makes a new colour scheme ("New Color
-  Scheme..." chosen by its title), the well before the pop-up draws the
+  page "Point Color Method" makes a new colour scheme ("Create Color
+  Scheme" chosen by its title), the well before the pop-up draws the
   scheme's colours, and a click on the well opens the scheme's palettes
-  below it (titled "Palettes").
+  at it (titled "Palettes").
 
     menus_more_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -40,6 +40,8 @@ EXPRESSION_ITEM = screens.PLUS_MENU.index("Add Expression Column...")
 # the second data column's title (the new expression column's, after "time").
 TITLES = (98, 116)
 SECOND_TITLE = 430
+# The well before a scheme's pop-up, and the gap between them.
+WELL_W, WELL_GAP = 44, 4
 
 
 def start(display):
@@ -51,13 +53,15 @@ def start(display):
     return window, log
 
 
-def listed_rows(display, log, before, name, count=None):
+def listed_rows(display, log, before, name, menu="list", besides=lambda: set()):
     """The menu that opened (not among `before`): its box, its text rows on
-    the screen and the titles the program listed for it, once both count alike."""
+    the screen and the titles the program listed for it (a pop-up's or
+    context menu's list, or the menu bar's menu of that title), once both
+    count alike."""
     for _ in range(10):
-        _, box, rows = popup_rows(display, before, name)
-        titles = [t for t in menu_rows(log, "list") if t]
-        if len(rows) == len(titles) and (count is None or len(titles) == count):
+        _, box, rows = popup_rows(display, before | besides(), name)
+        titles = [t for t in menu_rows(log, menu) if t]
+        if len(rows) == len(titles):
             return box, rows, titles
         display.settle(0.5)
     check(False, f"the menu ({name}) shows {len(rows)} rows, the program listed {titles}")
@@ -133,12 +137,15 @@ def example_preview(display):
     window, log = start(display)
     before = all_windows(display)
     screens.choose(display, "Help", "Examples")
-    box, rows, titles = listed_rows(display, log, before, "x01-examples")
+    # The first row may take the highlight as the menu opens: its panel is no menu.
+    display.settle(1.0)
+    box, rows, titles = listed_rows(display, log, before, "x01-examples", menu="Examples",
+                                    besides=lambda: set(panel_windows(display, before)))
     check("Bars.ambrl" in titles, f"Help › Examples does not list the example: {titles}")
-    menus = all_windows(display)
     a, b, x = rows[titles.index("Bars.ambrl")]
     screens.point_at_menu_row(display, (x + 20, (a + b) // 2), (box[0] + 4, a - 4, box[0] + 60, a - 1))
-    found = display.wait_for(lambda: panel_windows(display, menus), 15, "the example's preview panel")
+    # The menus are narrower than the panel.
+    found = display.wait_for(lambda: panel_windows(display, before), 15, "the example's preview panel")
     geometry = display.geometry(found[0])
     check(geometry[2] >= PANEL_W and geometry[3] >= PANEL_H, f"the preview panel is {geometry}")
     check(geometry[0] >= box[2] - 10, f"the preview panel at {geometry} covers the menu at {box}")
@@ -171,22 +178,28 @@ def palettes(display):
         left, top = lines.window.at(x, y)
         return left, top, left + cw, top + ch
 
-    well = control_box("Scheme Preview")
-    pop_up = control_box("Point Color Method")
-    check(pop_up[0] > well[2], f"the colour method's pop-up at {pop_up} is not after its well at {well}")
+    def well_box():
+        # The wells share their label: this one is the one just left of the pop-up.
+        pop_up = control_box("Point Color Method")
+        return pop_up, (pop_up[0] - WELL_GAP - WELL_W, pop_up[1], pop_up[0] - WELL_GAP, pop_up[3])
+
+    pop_up, well = well_box()
     inside = (well[0] + 3, well[1] + 3, well[2] - 3, well[3] - 3)
     empty, _ = shot(display, "p04-well-empty")
-    check(dark_pixels(empty, inside) < 5, "the colour method's well shows something before a scheme is chosen")
+    # Its frame: a grey line round a white face.
+    framed = int((empty[well[1]:well[3], well[0]:well[2]] < 200).all(axis=2).sum())
+    check(dark_pixels(empty, inside) < 5 and framed > 20,
+          f"no empty well before the colour method's pop-up ({framed} dark pixels of its frame)")
 
-    # The pop-up's "New Color Scheme...": a scheme made and chosen, pictured in the well.
+    # The pop-up's "Create Color Scheme": a scheme made and chosen, pictured in the well.
     before = all_windows(display)
     display.click((pop_up[0] + pop_up[2]) // 2, (pop_up[1] + pop_up[3]) // 2)
     box, rows_shown, titles = listed_rows(display, log, before, "p05-method-menu")
-    check("New Color Scheme..." in titles, f"the colour method's pop-up offers no new scheme: {titles}")
-    click_row(display, box, rows_shown, titles, "New Color Scheme...")
+    check("Create Color Scheme" in titles, f"the colour method's pop-up offers no new scheme: {titles}")
+    click_row(display, box, rows_shown, titles, "Create Color Scheme")
     display.wait_for(lambda: not (all_windows(display) - before), 10, "the pop-up to close")
     lines.at("Point Color Method", group="Markers")
-    well = control_box("Scheme Preview")
+    pop_up, well = well_box()
     inside = (well[0] + 3, well[1] + 3, well[2] - 3, well[3] - 3)
     display.xdotool("mousemove", 2, 2)
     tiles = shot_until(display, "p06-well-scheme", lambda i: changed_pixels(empty, i, inside) > 40)
@@ -197,7 +210,10 @@ def palettes(display):
     display.click((well[0] + well[2]) // 2, (well[1] + well[3]) // 2)
     box, _, titles = listed_rows(display, log, before, "p07-palettes")
     check(titles and titles[0] == "Palettes", f"the well's click opened {titles}, not the palettes")
-    check(box[1] >= well[1] - 4, f"the palettes at {box} do not open below the well at {well}")
+    # From the well's bottom edge: below it, or upwards where the window leaves no room below.
+    beside = box[1] <= well[3] + 20 and box[3] >= well[1] - 20
+    check(beside and box[0] <= well[2] and box[2] >= well[0],
+          f"the palettes at {box} do not open at the well at {well}")
     display.key("Escape")
     display.settle(0.6)
     screens.no_faults(display)
