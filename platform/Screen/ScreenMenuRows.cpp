@@ -12,6 +12,7 @@
 #include "platform/Screen/ScreenX11.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/MenuPictures.h"
+#include "platform/UI/MenuRows.h"
 
 namespace platform {
 
@@ -83,7 +84,8 @@ GtkWidget* menuRows(const std::vector<std::shared_ptr<MenuItem>>& entries, int s
             continue;
         }
         // A submenu that opens on its own is marked as the rows of a grouped menu are.
-        const bool ownSubmenu = item->submenu() && item->submenu()->opensOnItsOwn();
+        const std::shared_ptr<MenuItem> original = itemOfMenuRow(item);
+        const bool ownSubmenu = original->submenu() && original->submenu()->opensOnItsOwn();
         const std::string label =
             (int(i) == selected ? "\u2713 " : "   ") + item->title() + (ownSubmenu ? "  \u25B8" : "");
         GtkWidget* row = gtk_button_new_with_label(label.c_str());

@@ -25,7 +25,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import (ModelWindow, all_windows, changed_pixels, check, choose_logged, command_rows,  # noqa: E402
+from inputs_road import start  # noqa: E402  (the bundled CSV, with the frame log)
+from screens import (all_windows, changed_pixels, check, choose_logged, command_rows,  # noqa: E402
                      dark_pixels, menu_item_until, menu_rows, popup_rows, shot, shot_until, thumbnails)
 
 PROGRAM = screens.road_arguments()
@@ -42,15 +43,6 @@ TITLES = (98, 116)
 SECOND_TITLE = 430
 # The well before a scheme's pop-up, and the gap between them.
 WELL_W, WELL_GAP = 44, 4
-
-
-def start(display):
-    log = os.path.join(display.folder, "frames.log")
-    display.env["AMBREL_FRAME_LOG"] = log
-    display.start([PROGRAM, CSV], cwd=display.folder)
-    window = ModelWindow(display, display.wait_window(screens.document_window(CSV)))
-    display.settle(2.0)
-    return window, log
 
 
 def listed_rows(display, log, before, name, menu="list", besides=lambda: set()):

@@ -21,6 +21,7 @@
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Model/Schemes/KRColorScheme.h"
 #include "app/Model/Schemes/KRColorSchemeKinds.h"
+#include "app/Model/Schemes/KRColorRampVariable.h"
 #include "app/Model/Schemes/KRColorSchemePalettes.h"
 #include "tests/app/AppTestSupport.h"
 #include "app/Settings/InputControllers/KRColorGradientSelectorController.h"
@@ -490,53 +491,56 @@ TEST_F(PopUpPictures, ASchemesWellPicturesTheChosenScheme) {
     }
 }
 
-// A click on a colour scheme's well opens the scheme's palettes below it;
-// the palette picked recolours the scheme. A marker scheme has no palettes:
-// its well's click shows the scheme instead of opening a menu.
+// A setting that may choose a colour scheme (the points' colour method)
+// shows a well before its pop-up; a click on it opens the chosen colour
+// scheme's palettes, and the palette picked recolours the scheme. With
+// nothing chosen, or a colour ramp, the click opens no menu.
 TEST_F(PopUpPictures, AColourSchemesWellOpensItsPalettes) {
     KRDerivedVariableKinds::registerBuiltIn();
     KRColorSchemeKinds::registerKinds();
     auto points = std::dynamic_pointer_cast<KRPointsCommand>(add("addScatter:"));
     ASSERT_TRUE(points);
-    auto colourInput = std::make_shared<KRColorSchemeInputController>();
-    points->connectWithName(colourInput, "Pictured Color Scheme");
+    auto* method = dynamic_cast<KRVariableSelectorController*>(points->objectWithName("Point Color Method"));
+    ASSERT_TRUE(method);
+    std::shared_ptr<platform::View> control = KRSettingControls::controlFor(method);
+    ASSERT_TRUE(control);
+    KRSchemeWell* well = nullptr;
+    std::function<void(platform::View&)> look = [&](platform::View& view) {
+        if (auto* found = dynamic_cast<KRSchemeWell*>(&view)) well = found;
+        for (const auto& sub : view.subviews()) look(*sub);
+    };
+    look(*control);
+    ASSERT_TRUE(well) << "no well before the colour method's pop-up";
+    const auto clickOpens = [&] {
+        platform::Menu::resetForTesting();
+        well->mouseDown(platform::Event());
+        return platform::Menu::lastPopUp().menu;
+    };
+    EXPECT_FALSE(clickOpens()) << "a well with nothing chosen opens a menu";
+
     auto* colours = dynamic_cast<KRColorScheme*>(doc->addNewSchemeOfTypeToEnd("Color Scheme"));
     ASSERT_TRUE(colours);
     while (colours->colors().size() < 3) ASSERT_TRUE(colours->addLineAfter(colours->allLines().back().get()));
-    colourInput->setScheme(colours);
-    KRSchemeWell well(*colourInput);
-    well.setFrame({0, 0, KRSchemeWell::kWidth, 18});
-
-    platform::Menu::resetForTesting();
-    well.mouseDown(platform::Event());
-    std::shared_ptr<platform::Menu> palettes = platform::Menu::lastPopUp().menu;
+    method->setVariable(colours);
+    std::shared_ptr<platform::Menu> palettes = clickOpens();
     ASSERT_TRUE(palettes) << "the colour scheme's well opens no menu";
-    EXPECT_EQ(platform::Menu::lastPopUp().view, &well);
+    EXPECT_EQ(platform::Menu::lastPopUp().view, well);
     const std::vector<std::string> titles = app_test::menuTitles(*palettes);
     ASSERT_FALSE(titles.empty());
     EXPECT_EQ(titles.front(), "Palettes");
     const KRPaletteGroup* group = KRColorSchemePalettes::colorsForCount(int64_t(colours->colors().size()));
     ASSERT_TRUE(group && !group->names.empty());
-    const int accent = palettes->indexOfItemWithTitle(group->names.front());
-    ASSERT_GE(accent, 0) << "no palette " << group->names.front() << " among " << ::testing::PrintToString(titles);
-    EXPECT_FALSE(palettes->itemAtIndex(accent)->imageName().empty()) << "the palette shows no tiles";
-    palettes->itemAtIndex(accent)->choose();
+    const int first = palettes->indexOfItemWithTitle(group->names.front());
+    ASSERT_GE(first, 0) << "no palette " << group->names.front() << " among " << ::testing::PrintToString(titles);
+    EXPECT_FALSE(palettes->itemAtIndex(first)->imageName().empty()) << "the palette shows no tiles";
+    palettes->itemAtIndex(first)->choose();
     EXPECT_EQ(colours->colors(), KRColorSchemePalettes::colorsOfString(group->strings.front()));
 
-    // Without a chosen scheme, and for a marker scheme, no menu opens.
-    KRSchemeInputController* markerInput = nullptr;
-    for (const std::string& name : points->objectNames())
-        if (auto* marker = dynamic_cast<KRMarkerSchemeInputController*>(points->objectWithName(name))) markerInput = marker;
-    ASSERT_TRUE(markerInput);
-    markerInput->setScheme(doc->addNewSchemeOfTypeToEnd("Marker Scheme"));
-    for (KRSchemeInputController* input : {static_cast<KRSchemeInputController*>(markerInput),
-                                           static_cast<KRSchemeInputController*>(colourInput.get())}) {
-        if (input == colourInput.get()) input->setScheme(nullptr);
-        platform::Menu::resetForTesting();
-        KRSchemeWell other(*input);
-        other.mouseDown(platform::Event());
-        EXPECT_FALSE(platform::Menu::lastPopUp().menu) << input->schemeType();
-    }
+    KRVariableLink* ramp = doc->addNewSchemeOfTypeToEnd(KRColorRampVariable::kType);
+    ASSERT_TRUE(ramp);
+    method->setVariable(ramp);
+    ASSERT_EQ(method->variable(), ramp);
+    EXPECT_FALSE(clickOpens()) << "a colour ramp's well opens a menu";
 }
 
 }  // namespace popup_pictures
