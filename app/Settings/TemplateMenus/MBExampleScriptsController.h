@@ -29,6 +29,7 @@ public:
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
 private:
+    bool showsEmptyPreview() const override { return false; }
     // The one item of a menu with nothing to list: the user's folder, the home folder as "~".
     std::string emptyTitle() const;
     std::vector<std::string> folders_;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "app/Foundation/Views/MBGraphicView.h"
 #include "app/Settings/TemplateMenus/MBFolderMenuController.h"
@@ -50,8 +51,10 @@ void MBFolderMenuController::menuWillHighlightItem(platform::Menu& menu, platfor
         if (previewShown_) platform::MenuPreview::shared().show(menu, nullptr);
         return;
     }
+    std::optional<std::vector<uint8_t>> picture = storedPicture(*path, ext);
+    if (!picture && !showsEmptyPreview()) return closePreview();
     previewShown_ = true;
-    previewImage_ = storedPicture(*path, ext);
+    previewImage_ = std::move(picture);
     platform::MenuPreview::shared().show(menu, previewImage_ ? drawPreview(*previewImage_) : nullptr);
 }
 

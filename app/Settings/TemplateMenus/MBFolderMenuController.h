@@ -42,7 +42,9 @@ public:
 
     // A highlighted document (a template or an example) shows its stored
     // picture in the preview panel beside the menu; another item empties a
-    // panel that is shown, no item (the pointer off the menus) closes it.
+    // panel that is shown, no item (the pointer off the menus) closes it. A
+    // template without a picture shows the panel empty; an example without
+    // one shows none (most examples have none).
     void menuWillHighlightItem(platform::Menu& menu, platform::MenuItem* item) override;
     // The preview panel's picture (PNG bytes) while one is shown.
     const std::optional<std::vector<uint8_t>>& previewImage() const { return previewImage_; }
@@ -54,6 +56,8 @@ public:
     static std::shared_ptr<const platform::BitmapImage> drawPreview(const std::vector<uint8_t>& picture);
 
 protected:
+    // Whether a document without a stored picture shows an empty panel.
+    virtual bool showsEmptyPreview() const { return true; }
     // The menu is the one opened from the main-menu title (none of the submenus made here).
     bool isBaseMenu(const platform::Menu& menu) const;
     // The tracking period ended: the preview panel closes with the menu.

@@ -252,7 +252,8 @@ TEST(MBExampleScriptsController, NothingToListNamesTheUsersFolder) {
 
 // An example document's stored picture shows in the preview panel while it
 // is highlighted, as a template's does; a file that is no document empties
-// the panel, and the pointer off the menu closes it.
+// the panel, and the pointer off the menu closes it. An example without a
+// picture shows no panel (a template shows it empty).
 TEST(MBExampleScriptsController, AHighlightedExampleDocumentIsPreviewed) {
     const fs::path root = ambrel_test::freshDir("example-preview");
     fs::create_directories(root / "Doc.ambrl/QuickLook");
@@ -272,9 +273,8 @@ TEST(MBExampleScriptsController, AHighlightedExampleDocumentIsPreviewed) {
     EXPECT_TRUE(controller.previewWindowShown());
     ASSERT_TRUE(controller.previewImage());
     EXPECT_EQ(*controller.previewImage(), (std::vector<uint8_t>{'P', 'N', 'G'}));
-    // A document without a picture: the panel stays, empty.
     highlight("Bare.ambrl");
-    EXPECT_TRUE(controller.previewWindowShown());
+    EXPECT_FALSE(controller.previewWindowShown());
     EXPECT_FALSE(controller.previewImage());
     highlight("Doc.ambrl");
     highlight("notes.txt");
