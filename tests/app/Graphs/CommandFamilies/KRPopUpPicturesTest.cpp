@@ -415,6 +415,14 @@ TEST_F(PopUpPictures, AFillsKindsShowAsTheFillDrawsThem) {
     EXPECT_NE(drawnPicture(solid), before) << "the solid sample does not follow the fill's colour";
 }
 
+// The scheme well among a setting's controls.
+KRSchemeWell* wellIn(platform::View& control) {
+    if (auto* well = dynamic_cast<KRSchemeWell*>(&control)) return well;
+    for (const auto& sub : control.subviews())
+        if (KRSchemeWell* well = wellIn(*sub)) return well;
+    return nullptr;
+}
+
 // The well beside a colour or marker scheme's pop-up pictures the chosen
 // scheme: empty without one, the scheme's own colours as its tiles, drawn
 // again when the scheme changes; a click shows the scheme only when one is chosen.
@@ -445,12 +453,7 @@ TEST_F(PopUpPictures, ASchemesWellPicturesTheChosenScheme) {
         SCOPED_TRACE(input->schemeType());
         std::shared_ptr<platform::View> control = KRSettingControls::controlFor(input);
         ASSERT_TRUE(control);
-        KRSchemeWell* well = nullptr;
-        std::function<void(platform::View&)> look = [&](platform::View& view) {
-            if (auto* found = dynamic_cast<KRSchemeWell*>(&view)) well = found;
-            for (const auto& sub : view.subviews()) look(*sub);
-        };
-        look(*control);
+        KRSchemeWell* well = wellIn(*control);
         ASSERT_TRUE(well) << "no well beside the pop-up";
         const std::vector<uint32_t> empty = wellPixels(*well);
         std::set<uint32_t> shades(empty.begin(), empty.end());
@@ -504,12 +507,7 @@ TEST_F(PopUpPictures, AColourSchemesWellOpensItsPalettes) {
     ASSERT_TRUE(method);
     std::shared_ptr<platform::View> control = KRSettingControls::controlFor(method);
     ASSERT_TRUE(control);
-    KRSchemeWell* well = nullptr;
-    std::function<void(platform::View&)> look = [&](platform::View& view) {
-        if (auto* found = dynamic_cast<KRSchemeWell*>(&view)) well = found;
-        for (const auto& sub : view.subviews()) look(*sub);
-    };
-    look(*control);
+    KRSchemeWell* well = wellIn(*control);
     ASSERT_TRUE(well) << "no well before the colour method's pop-up";
     const auto clickOpens = [&] {
         platform::Menu::resetForTesting();
