@@ -43,17 +43,47 @@ std::vector<std::string> TextView::lines() const {
     return found;
 }
 
-void TextView::setString(std::string text) {
+void TextView::setString(std::string text) { setStyledString(std::move(text), {}); }
+
+void TextView::setStyledString(std::string text, StyledText::Runs runs) {
     text_ = std::move(text);
+    runs_ = StyledText::fitted(std::move(runs), length());
     typingEnd_.reset();
+    typingStyle_.reset();
     moveToEndOfDocument();
+}
+
+TextStyle TextView::typingStyle() const {
+    if (typingStyle_) return *typingStyle_;
+    const size_t at = selection_.location;
+    return StyledText::styleAt(runs_, at > 0 ? at - 1 : 0);
+}
+
+void TextView::toggleTrait(TextTrait trait) {
+    if (!editable_ || !richText_) return;
+    if (selection_.length == 0) {
+        TextStyle style = typingStyle();
+        StyledText::setTrait(style, trait, !StyledText::hasTrait(style, trait));
+        typingStyle_ = style;
+        return;
+    }
+    beginEditing();
+    const bool on = !StyledText::allHave(runs_, selection_.location, selection_.length, trait);
+    undo_.push_back({text_, runs_, selection_});
+    redo_.clear();
+    runs_ = StyledText::withTrait(runs_, selection_.location, selection_.length, trait, on);
+    typingEnd_.reset();
+    if (delegate_) delegate_->textDidChange(*this);
 }
 
 void TextView::setSelectedRange(Range range) {
     const size_t n = length();
     range.location = std::min(range.location, n);
     range.length = std::min(range.length, n - range.location);
-    if (!(range == selection_)) typingEnd_.reset();
+    if (!(range == selection_)) {
+        typingEnd_.reset();
+        typingStyle_.reset();
+    }
     selection_ = range;
 }
 
@@ -82,10 +112,17 @@ void TextView::replaceCharacters(Range range, const std::string& text) {
     // One character typed right after the last one joins its step.
     const bool joins = range.length == 0 && lengthOf(text) == 1 && text != "\n" && typingEnd_ == range.location &&
                        !undo_.empty();
-    if (!joins) undo_.push_back({text_, selection_});
+    if (!joins) undo_.push_back({text_, runs_, selection_});
     redo_.clear();
+    // A replaced range gives its first character's style; a caret its typing style.
+    TextStyle style;
+    if (richText_ && range.length > 0) style = StyledText::styleAt(runs_, range.location);
+    else if (richText_ && range.location == selection_.location) style = typingStyle();
+    else if (richText_) style = StyledText::styleAt(runs_, range.location > 0 ? range.location - 1 : 0);
+    typingStyle_.reset();
     const size_t start = byteOffset(text_, range.location);
     text_.replace(start, byteOffset(text_, range.location + range.length) - start, text);
+    runs_ = StyledText::replaced(runs_, range.location, range.length, lengthOf(text), style);
     selection_ = {range.location + lengthOf(text), 0};
     if (range.length == 0 && lengthOf(text) == 1 && text != "\n") typingEnd_ = selection_.location;
     else typingEnd_.reset();
@@ -100,10 +137,11 @@ void TextView::deleteBackward() {
 bool TextView::step(std::vector<Step>& from, std::vector<Step>& to) {
     if (from.empty() || !editable_) return false;
     beginEditing();
-    to.push_back({text_, selection_});
+    to.push_back({text_, runs_, selection_});
     Step back = std::move(from.back());
     from.pop_back();
     text_ = std::move(back.text);
+    runs_ = std::move(back.runs);
     selection_ = {};
     setSelectedRange(back.selection);
     typingEnd_.reset();
