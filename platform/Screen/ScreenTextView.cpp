@@ -298,6 +298,13 @@ void makeTextView(ScreenControlWidgets::Shown& shown) {
     state->shown = &shown;
     state->text = modelTextView(true, 4, 3);
     state->buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(state->text));
+    // Metrics hinted as the glyphs are: with unhinted metrics a line's
+    // extents are those of its unhinted glyphs, and a glyph that hinting
+    // lifts by a pixel (the bar of a "T" at the top of a line) is cut there.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    gtk_widget_set_font_options(state->text, options);
+    cairo_font_options_destroy(options);
     g_object_set_data_full(G_OBJECT(state->text), kStateKey, static_cast<ScreenEditedText*>(state),
                            +[](gpointer data) { delete &text_view_widget::stateFrom(data); });
     g_signal_connect(state->text, "map", G_CALLBACK(mapped), static_cast<ScreenEditedText*>(state));
