@@ -15,7 +15,8 @@
 // (the owner's text, an undo). A rich text view's styles are the buffer's
 // tags (one tag for each style shown), laid on again whenever the model's
 // text or styles differ from what the buffer shows; Ctrl+B, Ctrl+I and
-// Ctrl+U there toggle the model's bold, italic and underline. Main thread only.
+// Ctrl+U there toggle the model's bold, italic and underline, and a press of
+// the right button opens the model's context menu of them. Main thread only.
 #include <gtk/gtk.h>
 
 #include <cmath>
@@ -30,6 +31,7 @@
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/Screen/ScreenEditedText.h"
 #include "platform/UI/Appearance.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/TextView.h"
 
 namespace platform {
@@ -272,6 +274,19 @@ gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType mo
     return FALSE;
 }
 
+// A press of the right button in a rich text view: the model's context
+// menu (its styles) rather than the toolkit's own.
+void rightPressed(GtkGestureClick* gesture, int, double x, double y, gpointer data) {
+    auto& state = stateFrom(data);
+    std::shared_ptr<View> keep;
+    TextView* view = shownModel<TextView>(state.shown, keep);
+    if (!view || !view->isRichText()) return;
+    gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_CLAIMED);
+    const GraphicsRect box = view->convertRectToView(view->bounds(), nullptr);
+    const Event event = Event::mouse(EventType::RightMouseDown, {box.x + x, box.y + box.height - y});
+    work(state, [event](TextView& shown) { shown.rightMouseDown(event); });
+}
+
 void focusEntered(GtkEventControllerFocus*, gpointer data) {
     work(stateFrom(data), [](TextView& view) {
         if (view.isEditable()) view.beginEditing();
@@ -310,6 +325,11 @@ void makeTextView(ScreenControlWidgets::Shown& shown) {
     g_signal_connect(state->text, "map", G_CALLBACK(mapped), static_cast<ScreenEditedText*>(state));
     g_signal_connect_after(state->buffer, "insert-text", G_CALLBACK(afterInserted),
                            static_cast<ScreenEditedText*>(state));
+    GtkGesture* right = gtk_gesture_click_new();
+    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(right), GDK_BUTTON_SECONDARY);
+    gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(right), GTK_PHASE_CAPTURE);
+    g_signal_connect(right, "pressed", G_CALLBACK(rightPressed), static_cast<ScreenEditedText*>(state));
+    gtk_widget_add_controller(state->text, GTK_EVENT_CONTROLLER(right));
     wrapEditedText(shown, *state,
                    {G_CALLBACK(inserted), G_CALLBACK(deleted), G_CALLBACK(marked), G_CALLBACK(keyPressed),
                     G_CALLBACK(focusEntered), G_CALLBACK(focusLeft)},

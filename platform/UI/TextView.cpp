@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/UI/Control.h"
+#include "platform/UI/Menu.h"
+
 namespace platform {
 
 namespace {
@@ -10,7 +13,46 @@ bool startsCharacter(unsigned char c) { return (c & 0xC0) != 0x80; }
 
 }  // namespace
 
+// The context menu's items send their trait (the item's tag) here.
+class TextView::StyleMenuTarget : public ControlTarget {
+public:
+    explicit StyleMenuTarget(TextView& view) : view_(view) {}
+    void performAction(const std::string&, ActionSender& sender) override {
+        view_.toggleTrait(static_cast<TextTrait>(sender.tag()));
+    }
+
+private:
+    TextView& view_;
+};
+
 TextView::~TextView() = default;
+
+bool TextView::selectionHas(TextTrait trait) const {
+    if (selection_.length == 0) return StyledText::hasTrait(typingStyle(), trait);
+    return StyledText::allHave(runs_, selection_.location, selection_.length, trait);
+}
+
+void TextView::rightMouseDown(const Event& event) {
+    if (auto menu = richText_ && editable_ ? menuForEvent(event) : nullptr)
+        Menu::popUpContextMenu(menu, this, 13, event.locationInWindow);
+    else
+        View::rightMouseDown(event);
+}
+
+std::shared_ptr<Menu> TextView::menuForEvent(const Event& event) {
+    if (!richText_ || !editable_) return View::menuForEvent(event);
+    if (!styleMenuTarget_) styleMenuTarget_ = std::make_shared<StyleMenuTarget>(*this);
+    auto menu = std::make_shared<Menu>("Format");
+    menu->setAutoenablesItems(false);
+    const std::pair<const char*, TextTrait> items[] = {
+        {"Bold", TextTrait::Bold}, {"Italic", TextTrait::Italic}, {"Underline", TextTrait::Underline}};
+    for (const auto& [title, trait] : items) {
+        auto item = MenuItem::createWithAction(title, styleMenuTarget_.get(), "toggleTextStyle:", int(trait));
+        item->setState(selectionHas(trait) ? MenuItem::kOn : MenuItem::kOff);
+        menu->addItem(std::move(item));
+    }
+    return menu;
+}
 
 size_t TextView::lengthOf(const std::string& text) {
     return size_t(std::count_if(text.begin(), text.end(), [](char c) { return startsCharacter(c); }));

@@ -7,8 +7,10 @@
 // insertText(), insertNewline(), deleteBackward() and replaceCharacters().
 // A rich text view keeps styles (StyledText.h) with its text: what is typed
 // takes the style at the caret, and toggleTrait() sets or clears bold,
-// italic or underline on the selection (or for what is typed next).
+// italic or underline on the selection (or for what is typed next), which
+// its context menu offers too.
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +69,13 @@ public:
     // trait for what is typed next. Nothing in a view that is not editable
     // or not rich text.
     void toggleTrait(TextTrait trait);
+    // Whether the selection (at the caret: what is typed next) has the trait.
+    bool selectionHas(TextTrait trait) const;
+    // A rich text view's context menu: "Bold", "Italic" and "Underline",
+    // each checked when the selection has it, chosen: toggleTrait().
+    std::shared_ptr<Menu> menuForEvent(const Event& event) override;
+    // The context menu opens where the press was.
+    void rightMouseDown(const Event& event) override;
 
     // The font of its text; none: the system font.
     const GraphicsFont::Ptr& font() const { return font_; }
@@ -128,6 +137,8 @@ private:
         Range selection;
     };
     bool step(std::vector<Step>& from, std::vector<Step>& to);
+    class StyleMenuTarget;
+    std::shared_ptr<StyleMenuTarget> styleMenuTarget_;
 
     std::string text_;
     StyledText::Runs runs_;

@@ -15,8 +15,10 @@ line typed at their end wraps in the row, which grows with it.
 Styles by the keys: the new note's "T" shows its bar; a word selected by
 Shift+arrows and made bold (Ctrl+B) and italic (Ctrl+I, which is not Import
 Data… there) shows darker; Ctrl+Z after the edit takes both back as one
-step; the saved text block's RTF has the word in bold and italic, and a new
-process opening the document shows it so.
+step; the last word is underlined through the note's context menu (a press
+of the right button, "Underline" chosen by its title); the saved text
+block's RTF has the words so styled, and a new process opening the
+document shows them so.
 
     note_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -226,10 +228,33 @@ def note_styled_by_keys(display):
     redone, _ = shot(display, "s08-redone")
     check(changed_pixels(styled, redone, words) < 10, "Shift+Ctrl+Z did not bring the bold back")
 
+    # The last word underlined through the note's context menu, its item chosen by its title.
+    display.click(left + 60, top + BAND + FIRST_LINE + LINE // 2)
+    display.settle(0.6)
+    display.key("ctrl+End")
+    display.key("ctrl+shift+Left")
+    display.settle(0.4)
+    before = screens.all_windows(display)
+    display.click(left + 60, top + BAND + FIRST_LINE + LINE // 2, button=3)
+    _, _, rows = screens.popup_rows(display, before, "s09-context-menu")
+    titles = [r for r in screens.menu_rows(road.log, "list") if r]
+    check(titles == ["Bold", "Italic", "Underline"], f"the note's context menu lists {titles}, not its styles")
+    check(len(rows) == len(titles), f"the context menu shows {len(rows)} rows, not the {len(titles)} it lists")
+    a, b, first = rows[titles.index("Underline")]
+    display.click(first + 8, (a + b) // 2)
+    display.wait_for(lambda: not (screens.all_windows(display) - before), 10, "the context menu to close")
+    display.key("End")
+    display.click(*FIRST_ROW_NUMBER)
+    display.settle(1.0)
+    underlined, row = note_row(display, road, "s10-underlined", listed + 1)
+    check(changed_pixels(redone, underlined, words) > 8, "the underlined word shows as before")
+    styled_ink = ink(underlined, line_box(row, 0))
+
     path = os.path.join(display.folder, "styled.ambrl")
     screens.save_through_panel(display, "ctrl+s", path)
     rtf = saved_block_rtf(path)
     check(re.search(r"\\b \\i " + WORD + r"\\b0 \\i0 ", rtf), f"the saved RTF has no bold italic {WORD!r}: {rtf!r}")
+    check(re.search(r"\\ul words\b", rtf), f"the saved RTF has no underlined 'words': {rtf!r}")
     check(plain_text_of(rtf) == STYLED, f"the saved text block holds {plain_text_of(rtf)!r}")
 
     display.key("ctrl+q")
@@ -238,7 +263,7 @@ def note_styled_by_keys(display):
     display.wait_window("^styled")
     display.settle(3.0)
     check(not screens.alert_blocks(display), "opening the saved document showed an alert")
-    reopened, _ = shot(display, "s09-reopened")
+    reopened, _ = shot(display, "s11-reopened")
     rows = command_rows(reopened, road.w, road.h)
     check(rows, "the reopened document's list shows no rows")
     again = ink(reopened, line_box(rows[-1], 0))

@@ -5,6 +5,8 @@
 
 #include <ostream>
 
+#include "platform/UI/Event.h"
+#include "platform/UI/Menu.h"
 #include "platform/UI/TextView.h"
 
 namespace platform {
@@ -106,6 +108,31 @@ TEST(TextViewStyles, APlainViewKeepsThePlainStyle) {
     view.moveToEndOfDocument();
     view.insertText("c");
     EXPECT_EQ(view.runs(), (Runs{{2, {.bold = true}}, {1, {}}}));
+}
+
+// The context menu of a rich text view: its items checked as the selection
+// is styled, each chosen toggling its style; a plain view offers none.
+TEST(TextViewStyles, TheContextMenuOffersTheStylesOfTheSelection) {
+    TextView view;
+    view.setRichText(true);
+    view.setStyledString("one two", {{4, {}}, {3, {.bold = true}}});
+    view.setSelectedRange({4, 3});
+    const auto at = platform::Event::mouse(platform::EventType::RightMouseDown, {10, 10});
+    auto menu = view.menuForEvent(at);
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->numberOfItems(), 3);
+    EXPECT_EQ(menu->itemAtIndex(0)->title(), "Bold");
+    EXPECT_EQ(menu->itemAtIndex(0)->state(), platform::MenuItem::kOn);
+    EXPECT_EQ(menu->itemAtIndex(2)->title(), "Underline");
+    EXPECT_EQ(menu->itemAtIndex(2)->state(), platform::MenuItem::kOff);
+    menu->itemAtIndex(2)->sendAction();
+    menu->itemAtIndex(0)->sendAction();
+    EXPECT_EQ(view.runs(), (Runs{{4, {}}, {3, {.underline = true}}}));
+    EXPECT_EQ(view.menuForEvent(at)->itemAtIndex(2)->state(), platform::MenuItem::kOn);
+
+    TextView plain;
+    plain.setString("abc");
+    EXPECT_FALSE(plain.menuForEvent(at));
 }
 
 }  // namespace
