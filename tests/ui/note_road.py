@@ -131,13 +131,7 @@ def note_edited_in_its_row(display):
     check(saved == FIRST + "\n" + SECOND, f"the saved text block holds {saved!r}")
 
     # Opened again by a new process: the note's row shows the two lines.
-    display.key("ctrl+q")
-    check(display.wait_exit(30) is not None, "the program did not end after Ctrl+Q")
-    display.start([PROGRAM, path], cwd=display.folder)
-    display.wait_window("^note")
-    display.settle(3.0)
-    check(not screens.alert_blocks(display), "opening the saved document showed an alert")
-    reopened, _ = shot(display, "n08-reopened")
+    reopened = reopened_in_a_new_process(display, path, "^note", "n08-reopened")
     notes = [r for r in command_rows(reopened, road.w, road.h) if r[3] - r[1] >= one_line + 10]
     check(len(notes) == 1, "the reopened document's list shows no two-line note row")
     r = notes[0]
@@ -169,6 +163,17 @@ def saved_block_rtf(path):
     check(files, f"the saved text block names {stored!r}, which the package does not hold")
     with open(files[0], encoding="latin-1") as rtf:
         return rtf.read()
+
+
+def reopened_in_a_new_process(display, path, title, name):
+    """The program ended by Ctrl+Q and started again on the saved document: its screen."""
+    display.key("ctrl+q")
+    check(display.wait_exit(30) is not None, "the program did not end after Ctrl+Q")
+    display.start([PROGRAM, path], cwd=display.folder)
+    display.wait_window(title)
+    display.settle(3.0)
+    check(not screens.alert_blocks(display), "opening the saved document showed an alert")
+    return shot(display, name)[0]
 
 
 def first_letter_has_its_bar(image, box):
@@ -257,13 +262,7 @@ def note_styled_by_keys(display):
     check(re.search(r"\\ul words\b", rtf), f"the saved RTF has no underlined 'words': {rtf!r}")
     check(plain_text_of(rtf) == STYLED, f"the saved text block holds {plain_text_of(rtf)!r}")
 
-    display.key("ctrl+q")
-    check(display.wait_exit(30) is not None, "the program did not end after Ctrl+Q")
-    display.start([PROGRAM, path], cwd=display.folder)
-    display.wait_window("^styled")
-    display.settle(3.0)
-    check(not screens.alert_blocks(display), "opening the saved document showed an alert")
-    reopened, _ = shot(display, "s11-reopened")
+    reopened = reopened_in_a_new_process(display, path, "^styled", "s11-reopened")
     rows = command_rows(reopened, road.w, road.h)
     check(rows, "the reopened document's list shows no rows")
     again = ink(reopened, line_box(rows[-1], 0))

@@ -62,6 +62,14 @@ struct TextBlock : ::testing::Test {
         block->fillFromPropertyListDataFile(list, file);
         return block;
     }
+    // A block made from a dropped file holding the RTF, its row shown.
+    std::shared_ptr<KRTextBlockController> droppedAndShown(const fs::path& file, const std::string& rtf) {
+        std::ofstream(file) << rtf;
+        auto block = add(*graph);
+        block->setContentFromFile(file.string());
+        block->containingListView();
+        return block;
+    }
     static std::string shown(KRTextBlockController& block) { return block.containingView()->plainText(); }
 
     PathDocument doc;
@@ -312,10 +320,7 @@ TEST_F(TextBlock, EditingAStyledTextInTheRowKeepsItsStyles) {
     const std::string styled =
         "{\\rtf1\\ansi{\\fonttbl{\\f0 Helvetica;}{\\f1 Courier;}}{\\colortbl;\\red200\\green0\\blue0;}"
         "\\f0 {\\b bold} {\\f1\\cf1 red} words}";
-    std::ofstream(dropped) << styled;
-    auto block = add(*graph);
-    block->setContentFromFile(dropped.string());
-    block->containingListView();
+    auto block = droppedAndShown(dropped, styled);
     platform::TextView* text = block->rowTextView();
     ASSERT_TRUE(text);
     EXPECT_EQ(text->string(), "bold red words");
@@ -378,10 +383,7 @@ TEST_F(TextBlock, BoldOnASelectionIsStoredAndReadBack) {
 TEST_F(TextBlock, EditingATextWithPicturesSaysOnceThatTheyGo) {
     const fs::path dropped = folder / "picture.rtf";
     const std::string withPicture = "{\\rtf1\\ansi {\\b see} {\\pict\\pngblip 89504e47} here}";
-    std::ofstream(dropped) << withPicture;
-    auto block = add(*graph);
-    block->setContentFromFile(dropped.string());
-    block->containingListView();
+    auto block = droppedAndShown(dropped, withPicture);
     platform::TextView* text = block->rowTextView();
     ASSERT_TRUE(text);
     EXPECT_EQ(text->string(), "see  here");
