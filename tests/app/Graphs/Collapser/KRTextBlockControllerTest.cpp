@@ -380,6 +380,15 @@ TEST_F(TextBlock, BoldOnASelectionIsStoredAndReadBack) {
     EXPECT_EQ(text->runs(), bold);
 }
 
+// A line is as tall as its largest characters: the row grows with type
+// larger than the note's.
+TEST_F(TextBlock, LinesOfLargerTypeAreTaller) {
+    auto block = droppedAndShown(folder / "sizes.rtf", "{\\rtf1 small\\par {\\fs52 big} and\\par {\\fs12 tiny}}");
+    const double lines = KRTextBlockView::kLineHeight * (1 + 26 / KRTextBlockView::kFontSize + 1);
+    EXPECT_EQ(block->view()->textHeight(), lines) << "one line of twice the size is two lines tall; smaller ones one";
+    EXPECT_EQ(block->rowTextView()->lines().size(), 3u);
+}
+
 TEST_F(TextBlock, EditingATextWithPicturesSaysOnceThatTheyGo) {
     const fs::path dropped = folder / "picture.rtf";
     const std::string withPicture = "{\\rtf1\\ansi {\\b see} {\\pict\\pngblip 89504e47} here}";
