@@ -38,7 +38,6 @@ from guide_road import FIRST_ROW_NUMBER, Road  # noqa: E402
 PROGRAM = screens.road_arguments()
 
 FIRST, SECOND = "first line of the note", "second line"
-NOTE = "Text Description" if "Text Description" in screens.COMMANDS_MENU else "Note"
 STYLED, WORD_AT, WORD = "plain bold words", 6, "bold"
 # The row's band (title, icon) is this tall; the text lies under it, its
 # lines 15 pixels apart from 8 pixels under the band.
@@ -78,7 +77,7 @@ def note_added(display, prefix):
     display.settle(0.6)
     before, _ = shot(display, f"{prefix}02-before")
     listed = len(command_rows(before, road.w, road.h))
-    screens.choose_titled(display, "Commands", screens.COMMANDS_MENU, NOTE)
+    screens.choose_titled(display, "Commands", screens.COMMANDS_MENU, "Text Description")
     shot_until(display, f"{prefix}03-note-added", lambda i: len(command_rows(i, road.w, road.h)) == listed + 1)
     added, row = note_row(display, road, f"{prefix}04-note-row", listed + 1)
     return road, listed, added, row
