@@ -70,7 +70,7 @@ def note_row(display, road, name, listed=None):
 
 def note_added(display, prefix):
     """A document of two rows, the table's first row chosen, and Commands ›
-    Note: the road, the count of rows before the note, the screen and the
+    Text Description: the road, the count of rows before the note, the screen and the
     note's row."""
     road = Road(display, prefix, "x,y\n1,2\n2,3\n")
     display.click(*FIRST_ROW_NUMBER)
