@@ -16,7 +16,8 @@ Styles by the keys: the new note's "T" shows its bar; a word selected by
 Shift+arrows and made bold (Ctrl+B) and italic (Ctrl+I, which is not Import
 Data… there) shows darker; Ctrl+Z after the edit takes both back as one
 step; the last word is underlined through the note's context menu (a press
-of the right button, "Underline" chosen by its title); the saved text
+of the right button, "Underline" chosen by its title), and what is typed
+after it is underlined too; the saved text
 block's RTF has the words so styled, and a new process opening the
 document shows them so.
 
@@ -247,7 +248,9 @@ def note_styled_by_keys(display):
     a, b, first = rows[titles.index("Underline")]
     display.click(first + 8, (a + b) // 2)
     display.wait_for(lambda: not (screens.all_windows(display) - before), 10, "the context menu to close")
+    # Typed at the caret after the underlined word: underlined too.
     display.key("End")
+    display.type("!!")
     display.click(*FIRST_ROW_NUMBER)
     display.settle(1.0)
     underlined, row = note_row(display, road, "s10-underlined", listed + 1)
@@ -258,8 +261,8 @@ def note_styled_by_keys(display):
     screens.save_through_panel(display, "ctrl+s", path)
     rtf = saved_block_rtf(path)
     check(re.search(r"\\b \\i " + WORD + r"\\b0 \\i0 ", rtf), f"the saved RTF has no bold italic {WORD!r}: {rtf!r}")
-    check(re.search(r"\\ul words\b", rtf), f"the saved RTF has no underlined 'words': {rtf!r}")
-    check(plain_text_of(rtf) == STYLED, f"the saved text block holds {plain_text_of(rtf)!r}")
+    check(re.search(r"\\ul words!!\}$", rtf.strip()), f"the saved RTF has no underlined 'words!!' at its end: {rtf!r}")
+    check(plain_text_of(rtf) == STYLED + "!!", f"the saved text block holds {plain_text_of(rtf)!r}")
 
     reopened = reopened_in_a_new_process(display, path, "^styled", "s11-reopened")
     rows = command_rows(reopened, road.w, road.h)
