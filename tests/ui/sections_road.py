@@ -7,8 +7,8 @@ graph: the scalar field added by its title in the Commands menu and its
 row opened by its triangle. Its sections (Coloring, Grid, Values,
 Contouring) come closed, their headers one under another under the data
 lines. A click on the Coloring section's triangle shows its lines under
-its header, the headers below it moving down; a second click takes them
-away and the headers move back up. Inside the opened Contouring section
+its header, the Grid header moved down under the last of them; a second
+click takes them away and the headers move back up. Inside the opened Contouring section
 the lines still follow their choice: the Include Contouring check box
 brings the contours' lines.
 
@@ -45,24 +45,27 @@ def road(display):
     expect(lines, "s10-closed", ("Layout", "Value") + HEADERS, COLORING + ("Include Grid", "Include Contouring"))
     closed = below(lines, "Coloring", "Grid")
 
-    # Opened by its triangle: its lines under its header, the next header lower by as much.
+    # Opened by its triangle: its lines under its header, the Grid header
+    # moved down under the last of them (the list turned to bring it in sight).
     click_control(lines, "Coloring")
-    expect(lines, "s11-coloring-open", HEADERS + COLORING, ("Include Grid",))
-    opened = below(lines, "Coloring", "Grid")
-    check(opened >= closed + 2 * 20, f"the Grid header moved {opened - closed} pixels down, not under the lines")
-    check(0 < below(lines, "Coloring", "Include Coloring") < opened, "the Coloring lines are not under their header")
+    expect(lines, "s11-coloring-open", ("Coloring",) + COLORING, ("Include Grid",))
+    check(below(lines, "Coloring", "Include Coloring") > 0, "the Coloring lines are not under their header")
+    lines.at("Grid")
+    expect(lines, "s12-grid-under-coloring", ("Color Map", "Grid"), ("Include Grid",))
+    step = below(lines, "Color Map", "Grid")
+    check(0 < step <= 2 * closed, f"the Grid header lies {step} pixels under the last Coloring line")
 
     # Closed again: the lines go and the headers below move back up.
     click_control(lines, "Coloring")
-    expect(lines, "s12-coloring-closed", HEADERS, COLORING)
+    expect(lines, "s13-coloring-closed", HEADERS, COLORING)
     again = below(lines, "Coloring", "Grid")
     check(again == closed, f"the Grid header lies {again} pixels under Coloring, not {closed} as before")
 
     # Inside an open section the lines follow their choices.
     click_control(lines, "Contouring")
-    expect(lines, "s13-contouring-open", ("Include Contouring",), COLORING)
+    expect(lines, "s14-contouring-open", ("Include Contouring",), COLORING)
     click_control(lines, "Include Contouring")
-    expect(lines, "s14-contours-drawn", ("Include Contouring", "Contour Line Style", "Contour Value Option"), ())
+    expect(lines, "s15-contours-drawn", ("Include Contouring", "Contour Line Style", "Contour Value Option"), ())
     screens.no_faults(display)
 
 
