@@ -2,7 +2,8 @@
 // keeps only its header, the lines under it moving up; opened again its
 // lines come back where they were; the lines inside a section still follow
 // their governing settings. The scalar field's four sections keep their
-// states in the command's saved flags.
+// states in the command's saved flags; a kind that keeps none has them
+// kept by each panel, as its user left them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,10 +12,12 @@
 #include <set>
 
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
 #include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRTextInputController.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Button.h"
 #include "tests/app/Graphs/CommandFamilies/OpenCommandFixture.h"
@@ -207,6 +210,83 @@ TEST_F(ScalarFieldSections, ARowOpensItsSectionsAsTheCommandSavedThem) {
     EXPECT_TRUE(field->valuesOpen());
     EXPECT_EQ(triangle("Values")->state(), platform::Button::kOn);
     EXPECT_TRUE(controls().count("Include Values"));
+}
+
+// ---- a kind that leaves its sections' states to the panel ----
+
+// Two text settings, "Label" in a section open at first, "Note" in one closed at first.
+class Sectioned : public KRDrawingCommand {
+public:
+    static constexpr const char* kType = "Sectioned Test Kind";
+    std::string className() const override { return "Sectioned"; }
+    std::string type() const override { return kType; }
+    void createForCommandLine() override {
+        KRDrawingCommand::createForCommandLine();
+        label = std::make_shared<KRTextInputController>("a");
+        note = std::make_shared<KRTextInputController>("b");
+    }
+    void finishConnections() override {
+        connectWithName(label, "Label");
+        connectWithName(note, "Note");
+        KRDrawingCommand::finishConnections();
+    }
+    std::shared_ptr<KRTextInputController> label, note;
+};
+
+struct PanelSections : command_base_test::OpenCommandFixture {
+    PanelSections() {
+        KRCommandRegistry::shared();
+        KRPanelLayout::setLayoutForType(
+            Sectioned::kType,
+            std::make_shared<KRPanelLayout>(std::vector<KRPanelGroupLayout>{
+                {"Data", {KRSection("Words", {"Label"}), KRSection("Remarks", {"Note"}, false), "Axis"}}}));
+    }
+    std::shared_ptr<Sectioned> opened() {
+        auto command = DataDrawingCommand::createNewFor<Sectioned>(graph);
+        graph->appendCommand(command);
+        command->containingListView();
+        command->setOpen(true);
+        platform::RunLoop::main().drain();
+        return command;
+    }
+};
+
+TEST_F(PanelSections, EachPanelKeepsTheStatesItsUserLeft) {
+    std::shared_ptr<Sectioned> first = opened();
+    auto in = [&](DataDrawingCommand& command) {
+        std::set<std::string> shown;
+        visitViews(*command.rowView()->viewToToggle(), [&](platform::View& view) {
+            if (!view.accessibilityLabel().empty()) shown.insert(view.accessibilityLabel());
+        });
+        return shown;
+    };
+    // As the layout opens them at first: "Words" open, "Remarks" closed.
+    EXPECT_TRUE(in(*first).count("Label"));
+    EXPECT_FALSE(in(*first).count("Note"));
+    auto triangleOf = [&](DataDrawingCommand& command, const std::string& section) {
+        platform::Button* found = nullptr;
+        visitViews(*command.rowView()->viewToToggle(), [&](platform::View& view) {
+            if (auto* b = dynamic_cast<platform::Button*>(&view); b && b->accessibilityLabel() == section) found = b;
+        });
+        return found;
+    };
+    ASSERT_TRUE(triangleOf(*first, "Remarks"));
+    triangleOf(*first, "Remarks")->click();
+    triangleOf(*first, "Words")->click();
+    platform::RunLoop::main().drain();
+    EXPECT_FALSE(in(*first).count("Label"));
+    EXPECT_TRUE(in(*first).count("Note"));
+    EXPECT_TRUE(first->panelSectionOpen("Remarks"));
+    EXPECT_FALSE(first->panelSectionOpen("Words"));
+    // Another command of the kind opens as the layout says; the first keeps its states when its row is made again.
+    std::shared_ptr<Sectioned> second = opened();
+    EXPECT_TRUE(in(*second).count("Label"));
+    EXPECT_FALSE(in(*second).count("Note"));
+    first->setOpen(false);
+    first->setOpen(true);
+    platform::RunLoop::main().drain();
+    EXPECT_TRUE(in(*first).count("Note"));
+    EXPECT_FALSE(in(*first).count("Label"));
 }
 
 }  // namespace panel_sections_test
