@@ -59,12 +59,13 @@ KRPanelEntry section(KRScalarFieldCommand::Section which, std::vector<KRPanelEnt
 
 // The scalar field's lines: the columns, lists or uniform grid its layout
 // reads the field from (the mask only for rows of parallel columns) and the
-// axes it is drawn on, then the four sections the user opens and closes (their states saved with the
-// command), each of the colouring, the grid, the node values and the
-// contours with their settings only while they are drawn: the contour
-// levels' list, column or stride for their option, the labels' settings
-// only while labels are drawn, a format's pattern only for the pattern
-// format; the predefined ramp only while no ramp of the document is chosen.
+// axes it is drawn on, then the four sections the user opens and closes
+// (their states saved with the command): the colouring, the grid, the node
+// values and the contours, each with its settings only while it is drawn;
+// the contour levels' list, column or stride for their option, the labels'
+// settings only while labels are drawn, a format's pattern only for the
+// pattern format; the predefined ramp only while no ramp of the document is
+// chosen.
 std::shared_ptr<const KRPanelLayout> scalarFieldPanelLayout() {
     using Section = KRScalarFieldCommand::Section;
     return std::make_shared<KRPanelLayout>(

@@ -192,7 +192,8 @@ TEST_F(ScalarFieldSections, ARowOpensItsSectionsAsTheCommandSavedThem) {
     click("Grid");
     ASSERT_TRUE(field->gridOpen());
     // A command read back from what this one saved: its row's grid section open, the others closed.
-    auto again = std::dynamic_pointer_cast<KRScalarFieldCommand>(KRCommandRegistry::shared().create("Scalar Field", graph));
+    auto again =
+        std::dynamic_pointer_cast<KRScalarFieldCommand>(KRCommandRegistry::shared().create("Scalar Field", graph));
     ASSERT_TRUE(again);
     again->fillFromPropertyListDataFile(field->propertyList(), nullptr);
     again->containingListView();
