@@ -40,7 +40,7 @@ def below(lines, upper, lower):
 def road(display):
     pre_release_bundle(display)
     r = Road(display, "s", CSV)
-    lines = r.add("Scalar", "field", MENU)
+    lines = r.add("Scalar Field", "field", MENU)
     lines.at("Coloring")
     expect(lines, "s10-closed", ("Layout", "Value") + HEADERS, COLORING + ("Include Grid", "Include Contouring"))
     closed = below(lines, "Coloring", "Grid")
