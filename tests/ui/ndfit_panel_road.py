@@ -10,11 +10,12 @@ draws it on the x axis) with its − and + as small buttons. "y" picked in Y
 Column, "x1" in the row's column pop-up, + adds a second row (named x2) whose
 column pop-up takes "x2": the fitted function then shows on its line (ink
 where it was blank) and the parameter table, its rows chosen by a click on
-the first and a Shift-click on the last and copied with Ctrl+C, holds the constant 1, the coefficients 2 and 3 under the inputs'
-names, R² 1 and the sample size 6. Edit stands beside the function only
-once Fit Type is "Arbitrary"; the expression "a*x1 + b*x2 + c" typed then
-fits the same plane: the function shows it in numbers and the copied table
-holds a 2, b 3, c 1 with their errors.
+the first and a Shift-click on the last and copied with Ctrl+C, holds the
+constant 1, the coefficients 2 and 3 under the inputs' names, R² 1 and the
+sample size 6. Edit stands beside the function only once Fit Type is
+"Arbitrary"; the expression "a*x1 + b*x2 + c" typed then fits the same
+plane: the function shows it in numbers and the copied table holds a 2,
+b 3, c 1 with their errors.
 
     ndfit_panel_road.py AMBREL [SCREENSHOT_FOLDER]"""
 import os
@@ -26,7 +27,7 @@ from display import Display  # noqa: E402
 import screens  # noqa: E402
 from guide_road import Road  # noqa: E402
 from follow_road import click_control  # noqa: E402
-from popups_road import TitledMenus, open_list, pick_titled  # noqa: E402
+from popups_road import TitledMenus, pick_titled  # noqa: E402
 from screens import check, ink, shot  # noqa: E402
 
 ROWS = ((0, 1), (1, 0), (2, 2), (3, 5), (4, 1), (1, 3))
@@ -43,19 +44,9 @@ def clipboard_text(display):
 
 
 def pick_column(display, menus, at, title, name):
-    """The column pop-up at the point opened and the row of the title
-    clicked near the titles' start: a column list is narrow."""
-    titles, image, (_, _, right, _), rows, _ = open_list(display, menus, at, name)
-    titled = [t.strip() for t in titles if t.strip()]
-    check(title in titled, f"the list of {name} has no {title!r}: {titles}")
-    label = sorted(first for _, _, first in rows)[len(rows) // 2]
-    # The row numbers' "#" is drawn grey: any ink but the background's tells a titled row.
-    inked = image.sum(axis=2) < 3 * 230
-    lines = [(a, b) for a, b, first in rows if inked[a:b, label + 2:right].any()]
-    check(len(lines) == len(titled), f"the list of {name} shows {len(lines)} titled rows, the program lists {titled}")
-    a, b = lines[titled.index(title)]
-    display.click(label + 6, (a + b) // 2)
-    display.settle(1.0)
+    """The column pop-up at the point opened and the title's row clicked
+    near the titles' start: a column list is narrow, its "#" grey."""
+    pick_titled(display, menus, at, title, name, dx=6, ink=230)
 
 
 def middle(box):
@@ -119,7 +110,8 @@ def road(display):
     display.wait_for(lambda: len(boxes_of(lines, "Input Column")) == 2, 10, "a second input row")
     shot(display, "n-12-second-row")
     upper, lower = boxes_of(lines, "Input Column")
-    check(INPUT_ROW <= lower[1] - upper[1] <= INPUT_ROW + 4, f"the second input row is not right under the first: {upper} {lower}")
+    check(INPUT_ROW <= lower[1] - upper[1] <= INPUT_ROW + 4,
+          f"the second input row is not right under the first: {upper} {lower}")
     pick_column(display, menus, window.at(*middle(lower)), "x2", "the second input's column")
     display.xdotool("mousemove", 2, 2)
 

@@ -15,7 +15,6 @@
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRGearButton.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
-#include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/Slider.h"
@@ -188,12 +187,8 @@ void KRFitCommand::settingLinesChangedHeight(platform::View& area, double grown)
 }
 
 void KRFitCommand::schedulePanelRefresh() {
-    if (!panel_ || panelRefreshPending_) return;
-    panelRefreshPending_ = true;
-    std::weak_ptr<KRDependencyBase> alive = weak_from_this();
-    platform::RunLoop::main().perform([this, alive] {
-        if (alive.expired()) return;
-        panelRefreshPending_ = false;
+    if (!panel_) return;
+    performOnceTheChangeIsDone(panelRefreshPending_, [this] {
         updateFunctionOutput();
         updateViewIfNeeded();
     });

@@ -9,20 +9,19 @@
 
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Foundation/Views/KRTextRowsView.h"
-#include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
-#include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
 #include "app/Graphs/Commands/Fit/KRFitSingleConstant.h"
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommand.h"
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
 #include "app/Graphs/Commands/Fit/KRParameterTableView.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
+#include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColorWell.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "platform/UI/Button.h"
-#include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
@@ -169,9 +168,10 @@ void KRMultidimensionalFitCommand::placeInputTitles(double width) {
         double x, width;
         const char* tip;
     };
-    const Title titles[] = {{"x", Row::kDrawnX + 3, Row::kNameX - Row::kDrawnX - 3, "The input drawn on the x axis"},
-                            {"Name", Row::kNameX, Row::kColumnX - Row::kNameX, "The input's name in the fitted function"},
-                            {"Column", Row::kColumnX, Row::kIncludeX - Row::kColumnX, "The column the input reads"}};
+    const Title titles[] = {
+        {"x", Row::kDrawnX + 3, Row::kNameX - Row::kDrawnX - 3, "The input drawn on the x axis"},
+        {"Name", Row::kNameX, Row::kColumnX - Row::kNameX, "The input's name in the fitted function"},
+        {"Column", Row::kColumnX, Row::kIncludeX - Row::kColumnX, "The column the input reads"}};
     for (const Title& t : titles) {
         auto label = platform::TextField::labelWithString(t.text);
         label->setToolTip(t.tip);
@@ -268,10 +268,8 @@ void KRMultidimensionalFitCommand::settingLinesChangedHeight(platform::View& are
 
 void KRMultidimensionalFitCommand::growPanel(double change) {
     KRCommandView* row = rowView();
-    if (row && row->viewToToggle() == panel_->view)
-        DataDrawingCommand::changeToggleViewSizeBy(change);
-    else
-        growBy(*panel_->view, change);
+    if (row && row->viewToToggle() == panel_->view) DataDrawingCommand::changeToggleViewSizeBy(change);
+    else growBy(*panel_->view, change);
 }
 
 void KRMultidimensionalFitCommand::adjustView() {
@@ -320,8 +318,7 @@ void KRMultidimensionalFitCommand::changeToggleViewSizeBy(double change) {
 
 void KRMultidimensionalFitCommand::editArbitraryExpression() {
     setOpen(true);
-    if (panel_ && panel_->specified->superview())
-        panel_->view->scrollRectToVisible(panel_->specified->frame());
+    if (panel_ && panel_->specified->superview()) panel_->view->scrollRectToVisible(panel_->specified->frame());
     arbitraryExpression_->selectText();
 }
 
@@ -376,14 +373,7 @@ void KRMultidimensionalFitCommand::updateViewIfNeeded() {
 }
 
 void KRMultidimensionalFitCommand::schedulePanelRefresh() {
-    if (!panel_ || panelRefreshPending_) return;
-    panelRefreshPending_ = true;
-    std::weak_ptr<KRDependencyBase> alive = weak_from_this();
-    platform::RunLoop::main().perform([this, alive] {
-        if (alive.expired()) return;
-        panelRefreshPending_ = false;
-        updateViewIfNeeded();
-    });
+    if (panel_) performOnceTheChangeIsDone(panelRefreshPending_, [this] { updateViewIfNeeded(); });
 }
 
 bool KRMultidimensionalFitCommand::propertyIsAText(const std::string& name) {

@@ -13,8 +13,8 @@
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommand.h"
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
 #include "platform/RunLoop/RunLoop.h"
-#include "platform/UI/Menu.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
@@ -122,7 +122,8 @@ TEST_F(NDFitPanel, AnInputRowsColumnPopUpOffersTheTablesColumns) {
     std::vector<std::string> titles;
     for (int k = 0; k < popUp->menu()->numberOfItems(); ++k) titles.push_back(popUp->menu()->itemAtIndex(k)->title());
     for (const char* name : {"x1", "x2", "y"})
-        EXPECT_NE(std::find(titles.begin(), titles.end(), name), titles.end()) << name << " not offered: " << ::testing::PrintToString(titles);
+        EXPECT_NE(std::find(titles.begin(), titles.end(), name), titles.end())
+            << name << " not offered: " << ::testing::PrintToString(titles);
 }
 
 // The plane's fit shows its function in the inputs' names and a table of
