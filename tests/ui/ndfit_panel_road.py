@@ -15,7 +15,8 @@ constant 1, the coefficients 2 and 3 under the inputs' names, R² 1 and the
 sample size 6. Edit stands beside the function only once Fit Type is
 "Arbitrary"; the expression "a*x1 + b*x2 + c" typed then fits the same
 plane: the function shows it in numbers and the copied table holds a 2,
-b 3, c 1 with their errors.
+b 3, c 1 with their errors. Edit then selects the expression: "a*x1 + b"
+typed replaces it, and the table holds that line's a and b and no c.
 
     ndfit_panel_road.py AMBREL [SCREENSHOT_FOLDER]"""
 import os
@@ -140,6 +141,16 @@ def road(display):
         check(error in rows, f"the table has no {error!r} row: {rows}")
     lines.at("Fitted Function")
     shot(display, "n-16-expression-function")
+
+    # Edit selects the expression for typing: what is typed then replaces it.
+    click_control(lines, "Edit")
+    display.type("a*x1 + b")
+    display.key("Return")
+    display.xdotool("mousemove", 2, 2)
+    # The least-squares line of y on x1 alone: a = 202/65, b = 323/65.
+    rows = table_holds(display, lines, "n-17-edited", {"Sample Size": "6"}, lambda r: "c" not in r)
+    for name, value in (("a", 202 / 65), ("b", 323 / 65)):
+        check(abs(float(rows.get(name, "nan")) - value) < 1e-5, f"the table gives {name} as {rows.get(name)!r}: {rows}")
     screens.no_faults(display)
 
 
@@ -160,17 +171,19 @@ def copied_table(display, lines):
     return dict(line.split("\t", 1) for line in clipboard_text(display).splitlines() if "\t" in line)
 
 
-def table_holds(display, lines, name, want):
-    """The copied table holds the rows wanted (the fit may still be on its way: copied again until it does)."""
+def table_holds(display, lines, name, want, also=lambda rows: True):
+    """The copied table holds the rows wanted (the fit may still be on its
+    way: copied again until it does, and `also` holds)."""
     rows = {}
     for _ in range(8):
         rows = copied_table(display, lines)
-        if all(rows.get(k) == v for k, v in want.items()):
+        if all(rows.get(k) == v for k, v in want.items()) and also(rows):
             break
         display.settle(0.8)
     shot(display, name)
     for key, value in want.items():
         check(rows.get(key) == value, f"the table gives {key!r} as {rows.get(key)!r}, not {value!r}: {rows}")
+    check(also(rows), f"the table is not as it should be: {rows}")
     return rows
 
 

@@ -319,6 +319,9 @@ void KRMultidimensionalFitCommand::changeToggleViewSizeBy(double change) {
 void KRMultidimensionalFitCommand::editArbitraryExpression() {
     setOpen(true);
     if (panel_ && panel_->specified->superview()) panel_->view->scrollRectToVisible(panel_->specified->frame());
+    // The expression's field takes the keys, its text selected: what is typed replaces it.
+    if (const std::shared_ptr<platform::TextField>& field = arbitraryExpression_->field(); field && field->window())
+        field->window()->makeFirstResponder(field.get());
     arbitraryExpression_->selectText();
 }
 
