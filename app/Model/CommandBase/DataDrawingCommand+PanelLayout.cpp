@@ -176,15 +176,20 @@ void DataDrawingCommand::rememberLinesLaidOut(platform::View& area, const std::v
 }
 
 void DataDrawingCommand::governorChanged() {
-    if (relayOutPending_ || !linesLaidOut_) return;
-    relayOutPending_ = true;
+    if (!linesLaidOut_) return;
     // Once the change is over: the pop-up chosen from, whose line is laid
     // out again, has finished with its choice.
+    performOnceTheChangeIsDone(relayOutPending_, [this] { relayOutSettingLinesIfNeeded(); });
+}
+
+void DataDrawingCommand::performOnceTheChangeIsDone(bool& pending, std::function<void()> work) {
+    if (pending) return;
+    pending = true;
     std::weak_ptr<KRDependencyBase> alive = weak_from_this();
-    platform::RunLoop::main().perform([this, alive] {
+    platform::RunLoop::main().perform([alive, &pending, work = std::move(work)] {
         if (alive.expired()) return;
-        relayOutPending_ = false;
-        relayOutSettingLinesIfNeeded();
+        pending = false;
+        work();
     });
 }
 

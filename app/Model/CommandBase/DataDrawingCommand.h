@@ -782,6 +782,10 @@ protected:
     // A line's name is shown only while its control is: a kind that hides a
     // control (a fill colour for a marker that takes none) calls this after.
     void showLineNamesOfShownControls();
+    // The work done once the change under way is over (when the run loop
+    // turns), once for any number of asks while `pending`; not done when
+    // the command is gone by then.
+    void performOnceTheChangeIsDone(bool& pending, std::function<void()> work);
 
 private:
     // The grouped lines' tab view no longer tells this command of its height.
