@@ -116,27 +116,76 @@ def extra_axis_line(display):
 
 
 def note_undone_at_once(display):
-    """Commands › Text Description, and Ctrl+Z at once, no click anywhere: the note goes."""
+    """A number typed into a field of a row and entered there, the keys left
+    in it; then Commands › Text Description, and Ctrl+Z at once, no click
+    anywhere: the note goes, the typed number stays."""
     window, w, h, widgets, model = screens.start_logged(display, PROGRAM, [CSV])
     log = display.env["AMBREL_FRAME_LOG"]
     screens.choose(display, "Graph", "New Graph")
     display.settle(1.5)
-    # The kind before it in the menu first, added, opened and taken back by Ctrl+Z.
-    row = added_row(display, log, w, h, ("Magnification", "Magnify"), "e01-magnify")
-    before, _ = shot(display, "e02-before")
+    row = added_row(display, log, w, h, ("Extra Axis", "Axis"), "e01-extra-axis")
+    x, y, fw, fh = display.wait_for(lambda: widgets.now().get("Axis Range"), 15, "the Axis Range field")
+    display.click(*model.at(x + fw // 2, y + fh // 2))
+    display.settle(0.5)
+    display.key("ctrl+a")
+    display.type("0,5")
+    display.key("Return")
+    display.settle(1.0)
+    before, _ = shot(display, "e02-range-typed")
     listed = len(command_rows(before, w, h))
-    display.key("ctrl+z")
-    shot_until(display, "e03-magnify-undone", lambda i: len(command_rows(i, w, h)) == listed - 1)
-    listed -= 1
     screens.choose_logged(display, log, "Commands", commands_title(log, "Text Description", "Note"))
-    shot_until(display, "e04-note-added", lambda i: len(command_rows(i, w, h)) == listed + 1)
+    shot_until(display, "e03-note-added", lambda i: len(command_rows(i, w, h)) == listed + 1)
     display.key("ctrl+z")
-    undone = shot_until(display, "e05-note-undone", lambda i: len(command_rows(i, w, h)) == listed)
+    undone = shot_until(display, "e04-note-undone", lambda i: len(command_rows(i, w, h)) == listed)
     check(len(command_rows(undone, w, h)) == listed, "Ctrl+Z right after adding the note did not take it back")
 
 
+def pick_titled(display, log, at, title, name):
+    """The pop-up at the point opened and its item of that title clicked, among the rows the program lists."""
+    before = screens.all_windows(display)
+    display.click(*at)
+    _, _, rows = screens.popup_rows(display, before, name)
+    listed = screens.menu_rows(log, "list")
+    check(title in listed, f"the pop-up has no {title!r}: {listed}")
+    # A long menu opened over the chosen item may reach above the screen: its first rows are out of sight.
+    check(0 < len(rows) <= len(listed), f"the pop-up shows {len(rows)} rows, not the {len(listed)} it lists")
+    at = listed.index(title) - (len(listed) - len(rows))
+    check(at >= 0, f"the pop-up's {title!r} is out of sight")
+    a, b, left = rows[at]
+    display.click(left + 8, (a + b) // 2)
+    display.settle(1.0)
+    display.xdotool("mousemove", 2, 2)
+
+
+def middle(model, box):
+    x, y, w, h = box
+    return model.at(x + w // 2, y + h // 2)
+
+
+def text_anchor_column(display):
+    """The text's (Multiple Lines) Data page, its Position "Above" (along a
+    line): the Anchor pop-up starts where the controls of the lines above
+    and under it start."""
+    window, w, h, widgets, model = screens.start_logged(display, PROGRAM, [CSV])
+    log = display.env["AMBREL_FRAME_LOG"]
+    screens.choose(display, "Graph", "New Graph")
+    display.settle(1.5)
+    added_row(display, log, w, h, ("Text",), "t01-text")
+    position = display.wait_for(lambda: widgets.now().get("Position"), 15, "the text's Position line")
+    pick_titled(display, log, middle(model, position), "Above", "t02-positions")
+    display.settle(1.5)
+    shown = widgets.now()
+    side = "Top/Bottom" if "Top/Bottom Anchor" in shown else "Left/Right"
+    names = ("Position", f"{side} Anchor", f"{side} X Offset", f"{side} Y Offset", "Allow Dragging")
+    check(all(n in shown for n in names), f"the lines of a place along a line are not all shown: {sorted(shown)}")
+    image, _ = shot(display, "t03-anchor")
+    lefts = {name: shown[name][0] for name in names}
+    print("control lefts:", lefts)
+    check(len(set(lefts.values())) == 1, f"the Data page's controls do not start in one column: {lefts}")
+
+
 def main():
-    screens.run_steps([extra_axis_line, note_undone_at_once], lambda: Display(1600, 1000))
+    screens.run_steps([extra_axis_line, text_anchor_column, note_undone_at_once], lambda: Display(1600, 1000))
 
 
 if __name__ == "__main__":
