@@ -184,8 +184,38 @@ def text_anchor_column(display):
     check(len(set(lefts.values())) == 1, f"the Data page's controls do not start in one column: {lefts}")
 
 
+def ends_with_dots(image, box):
+    """Whether the text in the box ends in "…": its last ink (three dots on
+    the baseline) no more than 3 pixels tall, where a letter is taller."""
+    x0, y0, x1, y1 = box
+    ink = image[y0:y1, x0:x1].sum(axis=2) < 3 * 120
+    cols = np.where(ink.any(axis=0))[0]
+    check(len(cols) > 10, "the pop-up shows no title")
+    last = ink[:, max(0, cols.max() - 2):cols.max() + 1]
+    rows = np.where(last.any(axis=1))[0]
+    return rows.max() - rows.min() + 1 <= 3
+
+
+def date_type_title(display):
+    """A new date column, its Date Type set to "Units since a date": the
+    pop-up shows that title whole, no "…" before its arrow."""
+    from inputs_road import add_column, start
+    window, log = start(display)
+    widgets = screens.LabelledWidgets(log)
+    add_column(display, window, screens.PLUS_MENU.index("Add Date Column..."), "d01-date")
+    box = display.wait_for(lambda: widgets.now().get("Date Type"), 15, "the date column's Date Type")
+    pick_titled(display, log, middle(window, box), "Units since a date", "d02-date-types")
+    display.wait_for(lambda: "Time Since Day" in widgets.now(), 15, "the Time Since Day picker")
+    x, y, w, h = widgets.now()["Date Type"]
+    image, _ = shot(display, "d03-units-since")
+    left, top = window.at(x, y)
+    # The title left of the arrow's room.
+    check(not ends_with_dots(image, (left + 4, top + 3, left + w - 26, top + h - 3)),
+          "the Date Type pop-up cuts its title \"Units since a date\" with \"…\"")
+
+
 def main():
-    screens.run_steps([extra_axis_line, text_anchor_column, note_undone_at_once], lambda: Display(1600, 1000))
+    screens.run_steps([date_type_title, extra_axis_line, text_anchor_column, note_undone_at_once], lambda: Display(1600, 1000))
 
 
 if __name__ == "__main__":
