@@ -79,7 +79,7 @@ def extra_axis_line(display):
     log = display.env["AMBREL_FRAME_LOG"]
     screens.choose(display, "Graph", "New Graph")
     display.settle(1.5)
-    row = added_row(display, log, w, h, ("Extra Axis", "Axis"), "x01-extra-axis")
+    row = added_row(display, log, w, h, ("Extra Axis",), "x01-extra-axis")
     lines = setting_lines(display, model, row)
     lines.open_group("Axes")
     display.xdotool("mousemove", 2, 2)
@@ -123,7 +123,7 @@ def note_undone_at_once(display):
     log = display.env["AMBREL_FRAME_LOG"]
     screens.choose(display, "Graph", "New Graph")
     display.settle(1.5)
-    row = added_row(display, log, w, h, ("Extra Axis", "Axis"), "e01-extra-axis")
+    row = added_row(display, log, w, h, ("Extra Axis",), "e01-extra-axis")
     x, y, fw, fh = display.wait_for(lambda: widgets.now().get("Axis Range"), 15, "the Axis Range field")
     display.click(*model.at(x + fw // 2, y + fh // 2))
     display.settle(0.5)
@@ -133,7 +133,7 @@ def note_undone_at_once(display):
     display.settle(1.0)
     before, _ = shot(display, "e02-range-typed")
     listed = len(command_rows(before, w, h))
-    screens.choose_logged(display, log, "Commands", commands_title(log, "Text Description", "Note"))
+    screens.choose_logged(display, log, "Commands", commands_title(log, "Text Description"))
     shot_until(display, "e03-note-added", lambda i: len(command_rows(i, w, h)) == listed + 1)
     display.key("ctrl+z")
     undone = shot_until(display, "e04-note-undone", lambda i: len(command_rows(i, w, h)) == listed)
