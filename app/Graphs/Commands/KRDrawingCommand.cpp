@@ -131,9 +131,15 @@ void KRDrawingCommand::setAxisWithXCountYCount(int64_t xCount, int64_t yCount) {
     if (!allowAxisSelector() || !axisSelector_) return;
     // The command row is widened for the choice by its view when one exists;
     // the model only tracks whether the choice shows.
+    const bool was = whichAxisVisible_;
     whichAxisVisible_ = xCount != 0 || yCount != 0;
     axisSelector_->setAxisWithXCountYCount(xCount, yCount);
     updateIfNeeded();
+    if (was != whichAxisVisible_) settingLinesMayChange();
+}
+
+bool KRDrawingCommand::settingLineKeptOut(const std::string& name) const {
+    return !whichAxisVisible_ && axisSelector_ && objectWithName(name) == axisSelector_.get();
 }
 
 void KRDrawingCommand::moveToXAxisYAxisRecordUndoSendChanges(int64_t x, int64_t y, bool recordUndo,

@@ -83,6 +83,9 @@ public:
     // ---- axis binding ----
     KRAxisSelectorController* axisSelector() const { return axisSelector_.get(); }
     bool whichAxisVisible() const { return whichAxisVisible_; }
+    // The "Axis" line only while the axis choice shows: with one x and one
+    // y axis there is nothing to choose.
+    bool settingLineKeptOut(const std::string& name) const override;
     // Shows the axis choice while the graph has additional axes and passes
     // the counts on; the graph calls it whenever they may have changed.
     virtual void setAxisWithXCountYCount(int64_t xCount, int64_t yCount);

@@ -1,6 +1,7 @@
 #include "app/Model/Columns/KRDataObjectSettingsView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Settings/InputControllers/KRDateInputController.h"
@@ -10,6 +11,9 @@
 #include "app/Settings/InputControllers/KRTextFieldInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/DatePicker.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TokenField.h"
@@ -18,7 +22,38 @@ namespace krdataobject {
 
 namespace {
 // The lines fit the column list, which shows a little less than a column panel's width.
-constexpr double kWidth = 260, kLabelWidth = 110, kControlWidth = 124, kMargin = 6;
+constexpr double kWidth = 260, kLabelWidth = 110, kControlWidth = 124, kMargin = 6, kLabelSize = 11;
+
+// The width a line's label takes, a point of inset each side.
+double labelWidth(const std::string& text) {
+    const platform::GraphicsFont::Ptr font = platform::Appearance::interfaceFont(kLabelSize);
+    return font ? std::ceil(platform::GraphicsContext::measureText(text, *font).width) + 3 : kLabelWidth;
+}
+
+// One line's label and control, by its key.
+struct Line {
+    std::string key;
+    platform::View* label;
+    platform::View* control;
+};
+
+// The controls' column: the labels' width, or further left where a pop-up's
+// longest choice needs more than the controls' width, as far as the lines'
+// labels let it; every control starts in it and ends where the others end.
+void alignColumn(const std::vector<Line>& lines) {
+    const double right = kMargin + kLabelWidth + kControlWidth;
+    double left = kMargin + kLabelWidth, floor = kMargin;
+    for (const Line& line : lines) {
+        floor = std::max(floor, kMargin + std::min(labelWidth(line.key), kLabelWidth - 4) + 4);
+        if (auto* popUp = dynamic_cast<platform::PopUpButton*>(line.control))
+            left = std::min(left, right - std::max(kControlWidth, popUp->widthForTitles()));
+    }
+    left = std::max(left, floor);
+    for (const Line& line : lines) {
+        line.label->setFrameSize(left - kMargin - 4, line.label->height());
+        line.control->setFrame({left, line.control->frame().y, right - left, line.control->height()});
+    }
+}
 }  // namespace
 
 std::shared_ptr<platform::TextField> label(const std::string& text, const platform::GraphicsRect& frame) {
@@ -93,15 +128,19 @@ std::shared_ptr<platform::View> settingsView(AmbrelColumn& column, const std::ve
         (*top)->setHidden(true);
         view->addSubview(*top);
     }
+    std::vector<Line> lines;
     for (const std::string& key : all) {
         y -= kLineHeight;
         auto control = controlFor(column.objectWithName(key), {kMargin + kLabelWidth, y, kControlWidth, 20});
         if (!control) continue;
         // Named for a screen reader as its line is.
         control->setAccessibilityLabel(key);
-        view->addSubview(label(key, {kMargin, y, kLabelWidth - 4, 18}));
+        auto name = label(key, {kMargin, y, kLabelWidth - 4, 18});
+        view->addSubview(name);
         view->addSubview(control);
+        lines.push_back({key, name.get(), control.get()});
     }
+    alignColumn(lines);
     return view;
 }
 
@@ -147,6 +186,12 @@ bool SettingsLines::show(const std::vector<std::string>& keys) {
     const double height = kLineHeight * double(shown_.size()) + kMargin;
     const bool changed = view_->height() != height;
     view_->setFrameSize(view_->width(), height);
+    // The shown lines' controls in one column (a line's view holds its label, then its control).
+    std::vector<Line> aligned;
+    for (const auto& [key, line] : lines_)
+        if (shows(key) && line->subviews().size() > 1)
+            aligned.push_back({key, line->subviews().front().get(), line->subviews().back().get()});
+    alignColumn(aligned);
     // Each line's own view is one line and the margin high; they stack from the top.
     double y = height;
     for (const auto& [key, line] : lines_) {

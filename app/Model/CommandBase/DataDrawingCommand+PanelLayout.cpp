@@ -108,6 +108,16 @@ void moveWhatLiesUnder(platform::View& area, double bottom, double grown,
     }
 }
 
+// What the lines show now: the layout's lines and pages, and which of the
+// names are kept out for now (DataDrawingCommand::settingLineKeptOut).
+std::string linesShown(const DataDrawingCommand& command, const KRPanelLayout& layout,
+                       const std::vector<std::string>& names) {
+    std::string shown = layout.shownSummary([&command](const std::string& name) { return command.governingValues(name); });
+    for (const std::string& name : names)
+        if (command.settingLineKeptOut(name)) shown += "\nkept out: " + name;
+    return shown;
+}
+
 }  // namespace
 
 const KRPanelLayout* DataDrawingCommand::panelLayout() const { return KRPanelLayout::layoutForType(type()); }
@@ -151,8 +161,8 @@ std::optional<std::string> DataDrawingCommand::shownPanelPage(const std::string&
 void DataDrawingCommand::rememberLinesLaidOut(platform::View& area, const std::vector<std::string>& names, double top,
                                               double bottom, const std::vector<std::shared_ptr<platform::View>>& before) {
     const KRPanelLayout* layout = panelLayout();
-    // Only a layout's governors and the kind's rows change what the lines are.
-    if (!layout || (layout->governingSettings().empty() && rowSettingLines().empty() && !layout->hasSections())) {
+    // A layout's governors, sections, the kind's rows and the lines it keeps out for now change what the lines are.
+    if (!layout) {
         linesLaidOut_.reset();
         return;
     }
@@ -161,7 +171,7 @@ void DataDrawingCommand::rememberLinesLaidOut(platform::View& area, const std::v
     laid->ofRows = !rowSettingLines().empty();
     laid->fromTop = area.height() - top;
     laid->extent = top - bottom;
-    laid->shown = layout->shownSummary([this](const std::string& name) { return governingValues(name); });
+    laid->shown = linesShown(*this, *layout, names);
     for (const std::shared_ptr<platform::View>& view : area.subviews())
         if (std::find(before.begin(), before.end(), view) == before.end()) laid->views.push_back(view);
     laid->reach = laid->reachNow();
@@ -201,7 +211,7 @@ void DataDrawingCommand::relayOutSettingLinesIfNeeded() {
     std::vector<std::string> names = laid->names;
     if (laid->ofRows || !rowSettingLines().empty()) names = settingLineNames();
     if (names == laid->names &&
-        layout->shownSummary([this](const std::string& name) { return governingValues(name); }) == laid->shown)
+        linesShown(*this, *layout, names) == laid->shown)
         return;
     platform::View* area = laid->area();
     if (!area) return;

@@ -396,6 +396,17 @@ double wantedControlWidth(const platform::View& control) {
     return 0;
 }
 
+// The width a menu setting's pop-up needs to show its longest choice whole; 0 for another kind of setting.
+double popUpWidthFor(KRInputController* input) {
+    auto* menu = dynamic_cast<KRMenuInputController*>(input);
+    const KRMenuDescription items = menu ? menu->currentMenuDescription() : nullptr;
+    double wanted = 0;
+    if (items)
+        for (const KRMenuEntry& entry : *items)
+            if (entry.title) wanted = std::max(wanted, platform::PopUpButton::widthForTitle(*entry.title));
+    return wanted;
+}
+
 // The field of a line's control: the control itself, or the field beside
 // which a kind put more (a stepper, a preview); none without one.
 std::shared_ptr<platform::View> lineField(const std::shared_ptr<platform::View>& control) {
@@ -441,12 +452,8 @@ bool DataDrawingCommand::lineControlGoesUnderTitle(const std::string& name, doub
     const KRPanelLayout* layout = panelLayout();
     if (layout && !objectWithName(name) && (layout->buttonOf(name) || layout->sectionOf(name))) return false;
     // A choice among titles: the longest of them shows whole on its pop-up.
-    auto* menu = dynamic_cast<KRMenuInputController*>(lineInput(name));
-    const KRMenuDescription items = menu ? menu->currentMenuDescription() : nullptr;
-    if (!items) return false;
-    double wanted = 0;
-    for (const KRMenuEntry& entry : *items)
-        if (entry.title) wanted = std::max(wanted, platform::PopUpButton::widthForTitle(*entry.title));
+    const double wanted = popUpWidthFor(lineInput(name));
+    if (wanted <= 0) return false;
     const double own = 30 + settingTitleWidth(settingLineTitle(name)) + 4;
     return wanted > width - 10 - own;
 }
@@ -470,11 +477,30 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
         if (!isRowSwitch(name) && !sectionOf(name) && !(layout && !objectWithName(name) && layout->buttonOf(name)))
             titles.push_back(settingLineTitle(name));
     for (const std::string& name : mayShow) titles.push_back(settingLineTitle(name));
-    const double column = settingTitleColumn(titles, width);
+    std::vector<std::shared_ptr<platform::View>> controls;
+    for (const std::string& name : names) {
+        const KRPanelEntry* buttonLine = layout && !objectWithName(name) ? layout->buttonOf(name) : nullptr;
+        controls.push_back(isRowSwitch(name) ? nullptr : buttonLine ? buttonLineControl(*buttonLine) : settingControl(name));
+    }
+    // The controls' column: where the titles end, or further left where a
+    // control beside its title (a pop-up of long choices, on this page or
+    // another the page may show) needs the room, as far as the longest title
+    // shown lets it; so every control beside its title starts in the one column.
+    double most = 0;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (controls[i] && !lineControlGoesUnderTitle(names[i], width)) most = std::max(most, wantedControlWidth(*controls[i]));
+    for (const std::string& name : mayShow)
+        if (!lineControlGoesUnderTitle(name, width) && !showsAsSegments(name)) most = std::max(most, popUpWidthFor(lineInput(name)));
+    double longest = 0;
+    for (const std::string& name : names)
+        if (!isRowSwitch(name)) longest = std::max(longest, settingTitleWidth(settingLineTitle(name)));
+    double column = settingTitleColumn(titles, width);
+    if (most > width - 10 - column) column = std::min(column, std::max(width - 10 - most, std::ceil(30 + longest + 4)));
     double y = top;
     // Tab goes from field to field, down the lines.
     std::shared_ptr<platform::View> previousField;
-    for (const std::string& name : names) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
         if (isRowSwitch(name)) continue;
         y -= kSettingLineHeight;
         if (const KRPanelEntry* section = sectionOf(name)) {
@@ -482,7 +508,7 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
             continue;
         }
         const KRPanelEntry* buttonLine = layout && !objectWithName(name) ? layout->buttonOf(name) : nullptr;
-        std::shared_ptr<platform::View> control = buttonLine ? buttonLineControl(*buttonLine) : settingControl(name);
+        std::shared_ptr<platform::View> control = controls[i];
         if (std::shared_ptr<platform::View> field = lineField(control)) {
             if (previousField) previousField->setNextKeyView(field);
             previousField = field;

@@ -73,8 +73,10 @@ std::string DataDrawingCommand::lineGroupOf(const std::string& name) const {
     return settingGroupOf(name);
 }
 
-std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<std::string>& names) const {
-    // Each setting's line, then the lines of its parts.
+std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<std::string>& asked) const {
+    // Each setting's line, then the lines of its parts; none for a setting kept out for now.
+    std::vector<std::string> names = asked;
+    std::erase_if(names, [this](const std::string& name) { return settingLineKeptOut(name); });
     const std::set<std::string> given(names.begin(), names.end());
     const KRPanelLayout* layout = panelLayout();
     // A part's line the layout names goes where the layout puts it, while

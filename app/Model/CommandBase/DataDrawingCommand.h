@@ -530,6 +530,11 @@ public:
     bool lineControlGoesUnderTitle(const std::string& name, double width) const;
     // The exclude and hide settings, which the row shows as its icons.
     bool isRowSwitch(const std::string& name) const;
+    // A setting of the kind that has no line for now: there is nothing to
+    // choose with it (an axis choice while the graph has one x and one y
+    // axis); none here. A kind whose answer changes calls
+    // settingLinesMayChange, and the lines are laid out again.
+    virtual bool settingLineKeptOut(const std::string& name) const { return false; }
     // The settings that have a line of their own: all but the row's
     // switches, in the order the kind connects them.
     std::vector<std::string> settingLineNames();
@@ -779,6 +784,8 @@ protected:
     // A section of the kind's layout opened or closed (a kind that keeps
     // their states itself tells so): the lines follow as above.
     void panelSectionsChanged() { governorChanged(); }
+    // A setting's line is kept out, or comes back (settingLineKeptOut).
+    void settingLinesMayChange() { governorChanged(); }
     // A line's name is shown only while its control is: a kind that hides a
     // control (a fill colour for a marker that takes none) calls this after.
     void showLineNamesOfShownControls();

@@ -140,6 +140,8 @@ TEST_F(RowFixture, KindsWithPanelsShowThemInTheirOpenRows) {
         std::erase_if(names, [&](const std::string& name) { return layout->namedSettings().count(name) && !shown.count(name); });
         EXPECT_EQ(std::count(names.begin(), names.end(), "Error Color"), 0);
     }
+    // Nor the axis choice, on a graph of one x and one y axis.
+    EXPECT_EQ(std::erase_if(names, [this](const std::string& name) { return command->settingLineKeptOut(name); }), 1u);
     // Each line titled by its setting's name, or the shorter title the program gives it ("Magnify").
     std::multiset<std::string> titles;
     for (const std::string& name : names) titles.insert(command->settingLineTitle(name));

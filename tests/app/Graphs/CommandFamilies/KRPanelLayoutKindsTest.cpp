@@ -203,8 +203,11 @@ struct PanelLayoutKinds : command_base_test::OpenCommandFixture {
         // A setting the description does not name keeps its line (those the
         // kind shows outside its panel aside).
         const std::vector<std::string> inPanel = command.panelSettingNames();
+        // A line the kind keeps out for now (an axis choice with nothing to choose) shows nowhere.
         for (const std::string& name : command.settingLineNames())
-            if (std::find(inPanel.begin(), inPanel.end(), name) != inPanel.end())
+            if (command.settingLineKeptOut(name))
+                EXPECT_FALSE(shown.count(name)) << name;
+            else if (std::find(inPanel.begin(), inPanel.end(), name) != inPanel.end())
                 if (layout.namedSettings().count(name) ? described.count(name) != shown.count(name) : !shown.count(name))
                     wrong.push_back(name);
         return wrong;

@@ -317,7 +317,8 @@ TEST_F(PanelLayout, NoSettingIsLost) {
         std::vector<std::string> missing;
         for (const std::string& name : command->settingLineNames()) {
             // The fit's expression and confidence areas show theirs beside the lines.
-            if (!shown.count(name) && !hidden.count(name)) missing.push_back(name);
+            // A line kept out for now (an axis choice with nothing to choose) is not lost.
+            if (!shown.count(name) && !hidden.count(name) && !command->settingLineKeptOut(name)) missing.push_back(name);
         }
         EXPECT_EQ(missing, std::vector<std::string>{});
         if (layout) {

@@ -308,7 +308,7 @@ TEST_F(SettingControls, TheLinesFollowTheKindsOrderAndNameTheirControls) {
     EXPECT_EQ(data.back(), command->settingLineTitle("Magnify Option")) << "the base's settings last";
     ASSERT_FALSE(markers.empty());
     EXPECT_EQ(markers.front(), "Point Style");
-    for (const char* name : {"X", "Point Size", "Axis"}) {
+    for (const char* name : {"X", "Point Size"}) {
         std::shared_ptr<platform::View> control = controlOnLine(*settings, name);
         ASSERT_TRUE(control) << name;
         EXPECT_EQ(control->accessibilityLabel(), name);
@@ -802,17 +802,20 @@ TEST_F(SettingControls, AKindsMenuListsItsItemsAndTheChoiceIsSaved) {
 }
 
 // The axis line is the grid of the graph's axes (a column per x axis, a row
-// per y axis), growing with the axes added while it is open; a press
-// released on a cell chooses it, saved by number and undone in one step.
+// per y axis), coming with the first axis added while the row is open and
+// growing with the next; a press released on a cell chooses it, saved by
+// number and undone in one step.
 TEST_F(SettingControls, TheAxisLineIsTheGridOfTheGraphsAxes) {
     std::shared_ptr<DataDrawingCommand> command = add("addScatter:");
     ASSERT_TRUE(command);
+    EXPECT_FALSE(controlOnLine(*command->rowView()->viewToToggle(), "Axis")) << "an axis line with nothing to choose";
+    ASSERT_TRUE(graph->addSplitXAxis());
+    platform::RunLoop::main().drain();
     std::shared_ptr<platform::View> control = controlOnLine(*command->rowView()->viewToToggle(), "Axis");
     auto* grid = dynamic_cast<MBAxisSelector*>(control.get());
     ASSERT_TRUE(grid) << "the axis line is no grid";
     ASSERT_TRUE(grid->usedInController());
-    EXPECT_EQ(grid->usedInController()->numberOfX(), 1);
-    ASSERT_TRUE(graph->addSplitXAxis());
+    EXPECT_EQ(grid->usedInController()->numberOfX(), 2);
     ASSERT_TRUE(graph->addSplitYAxis());
     platform::RunLoop::main().drain();
     EXPECT_EQ(grid->usedInController()->numberOfX(), 2);

@@ -259,15 +259,17 @@ TEST_F(SettingGroups, TheKindsOfTheGuideShowTheirGroups) {
         const char* action;
         std::vector<std::string> tabs;
     };
+    // The axis choice, their Axes tab's only line, has none on a graph of one
+    // x and one y axis: nothing to choose among.
     const Case cases[] = {
-        {"addHistogram:", {"Data", "Line", "Fill", "Legend", "Axes"}},
-        {"addBars:", {"Data", "Line", "Fill", "Error bars", "Labels", "Legend", "Axes"}},
+        {"addHistogram:", {"Data", "Line", "Fill", "Legend"}},
+        {"addBars:", {"Data", "Line", "Fill", "Error bars", "Labels", "Legend"}},
         // The fit's value errors are the arbitrary model's, among its data.
-        {"addFit:", {"Data", "Line", "Fill", "Legend", "Axes"}},
+        {"addFit:", {"Data", "Line", "Fill", "Legend"}},
         {"addPlot:", {"Data", "Markers", "Line", "Fill", "Error bars", "Labels", "Legend", "Axes"}},
-        {"addScatter:", {"Data", "Markers", "Fill", "Error bars", "Labels", "Legend", "Axes"}},
-        {"addBox:", {"Data", "Markers", "Line", "Fill", "Error bars", "Labels", "Axes"}},
-        {"addFreehand:", {"Data", "Line", "Fill", "Axes"}},
+        {"addScatter:", {"Data", "Markers", "Fill", "Error bars", "Labels", "Legend"}},
+        {"addBox:", {"Data", "Markers", "Line", "Fill", "Error bars", "Labels"}},
+        {"addFreehand:", {"Data", "Line", "Fill"}},
     };
     for (const Case& c : cases) {
         std::shared_ptr<DataDrawingCommand> command = add(c.action);

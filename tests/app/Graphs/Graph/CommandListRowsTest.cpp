@@ -6,6 +6,7 @@
 
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Collapser/KRCollapserCommand.h"
+#include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Event.h"
@@ -85,6 +86,10 @@ TEST_F(ShownCommandList, OneRowPerCommandThroughPlacingMovingRemovingAndUndo) {
 
 TEST_F(ShownCommandList, ABoxOpensWithItsSettingsBuiltAtEachOpeningAndKeepsItsHeights) {
     auto c = command();
+    // A split x axis: the axis choice has a line too, there being axes to choose among.
+    auto* drawing = dynamic_cast<KRDrawingCommand*>(c.get());
+    ASSERT_TRUE(drawing);
+    drawing->setAxisWithXCountYCount(1, 0);
     KRCommandView* view = box(c);
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->isOpen());

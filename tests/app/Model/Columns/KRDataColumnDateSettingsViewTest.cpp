@@ -4,6 +4,8 @@
 // edits in the controls reaching the converter, and the note on "Y".
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/Model/Columns/KRDataColumnDate.h"
 #include "app/Model/Columns/KRDataColumnString.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -216,3 +218,29 @@ TEST_F(DatePanel, ViewsMoveOnlyBetweenDateColumnsAndGoWithDisconnect) {
 }
 
 }  // namespace
+
+// Each type's lines: the controls shown start in one column and end in
+// one, and a pop-up whose label leaves it the room shows its choice whole
+// ("Units since a date", not cut at the controls' usual width); where a
+// longer label needs the room, the choice is cut rather than the label.
+TEST_F(DatePanel, TheShownPopUpsShowTheirChoicesWholeInOneColumn) {
+    auto c = make({"1", "2"});
+    ASSERT_TRUE(c->containingView());
+    for (int type = 1; type <= 7; ++type) {
+        SCOPED_TRACE(type);
+        choose(*c, "Date Type", type);
+        std::optional<double> left, right;
+        for (const auto& key : shown(*c)) {
+            const platform::View& control = *c->formatControl(key);
+            if (!left) left = control.frame().x, right = control.frame().x + control.width();
+            EXPECT_DOUBLE_EQ(control.frame().x, *left) << key;
+            EXPECT_DOUBLE_EQ(control.frame().x + control.width(), *right) << key;
+        }
+        // Type 4's labels ("Fixed Year ICU String") take the room the longer title would need.
+        if (type != 4)
+            EXPECT_EQ(popUp(*c, "Date Type").displayedTitle().find("…"), std::string::npos)
+                << popUp(*c, "Date Type").displayedTitle();
+    }
+    choose(*c, "Date Type", 6);
+    EXPECT_EQ(popUp(*c, "Date Type").displayedTitle(), "Units since a date");
+}
