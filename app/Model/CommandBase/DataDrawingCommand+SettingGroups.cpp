@@ -91,7 +91,8 @@ std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<
              layout->shownGroups([this](const std::string& governor) { return governingValues(governor); })) {
             KRSettingGroup group{shown.title, {}};
             for (const std::string& name : shown.names)
-                if (given.count(name) ? !isRowSwitch(name) : layout->buttonOf(name) != nullptr || isPartLine(name))
+                if (name == KRPanelLayout::kRowLinesPlace) group.names.push_back(name);
+                else if (given.count(name) ? !isRowSwitch(name) : layout->buttonOf(name) != nullptr || isPartLine(name))
                     addLines(group.names, name);
             groups.push_back(std::move(group));
         }
@@ -104,9 +105,12 @@ std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<
         if (!isRowSwitch(name) && (!layout || !layout->namedSettings().count(name))) addLines(rest, name);
     auto join = [&](KRSettingGroup& group, const std::string& name) {
         auto at = group.names.end();
-        if (ofRows.count(name) && layout)
-            at = std::find_if(group.names.begin(), group.names.end(),
-                              [&](const std::string& line) { return !given.count(line) && layout->buttonOf(line); });
+        if (ofRows.count(name) && layout) {
+            at = std::find(group.names.begin(), group.names.end(), KRPanelLayout::kRowLinesPlace);
+            if (at == group.names.end())
+                at = std::find_if(group.names.begin(), group.names.end(),
+                                  [&](const std::string& line) { return !given.count(line) && layout->buttonOf(line); });
+        }
         group.names.insert(at, name);
     };
     auto groupTitled = [&groups](const std::string& title) {
@@ -132,6 +136,7 @@ std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<
         }
         for (const std::string& name : guessed.names) join(*same, name);
     }
+    for (KRSettingGroup& group : groups) std::erase(group.names, std::string(KRPanelLayout::kRowLinesPlace));
     std::erase_if(groups, [](const KRSettingGroup& group) { return group.names.empty(); });
     return groups;
 }

@@ -61,6 +61,8 @@ KRPanelEntry KRButtonLine(std::string name, std::string title, std::string actio
     return line;
 }
 
+KRPanelEntry KRRowLinesHere() { return KRPanelEntry(KRPanelLayout::kRowLinesPlace); }
+
 namespace {
 
 void nameAll(const std::vector<KRPanelEntry>& entries, std::set<std::string>& named) {

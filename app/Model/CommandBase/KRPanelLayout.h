@@ -87,6 +87,9 @@ KRPanelEntry KRSwitchedBy(std::string governor, std::vector<KRPanelPage> pages);
 // The line of a push button titled `title` that sends `action` to the
 // command; `name` tells it from the settings' lines.
 KRPanelEntry KRButtonLine(std::string name, std::string title, std::string action);
+// Where the lines of the kind's own rows (DataDrawingCommand::rowSettingLines)
+// go in their group: without it, before the group's first button line, or last.
+KRPanelEntry KRRowLinesHere();
 
 class KRPanelLayout {
 public:
@@ -132,6 +135,8 @@ public:
     // leave its segments the room of a row ("Magnify").
     static bool segmentedInEveryKind(const std::string& setting);
     static std::optional<std::string> everyKindsTitleOf(const std::string& setting);
+    // The name of the place KRRowLinesHere marks.
+    static constexpr const char* kRowLinesPlace = "(the kind's rows)";
     // The button line of that name; none when the layout has no such button.
     const KRPanelEntry* buttonOf(const std::string& name) const;
     // The groups of a layout that keeps the common groups (KRSettingGroups)

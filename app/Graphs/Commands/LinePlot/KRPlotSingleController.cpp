@@ -122,9 +122,27 @@ bool KRPlotSingleController::pointNeedsFill() const {
            KRPointsMarkers::typeHasFill(pointType_->whichTagSelected());
 }
 
-void KRPlotSingleController::updatePointStyleVisibilityWithParent(bool parentNeedsFill) {
+bool KRPlotSingleController::pointColorWanted(bool parentNeedsFill) const {
     const int32_t own = pointType_->whichTagSelected();
-    pointColor_->setHidden(!(own == 1 ? parentNeedsFill : KRPointsMarkers::typeHasFill(own)));
+    return own == 1 ? parentNeedsFill : KRPointsMarkers::typeHasFill(own);
+}
+
+void KRPlotSingleController::updatePointStyleVisibilityWithParent(bool parentNeedsFill) {
+    pointColor_->setHidden(!pointColorWanted(parentNeedsFill));
+}
+
+// ---- the row's buttons ----
+
+void KRPlotSingleController::performAction(const std::string& action, platform::ActionSender& sender) {
+    if (action != kRemoveLineAction && action != kAddLineAction) {
+        KRInputController::performAction(action, sender);
+        return;
+    }
+    if (!parent_ || (document() && document()->isReadOnly())) return;
+    // The command may let this row go: it stays alive until the call is over.
+    const std::shared_ptr<KRPlotSingleController> keep = std::static_pointer_cast<KRPlotSingleController>(shared_from_this());
+    if (action == kAddLineAction) parent_->addLineAfter(*this);
+    else parent_->removeLine(*this);
 }
 
 // ---- legend ----

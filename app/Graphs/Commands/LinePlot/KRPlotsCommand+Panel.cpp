@@ -6,11 +6,14 @@
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotSingleController.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
+#include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Model/CommandBase/KRSettingGroups.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
@@ -80,30 +83,63 @@ void KRPlotsCommand::adjustView() {
 std::vector<std::pair<std::string, KRInputController*>> KRPlotsCommand::rowSettingLines() const {
     std::vector<std::pair<std::string, KRInputController*>> lines;
     const std::vector<RowPtr> all = rows();
+    // A row's marker colour only for a marker that takes a fill: its own, or the command's it follows.
+    const bool commandFill = KRPointsMarkers::typeHasFill(pointType_->whichTagSelected());
     for (size_t i = 0; i < all.size(); ++i) {
-        const KRPlotSingleController& row = *all[i];
+        KRPlotSingleController& row = *all[i];
         const std::string n = i == 0 ? std::string() : " " + std::to_string(i + 1);
+        lines.emplace_back(rowHeadingLine(i), &row);
         lines.emplace_back("Values" + n, &row.column());
         // Named apart from the command's own "Line Color" and "Point Type",
         // which every row follows unless it sets its own.
         lines.emplace_back("Color" + n, &row.lineColorController());
         lines.emplace_back("Marker" + n, &row.pointType());
-        lines.emplace_back("Marker Color" + n, &row.pointColorController());
+        if (row.pointColorWanted(commandFill)) lines.emplace_back("Marker Color" + n, &row.pointColorController());
         lines.emplace_back("Legend" + n, &row.legend());
     }
     return lines;
 }
 
-void KRPlotsCommand::performAction(const std::string& action, platform::ActionSender& sender) {
-    if (action != kAddPlotRowAction && action != kRemoveLastPlotRowAction) {
-        KRDrawingCommand::performAction(action, sender);
-        return;
-    }
-    if (KRDocumentLink* doc = document(); doc && doc->isReadOnly()) return;
+namespace {
+// The heading's small buttons, side by side at the line's start.
+constexpr double kSmallButtonWidth = 22;
+constexpr double kSmallButtonHeight = 18;
+constexpr double kSmallButtonGap = 4;
+
+std::shared_ptr<platform::Button> smallButton(KRPlotSingleController& row, const char* title, const char* action,
+                                              const std::string& name, double x) {
+    auto button = std::make_shared<platform::Button>();
+    button->setTitle(title);
+    button->setTarget(&row);
+    button->setAction(action);
+    button->setAccessibilityLabel(name);
+    button->setFrame({x, 0, kSmallButtonWidth, kSmallButtonHeight});
+    return button;
+}
+}  // namespace
+
+std::shared_ptr<platform::View> KRPlotsCommand::settingControl(const std::string& name) {
     const std::vector<RowPtr> all = rows();
-    if (all.empty()) return;
-    if (action == kAddPlotRowAction) addLineAfter(*all.back());
-    else removeLine(*all.back());
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (name != rowHeadingLine(i)) continue;
+        KRPlotSingleController& row = *all[i];
+        auto buttons = std::make_shared<platform::View>();
+        buttons->setFrame({0, 0, 2 * kSmallButtonWidth + kSmallButtonGap, kSmallButtonHeight});
+        // Minus takes this row away (never the only one), plus puts a new row after it.
+        auto minus = smallButton(row, "\u2212", KRPlotSingleController::kRemoveLineAction, removeButtonName(i), 0);
+        minus->setEnabled(row.minusButtonEnabled() && all.size() > 1);
+        buttons->addSubview(minus);
+        buttons->addSubview(smallButton(row, "+", KRPlotSingleController::kAddLineAction, addButtonName(i),
+                                        kSmallButtonWidth + kSmallButtonGap));
+        return buttons;
+    }
+    return KRDrawingCommand::settingControl(name);
+}
+
+std::string KRPlotsCommand::settingGroupOf(const std::string& name) const {
+    for (const auto& line : rowSettingLines())
+        if (line.first == name) return KRSettingGroups::kData;
+    return KRDrawingCommand::settingGroupOf(name);
 }
 
 std::shared_ptr<platform::View> KRPlotsCommand::settingsPanel() {
