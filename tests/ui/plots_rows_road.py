@@ -63,6 +63,14 @@ def saved_rows(path):
     return [screens.saved_column_at(path, row.get("Column")) for row in saved[0].get("Columns", [])]
 
 
+def glyph_ink(image, lines, button):
+    """How dark the button's glyph is drawn: 255 less its darkest pixel
+    inside the button's border. A button that is off draws it faint."""
+    x, y, w, h = lines.widgets.now()[button]
+    x0, y0, x1, y1 = lines.window.box(x + 4, y + 4, x + w - 4, y + h - 4)
+    return 255 - int(image[y0:y1, x0:x1].min())
+
+
 def headings(lines):
     """The rows' headings in sight, by their minus buttons' names."""
     return sorted(label for label in lines.widgets.now() if label.startswith("Remove Plot "))
@@ -77,12 +85,16 @@ def road(display):
           f"the plots' row shows no minus and plus buttons of its first row: {sorted(widgets)}")
     # The lone row's minus is off: clicked, it keeps the row.
     press(road, lines, "Remove Plot 1")
-    shot(display, "lone-minus")
+    lone, _ = shot(display, "lone-minus")
     check("Values" in lines.widgets.now() and headings(lines) == ["Remove Plot 1"],
           f"the lone row's minus changed the rows: {headings(lines)}")
+    off, on = glyph_ink(lone, lines, "Remove Plot 1"), glyph_ink(lone, lines, "Add Plot After 1")
+    check(on > off + 60, f"the lone row's minus is drawn as if on (its ink {off}, the plus's {on})")
     pick_from_pop_up(display, "locations-pop-up", lines.at("Locations"), ITEMS["x"])
     picked(road, lines, "Values", "a")
     press(road, lines, "Add Plot After 1", appears="Values 2")
+    two, _ = shot(display, "two-rows")
+    check(glyph_ink(two, lines, "Remove Plot 1") > off + 60, "with a second row the first row's minus stays off")
     picked(road, lines, "Values 2", "b")
     press(road, lines, "Add Plot After 2", appears="Values 3")
     picked(road, lines, "Values 3", "c")
