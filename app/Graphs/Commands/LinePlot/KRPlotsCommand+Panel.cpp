@@ -11,6 +11,7 @@
 #include "app/Model/CommandBase/KRSettingGroups.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "platform/UI/Button.h"
@@ -96,6 +97,8 @@ std::vector<std::pair<std::string, KRInputController*>> KRPlotsCommand::rowSetti
         lines.emplace_back("Marker" + n, &row.pointType());
         if (row.pointColorWanted(commandFill)) lines.emplace_back("Marker Color" + n, &row.pointColorController());
         lines.emplace_back("Legend" + n, &row.legend());
+        // Named apart from the command's "Mask", which leaves data out of every row.
+        lines.emplace_back("Row Mask" + n, &row.mask());
     }
     return lines;
 }

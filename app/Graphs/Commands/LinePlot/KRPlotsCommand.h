@@ -201,8 +201,8 @@ public:
     static constexpr double kRowHeight = 26;
     // Each row's lines: its heading "Plot 1" (the row, whose line holds its
     // minus and plus buttons), then "Values" (its column), "Color",
-    // "Marker", "Marker Color" and "Legend"; the second row's "Plot 2",
-    // "Values 2" and so on.
+    // "Marker", "Marker Color" (while its marker takes a fill), "Legend" and
+    // "Row Mask"; the second row's "Plot 2", "Values 2" and so on.
     std::vector<std::pair<std::string, KRInputController*>> rowSettingLines() const override;
     // A row's heading line's name, its position counted from 0.
     static std::string rowHeadingLine(size_t position) { return "Plot " + std::to_string(position + 1); }

@@ -17,6 +17,7 @@
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Button.h"
@@ -93,7 +94,7 @@ struct PlotsRowButtons : command_base_test::OpenCommandFixture {
         platform::RunLoop::main().drain();
     }
     // One heading with its two buttons per row, and no more; the n-th
-    // row's "Values" line sets the n-th row's column.
+    // row's "Values" and "Row Mask" lines set the n-th row's column and mask.
     void expectLinesFollowRows(KRPlotsCommand& plots) {
         const std::set<std::string> lines = shown();
         const size_t count = plots.rows().size();
@@ -101,9 +102,12 @@ struct PlotsRowButtons : command_base_test::OpenCommandFixture {
             const bool row = i < count;
             EXPECT_EQ(lines.count(KRPlotsCommand::removeButtonName(i)), row ? 1u : 0u) << i;
             EXPECT_EQ(lines.count(KRPlotsCommand::addButtonName(i)), row ? 1u : 0u) << i;
-            const std::string values = i == 0 ? std::string("Values") : "Values " + std::to_string(i + 1);
-            EXPECT_EQ(lines.count(values), row ? 1u : 0u) << values;
-            if (row) EXPECT_EQ(command->lineInput(values), plots.columnNumber(int64_t(i))) << values;
+            const std::string n = i == 0 ? std::string() : " " + std::to_string(i + 1);
+            EXPECT_EQ(lines.count("Values" + n), row ? 1u : 0u) << "Values" + n;
+            EXPECT_EQ(lines.count("Row Mask" + n), row ? 1u : 0u) << "Row Mask" + n;
+            if (!row) continue;
+            EXPECT_EQ(command->lineInput("Values" + n), plots.columnNumber(int64_t(i))) << n;
+            EXPECT_EQ(command->lineInput("Row Mask" + n), &plots.rows()[i]->mask()) << n;
         }
     }
     std::shared_ptr<DataDrawingCommand> command;
