@@ -8,8 +8,9 @@ the program starts and a new graph, Commands › Plots (chosen by its title)
 adds the plots' row, opened by its triangle: "x" in Locations, "a" in
 Values, then the first row's + brings "Plot 2" with its line "Values 2"
 ("b" in it), the second row's + "Plot 3" ("c"): three lines drawn. The
-middle row's + puts an empty row right after it: "Values 4" appears and
-"Values 3" is the new row's, without a column, the graph unchanged. The
+middle row's + puts an empty row right after it, its lines brought into
+sight: "Values 4" appears and "Values 3" is the new row's, without a
+column, the graph unchanged. The
 middle row's − takes "b" away: its line leaves the graph and "Values 4"
 goes. Saved through the save panel, the document holds the rows a, none,
 c. Ctrl+Z brings "b" back where it was (the graph as before the −), a
@@ -100,9 +101,13 @@ def road(display):
     picked(road, lines, "Values 3", "c")
     three, _ = shot(display, "three-rows")
 
-    # The middle row's plus: an empty row after it, the last row's lines now "4".
-    press(road, lines, "Add Plot After 2", appears="Values 4")
+    # The middle row's plus: an empty row after it, its lines brought into
+    # sight without a turn of the wheel; the last row's lines now "4".
+    press(road, lines, "Add Plot After 2")
+    new_row = ("Remove Plot 3", "Values 3", "Row Mask 3")
+    display.wait_for(lambda: all(name in lines.widgets.now() for name in new_row), 15, "the new row's lines in sight")
     inserted, _ = shot(display, "middle-plus")
+    lines.at("Values 4")
     check(changed_pixels(three, inserted, road.graph) < CHANGED,
           f"an empty row changed {changed_pixels(three, inserted, road.graph)} pixels of the graph")
     lines.at("Remove Plot 4")

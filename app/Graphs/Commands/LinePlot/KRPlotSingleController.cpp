@@ -141,8 +141,12 @@ void KRPlotSingleController::performAction(const std::string& action, platform::
     if (!parent_ || (document() && document()->isReadOnly())) return;
     // The command may let this row go: it stays alive until the call is over.
     const std::shared_ptr<KRPlotSingleController> keep = std::static_pointer_cast<KRPlotSingleController>(shared_from_this());
-    if (action == kAddLineAction) parent_->addLineAfter(*this);
-    else parent_->removeLine(*this);
+    if (action != kAddLineAction) {
+        parent_->removeLine(*this);
+        return;
+    }
+    // The new row's lines come into sight, as its heading's plus was pressed to see them.
+    if (const auto added = parent_->addLineAfter(*this)) parent_->scrollRowLinesIntoSight(*added);
 }
 
 // ---- legend ----

@@ -3,6 +3,10 @@
 // controls of its settings, the colour-suggestion picker, the view list of
 // the line rows and the two detail views for lines and markers — and the
 // height the row list may take.
+#include <functional>
+#include <optional>
+
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotSingleController.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
@@ -15,6 +19,7 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/Geometry.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
@@ -137,6 +142,33 @@ std::shared_ptr<platform::View> KRPlotsCommand::settingControl(const std::string
         return buttons;
     }
     return KRDrawingCommand::settingControl(name);
+}
+
+void KRPlotsCommand::scrollRowLinesIntoSight(const KRPlotSingleController& row) {
+    KRCommandView* view = rowView();
+    const int64_t at = indexOfListLine(&row);
+    if (!view || !view->viewToToggle() || at < 0) return;
+    // The lines for the row there now.
+    relayOutSettingLinesIfNeeded();
+    // The row's lines, from its heading down to its last line, as one box.
+    const std::string heading = rowHeadingLine(size_t(at));
+    const std::string last = "Row Mask" + (at == 0 ? std::string() : " " + std::to_string(at + 1));
+    platform::View* page = nullptr;
+    std::optional<platform::GraphicsRect> box;
+    std::function<void(platform::View&)> visit = [&](platform::View& v) {
+        for (const std::shared_ptr<platform::View>& sub : v.subviews()) {
+            const std::string& label = sub->accessibilityLabel();
+            if ((label == heading || label == last) && (!page || page == &v)) {
+                page = &v;
+                box = box ? platform::unionRect(*box, sub->frame()) : sub->frame();
+            }
+            visit(*sub);
+        }
+    };
+    visit(*view->viewToToggle());
+    if (!page || !box) return;
+    // Grown by 2 points on every side, as a row's box is.
+    page->scrollRectToVisible({box->x - 2, box->y - 2, box->width + 4, box->height + 4});
 }
 
 std::string KRPlotsCommand::settingGroupOf(const std::string& name) const {

@@ -212,6 +212,8 @@ public:
     static std::string addButtonName(size_t position) { return "Add Plot After " + std::to_string(position + 1); }
     // A heading's line: the row's minus and plus buttons.
     std::shared_ptr<platform::View> settingControl(const std::string& name) override;
+    // A row's lines, laid out now, brought into sight in the open command row.
+    void scrollRowLinesIntoSight(const KRPlotSingleController& row);
     // The rows' lines are all the data's, each row's together.
     std::string settingGroupOf(const std::string& name) const override;
     // Made on first use from a fresh twin whose views the command takes over.

@@ -1,10 +1,11 @@
 // Each row of a multi-column plot has its own minus and plus buttons on its
 // heading line in the open command row: minus takes that row away (never
 // the only one), plus puts a new row right after it; each is one undo step
-// that undo and redo take back and forth, the lines following the rows.
-// A row's marker colour line shows while its marker takes a fill. The rows
-// left are what a saved document holds, and the program, in a
-// process of its own, draws the saved graph as this process does.
+// that undo and redo take back and forth, the lines following the rows,
+// and plus brings the new row's lines into sight. A row's marker colour
+// line shows while its marker takes a fill. The rows left are what a saved
+// document holds, and the program, in a process of its own, draws the
+// saved graph as this process does.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -169,6 +170,29 @@ TEST_F(PlotsRowButtons, TheLoneRowStays) {
     click(KRPlotsCommand::removeButtonName(0));
     EXPECT_EQ(rowColumns(plots), std::vector<std::string>{"-"});
     EXPECT_FALSE(button(KRPlotsCommand::removeButtonName(0))->isEnabled());
+}
+
+// The new row's lines, from its heading to its mask, are asked to come
+// into sight in the list the open row lies in.
+TEST_F(PlotsRowButtons, PlusBringsTheNewRowsLinesIntoSight) {
+    plotsOf({1, 2, 3, 4});
+    click(KRPlotsCommand::addButtonName(2));
+    platform::View *heading = nullptr, *mask = nullptr;
+    visitViews(*command->rowView()->viewToToggle(), [&](platform::View& view) {
+        if (view.accessibilityLabel() == KRPlotsCommand::rowHeadingLine(3)) heading = &view;
+        if (view.accessibilityLabel() == "Row Mask 4") mask = &view;
+    });
+    ASSERT_TRUE(heading && mask);
+    platform::View* page = heading->superview();
+    ASSERT_TRUE(page && page == mask->superview());
+    ASSERT_TRUE(page->lastScrollRequest());
+    const platform::GraphicsRect asked = *page->lastScrollRequest();
+    for (const platform::View* line : {heading, mask}) {
+        const platform::GraphicsRect f = line->frame();
+        EXPECT_TRUE(asked.x <= f.x && asked.y <= f.y && f.x + f.width <= asked.x + asked.width &&
+                    f.y + f.height <= asked.y + asked.height)
+            << line->accessibilityLabel();
+    }
 }
 
 // A row's marker colour has its line only for a marker that takes a fill:
