@@ -139,8 +139,7 @@ def road(display):
     rows = saved_rows(path)
     check(rows == ["a", "b", "c"], f"after undo the saved plots hold the rows {rows}, not a, b, c")
     shot(display, "undone-plus")
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+    screens.no_faults(display)
 
 
 def main():
