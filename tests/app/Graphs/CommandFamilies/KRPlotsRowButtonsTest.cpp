@@ -174,6 +174,17 @@ TEST_F(PlotsRowButtons, TheLoneRowStays) {
 
 // The new row's lines, from its heading to its mask, are asked to come
 // into sight in the list the open row lies in.
+// While the document bans changes, neither button changes the rows.
+TEST_F(PlotsRowButtons, AReadOnlyDocumentKeepsItsRows) {
+    KRPlotsCommand& plots = plotsOf({1, 2, 3});
+    doc->banChanges();
+    for (const std::string& name : {KRPlotsCommand::addButtonName(0), KRPlotsCommand::removeButtonName(1)}) {
+        click(name);
+        EXPECT_EQ(rowColumns(plots), (std::vector<std::string>{"y1", "y2"})) << name;
+    }
+    doc->allowChangesAgain();
+}
+
 TEST_F(PlotsRowButtons, PlusBringsTheNewRowsLinesIntoSight) {
     plotsOf({1, 2, 3, 4});
     click(KRPlotsCommand::addButtonName(2));
