@@ -156,6 +156,11 @@ void KRPlotSingleController::updateImage() {
     imageOutdated_ = false;
 }
 
+void KRPlotSingleController::markImageOutdated() {
+    imageOutdated_ = true;
+    if (const std::shared_ptr<platform::View> sample = sampleView_.lock()) sample->setNeedsDisplay();
+}
+
 std::shared_ptr<VQDrawingGroup> KRPlotSingleController::image() {
     if (imageOutdated_) updateImage();
     return image_;

@@ -99,7 +99,9 @@ public:
     // The legend image of the row's view: the command's sample for the row in 0, 0, 20, 20 at scale 1.
     static constexpr VQRect kLegendImageRect{0, 0, 20, 20};
     void updateImage();
-    void markImageOutdated() { imageOutdated_ = true; }
+    // Drawn again when next asked for; the heading's sample shows it then.
+    void markImageOutdated();
+    void showImageIn(const std::shared_ptr<platform::View>& sample) { sampleView_ = sample; }
     std::shared_ptr<VQDrawingGroup> image();
     std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
     platform::PropertyList labelForTokenName(const std::string& label) override;
@@ -229,6 +231,7 @@ private:
     std::shared_ptr<platform::View> view_;
     std::shared_ptr<VQDrawingGroup> image_;
     bool imageOutdated_ = true;
+    std::weak_ptr<platform::View> sampleView_;
 
     bool yFunctionOfX_ = true;
     double xOffset_ = 0, yOffset_ = 0;

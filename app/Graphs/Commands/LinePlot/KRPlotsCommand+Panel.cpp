@@ -8,6 +8,7 @@
 
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
+#include "app/Graphs/Commands/LinePlot/KRPlotRowSample.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotSingleController.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
@@ -139,6 +140,17 @@ std::shared_ptr<platform::View> KRPlotsCommand::settingControl(const std::string
         buttons->addSubview(minus);
         buttons->addSubview(smallButton(row, "+", KRPlotSingleController::kAddLineAction, addButtonName(i),
                                         kSmallButtonWidth + kSmallButtonGap));
+        // Then the row's legend sample: its line and marker as drawn.
+        const std::weak_ptr<KRPlotSingleController> drawn = all[i];
+        auto sample = std::make_shared<KRPlotRowSample>([drawn] {
+            const auto row = drawn.lock();
+            return row ? row->image() : nullptr;
+        });
+        sample->setFrame({2 * (kSmallButtonWidth + kSmallButtonGap) + 4, 0, kSmallButtonHeight, kSmallButtonHeight});
+        sample->setAccessibilityLabel(sampleName(i));
+        row.showImageIn(sample);
+        buttons->setFrameSize(sample->frame().x + sample->width(), kSmallButtonHeight);
+        buttons->addSubview(sample);
         return buttons;
     }
     return KRDrawingCommand::settingControl(name);

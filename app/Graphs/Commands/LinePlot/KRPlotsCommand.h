@@ -210,7 +210,9 @@ public:
     // "Add Plot After 2".
     static std::string removeButtonName(size_t position) { return "Remove " + rowHeadingLine(position); }
     static std::string addButtonName(size_t position) { return "Add Plot After " + std::to_string(position + 1); }
-    // A heading's line: the row's minus and plus buttons.
+    // The heading's legend sample of the row (KRPlotRowSample): "Plot 2 Sample".
+    static std::string sampleName(size_t position) { return rowHeadingLine(position) + " Sample"; }
+    // A heading's line: the row's minus and plus buttons and its legend sample.
     std::shared_ptr<platform::View> settingControl(const std::string& name) override;
     // A row's lines, laid out now, brought into sight in the open command row.
     void scrollRowLinesIntoSight(const KRPlotSingleController& row);

@@ -2,7 +2,8 @@
 // heading line in the open command row: minus takes that row away (never
 // the only one), plus puts a new row right after it; each is one undo step
 // that undo and redo take back and forth, the lines following the rows,
-// and plus brings the new row's lines into sight. A row's marker colour
+// and plus brings the new row's lines into sight; the heading shows the
+// row's legend sample. A row's marker colour
 // line shows while its marker takes a fill. The rows left are what a saved
 // document holds, and the program, in a process of its own, draws the
 // saved graph as this process does.
@@ -20,6 +21,8 @@
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/TextField.h"
@@ -204,6 +207,34 @@ TEST_F(PlotsRowButtons, PlusBringsTheNewRowsLinesIntoSight) {
                     f.y + f.height <= asked.y + asked.height)
             << line->accessibilityLabel();
     }
+}
+
+// The heading shows the row's legend sample, drawn in the row's colour
+// once it has one of its own.
+TEST_F(PlotsRowButtons, TheHeadingShowsTheRowsSampleInItsColour) {
+    KRPlotsCommand& plots = plotsOf({1, 2});
+    auto redPixels = [&] {
+        platform::View* sample = nullptr;
+        visitViews(*command->rowView()->viewToToggle(), [&](platform::View& view) {
+            if (view.accessibilityLabel() == KRPlotsCommand::sampleName(0)) sample = &view;
+        });
+        if (!sample) return -1;
+        auto context = platform::GraphicsContext::createBitmap(int(sample->width()) * 2, int(sample->height()) * 2,
+                                                               sample->width(), sample->height());
+        sample->drawRect(*context, sample->bounds());
+        const auto image = context->bitmapImage();
+        int red = 0;
+        for (int y = 0; y < image->pixelsHigh(); ++y)
+            for (int x = 0; x < image->pixelsWide(); ++x) {
+                const uint8_t* p = image->bitmapData() + y * image->bytesPerRow() + x * image->samplesPerPixel();
+                red += p[0] > 180 && p[1] < 90 && p[2] < 90;
+            }
+        return red;
+    };
+    EXPECT_EQ(redPixels(), 0);
+    plots.rows()[0]->lineColorController().setColorRecordUndo(VQColor::rgb(1, 0, 0), true);
+    platform::RunLoop::main().drain();
+    EXPECT_GT(redPixels(), 5);
 }
 
 // A row's marker colour has its line only for a marker that takes a fill:
