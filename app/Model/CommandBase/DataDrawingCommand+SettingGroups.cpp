@@ -97,7 +97,8 @@ std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<
             groups.push_back(std::move(group));
         }
     // The settings the layout does not name, by their names' groups; the
-    // lines of the kind's rows before the button that adds a row.
+    // lines of the kind's rows where the layout puts them (KRRowLinesHere),
+    // else before the button that adds a row.
     std::set<std::string> ofRows;
     for (const auto& line : rowSettingLines()) ofRows.insert(line.first);
     std::vector<std::string> rest;
@@ -107,9 +108,8 @@ std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<
         auto at = group.names.end();
         if (ofRows.count(name) && layout) {
             at = std::find(group.names.begin(), group.names.end(), KRPanelLayout::kRowLinesPlace);
-            if (at == group.names.end())
-                at = std::find_if(group.names.begin(), group.names.end(),
-                                  [&](const std::string& line) { return !given.count(line) && layout->buttonOf(line); });
+            auto isButton = [&](const std::string& line) { return !given.count(line) && layout->buttonOf(line); };
+            if (at == group.names.end()) at = std::find_if(group.names.begin(), group.names.end(), isButton);
         }
         group.names.insert(at, name);
     };

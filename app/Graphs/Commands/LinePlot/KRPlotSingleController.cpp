@@ -140,7 +140,7 @@ void KRPlotSingleController::performAction(const std::string& action, platform::
     }
     if (!parent_ || (document() && document()->isReadOnly())) return;
     // The command may let this row go: it stays alive until the call is over.
-    const std::shared_ptr<KRPlotSingleController> keep = std::static_pointer_cast<KRPlotSingleController>(shared_from_this());
+    const std::shared_ptr<KRDependencyBase> keep = shared_from_this();
     if (action != kAddLineAction) {
         parent_->removeLine(*this);
         return;

@@ -87,6 +87,15 @@ void KRPlotsCommand::adjustView() {
     if (wanted != currentSizeOfView_) currentSizeOfView_ = wanted;
 }
 
+namespace {
+// A row's last line.
+constexpr const char* kRowMaskLine = "Row Mask";
+// A row's line of that name: the first row's bare ("Values"), the others' numbered ("Values 2").
+std::string rowLine(const char* key, size_t position) {
+    return position == 0 ? std::string(key) : std::string(key) + " " + std::to_string(position + 1);
+}
+}  // namespace
+
 std::vector<std::pair<std::string, KRInputController*>> KRPlotsCommand::rowSettingLines() const {
     std::vector<std::pair<std::string, KRInputController*>> lines;
     const std::vector<RowPtr> all = rows();
@@ -94,17 +103,17 @@ std::vector<std::pair<std::string, KRInputController*>> KRPlotsCommand::rowSetti
     const bool commandFill = KRPointsMarkers::typeHasFill(pointType_->whichTagSelected());
     for (size_t i = 0; i < all.size(); ++i) {
         KRPlotSingleController& row = *all[i];
-        const std::string n = i == 0 ? std::string() : " " + std::to_string(i + 1);
         lines.emplace_back(rowHeadingLine(i), &row);
-        lines.emplace_back("Values" + n, &row.column());
+        lines.emplace_back(rowLine("Values", i), &row.column());
         // Named apart from the command's own "Line Color" and "Point Type",
         // which every row follows unless it sets its own.
-        lines.emplace_back("Color" + n, &row.lineColorController());
-        lines.emplace_back("Marker" + n, &row.pointType());
-        if (row.pointColorWanted(commandFill)) lines.emplace_back("Marker Color" + n, &row.pointColorController());
-        lines.emplace_back("Legend" + n, &row.legend());
+        lines.emplace_back(rowLine("Color", i), &row.lineColorController());
+        lines.emplace_back(rowLine("Marker", i), &row.pointType());
+        if (row.pointColorWanted(commandFill))
+            lines.emplace_back(rowLine("Marker Color", i), &row.pointColorController());
+        lines.emplace_back(rowLine("Legend", i), &row.legend());
         // Named apart from the command's "Mask", which leaves data out of every row.
-        lines.emplace_back("Row Mask" + n, &row.mask());
+        lines.emplace_back(rowLine(kRowMaskLine, i), &row.mask());
     }
     return lines;
 }
@@ -133,7 +142,6 @@ std::shared_ptr<platform::View> KRPlotsCommand::settingControl(const std::string
         if (name != rowHeadingLine(i)) continue;
         KRPlotSingleController& row = *all[i];
         auto buttons = std::make_shared<platform::View>();
-        buttons->setFrame({0, 0, 2 * kSmallButtonWidth + kSmallButtonGap, kSmallButtonHeight});
         // Minus takes this row away (never the only one), plus puts a new row after it.
         auto minus = smallButton(row, "\u2212", KRPlotSingleController::kRemoveLineAction, removeButtonName(i), 0);
         minus->setEnabled(row.minusButtonEnabled() && all.size() > 1);
@@ -164,7 +172,7 @@ void KRPlotsCommand::scrollRowLinesIntoSight(const KRPlotSingleController& row) 
     relayOutSettingLinesIfNeeded();
     // The row's lines, from its heading down to its last line, as one box.
     const std::string heading = rowHeadingLine(size_t(at));
-    const std::string last = "Row Mask" + (at == 0 ? std::string() : " " + std::to_string(at + 1));
+    const std::string last = rowLine(kRowMaskLine, size_t(at));
     platform::View* page = nullptr;
     std::optional<platform::GraphicsRect> box;
     std::function<void(platform::View&)> visit = [&](platform::View& v) {
