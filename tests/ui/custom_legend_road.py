@@ -2,7 +2,7 @@
 """A custom legend built entry by entry, by real input under a real X
 server (Xvfb, XTEST through xdotool).
 
-Commands › Legend+ adds a custom legend, its row selected by a click and
+Commands › Custom Legend adds a custom legend, its row selected by a click and
 opened by its triangle: its Entries tab clicked, the page shows the "Add Entry" pull-down and no entry. "Color" chosen
 in the pull-down by its title adds a colour entry: its heading, its colour,
 border and text lines come. A text typed in the entry's Text line is drawn
@@ -52,7 +52,7 @@ def add_entry(lines, log, title, name):
 
 def custom_legend(display):
     road = Road(display, "cl", CSV)
-    lines = road.add("Legend+", "legend")
+    lines = road.add("Custom Legend", "legend")
     graph = road.graph
     # Its Entries page: none yet, the pull-down that adds one.
     lines.at("Add Entry", group=ENTRIES)
