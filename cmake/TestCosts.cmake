@@ -37,6 +37,7 @@ set(AMBREL_TEST_COSTS
   ui_panels_marks_road 120
   ui_note_road 40
   ui_custom_legend_road 35
+  ui_menus_more_road 35
   ui_plots_rows_road 50)
 
 # Gives the tests of the calling directory their costs.
