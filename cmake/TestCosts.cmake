@@ -40,7 +40,8 @@ set(AMBREL_TEST_COSTS
   ui_menus_more_road 35
   ui_sections_road 30
   ui_ndfit_panel_road 35
-  ui_panel_mends_road 60)
+  ui_panel_mends_road 60
+  ui_plots_rows_road 50)
 
 # Gives the tests of the calling directory their costs.
 function(ambrel_test_costs)

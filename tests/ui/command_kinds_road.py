@@ -15,7 +15,7 @@ With a CSV file of one's own (a text column "group", the numbers "a", "b"
     column. Added with nothing chosen, the bars' row shows its red dot,
     whose tip (the pointer resting on it) says what to choose; with their
     values chosen the dot goes.
-  - Plots: "a" in Locations, "b" in Values draws a line; Add Plot brings
+  - Plots: "a" in Locations, "b" in Values draws a line; the row's + brings
     "Values 2", "err" in it a second line.
   - Bar from the column list: "group" and "a" chosen there (Shift-click),
     the table's grid without a selection, Commands › Bar takes them and
@@ -167,7 +167,7 @@ def plots(road):
     lines = road.add("Plots", "plots")
     pick_from_pop_up(road.display, "plots-locations-pop-up", lines.at("Locations"), ITEMS["a"])
     picked(road, lines, "plots", "Values", "b")
-    pressed(road, lines, "Add Plot", "Values 2")
+    pressed(road, lines, "Add Plot After 1", "Values 2")
     picked(road, lines, "plots", "Values 2", "err")
 
 

@@ -93,13 +93,15 @@ std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<
              layout->shownGroups([this](const std::string& governor) { return governingValues(governor); })) {
             KRSettingGroup group{shown.title, {}};
             for (const std::string& name : shown.names)
-                if (given.count(name) ? !isRowSwitch(name)
-                                      : layout->buttonOf(name) || layout->sectionOf(name) || isPartLine(name))
+                if (name == KRPanelLayout::kRowLinesPlace) group.names.push_back(name);
+                else if (given.count(name) ? !isRowSwitch(name)
+                                           : layout->buttonOf(name) || layout->sectionOf(name) || isPartLine(name))
                     addLines(group.names, name);
             groups.push_back(std::move(group));
         }
     // The settings the layout does not name, by their names' groups; the
-    // lines of the kind's rows before the button that adds a row.
+    // lines of the kind's rows where the layout puts them (KRRowLinesHere),
+    // else before the button that adds a row.
     std::set<std::string> ofRows;
     for (const auto& line : rowSettingLines()) ofRows.insert(line.first);
     std::vector<std::string> rest;
@@ -107,9 +109,11 @@ std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<
         if (!isRowSwitch(name) && (!layout || !layout->namedSettings().count(name))) addLines(rest, name);
     auto join = [&](KRSettingGroup& group, const std::string& name) {
         auto at = group.names.end();
-        if (ofRows.count(name) && layout)
-            at = std::find_if(group.names.begin(), group.names.end(),
-                              [&](const std::string& line) { return !given.count(line) && layout->buttonOf(line); });
+        if (ofRows.count(name) && layout) {
+            at = std::find(group.names.begin(), group.names.end(), KRPanelLayout::kRowLinesPlace);
+            auto isButton = [&](const std::string& line) { return !given.count(line) && layout->buttonOf(line); };
+            if (at == group.names.end()) at = std::find_if(group.names.begin(), group.names.end(), isButton);
+        }
         group.names.insert(at, name);
     };
     auto groupTitled = [&groups](const std::string& title) {
@@ -135,6 +139,7 @@ std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<
         }
         for (const std::string& name : guessed.names) join(*same, name);
     }
+    for (KRSettingGroup& group : groups) std::erase(group.names, std::string(KRPanelLayout::kRowLinesPlace));
     std::erase_if(groups, [](const KRSettingGroup& group) { return group.names.empty(); });
     return groups;
 }

@@ -18,15 +18,20 @@ void KRCommandRowIcon::drawRect(platform::GraphicsContext& context, const platfo
         KRCommandIcons::draw(context, type_, box);
         return;
     }
-    const double scale = std::min(box.width, box.height) / kOwnSide;
+    drawFitted(context, *own, kOwnSide, box);
+}
+
+void KRCommandRowIcon::drawFitted(platform::GraphicsContext& context, const VQDrawingGroup& drawing, double side,
+                                  const platform::GraphicsRect& box) {
+    const double scale = std::min(box.width, box.height) / side;
     context.saveGState();
-    context.translateCTM(box.x + (box.width - kOwnSide * scale) / 2, box.y + (box.height - kOwnSide * scale) / 2);
+    context.translateCTM(box.x + (box.width - side * scale) / 2, box.y + (box.height - side * scale) / 2);
     context.scaleCTM(scale, scale);
     {
         platform::GraphicsContextScope current(&context);
-        auto drawing = VQDrawingContext::createWithContext(&context);
-        drawing->setFontSettings();
-        own->drawThisObject(*drawing);
+        auto into = VQDrawingContext::createWithContext(&context);
+        into->setFontSettings();
+        drawing.drawThisObject(*into);
     }
     context.restoreGState();
 }

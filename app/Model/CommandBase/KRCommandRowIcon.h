@@ -18,6 +18,9 @@ public:
     KRCommandRowIcon(std::string type, OwnIcon own) : type_(std::move(type)), own_(std::move(own)) {}
     const std::string& type() const { return type_; }
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
+    // A drawing made in a square of `side` points, scaled to fit the box and centred in it.
+    static void drawFitted(platform::GraphicsContext& context, const VQDrawingGroup& drawing, double side,
+                           const platform::GraphicsRect& box);
 
 private:
     std::string type_;

@@ -68,6 +68,7 @@ KRPanelEntry KRSection(std::string title, std::vector<KRPanelEntry> entries, boo
     section.action = std::move(action);
     return section;
 }
+KRPanelEntry KRRowLinesHere() { return KRPanelEntry(KRPanelLayout::kRowLinesPlace); }
 
 namespace {
 

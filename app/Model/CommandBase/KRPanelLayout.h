@@ -100,6 +100,9 @@ KRPanelEntry KRButtonLine(std::string name, std::string title, std::string actio
 // when given (a kind that keeps the section's state itself).
 KRPanelEntry KRSection(std::string title, std::vector<KRPanelEntry> entries, bool openAtFirst = true,
                        std::string action = {});
+// Where the lines of the kind's own rows (DataDrawingCommand::rowSettingLines)
+// go in their group: without it, before the group's first button line, or last.
+KRPanelEntry KRRowLinesHere();
 
 class KRPanelLayout {
 public:
@@ -145,6 +148,8 @@ public:
     // leave its segments the room of a row ("Magnify").
     static bool segmentedInEveryKind(const std::string& setting);
     static std::optional<std::string> everyKindsTitleOf(const std::string& setting);
+    // The name of the place KRRowLinesHere marks.
+    static constexpr const char* kRowLinesPlace = "(the kind's rows)";
     // The button line of that name; none when the layout has no such button.
     const KRPanelEntry* buttonOf(const std::string& name) const;
     // The section of that name; none when the layout has no such section.

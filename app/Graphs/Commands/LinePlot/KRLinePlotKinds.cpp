@@ -45,27 +45,18 @@ std::shared_ptr<const KRPanelLayout> plotPanelLayout() {
 // none without a fill, the first for a fill of one colour, both for a fill
 // between two. (The marker settings follow the rows' markers too and hide
 // themselves.)
-// Each row's "Values" line after the shared locations, then the buttons
-// that add a row and take the last away (one stays).
+// Each row's lines (its heading with its minus and plus buttons, its
+// column, colours, marker and legend) after the shared locations.
 std::shared_ptr<const KRPanelLayout> plotsPanelLayout() {
-    using Plots = KRPlotsCommand;
-    return std::make_shared<KRPanelLayout>(
-        KRPanelLayout::commonGroupsAnd({
-            {KRSettingGroups::kData,
-             {"Locations", KRButtonLine("Add Plot", "Add Plot", Plots::kAddPlotRowAction),
-              KRShownUnless("Plot Rows", {"1"},
-                            {KRButtonLine("Remove Last Plot", "Remove Last Plot", Plots::kRemoveLastPlotRowAction)}),
-              // The plot types without offsets (3 and 4) take both as 0.
-              "Plot Type", KRShownWhen("Plot Type", {"1", "2"}, {"X Offset", "Y Offset"}), "Drawing Order",
-              "Connections", KRShownWhen("Connections", {"3"}, {"Step Type"}),
-              KRShownWhen("Connections", {"2"}, {"Spline Type"})}},
-            {KRSettingGroups::kFill,
-             {"Fill", KRShownUnless("Fill", {"1"}, {"First Color"}), KRShownWhen("Fill", {"5"}, {"Second Color"})}},
-        }),
-        std::vector<KRPanelLayout::Derived>{{"Plot Rows", {}, [](const DataDrawingCommand& command) {
-                                                 const auto* plots = dynamic_cast<const Plots*>(&command);
-                                                 return plots ? std::to_string(plots->numberOfRows()) : std::string("1");
-                                             }}});
+    return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({
+        {KRSettingGroups::kData,
+         {"Locations", KRRowLinesHere(),
+          // The plot types without offsets (3 and 4) take both as 0.
+          "Plot Type", KRShownWhen("Plot Type", {"1", "2"}, {"X Offset", "Y Offset"}), "Drawing Order", "Connections",
+          KRShownWhen("Connections", {"3"}, {"Step Type"}), KRShownWhen("Connections", {"2"}, {"Spline Type"})}},
+        {KRSettingGroups::kFill,
+         {"Fill", KRShownUnless("Fill", {"1"}, {"First Color"}), KRShownWhen("Fill", {"5"}, {"Second Color"})}},
+    }));
 }
 
 }  // namespace

@@ -122,9 +122,31 @@ bool KRPlotSingleController::pointNeedsFill() const {
            KRPointsMarkers::typeHasFill(pointType_->whichTagSelected());
 }
 
-void KRPlotSingleController::updatePointStyleVisibilityWithParent(bool parentNeedsFill) {
+bool KRPlotSingleController::pointColorWanted(bool parentNeedsFill) const {
     const int32_t own = pointType_->whichTagSelected();
-    pointColor_->setHidden(!(own == 1 ? parentNeedsFill : KRPointsMarkers::typeHasFill(own)));
+    return own == 1 ? parentNeedsFill : KRPointsMarkers::typeHasFill(own);
+}
+
+void KRPlotSingleController::updatePointStyleVisibilityWithParent(bool parentNeedsFill) {
+    pointColor_->setHidden(!pointColorWanted(parentNeedsFill));
+}
+
+// ---- the row's buttons ----
+
+void KRPlotSingleController::performAction(const std::string& action, platform::ActionSender& sender) {
+    if (action != kRemoveLineAction && action != kAddLineAction) {
+        KRInputController::performAction(action, sender);
+        return;
+    }
+    if (!parent_ || (document() && document()->isReadOnly())) return;
+    // The command may let this row go: it stays alive until the call is over.
+    const std::shared_ptr<KRDependencyBase> keep = shared_from_this();
+    if (action != kAddLineAction) {
+        parent_->removeLine(*this);
+        return;
+    }
+    // The new row's lines come into sight, as its heading's plus was pressed to see them.
+    if (const auto added = parent_->addLineAfter(*this)) parent_->scrollRowLinesIntoSight(*added);
 }
 
 // ---- legend ----
@@ -132,6 +154,11 @@ void KRPlotSingleController::updatePointStyleVisibilityWithParent(bool parentNee
 void KRPlotSingleController::updateImage() {
     image_ = parent_ ? parent_->drawLegendIntoForLine(kLegendImageRect, nullptr, 1, *this) : nullptr;
     imageOutdated_ = false;
+}
+
+void KRPlotSingleController::markImageOutdated() {
+    imageOutdated_ = true;
+    if (const std::shared_ptr<platform::View> sample = sampleView_.lock()) sample->setNeedsDisplay();
 }
 
 std::shared_ptr<VQDrawingGroup> KRPlotSingleController::image() {

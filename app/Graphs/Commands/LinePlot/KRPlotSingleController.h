@@ -89,6 +89,7 @@ public:
     // "Point Color" shows for a marker of the row's own that takes a fill,
     // or, without one, when the command's marker needs a fill colour.
     void updatePointStyleVisibilityWithParent(bool parentNeedsFill);
+    bool pointColorWanted(bool parentNeedsFill) const;
 
     // ---- legend: a row stands in the automatic legend in its command's place ----
     std::string legendName() const override;
@@ -98,10 +99,20 @@ public:
     // The legend image of the row's view: the command's sample for the row in 0, 0, 20, 20 at scale 1.
     static constexpr VQRect kLegendImageRect{0, 0, 20, 20};
     void updateImage();
-    void markImageOutdated() { imageOutdated_ = true; }
+    // Drawn again when next asked for; the heading's sample shows it then.
+    void markImageOutdated();
+    void showImageIn(const std::shared_ptr<platform::View>& sample) { sampleView_ = sample; }
     std::shared_ptr<VQDrawingGroup> image();
     std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
     platform::PropertyList labelForTokenName(const std::string& label) override;
+
+    // ---- the row's minus and plus buttons ----
+    // "removeLine:" asks the command to take this row away (never the only
+    // one), "addLine:" to put a new row after it; a read-only document
+    // changes nothing.
+    static constexpr const char* kRemoveLineAction = "removeLine:";
+    static constexpr const char* kAddLineAction = "addLine:";
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
 
     // ---- as a line of the command's list ----
     void setListOwner(KRLineListOwner* owner) override;
@@ -220,6 +231,7 @@ private:
     std::shared_ptr<platform::View> view_;
     std::shared_ptr<VQDrawingGroup> image_;
     bool imageOutdated_ = true;
+    std::weak_ptr<platform::View> sampleView_;
 
     bool yFunctionOfX_ = true;
     double xOffset_ = 0, yOffset_ = 0;

@@ -3,14 +3,24 @@
 // controls of its settings, the colour-suggestion picker, the view list of
 // the line rows and the two detail views for lines and markers — and the
 // height the row list may take.
+#include <functional>
+#include <optional>
+
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
+#include "app/Graphs/Commands/LinePlot/KRPlotRowSample.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotSingleController.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
+#include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Model/CommandBase/KRSettingGroups.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/Geometry.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
@@ -77,33 +87,114 @@ void KRPlotsCommand::adjustView() {
     if (wanted != currentSizeOfView_) currentSizeOfView_ = wanted;
 }
 
+namespace {
+// A row's last line.
+constexpr const char* kRowMaskLine = "Row Mask";
+// A row's line of that name: the first row's bare ("Values"), the others' numbered ("Values 2").
+std::string rowLine(const char* key, size_t position) {
+    return position == 0 ? std::string(key) : std::string(key) + " " + std::to_string(position + 1);
+}
+}  // namespace
+
 std::vector<std::pair<std::string, KRInputController*>> KRPlotsCommand::rowSettingLines() const {
     std::vector<std::pair<std::string, KRInputController*>> lines;
     const std::vector<RowPtr> all = rows();
+    // A row's marker colour only for a marker that takes a fill: its own, or the command's it follows.
+    const bool commandFill = KRPointsMarkers::typeHasFill(pointType_->whichTagSelected());
     for (size_t i = 0; i < all.size(); ++i) {
-        const KRPlotSingleController& row = *all[i];
-        const std::string n = i == 0 ? std::string() : " " + std::to_string(i + 1);
-        lines.emplace_back("Values" + n, &row.column());
+        KRPlotSingleController& row = *all[i];
+        lines.emplace_back(rowHeadingLine(i), &row);
+        lines.emplace_back(rowLine("Values", i), &row.column());
         // Named apart from the command's own "Line Color" and "Point Type",
         // which every row follows unless it sets its own.
-        lines.emplace_back("Color" + n, &row.lineColorController());
-        lines.emplace_back("Marker" + n, &row.pointType());
-        lines.emplace_back("Marker Color" + n, &row.pointColorController());
-        lines.emplace_back("Legend" + n, &row.legend());
+        lines.emplace_back(rowLine("Color", i), &row.lineColorController());
+        lines.emplace_back(rowLine("Marker", i), &row.pointType());
+        if (row.pointColorWanted(commandFill))
+            lines.emplace_back(rowLine("Marker Color", i), &row.pointColorController());
+        lines.emplace_back(rowLine("Legend", i), &row.legend());
+        // Named apart from the command's "Mask", which leaves data out of every row.
+        lines.emplace_back(rowLine(kRowMaskLine, i), &row.mask());
     }
     return lines;
 }
 
-void KRPlotsCommand::performAction(const std::string& action, platform::ActionSender& sender) {
-    if (action != kAddPlotRowAction && action != kRemoveLastPlotRowAction) {
-        KRDrawingCommand::performAction(action, sender);
-        return;
-    }
-    if (KRDocumentLink* doc = document(); doc && doc->isReadOnly()) return;
+namespace {
+// The heading's small buttons, side by side at the line's start.
+constexpr double kSmallButtonWidth = 22;
+constexpr double kSmallButtonHeight = 18;
+constexpr double kSmallButtonGap = 4;
+
+std::shared_ptr<platform::Button> smallButton(KRPlotSingleController& row, const char* title, const char* action,
+                                              const std::string& name, double x) {
+    auto button = std::make_shared<platform::Button>();
+    button->setTitle(title);
+    button->setTarget(&row);
+    button->setAction(action);
+    button->setAccessibilityLabel(name);
+    button->setFrame({x, 0, kSmallButtonWidth, kSmallButtonHeight});
+    return button;
+}
+}  // namespace
+
+std::shared_ptr<platform::View> KRPlotsCommand::settingControl(const std::string& name) {
     const std::vector<RowPtr> all = rows();
-    if (all.empty()) return;
-    if (action == kAddPlotRowAction) addLineAfter(*all.back());
-    else removeLine(*all.back());
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (name != rowHeadingLine(i)) continue;
+        KRPlotSingleController& row = *all[i];
+        auto buttons = std::make_shared<platform::View>();
+        // Minus takes this row away (never the only one), plus puts a new row after it.
+        auto minus = smallButton(row, "\u2212", KRPlotSingleController::kRemoveLineAction, removeButtonName(i), 0);
+        minus->setEnabled(row.minusButtonEnabled() && all.size() > 1);
+        buttons->addSubview(minus);
+        buttons->addSubview(smallButton(row, "+", KRPlotSingleController::kAddLineAction, addButtonName(i),
+                                        kSmallButtonWidth + kSmallButtonGap));
+        // Then the row's legend sample: its line and marker as drawn.
+        const std::weak_ptr<KRPlotSingleController> drawn = all[i];
+        auto sample = std::make_shared<KRPlotRowSample>([drawn] {
+            const auto row = drawn.lock();
+            return row ? row->image() : nullptr;
+        });
+        sample->setFrame({2 * (kSmallButtonWidth + kSmallButtonGap) + 4, 0, kSmallButtonHeight, kSmallButtonHeight});
+        sample->setAccessibilityLabel(sampleName(i));
+        row.showImageIn(sample);
+        buttons->setFrameSize(sample->frame().x + sample->width(), kSmallButtonHeight);
+        buttons->addSubview(sample);
+        return buttons;
+    }
+    return KRDrawingCommand::settingControl(name);
+}
+
+void KRPlotsCommand::scrollRowLinesIntoSight(const KRPlotSingleController& row) {
+    KRCommandView* view = rowView();
+    const int64_t at = indexOfListLine(&row);
+    if (!view || !view->viewToToggle() || at < 0) return;
+    // The lines for the row there now.
+    relayOutSettingLinesIfNeeded();
+    // The row's lines, from its heading down to its last line, as one box.
+    const std::string heading = rowHeadingLine(size_t(at));
+    const std::string last = rowLine(kRowMaskLine, size_t(at));
+    platform::View* page = nullptr;
+    std::optional<platform::GraphicsRect> box;
+    std::function<void(platform::View&)> visit = [&](platform::View& v) {
+        for (const std::shared_ptr<platform::View>& sub : v.subviews()) {
+            const std::string& label = sub->accessibilityLabel();
+            if ((label == heading || label == last) && (!page || page == &v)) {
+                page = &v;
+                box = box ? platform::unionRect(*box, sub->frame()) : sub->frame();
+            }
+            visit(*sub);
+        }
+    };
+    visit(*view->viewToToggle());
+    if (!page || !box) return;
+    // Grown by 2 points on every side, as a row's box is.
+    page->scrollRectToVisible({box->x - 2, box->y - 2, box->width + 4, box->height + 4});
+}
+
+std::string KRPlotsCommand::settingGroupOf(const std::string& name) const {
+    for (const auto& line : rowSettingLines())
+        if (line.first == name) return KRSettingGroups::kData;
+    return KRDrawingCommand::settingGroupOf(name);
 }
 
 std::shared_ptr<platform::View> KRPlotsCommand::settingsPanel() {

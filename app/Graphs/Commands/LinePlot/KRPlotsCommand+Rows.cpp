@@ -35,6 +35,7 @@ void KRPlotsCommand::nameUndoAction(const std::string& name) {
 KRPlotsCommand::RowPtr KRPlotsCommand::addLineAfter(KRPlotSingleController& row) {
     startingAnUndoStream();
     auto added = std::static_pointer_cast<KRPlotSingleController>(insertNewLine(positionAfter(&row)));
+    nameUndoAction("Insert Plot");
     endingAnUndoStream();
     return added;
 }

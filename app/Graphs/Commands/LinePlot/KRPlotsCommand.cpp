@@ -230,7 +230,11 @@ void KRPlotsCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVi
     if (row || supplier == plotType_.get() || supplier == lineStyle_.get() || supplier == pointSize_.get() ||
         supplier == pointType_.get() || dynamic_cast<KRColorSelectorController*>(supplier) != nullptr)
         markIconChanged();
-    if (row || supplier == pointType_.get()) updatePointStyleVisibility();
+    if (row || supplier == pointType_.get()) {
+        updatePointStyleVisibility();
+        // A row's marker colour line comes and goes with the markers.
+        rowLinesChanged();
+    }
     // The rows' legend images show the line style, marker and colours.
     if (row) static_cast<KRPlotSingleController*>(supplier)->markImageOutdated();
     if (supplier == lineStyle_.get() || supplier == pointSize_.get() || supplier == pointType_.get() ||

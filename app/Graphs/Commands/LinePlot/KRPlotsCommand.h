@@ -199,14 +199,25 @@ public:
 
     // ---- the settings panel as a model (+Panel.cpp) ----
     static constexpr double kRowHeight = 26;
-    // Each row's lines: "Values" (its column), "Color", "Marker", "Marker
-    // Color" and "Legend"; the second row's "Values 2" and so on.
+    // Each row's lines: its heading "Plot 1" (the row, whose line holds its
+    // minus and plus buttons), then "Values" (its column), "Color",
+    // "Marker", "Marker Color" (while its marker takes a fill), "Legend" and
+    // "Row Mask"; the second row's "Plot 2", "Values 2" and so on.
     std::vector<std::pair<std::string, KRInputController*>> rowSettingLines() const override;
-    // The lines' buttons: "addPlotRow:" adds a row at the end,
-    // "removeLastPlotRow:" removes the last (never the only one).
-    static constexpr const char* kAddPlotRowAction = "addPlotRow:";
-    static constexpr const char* kRemoveLastPlotRowAction = "removeLastPlotRow:";
-    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    // A row's heading line's name, its position counted from 0.
+    static std::string rowHeadingLine(size_t position) { return "Plot " + std::to_string(position + 1); }
+    // The names the heading's buttons are read out by: "Remove Plot 2" and
+    // "Add Plot After 2".
+    static std::string removeButtonName(size_t position) { return "Remove " + rowHeadingLine(position); }
+    static std::string addButtonName(size_t position) { return "Add Plot After " + std::to_string(position + 1); }
+    // The heading's legend sample of the row (KRPlotRowSample): "Plot 2 Sample".
+    static std::string sampleName(size_t position) { return rowHeadingLine(position) + " Sample"; }
+    // A heading's line: the row's minus and plus buttons and its legend sample.
+    std::shared_ptr<platform::View> settingControl(const std::string& name) override;
+    // A row's lines, laid out now, brought into sight in the open command row.
+    void scrollRowLinesIntoSight(const KRPlotSingleController& row);
+    // The rows' lines are all the data's, each row's together.
+    std::string settingGroupOf(const std::string& name) const override;
     // Made on first use from a fresh twin whose views the command takes over.
     void containingView();
     std::shared_ptr<platform::View> settingsPanel() override;

@@ -1,5 +1,6 @@
-// The lines of a kind's own rows in its open command row: the bars' and the
-// plots' value columns, one row each, and a custom legend's entries. The row's button adds a row and its
+// The lines of a kind's own rows in its open command row: the bars' value
+// columns, one row each, and a custom legend's entries (the plots' rows and
+// their own buttons: KRPlotsRowButtonsTest). The row's button adds a row and its
 // lines, the other takes the last away (never the only one), undo takes an
 // added row and its lines away again, and a column chosen in a row's line
 // is that row's column.
@@ -14,7 +15,6 @@
 #include "app/Graphs/Commands/Legend/KRCustomLegendCommand.h"
 #include "app/Graphs/Commands/Legend/KRCustomLegendCommandEntryKinds.h"
 #include "app/Graphs/Commands/Legend/KRCustomLegendCommandEntrySources.h"
-#include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsSingleController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -68,7 +68,7 @@ struct RowSettingLines : command_base_test::OpenCommandFixture {
     }
 };
 
-TEST_F(RowSettingLines, EachRowOfTheBarsAndPlotsHasItsLines) {
+TEST_F(RowSettingLines, EachRowOfTheBarsHasItsLines) {
     struct Case {
         const char* action;
         const char* add;
@@ -78,8 +78,6 @@ TEST_F(RowSettingLines, EachRowOfTheBarsAndPlotsHasItsLines) {
     const Case cases[] = {
         {"addSimpleBars:", "Add Bar", "Remove Last Bar", {"Values", "Error Type", "Positive Error", "Label", "Legend"},
          {"Values 2", "Error Type 2", "Positive Error 2", "Label 2", "Legend 2"}},
-        {"addPlots:", "Add Plot", "Remove Last Plot", {"Values", "Color", "Marker", "Marker Color", "Legend"},
-         {"Values 2", "Color 2", "Marker 2", "Marker Color 2", "Legend 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
@@ -107,15 +105,10 @@ TEST_F(RowSettingLines, EachRowOfTheBarsAndPlotsHasItsLines) {
         auto* first = dynamic_cast<KRColumnSelectorController*>(command->lineInput("Values"));
         ASSERT_TRUE(first);
         EXPECT_FALSE(first->somethingSelected());
-        if (auto* bars = dynamic_cast<KRSimpleBarsCommand*>(command.get())) {
-            ASSERT_EQ(bars->numberOfLines(), 2);
-            EXPECT_EQ(bars->columnNumber(1), second);
-        } else {
-            auto* plots = dynamic_cast<KRPlotsCommand*>(command.get());
-            ASSERT_TRUE(plots);
-            ASSERT_EQ(plots->numberOfRows(), 2);
-            EXPECT_EQ(plots->columnNumber(1), second);
-        }
+        auto* bars = dynamic_cast<KRSimpleBarsCommand*>(command.get());
+        ASSERT_TRUE(bars);
+        ASSERT_EQ(bars->numberOfLines(), 2);
+        EXPECT_EQ(bars->columnNumber(1), second);
 
         // The last row taken away by its button, then put back by undo.
         click(*command, c.remove);

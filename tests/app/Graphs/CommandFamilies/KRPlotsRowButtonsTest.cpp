@@ -1,0 +1,301 @@
+// Each row of a multi-column plot has its own minus and plus buttons on its
+// heading line in the open command row: minus takes that row away (never
+// the only one), plus puts a new row right after it; each is one undo step
+// that undo and redo take back and forth, the lines following the rows,
+// and plus brings the new row's lines into sight; the heading shows the
+// row's legend sample. A row's marker colour
+// line shows while its marker takes a fill. The rows left are what a saved
+// document holds, and the program, in a process of its own, draws the
+// saved graph as this process does.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "app/Graphs/Commands/LinePlot/KRPlotSingleController.h"
+#include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
+#include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMaskInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/ImageIO/BitmapImage.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/TextField.h"
+#include "platform/Undo/UndoManager.h"
+#include "tests/app/Graphs/CommandFamilies/GraphsDrawnElsewhere.h"
+#include "tests/app/Graphs/CommandFamilies/OpenCommandFixture.h"
+
+namespace plots_row_buttons_test {
+
+namespace fs = std::filesystem;
+
+void visitViews(platform::View& view, const std::function<void(platform::View&)>& visit) {
+    visit(view);
+    for (const auto& sub : view.subviews()) visitViews(*sub, visit);
+}
+
+struct PlotsRowButtons : command_base_test::OpenCommandFixture {
+    PlotsRowButtons() {
+        numbers(*doc, "x", {"1", "2", "3", "4"});
+        numbers(*doc, "y1", {"1", "3", "2", "4"});
+        numbers(*doc, "y2", {"5", "6", "5", "7"});
+        numbers(*doc, "y3", {"9", "8", "9", "10"});
+    }
+    // A plots command made for the selection x, then the given columns:
+    // one row each.
+    KRPlotsCommand& plotsOf(std::vector<int64_t> columns) {
+        doc->dataTable().selectColumnNumbers(columns);
+        command = add("addPlots:");
+        auto* plots = dynamic_cast<KRPlotsCommand*>(command.get());
+        EXPECT_TRUE(plots);
+        platform::RunLoop::main().drain();
+        return *plots;
+    }
+    // The rows' columns in order, "-" for a row without one.
+    static std::vector<std::string> rowColumns(const KRPlotsCommand& plots) {
+        std::vector<std::string> names;
+        for (const auto& row : plots.rows()) {
+            const KRColumnLink* c = row->column().selectedColumn();
+            names.push_back(c ? c->name() : "-");
+        }
+        return names;
+    }
+    // The labelled controls of the open row, every tab's page.
+    std::set<std::string> shown() const {
+        std::set<std::string> names;
+        visitViews(*command->rowView()->viewToToggle(), [&](platform::View& view) {
+            auto* label = dynamic_cast<platform::TextField*>(&view);
+            if (!(label && !label->isEditable()) && !view.accessibilityLabel().empty())
+                names.insert(view.accessibilityLabel());
+        });
+        return names;
+    }
+    platform::Button* button(const std::string& name) const {
+        platform::Button* found = nullptr;
+        visitViews(*command->rowView()->viewToToggle(), [&](platform::View& view) {
+            if (view.accessibilityLabel() == name) found = dynamic_cast<platform::Button*>(&view);
+        });
+        return found;
+    }
+    void click(const std::string& name) {
+        platform::Button* pressed = button(name);
+        ASSERT_TRUE(pressed) << name;
+        ASSERT_TRUE(pressed->isEnabled()) << name;
+        pressed->click();
+        platform::RunLoop::main().drain();
+    }
+    void undo() {
+        doc->undoManager()->undo();
+        platform::RunLoop::main().drain();
+    }
+    void redo() {
+        doc->undoManager()->redo();
+        platform::RunLoop::main().drain();
+    }
+    // One heading with its two buttons per row, and no more; the n-th
+    // row's "Values" and "Row Mask" lines set the n-th row's column and mask.
+    void expectLinesFollowRows(KRPlotsCommand& plots) {
+        const std::set<std::string> lines = shown();
+        const size_t count = plots.rows().size();
+        for (size_t i = 0; i <= count; ++i) {
+            const bool row = i < count;
+            EXPECT_EQ(lines.count(KRPlotsCommand::removeButtonName(i)), row ? 1u : 0u) << i;
+            EXPECT_EQ(lines.count(KRPlotsCommand::addButtonName(i)), row ? 1u : 0u) << i;
+            const std::string n = i == 0 ? std::string() : " " + std::to_string(i + 1);
+            EXPECT_EQ(lines.count("Values" + n), row ? 1u : 0u) << "Values" + n;
+            EXPECT_EQ(lines.count("Row Mask" + n), row ? 1u : 0u) << "Row Mask" + n;
+            if (!row) continue;
+            EXPECT_EQ(command->lineInput("Values" + n), plots.columnNumber(int64_t(i))) << n;
+            EXPECT_EQ(command->lineInput("Row Mask" + n), &plots.rows()[i]->mask()) << n;
+        }
+    }
+    std::shared_ptr<DataDrawingCommand> command;
+};
+
+TEST_F(PlotsRowButtons, MinusTakesItsRowAwayAndPlusPutsOneAfterIt) {
+    struct Case {
+        std::string button;
+        std::vector<std::string> after;
+        const char* undoName;
+    };
+    const std::vector<std::string> three{"y1", "y2", "y3"};
+    const Case cases[] = {
+        {KRPlotsCommand::removeButtonName(1), {"y1", "y3"}, "Delete Plot"},
+        {KRPlotsCommand::removeButtonName(0), {"y2", "y3"}, "Delete Plot"},
+        {KRPlotsCommand::removeButtonName(2), {"y1", "y2"}, "Delete Plot"},
+        {KRPlotsCommand::addButtonName(1), {"y1", "y2", "-", "y3"}, "Insert Plot"},
+        {KRPlotsCommand::addButtonName(0), {"y1", "-", "y2", "y3"}, "Insert Plot"},
+        {KRPlotsCommand::addButtonName(2), {"y1", "y2", "y3", "-"}, "Insert Plot"},
+    };
+    KRPlotsCommand& plots = plotsOf({1, 2, 3, 4});
+    ASSERT_EQ(rowColumns(plots), three);
+    expectLinesFollowRows(plots);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        click(c.button);
+        EXPECT_EQ(rowColumns(plots), c.after);
+        EXPECT_EQ(doc->undoManager()->undoActionName(), c.undoName);
+        expectLinesFollowRows(plots);
+        undo();
+        EXPECT_EQ(rowColumns(plots), three);
+        expectLinesFollowRows(plots);
+        redo();
+        EXPECT_EQ(rowColumns(plots), c.after);
+        expectLinesFollowRows(plots);
+        undo();
+        ASSERT_EQ(rowColumns(plots), three);
+    }
+}
+
+TEST_F(PlotsRowButtons, TheLoneRowStays) {
+    KRPlotsCommand& plots = plotsOf({1, 2});
+    ASSERT_EQ(rowColumns(plots), std::vector<std::string>{"y1"});
+    platform::Button* minus = button(KRPlotsCommand::removeButtonName(0));
+    ASSERT_TRUE(minus);
+    EXPECT_FALSE(minus->isEnabled());
+    // Its action sent all the same (a script, a stale button) changes
+    // nothing: the last undo step is still the command's adding.
+    const std::string added = doc->undoManager()->undoActionName();
+    minus->click();
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(rowColumns(plots), std::vector<std::string>{"y1"});
+    EXPECT_EQ(doc->undoManager()->undoActionName(), added);
+    // A second row turns both minus buttons on; taking it away turns the first off again.
+    click(KRPlotsCommand::addButtonName(0));
+    ASSERT_EQ(plots.numberOfRows(), 2);
+    EXPECT_TRUE(button(KRPlotsCommand::removeButtonName(0))->isEnabled());
+    EXPECT_TRUE(button(KRPlotsCommand::removeButtonName(1))->isEnabled());
+    click(KRPlotsCommand::removeButtonName(0));
+    EXPECT_EQ(rowColumns(plots), std::vector<std::string>{"-"});
+    EXPECT_FALSE(button(KRPlotsCommand::removeButtonName(0))->isEnabled());
+}
+
+// The new row's lines, from its heading to its mask, are asked to come
+// into sight in the list the open row lies in.
+// While the document bans changes, neither button changes the rows.
+TEST_F(PlotsRowButtons, AReadOnlyDocumentKeepsItsRows) {
+    KRPlotsCommand& plots = plotsOf({1, 2, 3});
+    doc->banChanges();
+    for (const std::string& name : {KRPlotsCommand::addButtonName(0), KRPlotsCommand::removeButtonName(1)}) {
+        click(name);
+        EXPECT_EQ(rowColumns(plots), (std::vector<std::string>{"y1", "y2"})) << name;
+    }
+    doc->allowChangesAgain();
+}
+
+TEST_F(PlotsRowButtons, PlusBringsTheNewRowsLinesIntoSight) {
+    plotsOf({1, 2, 3, 4});
+    click(KRPlotsCommand::addButtonName(2));
+    platform::View *heading = nullptr, *mask = nullptr;
+    visitViews(*command->rowView()->viewToToggle(), [&](platform::View& view) {
+        if (view.accessibilityLabel() == KRPlotsCommand::rowHeadingLine(3)) heading = &view;
+        if (view.accessibilityLabel() == "Row Mask 4") mask = &view;
+    });
+    ASSERT_TRUE(heading && mask);
+    platform::View* page = heading->superview();
+    ASSERT_TRUE(page && page == mask->superview());
+    ASSERT_TRUE(page->lastScrollRequest());
+    const platform::GraphicsRect asked = *page->lastScrollRequest();
+    for (const platform::View* line : {heading, mask}) {
+        const platform::GraphicsRect f = line->frame();
+        EXPECT_TRUE(asked.x <= f.x && asked.y <= f.y && f.x + f.width <= asked.x + asked.width &&
+                    f.y + f.height <= asked.y + asked.height)
+            << line->accessibilityLabel();
+    }
+}
+
+// The heading shows the row's legend sample, drawn in the row's colour
+// once it has one of its own.
+TEST_F(PlotsRowButtons, TheHeadingShowsTheRowsSampleInItsColour) {
+    KRPlotsCommand& plots = plotsOf({1, 2});
+    auto redPixels = [&] {
+        platform::View* sample = nullptr;
+        visitViews(*command->rowView()->viewToToggle(), [&](platform::View& view) {
+            if (view.accessibilityLabel() == KRPlotsCommand::sampleName(0)) sample = &view;
+        });
+        if (!sample) return -1;
+        auto context = platform::GraphicsContext::createBitmap(int(sample->width()) * 2, int(sample->height()) * 2,
+                                                               sample->width(), sample->height());
+        sample->drawRect(*context, sample->bounds());
+        const auto image = context->bitmapImage();
+        int red = 0;
+        for (int y = 0; y < image->pixelsHigh(); ++y)
+            for (int x = 0; x < image->pixelsWide(); ++x) {
+                const uint8_t* p = image->bitmapData() + y * image->bytesPerRow() + x * image->samplesPerPixel();
+                red += p[0] > 180 && p[1] < 90 && p[2] < 90;
+            }
+        return red;
+    };
+    EXPECT_EQ(redPixels(), 0);
+    plots.rows()[0]->lineColorController().setColorRecordUndo(VQColor::rgb(1, 0, 0), true);
+    platform::RunLoop::main().drain();
+    EXPECT_GT(redPixels(), 5);
+}
+
+// A row's marker colour has its line only for a marker that takes a fill:
+// the row's own, or the command's that a row without its own follows.
+TEST_F(PlotsRowButtons, ARowsMarkerColorLineFollowsItsMarker) {
+    int32_t filled = 0, solid = 0;
+    for (int32_t tag = 2; tag <= 38 && !(filled && solid); ++tag)
+        (KRPointsMarkers::typeHasFill(tag) ? filled : solid) = tag;
+    ASSERT_TRUE(filled && solid);
+    plotsOf({1, 2, 3});
+    auto choose = [&](const std::string& line, int32_t tag) {
+        auto* marker = dynamic_cast<KRMenuInputController*>(command->lineInput(line));
+        ASSERT_TRUE(marker) << line;
+        marker->setTagRecordUndo(tag, true);
+        platform::RunLoop::main().drain();
+    };
+    auto markerColors = [&] {
+        std::vector<std::string> found;
+        for (const std::string& name : shown())
+            if (name.starts_with("Marker Color")) found.push_back(name);
+        return found;
+    };
+    EXPECT_EQ(markerColors(), std::vector<std::string>{});
+    choose("Marker 2", filled);
+    EXPECT_EQ(markerColors(), std::vector<std::string>{"Marker Color 2"});
+    choose("Point Type", filled);
+    EXPECT_EQ(markerColors(), (std::vector<std::string>{"Marker Color", "Marker Color 2"}));
+    choose("Marker 2", solid);
+    EXPECT_EQ(markerColors(), std::vector<std::string>{"Marker Color"});
+}
+
+TEST_F(PlotsRowButtons, TheRowsLeftAreSavedAndDrawnAlikeByAnotherProcess) {
+    const char* program = std::getenv("AMBREL_PROGRAM");
+    ASSERT_TRUE(program) << "set AMBREL_PROGRAM to the built ambrel program (ctest sets it)";
+    KRPlotsCommand& plots = plotsOf({1, 2, 3, 4});
+    click(KRPlotsCommand::removeButtonName(1));
+    click(KRPlotsCommand::addButtonName(0));
+    auto* added = dynamic_cast<KRColumnSelectorController*>(command->lineInput("Values 2"));
+    ASSERT_TRUE(added);
+    added->setSelectedColumn(doc->dataTable().columnWithName("y2"));
+    ASSERT_EQ(rowColumns(plots), (std::vector<std::string>{"y1", "y2", "y3"}));
+    click(KRPlotsCommand::removeButtonName(0));
+    ASSERT_EQ(rowColumns(plots), (std::vector<std::string>{"y2", "y3"}));
+
+    const fs::path here = folder / "here", elsewhere = folder / "elsewhere";
+    const std::vector<fs::path> pictures = graphs_elsewhere::drawHere(*doc, here);
+    const fs::path path = folder / "rows.ambrl";
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
+    auto back = AmbrelDocument::openDocument(path.string(), &error);
+    ASSERT_TRUE(back) << error;
+    KRPlotsCommand* read = nullptr;
+    for (const auto& c : back->currentGraph()->commandList())
+        if (auto* p = dynamic_cast<KRPlotsCommand*>(c.get())) read = p;
+    ASSERT_TRUE(read);
+    EXPECT_EQ(rowColumns(*read), (std::vector<std::string>{"y2", "y3"}));
+    back->disconnectBeforeClosing();
+
+    const ambrel_test::CommandResult drawn = graphs_elsewhere::drawElsewhere(program, path, elsewhere);
+    ASSERT_EQ(drawn.status, 0) << drawn.output;
+    graphs_elsewhere::expectTheSamePictures(pictures, elsewhere);
+}
+
+}  // namespace plots_row_buttons_test

@@ -1,0 +1,151 @@
+#!/usr/bin/python3
+"""The rows of a multi-column plot, each with its own minus and plus
+buttons, used by real input under a real X server (Xvfb, XTEST through
+xdotool).
+
+With a CSV file of one's own (the numbers "x", "a", "b" and "c") opened as
+the program starts and a new graph, Commands › Plots (chosen by its title)
+adds the plots' row, opened by its triangle: "x" in Locations, "a" in
+Values, then the first row's + brings "Plot 2" with its line "Values 2"
+("b" in it), the second row's + "Plot 3" ("c"): three lines drawn. The
+middle row's + puts an empty row right after it, its lines brought into
+sight: "Values 4" appears and "Values 3" is the new row's, without a
+column, the graph unchanged. The
+middle row's − takes "b" away: its line leaves the graph and "Values 4"
+goes. Saved through the save panel, the document holds the rows a, none,
+c. Ctrl+Z brings "b" back where it was (the graph as before the −), a
+second Ctrl+Z takes the empty row away; saved again, the document holds
+a, b, c. Before all this, the lone row's − is off: clicked, the row
+stays.
+
+    plots_rows_road.py AMBREL [SCREENSHOT_FOLDER]"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from guide_road import Road  # noqa: E402
+from screens import changed_pixels, check, pick_from_pop_up, shot, shot_until  # noqa: E402
+
+CSV = "x,a,b,c\n1,1,4,7\n2,2.5,5.5,8.5\n3,1.5,4.5,7.5\n4,3,6,9\n5,2,5,8\n"
+# The items of a column pop-up: "#" (the row numbers), then the table's columns.
+ITEMS = {"x": 1, "a": 2, "b": 3, "c": 4}
+# A line drawn or taken away: more pixels than a redraw of the same graph moves.
+CHANGED = 150
+
+
+def press(road, lines, button, appears=None, gone=None):
+    """The button brought into sight and clicked in its middle by the
+    pointer; the line `appears` comes into the lines, `gone` leaves them."""
+    lines.at(button)
+    x, y, w, h = lines.widgets.now()[button]
+    road.display.click(*lines.window.at(x + w // 2, y + h // 2))
+    road.display.settle(1.0)
+    if appears:
+        lines.at(appears)
+    if gone:
+        road.display.wait_for(lambda: gone not in lines.widgets.now(), 15, f"the {gone} line gone")
+
+
+def picked(road, lines, line, column):
+    """The column picked in the line's pop-up: the graph draws one more line."""
+    before, _ = shot(road.display, f"before-{line}")
+    pick_from_pop_up(road.display, f"{line}-pop-up", lines.at(line), ITEMS[column])
+    after = shot_until(road.display, f"picked-{line}", lambda i: changed_pixels(before, i, road.graph) > CHANGED)
+    check(changed_pixels(before, after, road.graph) > CHANGED,
+          f"{column!r} picked in {line} changed {changed_pixels(before, after, road.graph)} pixels of the graph")
+
+
+def saved_rows(path):
+    """The saved plots' rows, each the name of its column (None for none)."""
+    saved = screens.saved_graph_dicts(path, lambda c: c.get("Type") == "Plots")
+    check(len(saved) == 1, f"the saved document holds {len(saved)} plots commands, not 1")
+    return [screens.saved_column_at(path, row.get("Column")) for row in saved[0].get("Columns", [])]
+
+
+def glyph_ink(image, lines, button):
+    """How dark the button's glyph is drawn: 255 less its darkest pixel
+    inside the button's border. A button that is off draws it faint."""
+    x, y, w, h = lines.widgets.now()[button]
+    x0, y0, x1, y1 = lines.window.box(x + 4, y + 4, x + w - 4, y + h - 4)
+    return 255 - int(image[y0:y1, x0:x1].min())
+
+
+def headings(lines):
+    """The rows' headings in sight, by their minus buttons' names."""
+    return sorted(label for label in lines.widgets.now() if label.startswith("Remove Plot "))
+
+
+def road(display):
+    road = Road(display, "p", CSV)
+    lines = road.add("Plots", "plots")
+    widgets = lines.widgets.now()
+    check("Locations" in widgets and "Values" in widgets, f"Commands › Plots opened lines {sorted(widgets)}")
+    check("Add Plot After 1" in widgets and "Remove Plot 1" in widgets,
+          f"the plots' row shows no minus and plus buttons of its first row: {sorted(widgets)}")
+    # The lone row's minus is off: clicked, it keeps the row.
+    press(road, lines, "Remove Plot 1")
+    lone, _ = shot(display, "lone-minus")
+    check("Values" in lines.widgets.now() and headings(lines) == ["Remove Plot 1"],
+          f"the lone row's minus changed the rows: {headings(lines)}")
+    off, on = glyph_ink(lone, lines, "Remove Plot 1"), glyph_ink(lone, lines, "Add Plot After 1")
+    check(on > off + 60, f"the lone row's minus is drawn as if on (its ink {off}, the plus's {on})")
+    pick_from_pop_up(display, "locations-pop-up", lines.at("Locations"), ITEMS["x"])
+    picked(road, lines, "Values", "a")
+    press(road, lines, "Add Plot After 1", appears="Values 2")
+    two, _ = shot(display, "two-rows")
+    check(glyph_ink(two, lines, "Remove Plot 1") > off + 60, "with a second row the first row's minus stays off")
+    picked(road, lines, "Values 2", "b")
+    press(road, lines, "Add Plot After 2", appears="Values 3")
+    picked(road, lines, "Values 3", "c")
+    three, _ = shot(display, "three-rows")
+
+    # The middle row's plus: an empty row after it, its lines brought into
+    # sight without a turn of the wheel; the last row's lines now "4".
+    press(road, lines, "Add Plot After 2")
+    new_row = ("Remove Plot 3", "Values 3", "Row Mask 3")
+    display.wait_for(lambda: all(name in lines.widgets.now() for name in new_row), 15, "the new row's lines in sight")
+    inserted, _ = shot(display, "middle-plus")
+    lines.at("Values 4")
+    check(changed_pixels(three, inserted, road.graph) < CHANGED,
+          f"an empty row changed {changed_pixels(three, inserted, road.graph)} pixels of the graph")
+    lines.at("Remove Plot 4")
+
+    # The middle row's minus: "b" and its line leave, the rows after it move up.
+    press(road, lines, "Remove Plot 2", gone="Values 4")
+    removed = shot_until(display, "middle-minus", lambda i: changed_pixels(inserted, i, road.graph) > CHANGED)
+    check(changed_pixels(inserted, removed, road.graph) > CHANGED,
+          f"the middle row's minus left its line drawn ({changed_pixels(inserted, removed, road.graph)} pixels)")
+    path = os.path.join(display.folder, "rows.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    rows = saved_rows(path)
+    check(rows == ["a", None, "c"], f"the saved plots hold the rows {rows}, not a, none, c")
+
+    # Ctrl+Z: "b" back in its place, the graph as before the minus.
+    display.key("ctrl+z")
+    lines.at("Values 4")
+    back = shot_until(display, "undone-minus", lambda i: changed_pixels(inserted, i, road.graph) < 50)
+    check(changed_pixels(inserted, back, road.graph) < 50,
+          f"undo did not bring b's line back ({changed_pixels(inserted, back, road.graph)} pixels differ)")
+    # Again: the empty row the plus put in goes.
+    display.key("ctrl+z")
+    display.wait_for(lambda: "Values 4" not in lines.widgets.now(), 15, "the Values 4 line gone after undo")
+    lines.at("Values 3")
+    stamp = os.path.getmtime(os.path.join(path, "Content.plist"))
+    display.key("ctrl+s")
+    display.wait_for(lambda: os.path.getmtime(os.path.join(path, "Content.plist")) != stamp, 15, "the second save")
+    display.settle(1.0)
+    rows = saved_rows(path)
+    check(rows == ["a", "b", "c"], f"after undo the saved plots hold the rows {rows}, not a, b, c")
+    shot(display, "undone-plus")
+    screens.no_faults(display)
+
+
+def main():
+    screens.road_arguments()
+    screens.run_steps([road], lambda: Display(1600, 1000))
+
+
+if __name__ == "__main__":
+    main()
