@@ -180,7 +180,9 @@ void DataDrawingCommand::relayOutSettingLinesIfNeeded() {
     // The lines of the kind's rows follow its rows.
     std::vector<std::string> names = laid->names;
     if (laid->ofRows || !rowSettingLines().empty()) names = settingLineNames();
-    if (names == laid->names &&
+    const bool forced = relayOutForced_;
+    relayOutForced_ = false;
+    if (!forced && names == laid->names &&
         layout->shownSummary([this](const std::string& name) { return governingValues(name); }) == laid->shown)
         return;
     platform::View* area = laid->area();

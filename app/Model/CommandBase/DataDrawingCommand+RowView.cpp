@@ -436,7 +436,10 @@ bool DataDrawingCommand::lineControlGoesUnderTitle(const std::string& name, doub
 double DataDrawingCommand::settingLinesHeight(const std::vector<std::string>& names, double width) const {
     double height = 0;
     for (const std::string& name : names)
-        height += lineControlGoesUnderTitle(name, width) ? 2 * kSettingLineHeight : kSettingLineHeight;
+        if (std::optional<double> whole = wholeLineHeight(name))
+            height += *whole;
+        else
+            height += lineControlGoesUnderTitle(name, width) ? 2 * kSettingLineHeight : kSettingLineHeight;
     return height;
 }
 
@@ -446,7 +449,7 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
     const KRPanelLayout* layout = panelLayout();
     std::vector<std::string> titles;
     for (const std::string& name : names)
-        if (!isRowSwitch(name) && !(layout && !objectWithName(name) && layout->buttonOf(name)))
+        if (!isRowSwitch(name) && !(layout && !objectWithName(name) && layout->buttonOf(name)) && !wholeLineHeight(name))
             titles.push_back(settingLineTitle(name));
     for (const std::string& name : mayShow) titles.push_back(settingLineTitle(name));
     const double column = settingTitleColumn(titles, width);
@@ -455,6 +458,17 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
     std::shared_ptr<platform::View> previousField;
     for (const std::string& name : names) {
         if (isRowSwitch(name)) continue;
+        if (std::optional<double> whole = wholeLineHeight(name)) {
+            y -= *whole;
+            const KRPanelEntry* button = layout && !objectWithName(name) ? layout->buttonOf(name) : nullptr;
+            if (std::shared_ptr<platform::View> control = button ? buttonLineControl(*button) : settingControl(name)) {
+                control->removeFromSuperview();
+                control->setFrame({0, y, width, *whole});
+                control->setAutoresizingMask(kTop);
+                area.addSubview(control);
+            }
+            continue;
+        }
         y -= kSettingLineHeight;
         const KRPanelEntry* buttonLine = layout && !objectWithName(name) ? layout->buttonOf(name) : nullptr;
         std::shared_ptr<platform::View> control = buttonLine ? buttonLineControl(*buttonLine) : settingControl(name);

@@ -4,6 +4,7 @@
 
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Legend/KRCustomLegendCommand.h"
+#include "app/Graphs/Commands/Legend/KRCustomLegendEntryView.h"
 #include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
 #include "app/Graphs/Commands/Shared/KRLegendTiles.h"
 #include "app/Graphs/Commands/Shared/KRStoredValueCheck.h"
@@ -13,6 +14,7 @@
 #include "app/Settings/InputControllers/KRListLine.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Foundation/Views/MBGraphicHostView.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/View.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -119,7 +121,7 @@ std::vector<std::string> KRCustomLegendCommandEntry::shownSettings() const {
 }
 
 void KRCustomLegendCommandEntry::giveInputsControls() {
-    view_ = std::make_shared<platform::View>();
+    view_ = std::make_shared<KRCustomLegendEntryView>();
     minusButton_ = std::make_shared<platform::Button>();
     iconView_ = std::make_shared<MBGraphicView>(20, 12);
     for (const KRInputController::Ptr& input : allObjects()) KRGiveInputViews(*input);
@@ -143,6 +145,8 @@ std::shared_ptr<platform::View> KRCustomLegendCommandEntry::containingView() {
     for (const KRInputController::Ptr& input : allObjects())
         if (KRInputController* theirs = scratch->objectWithName(nameForObject(*input))) input->moveUIFrom(theirs);
     settingsViewLoaded(*scratch);
+    // The legend lays the card out: its heading and the lines of the settings.
+    if (parent_) parent_->layOutEntryView(*this);
     return view_;
 }
 
@@ -181,6 +185,8 @@ void KRCustomLegendCommandEntry::performAction(const std::string& action, platfo
 
 void KRCustomLegendCommandEntry::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
     if (iconView_) iconView_->graphicChanged();
+    if (auto* card = dynamic_cast<KRCustomLegendEntryView*>(view_.get()); card && card->iconHost())
+        card->iconHost()->setNeedsDisplay();
     KRInputController::entryChangedAlreadySentFor(supplier, visited);
 }
 
