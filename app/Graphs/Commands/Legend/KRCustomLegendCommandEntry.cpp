@@ -15,6 +15,7 @@
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Foundation/Views/MBGraphicHostView.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/View.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -102,7 +103,8 @@ PL KRCustomLegendCommandEntry::withoutBorderWhenMissing(const PL& value) {
 // ---- as an entry of the list ----
 
 bool KRCustomLegendCommandEntry::answersEntryOperation(VQEntryOperation operation) const {
-    return operation == VQEntryOperation::WillRemoveFromController || KRListLineAnswersEntryOperation(operation);
+    return operation == VQEntryOperation::WillRemoveFromController || operation == VQEntryOperation::Image ||
+           KRListLineAnswersEntryOperation(operation);
 }
 
 std::string KRCustomLegendCommandEntry::dragTypeFor(KRDocumentLink* document) {
@@ -110,6 +112,22 @@ std::string KRCustomLegendCommandEntry::dragTypeFor(KRDocumentLink* document) {
 }
 
 std::vector<std::string> KRCustomLegendCommandEntry::draggingTypes() { return {dragTypeFor(document())}; }
+
+std::shared_ptr<platform::BitmapImage> KRCustomLegendCommandEntry::entryImage() {
+    // An entry whose card was never shown has an icon view of its own for this.
+    if (!iconView_) {
+        iconView_ = std::make_shared<MBGraphicView>(20, 12);
+        iconView_->setDelegate(this);
+        iconView_->graphicChanged();
+    }
+    const std::vector<std::shared_ptr<platform::BitmapImage>> images = iconView_->image();
+    return images.empty() ? nullptr : images.front();
+}
+
+std::optional<std::string> KRCustomLegendCommandEntry::nameToDrag() {
+    const std::string text = nameForLegend(0, nullptr);
+    return text.empty() ? entryType() : text;
+}
 
 // ---- the settings view ----
 
