@@ -1,6 +1,9 @@
 #include "app/Document/KRDocumentToolbar.h"
 
 #include <set>
+#include <utility>
+
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 
 namespace KRDocumentToolbar {
 
@@ -141,6 +144,9 @@ std::vector<KRToolbarItem> addCommandItems(bool preRelease) {
     for (const std::string& id : kinds) {
         std::optional<KRToolbarItem> tool = itemForIdentifier(id, false);
         if (!tool || tool->action.rfind("add", 0) != 0 || tool->action == "addNewGraph:") continue;
+        // Titled as the rows and undo names call the kind; the palette keeps its short labels.
+        if (std::string kind = DataDocumentDrawingGraph::nameOfKindAddedBy(tool->action); !kind.empty())
+            tool->label = std::move(kind);
         if (seen.insert(tool->action).second) items.push_back(*tool);
     }
     return items;

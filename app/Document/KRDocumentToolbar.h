@@ -19,7 +19,8 @@ std::vector<std::string> defaultItemIdentifiers();
 // Pre-release builds also offer "Scalar Field" and "Color Ramp Legend".
 std::vector<std::string> allowedItemIdentifiers(bool preRelease);
 // The items that add a command, as the menu bar's Commands menu offers them:
-// the palette's, then the kinds only the menu adds; each action once.
+// the palette's, then the kinds only the menu adds; each action once, its
+// label the name the kind's rows and undo names give it ("Multivariable Fit").
 std::vector<KRToolbarItem> addCommandItems(bool preRelease);
 // None for an identifier the table does not hold. `inserted`: the item goes
 // into a toolbar (popover buttons get their view), else it is for the palette.

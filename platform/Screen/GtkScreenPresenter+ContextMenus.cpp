@@ -1,7 +1,8 @@
 // Context menus of the views shown over the canvas by the menu presentation
 // the pop-up buttons use, a submenu's items below its title while the whole
 // menu fits the screen, else each submenu as a row that opens it on its own;
-// the item the user picks is carried out as a menu bar's item is.
+// a submenu that opens on its own always so; the item the user picks is
+// carried out as a menu bar's item is.
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -68,7 +69,9 @@ std::shared_ptr<MenuItem> pickFrom(Menu& menu, int depth, size_t fit,
     const int index = run(rows);
     if (index < 0 || index >= int(rows.size())) return nullptr;
     std::shared_ptr<MenuItem> item = itemOfMenuRow(rows[size_t(index)]);
-    if (grouped && item->submenu()) return pickFrom(*item->submenu(), depth + 1, fit, run);
+    // A group's row, or a submenu that opens on its own: its items next.
+    if (item->submenu() && (grouped || item->submenu()->opensOnItsOwn()))
+        return pickFrom(*item->submenu(), depth + 1, fit, run);
     return item;
 }
 }  // namespace

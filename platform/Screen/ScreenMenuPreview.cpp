@@ -62,6 +62,7 @@ void setWeak(GtkWidget*& slot, GtkWidget* widget) {
 }  // namespace
 
 ScreenMenuPreview::~ScreenMenuPreview() {
+    if (placeAgain_) g_source_remove(placeAgain_);
     hidePanel();
     setWeak(highlighted_, nullptr);
 }
@@ -178,10 +179,29 @@ void ScreenMenuPreview::previewChanged(const MenuPreview& preview) {
     GdkTexture* texture = textureOfBitmap(preview.picture() ? *preview.picture() : *blank);
     gtk_picture_set_paintable(GTK_PICTURE(picture_), texture ? GDK_PAINTABLE(texture) : nullptr);
     if (texture) g_object_unref(texture);
+    placePanel();
+    if (!gtk_widget_get_visible(panel_)) gtk_popover_popup(GTK_POPOVER(panel_));
+    placePanelAgainSoon();
+}
+
+void ScreenMenuPreview::placePanel() {
+    if (!panel_ || !highlighted_) return;
     const GdkRectangle whole{0, 0, std::max(1, gtk_widget_get_width(highlighted_)),
                              std::max(1, gtk_widget_get_height(highlighted_))};
     gtk_popover_set_pointing_to(GTK_POPOVER(panel_), &whole);
-    if (!gtk_widget_get_visible(panel_)) gtk_popover_popup(GTK_POPOVER(panel_));
+    if (gtk_widget_get_visible(panel_)) gtk_popover_present(GTK_POPOVER(panel_));
+}
+
+void ScreenMenuPreview::placePanelAgainSoon() {
+    // Long enough for a submenu's popover to be placed beside its menu.
+    constexpr unsigned kSettleMilliseconds = 150;
+    if (placeAgain_) g_source_remove(placeAgain_);
+    placeAgain_ = g_timeout_add(kSettleMilliseconds, +[](gpointer data) -> gboolean {
+        auto* self = static_cast<ScreenMenuPreview*>(data);
+        self->placeAgain_ = 0;
+        self->placePanel();
+        return G_SOURCE_REMOVE;
+    }, this);
 }
 
 }  // namespace platform

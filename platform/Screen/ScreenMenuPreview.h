@@ -8,7 +8,8 @@
 // model menu's highlight (Menu::highlight) of its item; a menu left without
 // a selected row, or closed, highlights none. The model's preview panel
 // (MenuPreview.h) is a popover of its own beside the menu it previews,
-// showing the panel's picture. Main thread only.
+// showing the panel's picture, placed again as that menu settles. Main
+// thread only.
 #include <map>
 
 typedef struct _GtkWidget GtkWidget;
@@ -41,11 +42,17 @@ private:
     void rowLeft(GtkWidget* popoverMenu);
     void menuClosed(GtkWidget* popoverMenu);
     void hidePanel();
+    // The panel beside its menu as the menu is now placed; once more a
+    // moment later, since a submenu that has just opened is placed after
+    // its first row took the highlight.
+    void placePanel();
+    void placePanelAgainSoon();
 
     std::map<GMenuModel*, Menu*> menus_;
     GtkWidget* highlighted_ = nullptr;  // the menu whose row was highlighted last (weak)
     GtkWidget* panel_ = nullptr;        // the preview panel, a popover of that menu (weak)
     GtkWidget* picture_ = nullptr;      // the panel's picture (weak)
+    unsigned placeAgain_ = 0;           // the pending source of placePanelAgainSoon
 };
 
 }  // namespace platform

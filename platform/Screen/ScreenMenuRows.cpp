@@ -12,6 +12,7 @@
 #include "platform/Screen/ScreenX11.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/MenuPictures.h"
+#include "platform/UI/MenuRows.h"
 
 namespace platform {
 
@@ -82,7 +83,11 @@ GtkWidget* menuRows(const std::vector<std::shared_ptr<MenuItem>>& entries, int s
             gtk_box_append(GTK_BOX(rows), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL));
             continue;
         }
-        const std::string label = (int(i) == selected ? "\u2713 " : "   ") + item->title();
+        // A submenu that opens on its own is marked as the rows of a grouped menu are.
+        const std::shared_ptr<MenuItem> original = itemOfMenuRow(item);
+        const bool ownSubmenu = original->submenu() && original->submenu()->opensOnItsOwn();
+        const std::string label =
+            (int(i) == selected ? "\u2713 " : "   ") + item->title() + (ownSubmenu ? "  \u25B8" : "");
         GtkWidget* row = gtk_button_new_with_label(label.c_str());
         if (GtkWidget* picture = menuPicture(item->imageName())) {
             // The picture stands for the item, or shows what its title names (a scheme's colours).

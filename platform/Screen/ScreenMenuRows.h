@@ -4,7 +4,8 @@
 // for a separator, hidden items left out, an item's picture where it has
 // one (after its title, or in its place); a disabled item is insensitive, its tool tip (the
 // reason it cannot be chosen) shown over it. A row that stands for a
-// submenu opens it by Right as by Return. Main thread only.
+// submenu opens it by Right as by Return; one that opens a menu of its own
+// is marked with an arrow after its title. Main thread only.
 #include <memory>
 #include <string>
 #include <vector>

@@ -10,8 +10,16 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/Loading/LazyLibrary.h"
+
 namespace platform::Symbols {
 namespace {
+
+// elfutils' library, opened by the first stack described: a run that
+// describes none (nearly every one) does not load it and the four libraries
+// it loads at its start.
+platform::LazyLibrary dwLibrary(AMBREL_SONAME_DW);
+#define DW(fn) AMBREL_LAZY_CALL(dwLibrary, fn)
 
 std::string hex(uintptr_t value) {
     char text[2 + 2 * sizeof(uintptr_t) + 1];
@@ -30,20 +38,34 @@ struct Session {
     Dwfl_Callbacks callbacks{};
     char* debugPath = nullptr;
 
+    // Without the library (or one of its functions) the addresses are shown alone.
     Session() {
-        callbacks.find_elf = dwfl_linux_proc_find_elf;
-        callbacks.find_debuginfo = dwfl_standard_find_debuginfo;
+        try {
+            open();
+        } catch (const platform::LazyLibraryMissing&) {
+            dwfl = nullptr;
+        }
+    }
+    void open() {
+        if (!dwLibrary.available()) return;
+        callbacks.find_elf = DW(dwfl_linux_proc_find_elf);
+        callbacks.find_debuginfo = DW(dwfl_standard_find_debuginfo);
         callbacks.debuginfo_path = &debugPath;
-        dwfl = dwfl_begin(&callbacks);
+        // Every function a session calls is looked up before it begins.
+        const auto end = DW(dwfl_end);
+        for (const char* name : {"dwfl_addrmodule", "dwfl_module_addrinfo", "dwfl_module_info", "dwfl_module_getsrc",
+                                 "dwfl_lineinfo", "dwfl_linux_proc_report", "dwfl_report_end"})
+            dwLibrary.function(name);
+        dwfl = DW(dwfl_begin)(&callbacks);
         if (!dwfl) return;
         // The modules mapped into this process, from its own memory map.
-        if (dwfl_linux_proc_report(dwfl, ::getpid()) != 0 || dwfl_report_end(dwfl, nullptr, nullptr) != 0) {
-            dwfl_end(dwfl);
+        if (DW(dwfl_linux_proc_report)(dwfl, ::getpid()) != 0 || DW(dwfl_report_end)(dwfl, nullptr, nullptr) != 0) {
+            end(dwfl);
             dwfl = nullptr;
         }
     }
     ~Session() {
-        if (dwfl) dwfl_end(dwfl);
+        if (dwfl) DW(dwfl_end)(dwfl);
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -52,18 +74,18 @@ struct Session {
     std::string line(uintptr_t address, uintptr_t at) const {
         std::string text = hex(address);
         if (!dwfl) return text;
-        Dwfl_Module* module = dwfl_addrmodule(dwfl, at);
+        Dwfl_Module* module = DW(dwfl_addrmodule)(dwfl, at);
         if (!module) return text;
         GElf_Off offset = 0;
         GElf_Sym symbol;
-        if (const char* name = dwfl_module_addrinfo(module, at, &offset, &symbol, nullptr, nullptr, nullptr))
+        if (const char* name = DW(dwfl_module_addrinfo)(module, at, &offset, &symbol, nullptr, nullptr, nullptr))
             text += "  " + demangled(name) + " + " + hex(offset);
-        if (const char* moduleName = dwfl_module_info(module, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        if (const char* moduleName = DW(dwfl_module_info)(module, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                       nullptr))
             text += std::string("  (") + moduleName + ")";
-        if (Dwfl_Line* where = dwfl_module_getsrc(module, at)) {
+        if (Dwfl_Line* where = DW(dwfl_module_getsrc)(module, at)) {
             int lineNumber = 0;
-            if (const char* file = dwfl_lineinfo(where, nullptr, &lineNumber, nullptr, nullptr, nullptr))
+            if (const char* file = DW(dwfl_lineinfo)(where, nullptr, &lineNumber, nullptr, nullptr, nullptr))
                 text += std::string("  ") + file + ":" + std::to_string(lineNumber);
         }
         return text;

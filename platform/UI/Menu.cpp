@@ -77,6 +77,7 @@ int Menu::indexOfItem(const MenuItem* item) const {
 std::shared_ptr<Menu> Menu::copy() const {
     auto menu = std::make_shared<Menu>(title_);
     menu->autoenables_ = autoenables_;
+    menu->opensOnItsOwn_ = opensOnItsOwn_;
     menu->delegate_ = delegate_;
     for (const auto& item : items_) menu->items_.push_back(item->copy());
     return menu;

@@ -113,6 +113,11 @@ public:
     }
     bool autoenablesItems() const { return autoenables_; }
     void setAutoenablesItems(bool flag) { autoenables_ = flag; }
+    // A submenu that opens on its own from the item it hangs on, never laid
+    // out below that item's title in the menu above (a walk through menus
+    // that may go on further than the menu above can hold).
+    bool opensOnItsOwn() const { return opensOnItsOwn_; }
+    void setOpensOnItsOwn(bool flag) { opensOnItsOwn_ = flag; }
 
     int numberOfItems() const { return static_cast<int>(items_.size()); }
     // None outside the menu.
@@ -150,6 +155,7 @@ private:
     std::vector<std::shared_ptr<MenuItem>> items_;
     MenuDelegate* delegate_ = nullptr;
     bool autoenables_ = true;
+    bool opensOnItsOwn_ = false;
 };
 
 }  // namespace platform

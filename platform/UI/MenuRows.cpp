@@ -17,7 +17,8 @@ void addRows(Menu& menu, std::vector<std::shared_ptr<MenuItem>>& rows, int depth
     for (int i = 0; i < menu.numberOfItems(); ++i) {
         std::shared_ptr<MenuItem> item = menu.itemAtIndex(i);
         if (!item || item->isHidden()) continue;
-        if (!item->submenu() || depth > kDeepest) {
+        // A submenu that opens on its own stays one row, the item itself.
+        if (!item->submenu() || item->submenu()->opensOnItsOwn() || depth > kDeepest) {
             rows.push_back(item);
             continue;
         }

@@ -1,7 +1,8 @@
 #pragma once
 // The rows a menu shows when its submenus are laid out in it: each
 // submenu's items below its title (a disabled heading), indented, down to
-// four levels, the submenus filled by their delegates as they open. An
+// four levels, the submenus filled by their delegates as they open; a
+// submenu that opens on its own is one row, the item it hangs on. An
 // indented row is a copy that carries the item it stands for as its
 // represented object, so that the item keeps its own title. Pop-up lists
 // and context menus alike show their groups this way, and choose a row

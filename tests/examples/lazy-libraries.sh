@@ -1,7 +1,8 @@
 #!/bin/sh
 # A batch job that reads a CSV file and draws it loads none of the
 # libraries the program opens only when one of their functions is needed
-# (PDF and EPS pictures, netCDF files, printers, the network), nor the
+# (PDF and EPS pictures, netCDF files, printers, the network, the reading
+# of a stack's symbols), nor the
 # presentation on a display and GTK under it, as the loader's own record of
 # the files it opened shows.
 # Arguments: the ambrel program, the source folder.
@@ -23,7 +24,7 @@ test -s "$work/loader.$job" || { echo "the loader wrote no record of the job" >&
 cp "$work/loader.$job" "$work/opened"
 grep -q "file=libcairo.so" "$work/opened" || { echo "the loader's record names no library the job needs" >&2; exit 1; }
 for library in libgs.so libpoppler-glib.so libnetcdf.so libcups.so libcurl.so \
-               libambrel-screen.so libgtk-4.so libgraphene-1.0.so; do
+               libdw.so libambrel-screen.so libgtk-4.so libgraphene-1.0.so; do
   if grep -q "file=$library" "$work/opened"; then
     echo "the job loaded $library, which it does not need" >&2
     exit 1

@@ -104,7 +104,7 @@ def extra_axis(display, log, w):
     box = graph_box(drawn, w)
     top = plot_frame_top(drawn, box)
     above = (box[0], box[1], box[2], top - 1)
-    screens.choose_logged(display, log, "Commands", commands_title(log, "Axis", "Extra Axis"))
+    screens.choose_logged(display, log, "Commands", commands_title(log, "Extra Axis"))
     added = shot_until(display, "a02-extra-axis", lambda i: plot_frame_top(i, box) > top + 8)
     moved = plot_frame_top(added, box)
     check(moved > top + 8, "the plot kept its top: the extra axis took no room above it")

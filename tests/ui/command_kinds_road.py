@@ -177,7 +177,7 @@ def plots(road):
 KINDS = (
     ("Pie", (("Values", "a"),)),
     ("Points", (("X", "b"), ("Y", "err"))),
-    ("Stock", (("Date", "day"), ("Low Value", "a"), ("High Value", "b"))),
+    ("Stocks", (("Date", "day"), ("Low Value", "a"), ("High Value", "b"))),
     ("Lines", (("Values", "a"),)),
 )
 
@@ -186,7 +186,7 @@ def in_new_graph(road, what):
     """Graph › New Graph: one more graph in the strip, its list holding only the graph's own rows."""
     display = road.display
     before = screens.thumbnails(shot(display, f"{what}-graph-before")[0])
-    screens.choose(display, "Graph", 0)
+    screens.choose(display, "Graph", "New Graph")
     added = shot_until(display, f"{what}-graph", lambda i: screens.thumbnails(i) == before + 1)
     check(screens.thumbnails(added) == before + 1, f"no new graph for the {what}")
     road.opened = None

@@ -94,7 +94,7 @@ def text(road):
 
 
 def stock(road):
-    lines = road.add("Stock", "stock")
+    lines = road.add("Stocks", "stock")
     lines.open_group("Markers")
     strip = lines.groups()
     check(strip and "Fill" in strip[1], f"the stock's candlesticks have no Fill tab: {strip}")
@@ -106,7 +106,7 @@ def stock(road):
 
 
 def magnify(road):
-    lines = road.add("Magnify", "magnify")
+    lines = road.add("Magnification", "magnify")
     lines.at("Draw Axes", group="Axes")
     expect(lines, "magnify-axes", ("Draw Axes", "Axis Font", "Grid Option"), ())
     click_control(lines, "Draw Axes")
@@ -124,7 +124,7 @@ def graphic(road):
 
 
 def nd_fit(road):
-    lines = road.add("ND Fit", "ndfit")
+    lines = road.add("Multivariable Fit", "ndfit")
     expect(lines, "ndfit-linear", ("Input Name", "Input Column", "Include", "Add Input", "Fit Type"),
            ("Arbitrary Expression",))
     # Fit Type: Linear, Linear no constant, Arbitrary.

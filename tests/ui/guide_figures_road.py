@@ -79,7 +79,7 @@ ARBITRARY_ITEM = 6
 POLYNOMIAL_ITEM, SMOOTH_ITEM = 4, 6
 # The extra axis among the Commands menu's items, and the scalar field a
 # pre-release build's menu offers after the histogram.
-EXTRA_AXIS_ROW, SCALAR_FIELD_ROW = "Axis", "Scalar"
+EXTRA_AXIS_ROW, SCALAR_FIELD_ROW = "Extra Axis", "Scalar Field"
 GAUSSIAN = "a*exp(-((x-c)/s)^2/2)"
 # The gear's place in a row (points from its left) and the histogram's
 # gear menu's "Extract histogram data as columns" (its second row).

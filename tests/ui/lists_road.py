@@ -722,7 +722,7 @@ def interval_map_column(display):
 
 
 # The pre-release Commands menu's row of the scalar field.
-SCALAR_FIELD_ROW = "Scalar"
+SCALAR_FIELD_ROW = "Scalar Field"
 # The field's colour-map pop-up ("Color Map", on the Line page): the predefined ramp, then the add item.
 NEW_DISCRETE_MAP = 1
 # The field's Ramp pop-up: None, then the item that creates a colour ramp.

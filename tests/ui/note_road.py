@@ -66,7 +66,7 @@ def note_added(display, prefix):
     display.settle(0.6)
     before, _ = shot(display, f"{prefix}02-before")
     listed = len(command_rows(before, road.w, road.h))
-    screens.choose_titled(display, "Commands", screens.COMMANDS_MENU, "Note")
+    screens.choose_titled(display, "Commands", screens.COMMANDS_MENU, "Text Description")
     shot_until(display, f"{prefix}03-note-added", lambda i: len(command_rows(i, road.w, road.h)) == listed + 1)
     added, row = note_row(display, road, f"{prefix}04-note-row", listed + 1)
     return road, listed, added, row

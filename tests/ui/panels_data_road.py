@@ -53,12 +53,12 @@ KINDS = (
      ("Overwrite Row Label Variable",), ()),
     ("Pie", "Fill", ("Fill Option", "Solid Color 1"), ("Single Color",), ("Fill Option", "Single Color"),
      ("Single Color",), ("Solid Color 1",)),
-    ("Stock", "Markers", ("Marker Width Type",), ("Marker Width",), ("Marker Width Type", "Specified Width"),
+    ("Stocks", "Markers", ("Marker Width Type",), ("Marker Width",), ("Marker Width Type", "Specified Width"),
      ("Marker Width",), ()),
     ("Plots", "Data", ("Connections", "Plot Type", "X Offset"), ("Step Type", "Spline Type"),
      ("Connections", "Steps"), ("Step Type",), ("Spline Type",)),
     # An expression typed for the arbitrary model lists its constants' rows in the panel.
-    ("ND Fit", "Data", ("Fit Type",), ("Arbitrary Expression",), ("Fit Type", "Arbitrary"),
+    ("Multivariable Fit", "Data", ("Fit Type",), ("Arbitrary Expression",), ("Fit Type", "Arbitrary"),
      ("Arbitrary Expression", "Value Error Type"), (), ("Arbitrary Expression", "a*x1 + b", ("a", "b", "Optimize a"))),
     ("Box", "Data", ("Box Type", "Locations"), ("Kernel Width",), ("Box Type", "Violin"),
      ("Kernel Width",), ()),
@@ -68,7 +68,7 @@ KINDS = (
      ("From", "From Value", "To", "To Value"), ()),
     ("Function", "Fill", ("Fill",), ("Fill From Function",), ("Fill", "Solid"),
      ("Fill From Function",), ()),
-    ("Scalar", "Data", ("Layout", "X", "Y"), ("Uniform Origin",), ("Layout", "Uniform Grid"),
+    ("Scalar Field", "Data", ("Layout", "X", "Y"), ("Uniform Origin",), ("Layout", "Uniform Grid"),
      ("Uniform Origin", "Uniform Size"), ("X", "Y")),
 )
 

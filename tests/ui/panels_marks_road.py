@@ -36,7 +36,7 @@ def add(road, title, what):
 
 
 def connect(road):
-    lines = add(road, "Connect", "connect")
+    lines = add(road, "Connection", "connect")
     # Typed coordinates: one connection, no rows to pick or colour.
     expect(lines, "connect-typed", ("X1", "X1 value", "Y2 value"), ("Mask",))
     lines.at("Line Type", group="Line")
@@ -91,7 +91,7 @@ def opened_by_triangle(road, title, what, rows_added=1, opens=True):
 
 
 def custom_legend(road):
-    lines = opened_by_triangle(road, "Legend+", "custom-legend")
+    lines = opened_by_triangle(road, "Custom Legend", "custom-legend")
     # The entries are the user's own: no position to include, no order.
     expect(lines, "custom-legend", ("Graph Position", "Layout", "Width"), ("Include Position", "Order", "Reverse"))
     choose(lines, "custom-legend-right", "Graph Position", 3)
@@ -99,7 +99,7 @@ def custom_legend(road):
 
 
 def ramp_legend(road):
-    lines = add(road, "Ramp Legend", "ramp-legend")
+    lines = add(road, "Color Ramp Legend", "ramp-legend")
     expect(lines, "ramp-legend", ("Input", "Drawing Command", "Position", "Thickness"), ())
     lines.at("Tick space", group="Labels")
     expect(lines, "ramp-legend-labels", ("Tick space", "Format"), ("Exact Space",))
@@ -162,7 +162,7 @@ def graphic(road):
 
 
 def extra_axis(road):
-    lines = add(road, "Axis", "axis")
+    lines = add(road, "Extra Axis", "axis")
     expect(lines, "axis-x", ("Axis Type", "Axis Location"), ())
     # Axis Type: X Axis, Y Axis.
     choose(lines, "axis-y", "Axis Type", 1)
@@ -171,7 +171,7 @@ def extra_axis(road):
 
 
 def magnify(road):
-    lines = add(road, "Magnify", "magnify")
+    lines = add(road, "Magnification", "magnify")
     lines.at("Draw Axes", group="Axes")
     expect(lines, "magnify-axes", ("Draw Axes", "Axis Font"), ())
     click_control(lines, "Draw Axes")
@@ -210,7 +210,7 @@ def note(road):
     road.close_opened()
     before, _ = shot(display, "note-before")
     listed = len(screens.command_rows(before, w, h))
-    screens.choose_titled(display, "Commands", MENU, "Note")
+    screens.choose_titled(display, "Commands", MENU, "Text Description")
     added = shot_until(display, "note-added", lambda i: len(screens.command_rows(i, w, h)) == listed + 1)
     rows = screens.command_rows(added, w, h)
     check(len(rows) == listed + 1, "the note has no row")

@@ -147,7 +147,7 @@ def function_row(road):
 
 
 def extra_axis(road):
-    lines = road.add("Axis", "axis", MENU)
+    lines = road.add("Extra Axis", "axis", MENU)
     road.display.xdotool("mousemove", 2, 2)
     expect(lines, "axis", ["Axis Type", "Unit Conversion"], [])
     # The label rotation: its field and the dial beside it, on the Labels page.
@@ -175,7 +175,7 @@ def extra_axis(road):
 
 
 def scalar_field(road):
-    lines = road.add("Scalar", "scalar", MENU)
+    lines = road.add("Scalar Field", "scalar", MENU)
     road.display.xdotool("mousemove", 2, 2)
     rows = listed_pop_up(road.display, road.log, lines.at("Color Map", group="Line"), "p-color-map")
     check(rows[0] == "Predefined Ramp" and rows[-1] == "New Discrete Color Map",

@@ -235,7 +235,7 @@ def scheme_and_map_pictures(display):
     road = Road(display, "m", CSV)
     # The scalar field's colour map: "Predefined Ramp" and the item that makes a
     # discrete colour map; the map made, it is listed with its colours beside it.
-    lines = road.add("Scalar", "scalar-field", screens.COMMANDS_MENU_PRE_RELEASE)
+    lines = road.add("Scalar Field", "scalar-field", screens.COMMANDS_MENU_PRE_RELEASE)
     at = lines.at("Color Map", group="Line")
     image, box, rows = new_item_then_listed(display, at, "m02-color-map", 2)
     # The new map's one colour (black, as its row in the definitions says) as a strip.

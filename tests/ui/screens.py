@@ -95,14 +95,15 @@ def open_bar_menu(display, menu, centre, left, scale=1):
 
 # The Commands menu's items in the order it shows them (the kinds a graph
 # adds, then what groups a selection): an item is chosen by its title.
-COMMANDS_MENU = ("Group", "Plot", "Points", "Fit", "Bar", "Bars", "Pivot", "Pie", "Stock", "Plots", "ND Fit",
-                 "Connect", "Legend+", "Box", "Function", "Label", "Bracket", "Range", "Region", "Text", "Lines",
-                 "Graphic", "Histogram", "Axis", "Legend", "Magnify", "Note", "Freehand", "Group Selection")
+COMMANDS_MENU = ("Group", "Plot", "Points", "Fit", "Bar", "Bars", "Pivot", "Pie", "Stocks", "Plots",
+                 "Multivariable Fit", "Connection", "Custom Legend", "Box", "Function", "Label", "Bracket", "Range",
+                 "Region", "Text", "Lines", "Graphic", "Histogram", "Extra Axis", "Legend", "Magnification",
+                 "Text Description", "Freehand", "Group Selection")
 
 
 # The same menu of a pre-release build, which offers the scalar field and the
 # colour-ramp legend as well.
-COMMANDS_MENU_PRE_RELEASE = COMMANDS_MENU[:23] + ("Scalar", "Axis", "Legend", "Ramp Legend") + COMMANDS_MENU[25:]
+COMMANDS_MENU_PRE_RELEASE = COMMANDS_MENU[:23] + ("Scalar Field", "Extra Axis", "Legend", "Color Ramp Legend") + COMMANDS_MENU[25:]
 
 
 def choose_titled(display, menu, titles, title, **options):

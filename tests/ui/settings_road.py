@@ -69,7 +69,7 @@ DATES_CSV = os.path.join(os.getcwd(), "examples", "dates.csv")
 
 # The extra axis among the add-command menu's items (from 0, the group's
 # heading first).
-EXTRA_AXIS_ROW = 23
+EXTRA_AXIS_ROW = "Extra Axis"
 # The line plot's groups (their tabs, in order), and its line style among
 # the lines of its Line group.
 PLOT_GROUPS = ["Data", "Markers", "Line", "Fill", "Error bars", "Labels", "Legend", "Axes"]

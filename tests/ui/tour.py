@@ -49,7 +49,8 @@ KINDS = ("group", "plot", "points", "fit", "bar", "bars", "pivot", "pie", "stock
 OTHER_CSV = os.path.join(SOURCE, "examples", "xy.csv")
 # The kinds a pre-release build's add-command menu adds to those, by their
 # items' titles, each with a line its settings show first (and the other's do not).
-PRE_RELEASE_KINDS = (("Scalar", "scalar-field", "Layout"), ("Ramp Legend", "color-ramp-legend", "Drawing Command"))
+PRE_RELEASE_KINDS = (("Scalar Field", "scalar-field", "Layout"),
+                    ("Color Ramp Legend", "color-ramp-legend", "Drawing Command"))
 
 # Kinds whose rows have no closed state: a note is an always-open text.
 ALWAYS_OPEN = ("note",)

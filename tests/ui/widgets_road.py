@@ -360,7 +360,7 @@ def slider_drag_is_one_step(display):
     prefs_road.quit_program(display)
 
 
-ND_FIT_ROW = "ND Fit"  # in the Commands menu
+ND_FIT_ROW = "Multivariable Fit"  # in the Commands menu
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 
 

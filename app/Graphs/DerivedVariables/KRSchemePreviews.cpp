@@ -9,6 +9,7 @@
 #include "app/Model/Schemes/KRColorRampVariable.h"
 #include "app/Model/Schemes/KRColorScheme.h"
 #include "app/Model/Schemes/KRMarkerScheme.h"
+#include "platform/UI/Menu.h"
 
 namespace {
 
@@ -42,6 +43,20 @@ void install() {
                                                   return scheme ? KRColorScheme::tileGroup(scheme->colors(), frame)
                                                                 : nullptr;
                                               });
+    // A colour scheme's well opens its palettes: the scheme's picker fills the
+    // menu under its title, and a pick recolours the scheme.
+    KRVariableSelectorController::setPickerMakerForType(KRColorScheme::kType,
+                                            [](KRVariableLink& v) -> std::shared_ptr<platform::Menu> {
+                                                auto* scheme = dynamic_cast<KRColorScheme*>(&v);
+                                                if (!scheme) return nullptr;
+                                                auto menu = std::make_shared<platform::Menu>("Palettes");
+                                                auto title = platform::MenuItem::create("Palettes");
+                                                title->setEnabled(false);
+                                                menu->addItem(title);
+                                                menu->setAutoenablesItems(false);
+                                                menu->setDelegate(&scheme->colorSchemePicker());
+                                                return menu;
+                                            });
     KRSchemeInputController::setPreviewDrawer(KRMarkerSchemeInputController::kSchemeType,
                                               [](KRVariableLink& v, const VQRect& frame) -> VQDrawingGroup::Ptr {
                                                   auto* scheme = dynamic_cast<KRMarkerScheme*>(&v);

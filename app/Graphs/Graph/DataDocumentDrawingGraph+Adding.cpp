@@ -316,6 +316,11 @@ std::vector<std::string> DataDocumentDrawingGraph::addCommandActions() {
     return names;
 }
 
+std::string DataDocumentDrawingGraph::nameOfKindAddedBy(const std::string& action) {
+    auto it = addActions().find(action);
+    return it == addActions().end() ? std::string() : KRNameOfCommandKind(it->second.type);
+}
+
 bool DataDocumentDrawingGraph::canAddCommandForAction(const std::string& action) const {
     if (action == kAddGroupAction) return KRCommandRegistry::shared().knows("Open");
     auto it = addActions().find(action);

@@ -167,6 +167,9 @@ public:
     bool canAddCommandForAction(const std::string& action) const;
     // Every action that adds one command (the Commands menu's), in name order.
     static std::vector<std::string> addCommandActions();
+    // The name of the kind an add action adds, as its rows and undo names
+    // give it ("Multivariable Fit" for "addNDFitBars:"); empty for any other action.
+    static std::string nameOfKindAddedBy(const std::string& action);
     // Companions: "Multiple Lines", "Anchored Image" or "Label" after the
     // anchor ("Multiple Lines", "Anchored Image" before it); none otherwise.
     std::shared_ptr<DataDrawingCommand> insertCommandAfterDrawingCommand(const std::string& type,

@@ -81,6 +81,8 @@
 #include "platform/UI/TokenField.h"
 
 namespace {
+// The result type of the colour-scheme variables.
+constexpr const char* kColorSchemeType = "Color Scheme";
 
 using platform::PropertyList;
 
@@ -560,10 +562,14 @@ std::shared_ptr<platform::View> selectorControl(KRInputController* input) {
                           ownPopUp<PopUpButton>(*scheme, &KRSchemeInputController::menu,
                                                 &KRSchemeInputController::setMenu, &KRSchemeInputController::updateMenu),
                           200);
-    if (auto* variable = dynamic_cast<KRVariableSelectorController*>(input))
-        return ownPopUp<KRVariableSelectorMenu>(*variable, &KRVariableSelectorController::selectionMenu,
-                                                &KRVariableSelectorController::connectSelectionMenu,
-                                                &KRVariableSelectorController::updatePopUpMenu);
+    if (auto* variable = dynamic_cast<KRVariableSelectorController*>(input)) {
+        auto popUp = ownPopUp<KRVariableSelectorMenu>(*variable, &KRVariableSelectorController::selectionMenu,
+                                                      &KRVariableSelectorController::connectSelectionMenu,
+                                                      &KRVariableSelectorController::updatePopUpMenu);
+        // A setting that may choose a colour scheme pictures it in a well before its pop-up.
+        if (!variable->acceptableTypes().count(kColorSchemeType)) return popUp;
+        return twoOnALine(std::make_shared<KRSchemeWell>(*variable), KRSchemeWell::kWidth, popUp, 200);
+    }
     if (auto* command = dynamic_cast<KRDrawingCommandSelector*>(input))
         return ownPopUp<KRDrawingCommandSelectorMenu>(*command, &KRDrawingCommandSelector::selectionMenu,
                                                       &KRDrawingCommandSelector::setSelectionMenu,

@@ -400,6 +400,23 @@ void KRVariableSelectorController::setPreviewDrawerForType(const std::string& re
     previewDrawers()[returnType] = std::move(drawer);
 }
 
+namespace {
+std::map<std::string, KRVariableSelectorController::PickerMaker>& pickerMakers() {
+    static std::map<std::string, KRVariableSelectorController::PickerMaker> makers;
+    return makers;
+}
+}  // namespace
+
+void KRVariableSelectorController::setPickerMakerForType(const std::string& returnType, PickerMaker maker) {
+    pickerMakers()[returnType] = std::move(maker);
+}
+
+std::shared_ptr<platform::Menu> KRVariableSelectorController::pickerMenu() {
+    if (!variable_) return nullptr;
+    auto it = pickerMakers().find(variable_->returnType());
+    return it != pickerMakers().end() && it->second ? it->second(*variable_) : nullptr;
+}
+
 void KRVariableSelectorController::setPreview(std::shared_ptr<MBGraphicView> view) {
     if (preview_ && preview_ != view && preview_->delegate() == this) preview_->setDelegate(nullptr);
     preview_ = std::move(view);

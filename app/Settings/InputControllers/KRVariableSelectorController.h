@@ -29,6 +29,7 @@
 #include "shared/Quartz/VQDrawingGroup.h"
 
 namespace platform {
+class Menu;
 class MenuItem;
 class PopUpButton;
 class View;
@@ -94,6 +95,12 @@ public:
     static void setIconNamer(IconNamer namer);
     VQDrawingGroup::Ptr previewDrawing(const VQRect& frame);
     int previewChangeNumber() const { return previewChangeNumber_; }
+    // The menu of ready-made choices for a chosen variable of the result
+    // type (a colour scheme's palettes), installed at start-up as the drawers are.
+    using PickerMaker = std::function<std::shared_ptr<platform::Menu>(KRVariableLink& variable)>;
+    static void setPickerMakerForType(const std::string& returnType, PickerMaker maker);
+    // That menu for the chosen variable; none without a choice or a maker for its type.
+    std::shared_ptr<platform::Menu> pickerMenu();
     // The view that shows the preview, drawn at its origin; the setting is
     // its delegate and redraws it whenever the choice or the chosen
     // variable changes.

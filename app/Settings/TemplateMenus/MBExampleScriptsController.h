@@ -4,7 +4,8 @@
 // with the program), one item each. An example document opens as a new
 // untitled document made from it (the folders the program brings may not
 // be written to); any other file, and a folder, opens with the desktop's
-// application for it. With nothing in any of the folders the menu holds one
+// application for it. A highlighted example document shows its stored
+// picture beside the menu, as a template does. With nothing in any of the folders the menu holds one
 // item without an action, "The content of" the user's folder, so that the
 // user sees where examples go.
 #include <string>
@@ -28,6 +29,7 @@ public:
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
 private:
+    bool showsEmptyPreview() const override { return false; }
     // The one item of a menu with nothing to list: the user's folder, the home folder as "~".
     std::string emptyTitle() const;
     std::vector<std::string> folders_;

@@ -3,6 +3,7 @@
 // folder tree, built each time they open; the items' tags stand for paths
 // within one tracking period (from the opening of a main-menu title to the
 // end of its tracking).
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,6 +12,10 @@
 
 #include "platform/UI/Control.h"
 #include "platform/UI/Menu.h"
+
+namespace platform {
+class BitmapImage;
+}
 
 class MBFolderMenuController : public platform::MenuDelegate, public platform::ControlTarget {
 public:
@@ -35,11 +40,29 @@ public:
     virtual int numberOfItemsInMenu(platform::Menu& menu) = 0;
     virtual std::shared_ptr<platform::MenuItem> itemAtIndex(platform::Menu& menu, int index) = 0;
 
+    // A highlighted document (a template or an example) shows its stored
+    // picture in the preview panel beside the menu; another item empties a
+    // panel that is shown, no item (the pointer off the menus) closes it. A
+    // template without a picture shows the panel empty; an example without
+    // one shows none (most examples have none).
+    void menuWillHighlightItem(platform::Menu& menu, platform::MenuItem* item) override;
+    // The preview panel's picture (PNG bytes) while one is shown.
+    const std::optional<std::vector<uint8_t>>& previewImage() const { return previewImage_; }
+    bool previewWindowShown() const { return previewShown_; }
+    // The panel's drawing of a picture (PNG or another format the image
+    // readers take): a drawing group of one bitmap in high interpolation,
+    // shrunk to fit the panel and centred on white; none when the bytes are
+    // no picture.
+    static std::shared_ptr<const platform::BitmapImage> drawPreview(const std::vector<uint8_t>& picture);
+
 protected:
+    // Whether a document without a stored picture shows an empty panel.
+    virtual bool showsEmptyPreview() const { return true; }
     // The menu is the one opened from the main-menu title (none of the submenus made here).
     bool isBaseMenu(const platform::Menu& menu) const;
-    // The tracking period ended.
-    virtual void baseMenuClosed() {}
+    // The tracking period ended: the preview panel closes with the menu.
+    virtual void baseMenuClosed() { closePreview(); }
+    void closePreview();
 
     struct FolderRecord {
         std::shared_ptr<platform::Menu> menu;  // none for the base folder
@@ -55,6 +78,8 @@ protected:
     std::vector<FolderRecord> subMenusCreated_;
 
 private:
+    std::optional<std::vector<uint8_t>> previewImage_;
+    bool previewShown_ = false;
     std::map<int, std::string> tagInfo_;
     int nextTagNumber_ = 1;
 };

@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 #include "app/Foundation/Utilities/Community/KRCommunityController.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Application.h"
-#include "platform/UI/MenuPreview.h"
 #include "platform/Workspace/Workspace.h"
-#include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -129,37 +125,6 @@ std::shared_ptr<platform::MenuItem> MBScriptTemplateController::itemAtIndex(plat
 std::string MBScriptTemplateController::openFolderTitle() const {
     return "Open in " + (fileManagerName_.empty() ? std::string("File Manager") : fileManagerName_);
 }
-
-void MBScriptTemplateController::menuWillHighlightItem(platform::Menu& menu, platform::MenuItem* item) {
-    if (!item) return closePreview();
-    auto path = pathForTag(item->tag());
-    const std::string ext = path ? extensionOf(*path) : std::string();
-    if (ext != "ambrl" && ext != "vesk" && ext != "ambrls") {
-        // Another item empties a panel that is shown; it opens none.
-        previewImage_.reset();
-        if (previewShown_) platform::MenuPreview::shared().show(menu, nullptr);
-        return;
-    }
-    previewShown_ = true;
-    previewImage_.reset();
-    if (ext == "ambrls") {
-        if (auto file = VQDataFile::openFileName(*path))
-            if (auto block = file->readDataBlock("QuickLook")) previewImage_ = block->bytes;
-    } else {
-        std::ifstream in(fs::path(*path) / "QuickLook" / "Preview.png", std::ios::binary);
-        if (in) previewImage_ = std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    platform::MenuPreview::shared().show(menu, previewImage_ ? drawPreview(*previewImage_) : nullptr);
-}
-
-void MBScriptTemplateController::closePreview() {
-    const bool shown = previewShown_;
-    previewShown_ = false;
-    previewImage_.reset();
-    if (shown) platform::MenuPreview::shared().close();
-}
-
-void MBScriptTemplateController::baseMenuClosed() { closePreview(); }
 
 void MBScriptTemplateController::performAction(const std::string& action, platform::ActionSender& sender) {
     const auto path = pathForTag(sender.tag());

@@ -10,10 +10,6 @@
 
 #include "app/Settings/TemplateMenus/MBFolderMenuController.h"
 
-namespace platform {
-class BitmapImage;
-}
-
 class MBScriptTemplateController : public MBFolderMenuController {
 public:
     // Opens a template's file as a new untitled document; answers whether
@@ -32,25 +28,9 @@ public:
 
     int numberOfItemsInMenu(platform::Menu& menu) override;
     std::shared_ptr<platform::MenuItem> itemAtIndex(platform::Menu& menu, int index) override;
-    void menuWillHighlightItem(platform::Menu& menu, platform::MenuItem* item) override;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
-    // The preview panel's picture (PNG bytes) while one is shown.
-    const std::optional<std::vector<uint8_t>>& previewImage() const { return previewImage_; }
-    bool previewWindowShown() const { return previewShown_; }
-    // The panel's drawing of a picture (PNG or another format the image
-    // readers take): a drawing group of one bitmap in high interpolation,
-    // shrunk to fit the panel and centred on white; none when the bytes are
-    // no picture.
-    static std::shared_ptr<const platform::BitmapImage> drawPreview(const std::vector<uint8_t>& picture);
-
 private:
-    // The preview panel closes with the menu.
-    void baseMenuClosed() override;
-    void closePreview();
-
-    std::optional<std::vector<uint8_t>> previewImage_;
-    bool previewShown_ = false;
     bool canOpenInFinder_ = false;
     std::string fileManagerName_;
 };

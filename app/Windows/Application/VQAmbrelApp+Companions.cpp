@@ -82,9 +82,11 @@ MBScriptTemplateController& VQAmbrelApp::userTemplateMenu() {
         awakeFromNib();  // the user's folder is made there
         userTemplateMenu_ = std::make_unique<MBScriptTemplateController>();
         userTemplateMenu_->setBaseDirectory(userTemplatesFolder());
-        // The folder opens in the desktop's file manager: offered when there is one.
+        // The folder opens in the desktop's file manager, offered with or
+        // without one: an empty folder's menu still says where templates go,
+        // and without a file manager its choice says that nothing opens it.
         const std::optional<std::string> fileManager = platform::Workspace::folderApplicationName();
-        userTemplateMenu_->setCanOpenInFinder(fileManager.has_value());
+        userTemplateMenu_->setCanOpenInFinder(true);
         userTemplateMenu_->setFileManagerName(fileManager.value_or(std::string()));
     }
     return *userTemplateMenu_;

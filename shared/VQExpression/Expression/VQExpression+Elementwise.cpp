@@ -3,8 +3,13 @@
 // processors, or into pieces that stay in the cache).
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/Support/QXParallelChunks.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
@@ -80,6 +85,29 @@ std::optional<PieceShape> sharedShape(const VQArgumentMap& arguments) {
     return shape;
 }
 
+// Copies a finished piece into the result with stores that go to memory
+// without reading the result's lines into the cache first: the result is
+// written once and not read back during the evaluation, so a plain copy
+// would read every line of it from memory only to overwrite it. The
+// caller's thread ends its stores with storesDone() before it reports.
+void copyToResult(double* to, const double* from, int64_t count) {
+#if defined(__SSE2__)
+    if ((reinterpret_cast<uintptr_t>(to) & 15) == 0) {
+        int64_t i = 0;
+        for (; i + 2 <= count; i += 2) _mm_stream_pd(to + i, _mm_loadu_pd(from + i));
+        if (i < count) to[i] = from[i];
+        return;
+    }
+#endif
+    std::memcpy(to, from, static_cast<size_t>(count) * sizeof(double));
+}
+
+void storesDone() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
 }  // namespace
 
 bool VQExpression::evaluateInPieces(const VQArgumentMap& arguments, VQExprValue& result) const {
@@ -106,6 +134,9 @@ bool VQExpression::evaluateInPieces(const VQArgumentMap& arguments, VQExprValue&
     QXRunChunks(workers, workers, [&](int64_t, int64_t, int) {
         // Every piece makes temporaries of the same sizes.
         const VQExprBlockReuse reuse;
+        struct Fence {
+            ~Fence() { storesDone(); }
+        } fence;
         for (int64_t run = nextRun.fetch_add(1, std::memory_order_relaxed); run < runs;
              run = nextRun.fetch_add(1, std::memory_order_relaxed)) {
             const int64_t last = std::min(pieces, (run + 1) * kPiecesPerRun);
@@ -117,8 +148,7 @@ bool VQExpression::evaluateInPieces(const VQArgumentMap& arguments, VQExprValue&
                     failed.store(true, std::memory_order_relaxed);
                     return;
                 }
-                std::memcpy(target + from, piece.doubleArray()->constPointer(),
-                            static_cast<size_t>(to - from) * sizeof(double));
+                copyToResult(target + from, piece.doubleArray()->constPointer(), to - from);
             }
         }
     });

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
+#include <utility>
 
 #include "shared/Arrays/Storage/VQArrayMemory.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -54,10 +56,51 @@ struct KeptBlocks {
 };
 thread_local KeptBlocks kept;
 
+// The large block freed last, kept for the next large array of its size:
+// a formula evaluated again over the same columns (a column recalculated,
+// a graph redrawn) writes its result into pages already mapped, where a
+// fresh block costs the system's clearing of every page first, about as
+// long as the evaluation itself. One block at most is held, of up to
+// VQExprBlockReuse::kMostLargeBytes.
+class LastLargeBlock {
+public:
+    void* take(size_t bytes) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (!block_ || bytes_ != bytes) return nullptr;
+        return std::exchange(block_, nullptr);
+    }
+    bool keep(void* block, size_t bytes) {
+        if (bytes > VQExprBlockReuse::kMostLargeBytes) return false;
+        void* older = nullptr;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            older = std::exchange(block_, block);
+            bytes_ = bytes;
+        }
+        if (older) ::operator delete(older, kLargeAlignment);
+        return true;
+    }
+    void* held() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return block_;
+    }
+
+private:
+    std::mutex mutex_;
+    void* block_ = nullptr;
+    size_t bytes_ = 0;
+};
+// Never destroyed: arrays may be freed by other objects' destructors at exit.
+LastLargeBlock& lastLarge() {
+    static auto* last = new LastLargeBlock();
+    return *last;
+}
+
 void* allocateBlock(size_t bytes) {
     if (kept.count > 0)
         if (void* block = kept.take(bytes)) return block;
     if (bytes < kLargeBlock) return ::operator new(bytes, kAlignment, std::nothrow);
+    if (void* block = lastLarge().take(bytes)) return block;
     void* block = ::operator new(bytes, kLargeAlignment, std::nothrow);
     VQAdviseLargeBlock(block, bytes);
     return block;
@@ -65,7 +108,11 @@ void* allocateBlock(size_t bytes) {
 
 void freeBlock(void* block, size_t bytes) {
     if (kept.keep(block, bytes)) return;
-    ::operator delete(block, bytes < kLargeBlock ? kAlignment : kLargeAlignment);
+    if (bytes < kLargeBlock) {
+        ::operator delete(block, kAlignment);
+        return;
+    }
+    if (!lastLarge().keep(block, bytes)) ::operator delete(block, kLargeAlignment);
 }
 
 template <class T>
@@ -101,6 +148,8 @@ VQExprBlockReuse::~VQExprBlockReuse() {
 }
 
 int VQExprBlockReuse::keptOnThisThread() { return kept.count; }
+
+const void* VQExprBlockReuse::largeBlockHeld() { return lastLarge().held(); }
 
 template <class T>
 VQExprArray<T>::~VQExprArray() {

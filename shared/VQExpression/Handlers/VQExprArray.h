@@ -34,6 +34,11 @@ public:
     VQExprBlockReuse& operator=(const VQExprBlockReuse&) = delete;
     // How many blocks this thread keeps now (tests).
     static int keptOnThisThread();
+    // Apart from these scopes, the last large block freed on any thread, up
+    // to this size, is kept for the next large array of the same size.
+    static constexpr size_t kMostLargeBytes = size_t(256) << 20;
+    // That block, if one is held (tests).
+    static const void* largeBlockHeld();
 };
 
 // Intrusive handle of a VQExprArray.

@@ -37,6 +37,9 @@ KRDependencyTracker::~KRDependencyTracker() {
 void KRDependencyTracker::attachSubmenu(platform::MenuItem& item, const char* title, uint64_t type) {
     auto submenu = std::make_shared<platform::Menu>(title);
     submenu->setDelegate(this);
+    // Each entry may lead on to its own suppliers or clients: the submenu
+    // opens from its item, not laid out in the menu above.
+    submenu->setOpensOnItsOwn(true);
     // The item itself sends nothing, so it is not made to point at the tracker.
     item.setSubmenu(submenu);
     filledMenus_.push_back(submenu);

@@ -23,6 +23,7 @@
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Model/CommandBase/KRCommandKindNames.h"
 #include "app/Graphs/Commands/Points/KRPointsCommand.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
@@ -252,7 +253,7 @@ TEST_F(AddActionColumns, EveryKindOfTheMenuTakesTheChosenColumnsOrSaysWhatItNeed
         {"Points", {none, {{"X", "strain"}, {"Y", "od600_wt"}}, none}},
         // A fit's x must be numbers: the text column is not taken, and the row says so.
         {"Fit", {"Choose a column for X", {{"X", ""}, {"Y", "od600_wt"}}, "Choose a column for X"}},
-        {"ND Fit", {"Choose a column for Y Column", {}, "Choose a column for Y Column"}},
+        {"Multivariable Fit", {"Choose a column for Y Column", {}, "Choose a column for Y Column"}},
         {"Bar", {values, {{"Position", "strain"}, {"Values", "od600_wt"}}, none}},
         {"Bars", {values, {{"Categories", "strain"}, {"row 0", "od600_wt"}}, none}},
         {"Plots", {values, {{"row 0", "od600_wt"}}, none}},
@@ -264,13 +265,13 @@ TEST_F(AddActionColumns, EveryKindOfTheMenuTakesTheChosenColumnsOrSaysWhatItNeed
         // Lines start at the numbers of their typed list.
         {"Lines", {none, {{"Values", "od600_wt"}}, none}},
         // Kinds that take no columns from a selection.
-        {"Stock", {"Choose a column for Date", {}, "Choose a column for Date"}},
-        {"Scalar", {"Choose a column for Value", {}, "Choose a column for Value"}},
+        {"Stocks", {"Choose a column for Date", {}, "Choose a column for Date"}},
+        {"Scalar Field", {"Choose a column for Value", {}, "Choose a column for Value"}},
         {"Function", {"Choose a formula for Function", {}, "Choose a formula for Function"}},
         // Kinds that draw without a chosen input.
-        {"Group", {}}, {"Magnify", {}}, {"Freehand", {}}, {"Label", {}}, {"Bracket", {}}, {"Range", {}},
-        {"Region", {}}, {"Text", {}}, {"Connect", {}}, {"Graphic", {}}, {"Legend", {}}, {"Legend+", {}},
-        {"Axis", {}}, {"Note", {}}, {"Ramp Legend", {}},
+        {"Group", {}}, {"Magnification", {}}, {"Freehand", {}}, {"Label", {}}, {"Bracket", {}}, {"Range", {}},
+        {"Region", {}}, {"Text", {}}, {"Connection", {}}, {"Graphic", {}}, {"Legend", {}}, {"Custom Legend", {}},
+        {"Extra Axis", {}}, {"Text Description", {}}, {"Color Ramp Legend", {}},
     };
     enum class Chosen { Nothing, InTheTable, InTheColumnList };
     const std::vector<KRToolbarItem> menu = KRDocumentToolbar::addCommandItems(true);
@@ -350,4 +351,22 @@ TEST_F(AddActionColumns, TheDotGoesOnceTheNeededColumnIsChosen) {
     data->setSelectionRecordUndo(KRColumnSelectorController::kNothing, true);
     draw();
     EXPECT_EQ(histogram->explanationShown(), std::optional<std::string>("Choose a column for Data"));
+}
+
+// One word for one kind: every item of the Commands menu that adds a command
+// is titled with the name the new command's kind goes by on its row (before
+// the row names what it draws: "Histogram of od600_mut"), and its Ctrl+Z is
+// named after it ("Add Multivariable Fit"), in release and pre-release builds.
+TEST_F(AddActionColumns, EachItemOfTheCommandsMenuIsTitledAsItsRowAndItsUndo) {
+    for (bool preRelease : {false, true}) {
+        for (const KRToolbarItem& item : KRDocumentToolbar::addCommandItems(preRelease)) {
+            if (item.action == "addCollapser:") continue;  // a group start and end, the row "Group of Commands"
+            SCOPED_TRACE(item.label);
+            fresh();
+            std::shared_ptr<DataDrawingCommand> added = graph->addCommandForAction(item.action);
+            ASSERT_TRUE(added);
+            EXPECT_EQ(KRNameOfCommandKind(added->type()), item.label);
+            EXPECT_EQ(doc->undoManager()->undoActionName(), "Add " + item.label);
+        }
+    }
 }

@@ -21,7 +21,9 @@
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Model/Schemes/KRColorScheme.h"
 #include "app/Model/Schemes/KRColorSchemeKinds.h"
+#include "app/Model/Schemes/KRColorRampVariable.h"
 #include "app/Model/Schemes/KRColorSchemePalettes.h"
+#include "tests/app/AppTestSupport.h"
 #include "app/Settings/InputControllers/KRColorGradientSelectorController.h"
 #include "app/Settings/InputControllers/KRColorMapInputController.h"
 #include "app/Settings/InputControllers/KRColorSchemeInputController.h"
@@ -37,6 +39,7 @@
 #include "app/Model/CommandBase/KRSchemeWell.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "shared/Quartz/VQColorAdditions.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/MenuPictures.h"
 #include "platform/UI/PopUpButton.h"
@@ -412,6 +415,14 @@ TEST_F(PopUpPictures, AFillsKindsShowAsTheFillDrawsThem) {
     EXPECT_NE(drawnPicture(solid), before) << "the solid sample does not follow the fill's colour";
 }
 
+// The scheme well among a setting's controls.
+KRSchemeWell* wellIn(platform::View& control) {
+    if (auto* well = dynamic_cast<KRSchemeWell*>(&control)) return well;
+    for (const auto& sub : control.subviews())
+        if (KRSchemeWell* well = wellIn(*sub)) return well;
+    return nullptr;
+}
+
 // The well beside a colour or marker scheme's pop-up pictures the chosen
 // scheme: empty without one, the scheme's own colours as its tiles, drawn
 // again when the scheme changes; a click shows the scheme only when one is chosen.
@@ -442,12 +453,7 @@ TEST_F(PopUpPictures, ASchemesWellPicturesTheChosenScheme) {
         SCOPED_TRACE(input->schemeType());
         std::shared_ptr<platform::View> control = KRSettingControls::controlFor(input);
         ASSERT_TRUE(control);
-        KRSchemeWell* well = nullptr;
-        std::function<void(platform::View&)> look = [&](platform::View& view) {
-            if (auto* found = dynamic_cast<KRSchemeWell*>(&view)) well = found;
-            for (const auto& sub : view.subviews()) look(*sub);
-        };
-        look(*control);
+        KRSchemeWell* well = wellIn(*control);
         ASSERT_TRUE(well) << "no well beside the pop-up";
         const std::vector<uint32_t> empty = wellPixels(*well);
         std::set<uint32_t> shades(empty.begin(), empty.end());
@@ -486,6 +492,53 @@ TEST_F(PopUpPictures, ASchemesWellPicturesTheChosenScheme) {
             }
         }
     }
+}
+
+// A setting that may choose a colour scheme (the points' colour method)
+// shows a well before its pop-up; a click on it opens the chosen colour
+// scheme's palettes, and the palette picked recolours the scheme. With
+// nothing chosen, or a colour ramp, the click opens no menu.
+TEST_F(PopUpPictures, AColourSchemesWellOpensItsPalettes) {
+    KRDerivedVariableKinds::registerBuiltIn();
+    KRColorSchemeKinds::registerKinds();
+    auto points = std::dynamic_pointer_cast<KRPointsCommand>(add("addScatter:"));
+    ASSERT_TRUE(points);
+    auto* method = dynamic_cast<KRVariableSelectorController*>(points->objectWithName("Point Color Method"));
+    ASSERT_TRUE(method);
+    std::shared_ptr<platform::View> control = KRSettingControls::controlFor(method);
+    ASSERT_TRUE(control);
+    KRSchemeWell* well = wellIn(*control);
+    ASSERT_TRUE(well) << "no well before the colour method's pop-up";
+    const auto clickOpens = [&] {
+        platform::Menu::resetForTesting();
+        well->mouseDown(platform::Event());
+        return platform::Menu::lastPopUp().menu;
+    };
+    EXPECT_FALSE(clickOpens()) << "a well with nothing chosen opens a menu";
+
+    auto* colours = dynamic_cast<KRColorScheme*>(doc->addNewSchemeOfTypeToEnd("Color Scheme"));
+    ASSERT_TRUE(colours);
+    while (colours->colors().size() < 3) ASSERT_TRUE(colours->addLineAfter(colours->allLines().back().get()));
+    method->setVariable(colours);
+    std::shared_ptr<platform::Menu> palettes = clickOpens();
+    ASSERT_TRUE(palettes) << "the colour scheme's well opens no menu";
+    EXPECT_EQ(platform::Menu::lastPopUp().view, well);
+    const std::vector<std::string> titles = app_test::menuTitles(*palettes);
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.front(), "Palettes");
+    const KRPaletteGroup* group = KRColorSchemePalettes::colorsForCount(int64_t(colours->colors().size()));
+    ASSERT_TRUE(group && !group->names.empty());
+    const int first = palettes->indexOfItemWithTitle(group->names.front());
+    ASSERT_GE(first, 0) << "no palette " << group->names.front() << " among " << ::testing::PrintToString(titles);
+    EXPECT_FALSE(palettes->itemAtIndex(first)->imageName().empty()) << "the palette shows no tiles";
+    palettes->itemAtIndex(first)->choose();
+    EXPECT_EQ(colours->colors(), KRColorSchemePalettes::colorsOfString(group->strings.front()));
+
+    KRVariableLink* ramp = doc->addNewSchemeOfTypeToEnd(KRColorRampVariable::kType);
+    ASSERT_TRUE(ramp);
+    method->setVariable(ramp);
+    ASSERT_EQ(method->variable(), ramp);
+    EXPECT_FALSE(clickOpens()) << "a colour ramp's well opens a menu";
 }
 
 }  // namespace popup_pictures

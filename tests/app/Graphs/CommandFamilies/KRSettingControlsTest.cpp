@@ -992,7 +992,8 @@ TEST_F(SettingControls, ADateLineWorksInUTCAndFollowsItsPicker) {
 TEST_F(SettingControls, ASchemeCreatedFromTheLinesPopUpIsChosenAndTheCreateItemStays) {
     std::shared_ptr<DataDrawingCommand> command;
     std::shared_ptr<platform::View> control = controlOfNew("addScatter:", "Point Color Method", command);
-    auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
+    // The pop-up after the well that pictures the chosen scheme.
+    auto* popUp = firstOf<platform::PopUpButton>(*control);
     ASSERT_TRUE(popUp);
     auto createItem = [&] {
         int at = -1, count = 0;

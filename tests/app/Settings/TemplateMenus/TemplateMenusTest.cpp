@@ -249,3 +249,39 @@ TEST(MBExampleScriptsController, NothingToListNamesTheUsersFolder) {
 }
 
 }  // namespace
+
+// An example document's stored picture shows in the preview panel while it
+// is highlighted, as a template's does; a file that is no document empties
+// the panel, and the pointer off the menu closes it. An example without a
+// picture shows no panel (a template shows it empty).
+TEST(MBExampleScriptsController, AHighlightedExampleDocumentIsPreviewed) {
+    const fs::path root = ambrel_test::freshDir("example-preview");
+    fs::create_directories(root / "Doc.ambrl/QuickLook");
+    std::ofstream(root / "Doc.ambrl/QuickLook/Preview.png") << "PNG";
+    fs::create_directories(root / "Bare.ambrl");
+    std::ofstream(root / "notes.txt") << "n";
+    MBExampleScriptsController controller({root.string()});
+    platform::Menu menu("Examples");
+    menu.setDelegate(&controller);
+    menu.open();
+    const auto highlight = [&](const std::string& title) {
+        const int at = menu.indexOfItemWithTitle(title);
+        ASSERT_GE(at, 0) << title << " among " << ::testing::PrintToString(titles(menu));
+        menu.highlight(at);
+    };
+    highlight("Doc.ambrl");
+    EXPECT_TRUE(controller.previewWindowShown());
+    ASSERT_TRUE(controller.previewImage());
+    EXPECT_EQ(*controller.previewImage(), (std::vector<uint8_t>{'P', 'N', 'G'}));
+    highlight("Bare.ambrl");
+    EXPECT_FALSE(controller.previewWindowShown());
+    EXPECT_FALSE(controller.previewImage());
+    highlight("Doc.ambrl");
+    highlight("notes.txt");
+    EXPECT_FALSE(controller.previewImage());
+    menu.highlight(-1);
+    EXPECT_FALSE(controller.previewWindowShown());
+    highlight("Doc.ambrl");
+    menu.close();
+    EXPECT_FALSE(controller.previewWindowShown()) << "the panel stays up after the menu closed";
+}

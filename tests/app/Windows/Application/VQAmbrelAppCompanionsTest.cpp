@@ -158,13 +158,11 @@ TEST_F(Companions, TemplateMenusSearchAndGalleryAreTheApplications) {
     builtIn.setDelegate(&app.builtInTemplateMenu());
     user.open();
     builtIn.open();
-    // The user's folder opens in the desktop's file manager, named as the desktop names it, where there is one.
-    if (const auto fileManager = platform::Workspace::folderApplicationName()) {
-        ASSERT_GE(user.numberOfItems(), 2);
-        EXPECT_EQ(user.itemAtIndex(0)->title(), "Open in " + *fileManager);
-    } else {
-        for (const auto& item : user.items()) EXPECT_NE(item->title().rfind("Open in ", 0), 0u) << item->title();
-    }
+    // The user's folder opens in the desktop's file manager, named as the
+    // desktop names it; the item is there without one too (its choice then says why nothing opens).
+    const auto fileManager = platform::Workspace::folderApplicationName();
+    ASSERT_GE(user.numberOfItems(), 2);
+    EXPECT_EQ(user.itemAtIndex(0)->title(), "Open in " + fileManager.value_or("File Manager"));
     for (const auto& item : builtIn.items()) EXPECT_NE(item->title().rfind("Open in ", 0), 0u) << item->title();
     user.setDelegate(nullptr);
     builtIn.setDelegate(nullptr);

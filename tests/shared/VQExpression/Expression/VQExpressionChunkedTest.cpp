@@ -327,4 +327,39 @@ TEST(VQExprBlockReuse, GivesFreedBlocksAgainWhileItLives) {
     EXPECT_EQ(Reuse::keptOnThisThread(), 0);
 }
 
+// The last large result freed is given to the next large array of its size,
+// whichever thread frees or asks, so a formula evaluated again writes into
+// pages already mapped; another size gets a block of its own, and a block
+// above the largest held goes back to the system.
+TEST(VQExprBlockReuse, KeepsTheLastLargeBlockForTheNextOfItsSize) {
+    using Reuse = VQExprBlockReuse;
+    constexpr int64_t rows = int64_t(3) << 20;  // 24 MB
+    const VQArgumentMap arguments = {{"x", VQExprValue(constDoubles(awkwardEntries(rows, 0.3)))}};
+    auto e = VQExpression::createFromString("sin(x)*x+2");
+    VQExprValue first = e->evaluateWithArguments(arguments);
+    ASSERT_TRUE(first.isDoubleArray());
+    const double* firstBlock = first.doubleArray()->constPointer();
+    const std::vector<double> expected(firstBlock, firstBlock + rows);
+    first = VQExprValue();
+    const void* held = Reuse::largeBlockHeld();
+    EXPECT_EQ(held, static_cast<const void*>(firstBlock));
+    // Evaluated again: the same memory, every entry written again.
+    const VQExprValue again = e->evaluateWithArguments(arguments);
+    ASSERT_TRUE(again.isDoubleArray());
+    EXPECT_EQ(again.doubleArray()->constPointer(), firstBlock);
+    EXPECT_EQ(Reuse::largeBlockHeld(), nullptr);
+    EXPECT_EQ(std::memcmp(again.doubleArray()->constPointer(), expected.data(), expected.size() * sizeof(double)), 0);
+    // Another size does not take it; the block freed last replaces it.
+    const double* other = nullptr;
+    {
+        auto big = VQExprDoubleArray::createArrayOfLength(rows + 1);
+        other = big->constPointer();
+        EXPECT_NE(static_cast<const void*>(other), static_cast<const void*>(firstBlock));
+    }
+    EXPECT_EQ(Reuse::largeBlockHeld(), static_cast<const void*>(other));
+    // Above the largest held size a freed block is not kept.
+    VQExprDoubleArray::createArrayOfLength(int64_t(Reuse::kMostLargeBytes / sizeof(double)) + 1);
+    EXPECT_EQ(Reuse::largeBlockHeld(), static_cast<const void*>(other));
+}
+
 }  // namespace

@@ -1,0 +1,81 @@
+// The preview panel of the folder menus: a highlighted document's stored
+// picture, drawn as the program draws any drawing group, so that it is
+// scaled and smoothed as a graph's bitmap is.
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "app/Foundation/Views/MBGraphicView.h"
+#include "app/Settings/TemplateMenus/MBFolderMenuController.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/ImageIO/BitmapImage.h"
+#include "platform/UI/MenuPreview.h"
+#include "shared/Quartz/VQDrawingBitmap.h"
+#include "shared/Support/DataStorage/VQDataFile.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int kHighInterpolation = 3;
+
+std::string lowerExtension(const std::string& path) {
+    std::string e = fs::path(path).extension().string();
+    if (!e.empty()) e.erase(0, 1);
+    for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return e;
+}
+
+// A single-file document keeps its picture in its "QuickLook" block, a
+// document package in "QuickLook/Preview.png".
+std::optional<std::vector<uint8_t>> storedPicture(const std::string& path, const std::string& ext) {
+    if (ext == "ambrls") {
+        if (auto file = VQDataFile::openFileName(path))
+            if (auto block = file->readDataBlock("QuickLook")) return block->bytes;
+        return std::nullopt;
+    }
+    std::ifstream in(fs::path(path) / "QuickLook" / "Preview.png", std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+void MBFolderMenuController::menuWillHighlightItem(platform::Menu& menu, platform::MenuItem* item) {
+    if (!item) return closePreview();
+    auto path = pathForTag(item->tag());
+    const std::string ext = path ? lowerExtension(*path) : std::string();
+    if (ext != "ambrl" && ext != "vesk" && ext != "ambrls") {
+        // Another item empties a panel that is shown; it opens none.
+        previewImage_.reset();
+        if (previewShown_) platform::MenuPreview::shared().show(menu, nullptr);
+        return;
+    }
+    std::optional<std::vector<uint8_t>> picture = storedPicture(*path, ext);
+    if (!picture && !showsEmptyPreview()) return closePreview();
+    previewShown_ = true;
+    previewImage_ = std::move(picture);
+    platform::MenuPreview::shared().show(menu, previewImage_ ? drawPreview(*previewImage_) : nullptr);
+}
+
+void MBFolderMenuController::closePreview() {
+    const bool shown = previewShown_;
+    previewShown_ = false;
+    previewImage_.reset();
+    if (shown) platform::MenuPreview::shared().close();
+}
+
+std::shared_ptr<const platform::BitmapImage> MBFolderMenuController::drawPreview(const std::vector<uint8_t>& picture) {
+    VQDrawingBitmap::Ptr bitmap = VQDrawingBitmap::createFromData(picture);
+    if (!bitmap) return nullptr;
+    bitmap->setInterpolation(kHighInterpolation);
+    const platform::GraphicsSize size = platform::MenuPreview::kSize;
+    MBGraphicView view(size.width, size.height);
+    view.setGraphic(VQDrawingGroup::createWithDrawingObject(bitmap));
+    auto context = platform::GraphicsContext::createBitmap(int(size.width), int(size.height), size.width, size.height);
+    if (!context) return nullptr;
+    context->setFillColor({1, 1, 1, 1});
+    context->fillRect({0, 0, size.width, size.height});
+    view.drawRect(*context, VQRect{0, 0, size.width, size.height});
+    return context->bitmapImage();
+}
