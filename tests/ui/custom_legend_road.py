@@ -39,10 +39,10 @@ ENTRIES = "Entries"
 TITLE = "WWWWWWWWWWWW Title"
 
 
-def control_box(lines, name):
+def control_box(lines, name, page_open=False):
     """The labelled control's box on the screen, the line scrolled into sight
-    on the Entries page."""
-    lines.at(name, group=ENTRIES)
+    on the Entries page (its tab clicked first unless the page is open)."""
+    lines.at(name, group=None if page_open else ENTRIES)
     x, y, w, h = lines.widgets.now()[name]
     left, top = lines.window.at(x, y)
     return left, top, w, h
@@ -109,7 +109,7 @@ def custom_legend(display):
 
 def type_into(lines, name, text):
     display = lines.display
-    left, top, w, h = control_box(lines, name)
+    left, top, w, h = control_box(lines, name, page_open=True)
     display.click(left + 20, top + h // 2)
     display.settle(0.5)
     display.type(text)
@@ -142,7 +142,7 @@ def changed_box(a, b, box):
 
 def card_heading(lines, n):
     """A point on the heading band of entry n's card, off its controls: its icon, at its Remove button's height."""
-    left, top, w, h = control_box(lines, f"Remove Entry {n}")
+    left, top, w, h = control_box(lines, f"Remove Entry {n}", page_open=True)
     return lines.left + 24, top + h // 2
 
 
@@ -155,7 +155,7 @@ def reordered_entries(display):
     expect(lines, "cl-three-cards", ("Remove Entry 3", "Point Style 2", "Text 3"), ())
     type_into(lines, "Text 2", "mark")
     type_into(lines, "Text 3", TITLE)
-    lines.at("Remove Entry 1", group=ENTRIES)
+    lines.at("Remove Entry 1")
     before, _ = shot(display, "cl-three-entries")
 
     # Each card's icon: ink at its heading's left, before its title.
@@ -167,7 +167,7 @@ def reordered_entries(display):
     check(all(i > 10 for i in icons), f"a card shows no icon (ink at the cards' icons: {icons})")
 
     # The marker's Point Style pop-up shows the markers' pictures.
-    left, top, w, h = control_box(lines, "Point Style 2")
+    left, top, w, h = control_box(lines, "Point Style 2", page_open=True)
     opened = screens.all_windows(display)
     display.click(left + w // 2, top + h // 2)
     menu, (mx0, my0, mx1, my1), rows = screens.popup_rows(display, opened, "cl-point-style-pop-up")
@@ -179,7 +179,7 @@ def reordered_entries(display):
     display.settle(0.8)
 
     # The title's card carried above the first card and let go there.
-    lines.at("Remove Entry 1", group=ENTRIES)
+    lines.at("Remove Entry 1")
     drawn, _ = shot(display, "cl-before-drag")
     start = card_heading(lines, 3)
     _, first = card_heading(lines, 1)
