@@ -1,7 +1,7 @@
 // Indexes arbitrary bytes as a text file for the large text viewer and reads
 // every line (the first 2,000), checks the index against the bytes, appends
 // the input again and follows the growth, and reads the bytes as an RTF
-// document and as a string split into lines.
+// document (its styles written and read back) and as a string split into lines.
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "app/Foundation/Utilities/TextViewer/VQBigTextFile.h"
 #include "app/Foundation/Utilities/TextViewer/VQRTFText.h"
+#include "platform/UI/TextView.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -53,6 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkIndex(viewer, bytes + bytes);
     VQRTFText::plainText(bytes);
     VQRTFText::plainText("{\\rtf1 " + bytes);
+    // The styles read cover the text, and what is written of them reads back to the same runs.
+    if (auto styled = VQRTFText::styledText("{\\rtf1 " + bytes)) {
+        if (platform::StyledText::lengthOf(styled->runs) != platform::TextView::lengthOf(styled->text)) std::abort();
+        auto again = VQRTFText::styledText(VQRTFText::rtfOf(styled->text, styled->runs));
+        if (!again || again->runs != styled->runs) std::abort();
+    }
     VQBigTextFile::splitStringIntoLines(bytes);
     std::remove(path.c_str());
     return 0;

@@ -35,10 +35,13 @@ bool isTextEditingKey(const std::string& key) {
     return key == "a" || key == "c" || key == "v" || key == "x" || key == "z" || key == "Z";
 }
 
-// Whether the key edits the focused text: Ctrl+Z and Shift+Ctrl+Z in a field
+// Whether the key edits the focused text: Ctrl+B, Ctrl+I and Ctrl+U in a
+// rich text view, Ctrl+Z and Shift+Ctrl+Z in a field
 // editor where nothing was typed go to the document (a name field given the
 // keys at once leaves its row's addition to one Ctrl+Z).
 bool textTakesKey(GtkWidget* focus, const std::string& key) {
+    // A rich text view's styles (Ctrl+I is also Import Data…).
+    if ((key == "b" || key == "i" || key == "u") && textViewTakesStyleKeys(focus)) return true;
     if (!focus || !isTextEditingKey(key) || !(GTK_IS_TEXT(focus) || GTK_IS_TEXT_VIEW(focus))) return false;
     // Untouched, a field or text view leaves Ctrl+Z (Shift+Ctrl+Z) to the document.
     const bool undoKey = key == "z" || key == "Z";

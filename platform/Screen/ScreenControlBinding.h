@@ -109,5 +109,7 @@ const ScreenControlBinding& screenTokenFieldBinding();         // ScreenTokenFie
 // Whether the widget is a shown text view with none of its own typing to
 // take back (or, `again`, to do again): its Ctrl+Z is then the document's.
 bool textViewHasNoTypingToTakeBack(GtkWidget* widget, bool again);  // ScreenTextView.cpp
+// Whether the widget is a rich text view that takes Ctrl+B, Ctrl+I and Ctrl+U.
+bool textViewTakesStyleKeys(GtkWidget* widget);  // ScreenTextView.cpp
 
 }  // namespace platform

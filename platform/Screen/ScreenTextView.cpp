@@ -12,7 +12,11 @@
 // editing, leaving ends it. A view that is its window's focus is given the
 // keys when it is shown, the caret where the model has it. The buffer is
 // set again from the model whenever the model's text changes behind it
-// (the owner's text, an undo). Main thread only.
+// (the owner's text, an undo). A rich text view's styles are the buffer's
+// tags (one tag for each style shown), laid on again whenever the model's
+// text or styles differ from what the buffer shows; Ctrl+B, Ctrl+I and
+// Ctrl+U there toggle the model's bold, italic and underline, and a press of
+// the right button opens the model's context menu of them. Main thread only.
 #include <gtk/gtk.h>
 
 #include <cmath>
@@ -20,12 +24,14 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/Screen/ScreenEditedText.h"
 #include "platform/UI/Appearance.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/TextView.h"
 
 namespace platform {
@@ -36,6 +42,10 @@ namespace text_view_widget {
 // The widget of one view, with the style class of the font it shows.
 struct TextViewShown : ScreenEditedText {
     std::string fontClass;
+    // The text and styles the buffer's tags were laid on for.
+    std::string styledText;
+    StyledText::Runs styledRuns;
+    double styledSize = 0;
 };
 
 constexpr const char* kStateKey = "ambrel-text-view";
@@ -120,6 +130,52 @@ std::string bufferText(GtkTextBuffer* buffer) {
     return copy;
 }
 
+// The buffer's tag for a style, made on first use; the sizes relative to
+// the view's font size.
+GtkTextTag* tagFor(GtkTextBuffer* buffer, const TextStyle& style, double baseSize) {
+    char name[400];
+    std::snprintf(name, sizeof name, "ambrel-style-%d%d%d-%.2f-%.2f-%d-%s", style.bold, style.italic, style.underline,
+                  style.size, baseSize, int(style.color), style.family.c_str());
+    GtkTextTagTable* table = gtk_text_buffer_get_tag_table(buffer);
+    if (GtkTextTag* found = gtk_text_tag_table_lookup(table, name)) return found;
+    GtkTextTag* tag = gtk_text_buffer_create_tag(buffer, name, nullptr);
+    if (style.bold) g_object_set(tag, "weight", int(PANGO_WEIGHT_BOLD), nullptr);
+    if (style.italic) g_object_set(tag, "style", PANGO_STYLE_ITALIC, nullptr);
+    if (style.underline) g_object_set(tag, "underline", PANGO_UNDERLINE_SINGLE, nullptr);
+    if (style.size > 0 && baseSize > 0) g_object_set(tag, "scale", style.size / baseSize, nullptr);
+    if (!style.family.empty()) g_object_set(tag, "family", style.family.c_str(), nullptr);
+    if (style.color >= 0) {
+        const GdkRGBA ink{float((style.color >> 16) & 0xFF) / 255.f, float((style.color >> 8) & 0xFF) / 255.f,
+                          float(style.color & 0xFF) / 255.f, 1.f};
+        g_object_set(tag, "foreground-rgba", &ink, nullptr);
+    }
+    return tag;
+}
+
+// The model's styles as the buffer's tags, unless they show already.
+void showStyles(TextViewShown& state, const TextView& view) {
+    const double baseSize = fontOf(view) ? fontOf(view)->pointSize() : kSystemFontSize;
+    if (state.styledText == view.string() && state.styledRuns == view.runs() && state.styledSize == baseSize) return;
+    const bool building = state.building;
+    state.building = true;
+    GtkTextIter start, end;
+    gtk_text_buffer_get_bounds(state.buffer, &start, &end);
+    gtk_text_buffer_remove_all_tags(state.buffer, &start, &end);
+    size_t at = 0;
+    for (const TextRun& run : view.runs()) {
+        if (!(run.style == TextStyle{})) {
+            gtk_text_buffer_get_iter_at_offset(state.buffer, &start, int(at));
+            gtk_text_buffer_get_iter_at_offset(state.buffer, &end, int(at + run.length));
+            gtk_text_buffer_apply_tag(state.buffer, tagFor(state.buffer, run.style, baseSize), &start, &end);
+        }
+        at += run.length;
+    }
+    state.styledText = view.string();
+    state.styledRuns = view.runs();
+    state.styledSize = baseSize;
+    state.building = building;
+}
+
 // The model's selection in the buffer.
 void selectAsModel(TextViewShown& state, const TextView& view) {
     selectInBuffer(state.buffer, view.selectedRange().location, view.selectedRange().length);
@@ -128,8 +184,11 @@ void selectAsModel(TextViewShown& state, const TextView& view) {
 // The buffer as the model holds it: its text, and its caret while it has the keys.
 void showModel(TextViewShown& state, const TextView& view) {
     state.building = true;
-    if (bufferText(state.buffer) != view.string())
+    if (bufferText(state.buffer) != view.string()) {
         gtk_text_buffer_set_text(state.buffer, view.string().c_str(), int(view.string().size()));
+        state.styledRuns.clear();
+    }
+    showStyles(state, view);
     if (view.isEditing() || gtk_widget_has_focus(state.text)) selectAsModel(state, view);
     state.building = false;
 }
@@ -155,6 +214,14 @@ void inserted(GtkTextBuffer*, GtkTextIter* at, char* text, int length, gpointer 
     work(state, [place, typed](TextView& view) { view.replaceCharacters({place, 0}, typed); });
 }
 
+// Typed text in the buffer: it takes the model's styles.
+void afterInserted(GtkTextBuffer*, GtkTextIter*, char*, int, gpointer data) {
+    auto& state = stateFrom(data);
+    if (state.building) return;
+    std::shared_ptr<View> keep;
+    if (TextView* view = shownModel<TextView>(state.shown, keep)) showStyles(state, *view);
+}
+
 // A range deleted (Backspace, Delete, a cut), before the buffer loses it.
 void deleted(GtkTextBuffer*, GtkTextIter* start, GtkTextIter* end, gpointer data) {
     auto& state = stateFrom(data);
@@ -169,6 +236,17 @@ void marked(GtkTextBuffer* buffer, const GtkTextIter*, GtkTextMark* mark, gpoint
     modelSelectionFollows<TextView>(stateFrom(data), buffer, mark);
 }
 
+// Ctrl+B, Ctrl+I and Ctrl+U: the style they toggle.
+std::optional<TextTrait> styleKey(guint key, GdkModifierType modifiers) {
+    if (!(modifiers & GDK_CONTROL_MASK) || (modifiers & (GDK_SHIFT_MASK | GDK_ALT_MASK))) return std::nullopt;
+    switch (key) {
+        case GDK_KEY_b: return TextTrait::Bold;
+        case GDK_KEY_i: return TextTrait::Italic;
+        case GDK_KEY_u: return TextTrait::Underline;
+        default: return std::nullopt;
+    }
+}
+
 // Ctrl+Z and Shift+Ctrl+Z take back and do again the view's own typing;
 // Tab and Escape leave it. Return goes on to the text view: a new line.
 gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType modifiers, gpointer data) {
@@ -181,11 +259,32 @@ gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType mo
         if (TextView* view = shownModel<TextView>(state.shown, keep)) showModel(state, *view);
         return TRUE;
     }
+    if (const std::optional<TextTrait> trait = styleKey(key, modifiers)) {
+        std::shared_ptr<View> keep;
+        TextView* view = shownModel<TextView>(state.shown, keep);
+        if (!view || !view->isRichText()) return FALSE;
+        work(state, [trait](TextView& shown) { shown.toggleTrait(*trait); });
+        if ((view = shownModel<TextView>(state.shown, keep))) showModel(state, *view);
+        return TRUE;
+    }
     if (key == GDK_KEY_Tab || key == GDK_KEY_KP_Tab || key == GDK_KEY_ISO_Left_Tab || key == GDK_KEY_Escape) {
         leaveEditedText(state);
         return TRUE;
     }
     return FALSE;
+}
+
+// A press of the right button in a rich text view: the model's context
+// menu (its styles) rather than the toolkit's own.
+void rightPressed(GtkGestureClick* gesture, int, double x, double y, gpointer data) {
+    auto& state = stateFrom(data);
+    std::shared_ptr<View> keep;
+    TextView* view = shownModel<TextView>(state.shown, keep);
+    if (!view || !view->isRichText()) return;
+    gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_CLAIMED);
+    const GraphicsRect box = view->convertRectToView(view->bounds(), nullptr);
+    const Event event = Event::mouse(EventType::RightMouseDown, {box.x + x, box.y + box.height - y});
+    work(state, [event](TextView& shown) { shown.rightMouseDown(event); });
 }
 
 void focusEntered(GtkEventControllerFocus*, gpointer data) {
@@ -214,9 +313,23 @@ void makeTextView(ScreenControlWidgets::Shown& shown) {
     state->shown = &shown;
     state->text = modelTextView(true, 4, 3);
     state->buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(state->text));
+    // Metrics hinted as the glyphs are: with unhinted metrics a line's
+    // extents are those of its unhinted glyphs, and a glyph that hinting
+    // lifts by a pixel (the bar of a "T" at the top of a line) is cut there.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    gtk_widget_set_font_options(state->text, options);
+    cairo_font_options_destroy(options);
     g_object_set_data_full(G_OBJECT(state->text), kStateKey, static_cast<ScreenEditedText*>(state),
                            +[](gpointer data) { delete &text_view_widget::stateFrom(data); });
     g_signal_connect(state->text, "map", G_CALLBACK(mapped), static_cast<ScreenEditedText*>(state));
+    g_signal_connect_after(state->buffer, "insert-text", G_CALLBACK(afterInserted),
+                           static_cast<ScreenEditedText*>(state));
+    GtkGesture* right = gtk_gesture_click_new();
+    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(right), GDK_BUTTON_SECONDARY);
+    gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(right), GTK_PHASE_CAPTURE);
+    g_signal_connect(right, "pressed", G_CALLBACK(rightPressed), static_cast<ScreenEditedText*>(state));
+    gtk_widget_add_controller(state->text, GTK_EVENT_CONTROLLER(right));
     wrapEditedText(shown, *state,
                    {G_CALLBACK(inserted), G_CALLBACK(deleted), G_CALLBACK(marked), G_CALLBACK(keyPressed),
                     G_CALLBACK(focusEntered), G_CALLBACK(focusLeft)},
@@ -238,6 +351,15 @@ void showTextView(ScreenControlWidgets::Shown& shown, TextView& view) {
     gtk_text_view_set_editable(GTK_TEXT_VIEW(state->text), view.isEditable());
     gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(state->text), view.isEditable());
     if (wantsKeys(view)) giveKeys(*state, view);
+}
+
+bool textViewTakesStyleKeys(GtkWidget* widget) {
+    using namespace text_view_widget;
+    TextViewShown* state = widget && GTK_IS_TEXT_VIEW(widget) ? stateOf(widget) : nullptr;
+    if (!state) return false;
+    std::shared_ptr<View> keep;
+    TextView* view = shownModel<TextView>(state->shown, keep);
+    return view && view->isRichText() && view->isEditable();
 }
 
 bool textViewHasNoTypingToTakeBack(GtkWidget* widget, bool again) {

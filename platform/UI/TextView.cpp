@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/UI/Control.h"
+#include "platform/UI/Menu.h"
+
 namespace platform {
 
 namespace {
@@ -10,7 +13,46 @@ bool startsCharacter(unsigned char c) { return (c & 0xC0) != 0x80; }
 
 }  // namespace
 
+// The context menu's items send their trait (the item's tag) here.
+class TextView::StyleMenuTarget : public ControlTarget {
+public:
+    explicit StyleMenuTarget(TextView& view) : view_(view) {}
+    void performAction(const std::string&, ActionSender& sender) override {
+        view_.toggleTrait(static_cast<TextTrait>(sender.tag()));
+    }
+
+private:
+    TextView& view_;
+};
+
 TextView::~TextView() = default;
+
+bool TextView::selectionHas(TextTrait trait) const {
+    if (selection_.length == 0) return StyledText::hasTrait(typingStyle(), trait);
+    return StyledText::allHave(runs_, selection_.location, selection_.length, trait);
+}
+
+void TextView::rightMouseDown(const Event& event) {
+    if (auto menu = richText_ && editable_ ? menuForEvent(event) : nullptr)
+        Menu::popUpContextMenu(menu, this, 13, event.locationInWindow);
+    else
+        View::rightMouseDown(event);
+}
+
+std::shared_ptr<Menu> TextView::menuForEvent(const Event& event) {
+    if (!richText_ || !editable_) return View::menuForEvent(event);
+    if (!styleMenuTarget_) styleMenuTarget_ = std::make_shared<StyleMenuTarget>(*this);
+    auto menu = std::make_shared<Menu>("Format");
+    menu->setAutoenablesItems(false);
+    const std::pair<const char*, TextTrait> items[] = {
+        {"Bold", TextTrait::Bold}, {"Italic", TextTrait::Italic}, {"Underline", TextTrait::Underline}};
+    for (const auto& [title, trait] : items) {
+        auto item = MenuItem::createWithAction(title, styleMenuTarget_.get(), "toggleTextStyle:", int(trait));
+        item->setState(selectionHas(trait) ? MenuItem::kOn : MenuItem::kOff);
+        menu->addItem(std::move(item));
+    }
+    return menu;
+}
 
 size_t TextView::lengthOf(const std::string& text) {
     return size_t(std::count_if(text.begin(), text.end(), [](char c) { return startsCharacter(c); }));
@@ -43,17 +85,47 @@ std::vector<std::string> TextView::lines() const {
     return found;
 }
 
-void TextView::setString(std::string text) {
+void TextView::setString(std::string text) { setStyledString(std::move(text), {}); }
+
+void TextView::setStyledString(std::string text, StyledText::Runs runs) {
     text_ = std::move(text);
+    runs_ = StyledText::fitted(std::move(runs), length());
     typingEnd_.reset();
+    typingStyle_.reset();
     moveToEndOfDocument();
+}
+
+TextStyle TextView::typingStyle() const {
+    if (typingStyle_) return *typingStyle_;
+    const size_t at = selection_.location;
+    return StyledText::styleAt(runs_, at > 0 ? at - 1 : 0);
+}
+
+void TextView::toggleTrait(TextTrait trait) {
+    if (!editable_ || !richText_) return;
+    if (selection_.length == 0) {
+        TextStyle style = typingStyle();
+        StyledText::setTrait(style, trait, !StyledText::hasTrait(style, trait));
+        typingStyle_ = style;
+        return;
+    }
+    beginEditing();
+    const bool on = !StyledText::allHave(runs_, selection_.location, selection_.length, trait);
+    undo_.push_back({text_, runs_, selection_});
+    redo_.clear();
+    runs_ = StyledText::withTrait(runs_, selection_.location, selection_.length, trait, on);
+    typingEnd_.reset();
+    if (delegate_) delegate_->textDidChange(*this);
 }
 
 void TextView::setSelectedRange(Range range) {
     const size_t n = length();
     range.location = std::min(range.location, n);
     range.length = std::min(range.length, n - range.location);
-    if (!(range == selection_)) typingEnd_.reset();
+    if (!(range == selection_)) {
+        typingEnd_.reset();
+        typingStyle_.reset();
+    }
     selection_ = range;
 }
 
@@ -82,10 +154,17 @@ void TextView::replaceCharacters(Range range, const std::string& text) {
     // One character typed right after the last one joins its step.
     const bool joins = range.length == 0 && lengthOf(text) == 1 && text != "\n" && typingEnd_ == range.location &&
                        !undo_.empty();
-    if (!joins) undo_.push_back({text_, selection_});
+    if (!joins) undo_.push_back({text_, runs_, selection_});
     redo_.clear();
+    // A replaced range gives its first character's style; a caret its typing style.
+    TextStyle style;
+    if (richText_ && range.length > 0) style = StyledText::styleAt(runs_, range.location);
+    else if (richText_ && range.location == selection_.location) style = typingStyle();
+    else if (richText_) style = StyledText::styleAt(runs_, range.location > 0 ? range.location - 1 : 0);
+    typingStyle_.reset();
     const size_t start = byteOffset(text_, range.location);
     text_.replace(start, byteOffset(text_, range.location + range.length) - start, text);
+    runs_ = StyledText::replaced(runs_, range.location, range.length, lengthOf(text), style);
     selection_ = {range.location + lengthOf(text), 0};
     if (range.length == 0 && lengthOf(text) == 1 && text != "\n") typingEnd_ = selection_.location;
     else typingEnd_.reset();
@@ -100,10 +179,11 @@ void TextView::deleteBackward() {
 bool TextView::step(std::vector<Step>& from, std::vector<Step>& to) {
     if (from.empty() || !editable_) return false;
     beginEditing();
-    to.push_back({text_, selection_});
+    to.push_back({text_, runs_, selection_});
     Step back = std::move(from.back());
     from.pop_back();
     text_ = std::move(back.text);
+    runs_ = std::move(back.runs);
     selection_ = {};
     setSelectedRange(back.selection);
     typingEnd_.reset();

@@ -5,12 +5,18 @@
 // begins, at each change and when it ends. Positions count the text's
 // characters (Unicode code points). The user's typing is played with
 // insertText(), insertNewline(), deleteBackward() and replaceCharacters().
+// A rich text view keeps styles (StyledText.h) with its text: what is typed
+// takes the style at the caret, and toggleTrait() sets or clears bold,
+// italic or underline on the selection (or for what is typed next), which
+// its context menu offers too.
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/StyledText.h"
 #include "platform/UI/View.h"
 
 namespace platform {
@@ -43,6 +49,33 @@ public:
     // line feed has an empty last line; the empty text has one line).
     size_t length() const;
     std::vector<std::string> lines() const;
+
+    // ---- styles ----
+    // A rich text view takes Ctrl+B, Ctrl+I and Ctrl+U for its styles; a
+    // plain one keeps the plain style throughout.
+    bool isRichText() const { return richText_; }
+    void setRichText(bool flag) { richText_ = flag; }
+    // The runs of the text's styles (one plain run after setString()).
+    const StyledText::Runs& runs() const { return runs_; }
+    // Replaces the whole text and its styles, as setString() does.
+    void setStyledString(std::string text, StyledText::Runs runs);
+    // The style what is typed at the caret takes: the one chosen there by
+    // toggleTrait(), else that of the character before the caret (of the
+    // first character at the start).
+    TextStyle typingStyle() const;
+    // The user's Ctrl+B (I, U): on a selection, the trait set on all of it
+    // unless all of it has it already, then cleared (a change of the text:
+    // one step of the view's undo, the delegate told); at the caret, the
+    // trait for what is typed next. Nothing in a view that is not editable
+    // or not rich text.
+    void toggleTrait(TextTrait trait);
+    // Whether the selection (at the caret: what is typed next) has the trait.
+    bool selectionHas(TextTrait trait) const;
+    // A rich text view's context menu: "Bold", "Italic" and "Underline",
+    // each checked when the selection has it, chosen: toggleTrait().
+    std::shared_ptr<Menu> menuForEvent(const Event& event) override;
+    // The context menu opens where the press was.
+    void rightMouseDown(const Event& event) override;
 
     // The font of its text; none: the system font.
     const GraphicsFont::Ptr& font() const { return font_; }
@@ -100,11 +133,17 @@ public:
 private:
     struct Step {
         std::string text;
+        StyledText::Runs runs;
         Range selection;
     };
     bool step(std::vector<Step>& from, std::vector<Step>& to);
+    class StyleMenuTarget;
+    std::shared_ptr<StyleMenuTarget> styleMenuTarget_;
 
     std::string text_;
+    StyledText::Runs runs_;
+    std::optional<TextStyle> typingStyle_;
+    bool richText_ = false;
     Range selection_;
     GraphicsFont::Ptr font_;
     TextViewDelegate* delegate_ = nullptr;

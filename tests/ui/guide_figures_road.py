@@ -449,7 +449,8 @@ def segmented_choice(display):
     road = Road(display, "c", "x,y,z\n1,2,3\n2,3,4\n3,5,6\n")
     with_room(display, road, "c-room")
     lines = road.add(SCALAR_FIELD_ROW, "field", screens.COMMANDS_MENU_PRE_RELEASE)
-    at = lines.at("Display Coloring", group="Coloring")
+    lines.toggle_section("Coloring")
+    at = lines.at("Display Coloring")
     before, _ = shot(display, "c02-first-segment")
     x, y, w, h = lines.widgets.now()["Display Coloring"]
     left, top = lines.window.at(x, y)

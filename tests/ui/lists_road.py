@@ -739,7 +739,8 @@ def colour_map_pop_up(display):
     pre_release_bundle(display)
     road = Road(display, "f", "x,v\n0,1\n1,2\n")
     lines = road.add(SCALAR_FIELD_ROW, "scalar-field", screens.COMMANDS_MENU_PRE_RELEASE)
-    at = lines.at("Color Map", group="Line")
+    lines.toggle_section("Coloring")
+    at = lines.at("Color Map")
     before, _ = shot(display, "60-field-ramp-line")
     definitions = (0, 400, PANEL[2] - 40, road.h - 40)
     # Its title, at the left of the control (which takes the rest of its line).
@@ -767,7 +768,7 @@ def colour_map_pop_up(display):
           f"the saved field's colour map is {[f.get('Color Map') for f in fields]}, not the first map (100)")
     # On the Coloring page a colour ramp created from the Ramp pop-up takes
     # the predefined ramp's lines away: the page keeps its other lines in sight.
-    screens.pick_from_pop_up(display, "64-ramp-items", lines.at("Ramp", group="Coloring"), CREATE_RAMP)
+    screens.pick_from_pop_up(display, "64-ramp-items", lines.at("Ramp"), CREATE_RAMP)
     display.wait_for(lambda: "Predefined Ramp" not in lines.widgets.now(), 10, "the predefined ramp's lines to go")
     shot(display, "65-ramp-created")
     shown = lines.widgets.now()

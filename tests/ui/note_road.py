@@ -2,7 +2,7 @@
 """A text block edited in its row under a real X server (Xvfb) with real
 input (XTEST through xdotool).
 
-Commands › Note adds a row that is open at once, with no triangle and no
+Commands › Text Description adds a row that is open at once, with no triangle and no
 exclude or hide switches, showing the text "Text". A click into the text,
 Ctrl+A and two lines typed (Return between them), then a click elsewhere
 (the table) ends the edit: the row grows by a line and shows the typed text.
@@ -12,12 +12,23 @@ through the save panel, the package's text block file holds both lines;
 a new process opening it shows the note's row with them, and a long
 line typed at their end wraps in the row, which grows with it.
 
+Styles by the keys: the new note's "T" shows its bar; a word selected by
+Shift+arrows and made bold (Ctrl+B) and italic (Ctrl+I, which is not Import
+Data… there) shows darker; Ctrl+Z after the edit takes both back as one
+step; the last word is underlined through the note's context menu (a press
+of the right button, "Underline" chosen by its title), and what is typed
+after it is underlined too; the saved text
+block's RTF has the words so styled, and a new process opening the
+document shows them so.
+
     note_road.py AMBREL [SCREENSHOT_FOLDER]
 
 Run from the source folder."""
 import os
 import re
 import sys
+
+import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
@@ -28,6 +39,7 @@ from guide_road import FIRST_ROW_NUMBER, Road  # noqa: E402
 PROGRAM = screens.road_arguments()
 
 FIRST, SECOND = "first line of the note", "second line"
+STYLED, WORD_AT, WORD = "plain bold words", 6, "bold"
 # The row's band (title, icon) is this tall; the text lies under it, its
 # lines 15 pixels apart from 8 pixels under the band.
 BAND, FIRST_LINE, LINE = 28, 8, 15
@@ -59,7 +71,7 @@ def note_row(display, road, name, listed=None):
 
 def note_added(display, prefix):
     """A document of two rows, the table's first row chosen, and Commands ›
-    Note: the road, the count of rows before the note, the screen and the
+    Text Description: the road, the count of rows before the note, the screen and the
     note's row."""
     road = Road(display, prefix, "x,y\n1,2\n2,3\n")
     display.click(*FIRST_ROW_NUMBER)
@@ -115,24 +127,11 @@ def note_edited_in_its_row(display):
     # Saved: the package's text block file holds both lines.
     path = os.path.join(display.folder, "note.ambrl")
     screens.save_through_panel(display, "ctrl+s", path)
-    blocks = screens.saved_graph_dicts(path, lambda d: d.get("Type") == "Text Block")
-    check(len(blocks) == 1, f"the saved document holds {len(blocks)} text blocks, not one")
-    stored = blocks[0].get("File")
-    files = [f for f in (os.path.join(path, "Text", str(stored), "TXT.rtf"), os.path.join(path, "Text", str(stored)))
-             if os.path.isfile(f)]
-    check(files, f"the saved text block names {stored!r}, which the package does not hold")
-    with open(files[0], encoding="latin-1") as rtf:
-        saved = plain_text_of(rtf.read())
+    saved = plain_text_of(saved_block_rtf(path))
     check(saved == FIRST + "\n" + SECOND, f"the saved text block holds {saved!r}")
 
     # Opened again by a new process: the note's row shows the two lines.
-    display.key("ctrl+q")
-    check(display.wait_exit(30) is not None, "the program did not end after Ctrl+Q")
-    display.start([PROGRAM, path], cwd=display.folder)
-    display.wait_window("^note")
-    display.settle(3.0)
-    check(not screens.alert_blocks(display), "opening the saved document showed an alert")
-    reopened, _ = shot(display, "n08-reopened")
+    reopened = reopened_in_a_new_process(display, path, "^note", "n08-reopened")
     notes = [r for r in command_rows(reopened, road.w, road.h) if r[3] - r[1] >= one_line + 10]
     check(len(notes) == 1, "the reopened document's list shows no two-line note row")
     r = notes[0]
@@ -154,6 +153,126 @@ def note_edited_in_its_row(display):
     screens.no_faults(display)
 
 
+def saved_block_rtf(path):
+    """The RTF of the one text block of a saved package."""
+    blocks = screens.saved_graph_dicts(path, lambda d: d.get("Type") == "Text Block")
+    check(len(blocks) == 1, f"the saved document holds {len(blocks)} text blocks, not one")
+    stored = blocks[0].get("File")
+    files = [f for f in (os.path.join(path, "Text", str(stored), "TXT.rtf"), os.path.join(path, "Text", str(stored)))
+             if os.path.isfile(f)]
+    check(files, f"the saved text block names {stored!r}, which the package does not hold")
+    with open(files[0], encoding="latin-1") as rtf:
+        return rtf.read()
+
+
+def reopened_in_a_new_process(display, path, title, name):
+    """The program ended by Ctrl+Q and started again on the saved document: its screen."""
+    display.key("ctrl+q")
+    check(display.wait_exit(30) is not None, "the program did not end after Ctrl+Q")
+    display.start([PROGRAM, path], cwd=display.folder)
+    display.wait_window(title)
+    display.settle(3.0)
+    check(not screens.alert_blocks(display), "opening the saved document showed an alert")
+    return shot(display, name)[0]
+
+
+def first_letter_has_its_bar(image, box):
+    """Whether the top row of the box's first letter is a bar (a "T"'s), not
+    the top of a bare upright."""
+    mask = (image[box[1]:box[3], box[0]:box[2]] < 160).all(axis=2)
+    columns = np.where(mask.any(axis=0))[0]
+    if not len(columns):
+        return False
+    letter = mask[:, columns[0]:columns[0] + 8]
+    top = np.where(letter.any(axis=1))[0][0]
+    return int(letter[top].sum()) >= 5
+
+
+def note_styled_by_keys(display):
+    road, listed, added, row = note_added(display, "s")
+    left, top, right, bottom = row
+    check(first_letter_has_its_bar(added, line_box(row, 0)), "the new note's \"T\" shows no bar at its top")
+
+    display.click(left + 60, top + BAND + (bottom - top - BAND) // 2)
+    display.settle(0.6)
+    display.key("ctrl+a")
+    display.type(STYLED)
+    display.click(*FIRST_ROW_NUMBER)
+    display.settle(1.0)
+    plain, row = note_row(display, road, "s05-plain", listed + 1)
+    plain_ink = ink(plain, line_box(row, 0))
+
+    # The word selected by the keys, then bold and italic.
+    display.click(left + 60, top + BAND + FIRST_LINE + LINE // 2)
+    display.settle(0.6)
+    display.key("ctrl+Home")
+    for _ in range(WORD_AT):
+        display.key("Right")
+    for _ in range(len(WORD)):
+        display.key("shift+Right")
+    display.key("ctrl+b")
+    display.key("ctrl+i")
+    display.key("End")  # the selection's highlight gone, the word shows its ink
+    display.settle(0.6)
+    display.click(*FIRST_ROW_NUMBER)
+    display.settle(1.0)
+    styled, row = note_row(display, road, "s06-bold", listed + 1)
+    styled_ink = ink(styled, line_box(row, 0))
+    check(not screens.alert_blocks(display), "Ctrl+I in the note opened a panel")
+    check(styled_ink >= plain_ink + 12, f"the bold word adds no ink ({plain_ink} pixels before, {styled_ink} after)")
+    words = line_box(row, 0)
+    check(changed_pixels(plain, styled, words) > 20, "the line shows the same as before Ctrl+B")
+
+    # One step of the document: Ctrl+Z shows the plain words again, Shift+Ctrl+Z the styled ones.
+    display.key("ctrl+z")
+    display.settle(1.0)
+    undone, _ = shot(display, "s07-undone")
+    check(changed_pixels(plain, undone, words) < 10, "Ctrl+Z did not take the bold back in one step")
+    display.key("ctrl+shift+z")
+    display.settle(1.0)
+    redone, _ = shot(display, "s08-redone")
+    check(changed_pixels(styled, redone, words) < 10, "Shift+Ctrl+Z did not bring the bold back")
+
+    # The last word underlined through the note's context menu, its item chosen by its title.
+    display.click(left + 60, top + BAND + FIRST_LINE + LINE // 2)
+    display.settle(0.6)
+    display.key("ctrl+End")
+    display.key("ctrl+shift+Left")
+    display.settle(0.4)
+    before = screens.all_windows(display)
+    display.click(left + 60, top + BAND + FIRST_LINE + LINE // 2, button=3)
+    _, _, rows = screens.popup_rows(display, before, "s09-context-menu")
+    titles = [r for r in screens.menu_rows(road.log, "list") if r]
+    check(titles == ["Bold", "Italic", "Underline"], f"the note's context menu lists {titles}, not its styles")
+    check(len(rows) == len(titles), f"the context menu shows {len(rows)} rows, not the {len(titles)} it lists")
+    a, b, first = rows[titles.index("Underline")]
+    display.click(first + 8, (a + b) // 2)
+    display.wait_for(lambda: not (screens.all_windows(display) - before), 10, "the context menu to close")
+    # Typed at the caret after the underlined word: underlined too.
+    display.key("End")
+    display.type("!!")
+    display.click(*FIRST_ROW_NUMBER)
+    display.settle(1.0)
+    underlined, row = note_row(display, road, "s10-underlined", listed + 1)
+    check(changed_pixels(redone, underlined, words) > 8, "the underlined word shows as before")
+    styled_ink = ink(underlined, line_box(row, 0))
+
+    path = os.path.join(display.folder, "styled.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    rtf = saved_block_rtf(path)
+    check(re.search(r"\\b \\i " + WORD + r"\\b0 \\i0 ", rtf), f"the saved RTF has no bold italic {WORD!r}: {rtf!r}")
+    check(re.search(r"\\ul words!!\}$", rtf.strip()), f"the saved RTF has no underlined 'words!!' at its end: {rtf!r}")
+    check(plain_text_of(rtf) == STYLED + "!!", f"the saved text block holds {plain_text_of(rtf)!r}")
+
+    reopened = reopened_in_a_new_process(display, path, "^styled", "s11-reopened")
+    rows = command_rows(reopened, road.w, road.h)
+    check(rows, "the reopened document's list shows no rows")
+    again = ink(reopened, line_box(rows[-1], 0))
+    check(again >= plain_ink + 12 and abs(again - styled_ink) <= 10,
+          f"the reopened note shows {again} pixels of ink, not the {styled_ink} of the bold word")
+    screens.no_faults(display)
+
+
 def untouched_note_leaves_ctrl_z_to_the_document(display):
     """A click into a new note's text gives it the keys; with nothing typed
     there, Ctrl+Z takes the note's addition back and Shift+Ctrl+Z brings
@@ -172,7 +291,8 @@ def untouched_note_leaves_ctrl_z_to_the_document(display):
 
 
 def main():
-    screens.run_steps([note_edited_in_its_row, untouched_note_leaves_ctrl_z_to_the_document], Display)
+    screens.run_steps([note_edited_in_its_row, note_styled_by_keys, untouched_note_leaves_ctrl_z_to_the_document],
+                      Display)
 
 
 if __name__ == "__main__":

@@ -101,6 +101,8 @@ def typed(road, lines, what, field, text, present):
     road.display.type(text)
     road.display.key("Return")
     road.display.xdotool("mousemove", 2, 2)
+    # The lines it brings may come below what the list shows: scrolled into sight.
+    lines.at(present[-1])
     expect(lines, f"{what}-typed", present, ())
     # The new lines lie in room of their own, over no other line's control.
     shown = lines.widgets.now()

@@ -18,7 +18,8 @@ shows are the labelled controls of the frame log.
   Labels page the label rotation is a field with its round dial beside it;
   on its Axes page the grid of the graph's axes, two cells (the main axes'
   chosen, the split axis's not). Commands › Scalar (a
-  pre-release build): its Color Map pop-up holds the predefined ramp and
+  pre-release build): its Color Map pop-up (its Coloring section opened
+  by the triangle) holds the predefined ramp and
   the item that makes a discrete map. The Graph menu lists the graph's
   actions; Duplicate Graph adds a card to the strip and Edit › Undo takes
   it away again.
@@ -177,7 +178,8 @@ def extra_axis(road):
 def scalar_field(road):
     lines = road.add("Scalar Field", "scalar", MENU)
     road.display.xdotool("mousemove", 2, 2)
-    rows = listed_pop_up(road.display, road.log, lines.at("Color Map", group="Line"), "p-color-map")
+    lines.toggle_section("Coloring")
+    rows = listed_pop_up(road.display, road.log, lines.at("Color Map"), "p-color-map")
     check(rows[0] == "Predefined Ramp" and rows[-1] == "New Discrete Color Map",
           f"the Color Map pop-up lists {rows}")
 

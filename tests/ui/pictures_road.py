@@ -236,7 +236,8 @@ def scheme_and_map_pictures(display):
     # The scalar field's colour map: "Predefined Ramp" and the item that makes a
     # discrete colour map; the map made, it is listed with its colours beside it.
     lines = road.add("Scalar Field", "scalar-field", screens.COMMANDS_MENU_PRE_RELEASE)
-    at = lines.at("Color Map", group="Line")
+    lines.toggle_section("Coloring")
+    at = lines.at("Color Map")
     image, box, rows = new_item_then_listed(display, at, "m02-color-map", 2)
     # The new map's one colour (black, as its row in the definitions says) as a strip.
     check(solid_block(image, box, rows[1]), "the new colour map's row shows no strip of its colours")
@@ -257,6 +258,8 @@ def scheme_and_map_pictures(display):
     check(changed_pixels(ramp, mapped, face) > 40 and strip_in(mapped, face),
           f"the face of the colour map {named[0]!r} chosen does not show its strip")
     display.settle(0.8)
+    # The section closed again: the row fits the list, and its triangle closes it.
+    lines.toggle_section("Coloring")
 
     # A points command's marker scheme: the scheme made from its pop-up is
     # listed with its markers beside its name.

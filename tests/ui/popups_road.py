@@ -100,20 +100,22 @@ def open_list(display, menus, at, name):
     return titles, image, box, rows, since
 
 
-def pick_titled(display, menus, at, title, name):
+def pick_titled(display, menus, at, title, name, dx=40, ink=170):
     """Clicks the pop-up at the point and, in the list that opens, the row
     of the title (a group's member shows indented under its group's title).
     The list's rows on the screen are its titled rows in order (the none
-    row shows no title), as pick_from_pop_up finds them."""
+    row shows no title), as pick_from_pop_up finds them: rows with pixels
+    darker than `ink`, clicked `dx` right of where the titles begin (a
+    narrow list, a column pop-up's, wants less; its grey "#" a paler ink)."""
     titles, image, (_, _, right, _), rows, _ = open_list(display, menus, at, name)
     titled = [t.strip() for t in titles if t.strip()]
     check(title in titled, f"the list of {name} has no {title!r}: {titles}")
     label = sorted(first for _, _, first in rows)[len(rows) // 2]
-    dark = image.sum(axis=2) < 3 * 170
+    dark = image.sum(axis=2) < 3 * ink
     lines = [(a, b) for a, b, first in rows if dark[a:b, label + 2:right].any()]
     check(len(lines) == len(titled), f"the list of {name} shows {len(lines)} titled rows, the program lists {titled}")
     a, b = lines[titled.index(title)]
-    display.click(label + 40, (a + b) // 2)
+    display.click(label + dx, (a + b) // 2)
     display.settle(1.0)
     return titles
 

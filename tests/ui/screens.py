@@ -585,6 +585,14 @@ class SettingLines:
         self.display.click(*self.window.at(x + tx, y + ty))
         self.display.settle(0.8)
 
+    def toggle_section(self, title):
+        """Opens or closes the section of that title by a click on its
+        triangle (its control, labelled by the section's title), brought into sight first."""
+        self.at(title)
+        x, y, w, h = self.widgets.now()[title]
+        self.display.click(*self.window.at(x + w // 2, y + h // 2))
+        self.display.settle(1.0)
+
     def at(self, name, dx=230, group=None):
         """As above; with a group, its tab opened first."""
         if group:

@@ -491,7 +491,8 @@ def segment_choice(tour, row, h):
     d = tour.display
     window = d.windows(screens.document_window(CSV))[0]
     lines = screens.SettingLines(d, window, frame_log(d), row[0], (row[0] + 100, h - 60), (row[1] + 20, h - 100))
-    _, y = lines.at("Display Coloring", group="Coloring")
+    lines.toggle_section("Coloring")
+    _, y = lines.at("Display Coloring")
     # The segments sit where the line lays them out, each as wide as its title.
     x, _, width, _ = lines.widgets.now()["Display Coloring"]
     left = lines.window.at(x, 0)[0]

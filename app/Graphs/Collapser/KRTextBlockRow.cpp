@@ -13,7 +13,7 @@ namespace text_block_row {
 constexpr double kLeft = 2, kBottom = 4, kNarrower = 6;
 // The text's font (the interface font at the size of a line), and the
 // width the view's frame and side margins take from its lines.
-constexpr double kFontSize = 13, kSideRoom = 10;
+constexpr double kFontSize = KRTextBlockView::kFontSize, kSideRoom = 10;
 }  // namespace text_block_row
 
 using namespace text_block_row;
@@ -42,7 +42,9 @@ KRTextBlockRow::KRTextBlockRow(KRTextBlockView& block, double width, std::functi
     text_->setFrame({kLeft, kBottom, width - kNarrower, block_.textHeight() + kRoom});
     text_->setAccessibilityLabel("Text Block");
     text_->setFont(platform::Appearance::interfaceFont(kFontSize));
-    text_->setString(block_.plainText());
+    text_->setRichText(true);
+    VQRTFText::Styled styled = block_.styledText();
+    text_->setStyledString(std::move(styled.text), std::move(styled.runs));
     text_->setDelegate(this);
     area_->addSubview(text_);
     // Lines wrapped at the view's width make it taller from the start.
@@ -52,22 +54,23 @@ KRTextBlockRow::KRTextBlockRow(KRTextBlockView& block, double width, std::functi
 KRTextBlockRow::~KRTextBlockRow() { text_->setDelegate(nullptr); }
 
 void KRTextBlockRow::showContent() {
-    if (text_->string() != block_.plainText()) text_->setString(block_.plainText());
+    VQRTFText::Styled styled = block_.styledText();
+    if (text_->string() != styled.text || text_->runs() != styled.runs)
+        text_->setStyledString(std::move(styled.text), std::move(styled.runs));
     followHeight();
 }
 
 void KRTextBlockRow::textDidBeginEditing(platform::TextView&) { block_.textDidBeginEditing(); }
 
 void KRTextBlockRow::textDidChange(platform::TextView& view) {
-    // The row edits plain text: a content with styles of its own (a dropped
-    // RTF file's fonts, colours, pictures) keeps only its words once edited.
-    // Said once, at the first change that drops them.
-    if (!toldStylesGo_ && block_.rtf() != KRTextBlockFiles::rtfForPlainText(block_.plainText())) {
-        toldStylesGo_ = true;
-        VQMessageCenter::addMessage("The text block is edited as plain text: the fonts, colours and pictures of its "
-                                    "text are not kept. Undo (Ctrl+Z after the edit) brings them back.");
+    // The row keeps the styles of the text but not its pictures (a dropped
+    // RTF file's): said once, at the first change that drops them.
+    if (!toldPicturesGo_ && block_.styledText().leftOutPictures) {
+        toldPicturesGo_ = true;
+        VQMessageCenter::addMessage("The text block keeps the styles of its text but not its pictures: they are left "
+                                    "out once it is edited. Undo (Ctrl+Z after the edit) brings them back.");
     }
-    block_.textDidChange(KRTextBlockFiles::rtfForPlainText(view.string()));
+    block_.textDidChange(VQRTFText::rtfOf(view.string(), view.runs()));
     followHeight();
 }
 

@@ -4,8 +4,9 @@
 // the text view ends the edit (one undo step of the document, recorded by
 // the block), a text loaded behind it (an undo, a stored content) is shown
 // again, and the area is as tall as the text's lines plus the block's
-// margin, telling its owner each time that changes. The text is edited as
-// plain text; the block keeps it as RTF.
+// margin, telling its owner each time that changes. The text is edited
+// with its styles (bold, italic, underline, sizes, families, colours); the
+// block keeps it as RTF.
 #include <functional>
 #include <memory>
 
@@ -51,5 +52,5 @@ private:
     std::function<void(double)> grew_;
     std::shared_ptr<platform::View> area_;
     std::shared_ptr<platform::TextView> text_;
-    bool toldStylesGo_ = false;
+    bool toldPicturesGo_ = false;
 };

@@ -1,6 +1,7 @@
 #include "app/Graphs/Collapser/KRTextBlockView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -45,18 +46,7 @@ VQContainerFileName::Ptr KRTextBlockFiles::temporaryFileWith(const std::string& 
     return VQContainerFileName::createWithTemporaryFile(name);
 }
 
-std::string KRTextBlockFiles::rtfForPlainText(const std::string& text) {
-    std::string body;
-    for (char c : text) {
-        if (c == '\\' || c == '{' || c == '}') body += '\\';
-        if (c == '\n') {
-            body += "\\par\n";
-            continue;
-        }
-        body += c;
-    }
-    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}\\f0\\fs24 " + body + "}";
-}
+std::string KRTextBlockFiles::rtfForPlainText(const std::string& text) { return VQRTFText::rtfOf(text, {}); }
 
 // ---- content ----
 
@@ -69,11 +59,30 @@ void KRTextBlockView::createTextView() {
 
 std::string KRTextBlockView::plainText() const { return VQRTFText::plainText(rtf_).value_or(std::string()); }
 
+VQRTFText::Styled KRTextBlockView::styledText() const {
+    return VQRTFText::styledText(rtf_).value_or(VQRTFText::Styled{});
+}
+
 void KRTextBlockView::setText(const std::string& rtf) {
     rtf_ = rtf;
-    const std::string plain = plainText();
-    const auto lines = 1 + std::count(plain.begin(), plain.end(), '\n');
-    textHeight_ = kLineHeight * static_cast<double>(lines);
+    // Each line as tall as its largest characters, one line's height at the least.
+    const VQRTFText::Styled styled = styledText();
+    const auto& runs = styled.runs;
+    double height = 0, largest = kFontSize;
+    size_t run = 0, usedInRun = 0;
+    for (const char c : styled.text) {
+        if ((c & 0xC0) == 0x80) continue;  // inside a character
+        while (run < runs.size() && usedInRun == runs[run].length) ++run, usedInRun = 0;
+        if (run < runs.size()) ++usedInRun;
+        if (c == '\n') {
+            height += kLineHeight * largest / kFontSize;
+            largest = kFontSize;
+        } else if (run < runs.size()) {
+            largest = std::max(largest, runs[run].style.size);
+        }
+    }
+    height += kLineHeight * largest / kFontSize;
+    textHeight_ = std::round(height);
 }
 
 void KRTextBlockView::restoreFromFile(const std::string& path, double height) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/Foundation/Utilities/Dependency/KRDependencyBase.h"
+#include "app/Foundation/Utilities/TextViewer/VQRTFText.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"
 
 class KRTextBlockController;
@@ -37,6 +38,9 @@ public:
     // The text view's height for one line, and the block's margin around it.
     static constexpr double kLineHeight = 15;
     static constexpr double kMargin = 8;
+    // The size of the text's font where its style gives none; a line of a
+    // larger size is taller in proportion.
+    static constexpr double kFontSize = 13;
 
     KRTextBlockView() = default;
     std::string className() const override { return "KRTextBlockView"; }
@@ -45,8 +49,10 @@ public:
 
     // ---- content ----
     const std::string& rtf() const { return rtf_; }
-    // The plain text (empty for an RTF the reader refuses).
+    // The plain text (empty for an RTF the reader refuses), and the text
+    // with its styles.
     std::string plainText() const;
+    VQRTFText::Styled styledText() const;
     // The height of the text view (its lines).
     double textHeight() const { return textHeight_; }
     double height() const { return heightAtStartOfEdit_; }

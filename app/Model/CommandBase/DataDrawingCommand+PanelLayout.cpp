@@ -113,8 +113,11 @@ void moveWhatLiesUnder(platform::View& area, double bottom, double grown,
 const KRPanelLayout* DataDrawingCommand::panelLayout() const { return KRPanelLayout::layoutForType(type()); }
 
 std::vector<std::string> DataDrawingCommand::governingValues(const std::string& name) const {
-    if (const KRPanelLayout* layout = panelLayout())
+    if (const KRPanelLayout* layout = panelLayout()) {
         if (const KRPanelLayout::Derived* derived = layout->derived(name)) return {derived->value(*this)};
+        if (layout->sectionOf(name))
+            return {panelSectionOpen(name) ? KRPanelLayout::kSectionOpen : KRPanelLayout::kSectionClosed};
+    }
     KRInputController* input = objectWithName(name);
     if (auto* menu = dynamic_cast<KRMenuInputController*>(input)) {
         std::vector<std::string> values{std::to_string(menu->whichTagSelected())};
@@ -127,6 +130,18 @@ std::vector<std::string> DataDrawingCommand::governingValues(const std::string& 
     return {};
 }
 
+bool DataDrawingCommand::panelSectionOpen(const std::string& section) const {
+    if (auto chosen = sectionsOpen_.find(section); chosen != sectionsOpen_.end()) return chosen->second;
+    const KRPanelLayout* layout = panelLayout();
+    const KRPanelEntry* entry = layout ? layout->sectionOf(section) : nullptr;
+    return !entry || entry->openAtFirst;
+}
+
+void DataDrawingCommand::setPanelSectionOpen(const std::string& section, bool open) {
+    sectionsOpen_[section] = open;
+    panelSectionsChanged();
+}
+
 std::optional<std::string> DataDrawingCommand::shownPanelPage(const std::string& governor) const {
     const KRPanelLayout* layout = panelLayout();
     if (!layout) return std::nullopt;
@@ -137,7 +152,7 @@ void DataDrawingCommand::rememberLinesLaidOut(platform::View& area, const std::v
                                               double bottom, const std::vector<std::shared_ptr<platform::View>>& before) {
     const KRPanelLayout* layout = panelLayout();
     // Only a layout's governors and the kind's rows change what the lines are.
-    if (!layout || (layout->governingSettings().empty() && rowSettingLines().empty())) {
+    if (!layout || (layout->governingSettings().empty() && rowSettingLines().empty() && !layout->hasSections())) {
         linesLaidOut_.reset();
         return;
     }
@@ -161,15 +176,20 @@ void DataDrawingCommand::rememberLinesLaidOut(platform::View& area, const std::v
 }
 
 void DataDrawingCommand::governorChanged() {
-    if (relayOutPending_ || !linesLaidOut_) return;
-    relayOutPending_ = true;
+    if (!linesLaidOut_) return;
     // Once the change is over: the pop-up chosen from, whose line is laid
     // out again, has finished with its choice.
+    performOnceTheChangeIsDone(relayOutPending_, [this] { relayOutSettingLinesIfNeeded(); });
+}
+
+void DataDrawingCommand::performOnceTheChangeIsDone(bool& pending, std::function<void()> work) {
+    if (pending) return;
+    pending = true;
     std::weak_ptr<KRDependencyBase> alive = weak_from_this();
-    platform::RunLoop::main().perform([this, alive] {
+    platform::RunLoop::main().perform([alive, &pending, work = std::move(work)] {
         if (alive.expired()) return;
-        relayOutPending_ = false;
-        relayOutSettingLinesIfNeeded();
+        pending = false;
+        work();
     });
 }
 

@@ -18,6 +18,7 @@
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "app/Foundation/Views/KRFloatingArrow.h"
 #include "platform/Pasteboard/Pasteboard.h"
+#include "platform/UI/Button.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/Undo/UndoManager.h"
 #include "platform/Workspace/Workspace.h"
@@ -288,6 +289,10 @@ void DataDrawingCommand::performAction(const std::string& action, platform::Acti
         mouseDownInDot();
     } else if (action == "toggleNodePopUp:") {
         toggleNodePopUp();
+    } else if (action == "togglePanelSection:") {
+        // A section's triangle, named as its section.
+        if (auto* triangle = dynamic_cast<platform::Button*>(&sender))
+            setPanelSectionOpen(triangle->accessibilityLabel(), triangle->state() == platform::Button::kOn);
     } else if (action == "toggleDisclosure:") {
         if (KRCommandView* view = rowView()) toggleDisclosure(*view);
     } else if (action == "showHelp:") {

@@ -416,12 +416,30 @@ std::shared_ptr<platform::Button> panelButton(DataDrawingCommand& command, const
     return button;
 }
 
+// A section's header line (KRSection): its triangle, right while closed
+// and down while open, where the row's own is, sending the section's
+// action; and its title beside it where the lines' titles begin.
+void addSectionHeader(DataDrawingCommand& command, platform::View& area, const KRPanelEntry& section, double y) {
+    auto triangle = rowButton({8, y + 3, 16, kSettingLineHeight - 6}, "Disclosure", kTop);
+    triangle->setState(command.panelSectionOpen(section.name) ? platform::Button::kOn : platform::Button::kOff);
+    triangle->setTarget(&command);
+    triangle->setAction(section.action.empty() ? "togglePanelSection:" : section.action);
+    triangle->setAccessibilityLabel(section.name);
+    area.addSubview(triangle);
+    auto title = std::make_shared<platform::TextField>();
+    title->setFrame({26, y + 2, area.width() - 36, kSettingLineHeight - 4});
+    title->setEditable(false);
+    title->setStringValue(section.title.empty() ? section.name : section.title);
+    title->setAutoresizingMask(kTop);
+    area.addSubview(title);
+}
+
 }  // namespace
 
 bool DataDrawingCommand::lineControlGoesUnderTitle(const std::string& name, double width) const {
     if (isRowSwitch(name)) return false;
     const KRPanelLayout* layout = panelLayout();
-    if (layout && !objectWithName(name) && layout->buttonOf(name)) return false;
+    if (layout && !objectWithName(name) && (layout->buttonOf(name) || layout->sectionOf(name))) return false;
     // A choice among titles: the longest of them shows whole on its pop-up.
     auto* menu = dynamic_cast<KRMenuInputController*>(lineInput(name));
     const KRMenuDescription items = menu ? menu->currentMenuDescription() : nullptr;
@@ -448,8 +466,12 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
     const double width = area.width();
     const KRPanelLayout* layout = panelLayout();
     std::vector<std::string> titles;
+    auto sectionOf = [&](const std::string& name) {
+        return layout && !objectWithName(name) ? layout->sectionOf(name) : nullptr;
+    };
     for (const std::string& name : names)
-        if (!isRowSwitch(name) && !(layout && !objectWithName(name) && layout->buttonOf(name)) && !wholeLineHeight(name))
+        if (!isRowSwitch(name) && !sectionOf(name) && !(layout && !objectWithName(name) && layout->buttonOf(name)) &&
+            !wholeLineHeight(name))
             titles.push_back(settingLineTitle(name));
     for (const std::string& name : mayShow) titles.push_back(settingLineTitle(name));
     const double column = settingTitleColumn(titles, width);
@@ -470,6 +492,10 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
             continue;
         }
         y -= kSettingLineHeight;
+        if (const KRPanelEntry* section = sectionOf(name)) {
+            addSectionHeader(*this, area, *section, y);
+            continue;
+        }
         const KRPanelEntry* buttonLine = layout && !objectWithName(name) ? layout->buttonOf(name) : nullptr;
         std::shared_ptr<platform::View> control = buttonLine ? buttonLineControl(*buttonLine) : settingControl(name);
         if (std::shared_ptr<platform::View> field = lineField(control)) {

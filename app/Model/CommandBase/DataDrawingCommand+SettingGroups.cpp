@@ -91,7 +91,8 @@ std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<
              layout->shownGroups([this](const std::string& governor) { return governingValues(governor); })) {
             KRSettingGroup group{shown.title, {}};
             for (const std::string& name : shown.names)
-                if (given.count(name) ? !isRowSwitch(name) : layout->buttonOf(name) != nullptr || isPartLine(name))
+                if (given.count(name) ? !isRowSwitch(name)
+                                      : layout->buttonOf(name) || layout->sectionOf(name) || isPartLine(name))
                     addLines(group.names, name);
             groups.push_back(std::move(group));
         }

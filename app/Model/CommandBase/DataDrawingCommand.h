@@ -570,6 +570,13 @@ public:
     // The title of the page the switching view governed by the setting
     // shows now; none when none shows.
     std::optional<std::string> shownPanelPage(const std::string& governor) const;
+    // Whether the section of the kind's layout of that name is open: as the
+    // user left it in this panel while the document is open, else as the
+    // layout says at first. A kind that saves its sections' states keeps
+    // them itself. Opening or closing one lays the lines out again (the
+    // lines under it move up or down), once the run loop turns.
+    virtual bool panelSectionOpen(const std::string& section) const;
+    virtual void setPanelSectionOpen(const std::string& section, bool open);
     // The lines laid out last are laid out again when the governing values
     // now show other lines or pages: the area, and the row's box holding
     // it, take the new height. A governor's change asks for it by itself,
@@ -779,9 +786,16 @@ protected:
         relayOutForced_ = true;
         governorChanged();
     }
+    // A section of the kind's layout opened or closed (a kind that keeps
+    // their states itself tells so): the lines follow as above.
+    void panelSectionsChanged() { governorChanged(); }
     // A line's name is shown only while its control is: a kind that hides a
     // control (a fill colour for a marker that takes none) calls this after.
     void showLineNamesOfShownControls();
+    // The work done once the change under way is over (when the run loop
+    // turns), once for any number of asks while `pending`; not done when
+    // the command is gone by then.
+    void performOnceTheChangeIsDone(bool& pending, std::function<void()> work);
 
 private:
     // The grouped lines' tab view no longer tells this command of its height.
@@ -791,6 +805,8 @@ private:
     std::weak_ptr<platform::TabView> groupTabs_;
     // Shared with the tab view, which may outlive the command in a list.
     std::shared_ptr<std::string> shownGroup_ = std::make_shared<std::string>();
+    // The sections the user opened (true) or closed in this panel.
+    std::map<std::string, bool> sectionsOpen_;
     // The names and controls of the lines last added, for the above.
     std::vector<std::pair<std::weak_ptr<platform::View>, std::weak_ptr<platform::View>>> lineNames_;
     // What the grouped lines were laid out last from, to lay them out again.

@@ -61,13 +61,22 @@ KRPanelEntry KRButtonLine(std::string name, std::string title, std::string actio
     return line;
 }
 
+KRPanelEntry KRSection(std::string title, std::vector<KRPanelEntry> entries, bool openAtFirst, std::string action) {
+    KRPanelEntry section(KRPanelEntry::Kind::kSection, std::move(title));
+    section.entries = std::move(entries);
+    section.openAtFirst = openAtFirst;
+    section.action = std::move(action);
+    return section;
+}
+
 namespace {
 
-void nameAll(const std::vector<KRPanelEntry>& entries, std::set<std::string>& named) {
+void nameAll(const std::vector<KRPanelEntry>& entries, std::set<std::string>& named, std::set<std::string>& sections) {
     for (const KRPanelEntry& entry : entries) {
         if (entry.kind == KRPanelEntry::Kind::kSetting) named.insert(entry.name);
-        nameAll(entry.entries, named);
-        for (const KRPanelPage& page : entry.pages) nameAll(page.entries, named);
+        if (entry.kind == KRPanelEntry::Kind::kSection) sections.insert(entry.name);
+        nameAll(entry.entries, named, sections);
+        for (const KRPanelPage& page : entry.pages) nameAll(page.entries, named, sections);
     }
 }
 
@@ -99,6 +108,14 @@ struct ShownWalk {
         for (const KRPanelEntry& entry : entries) switch (entry.kind) {
                 case KRPanelEntry::Kind::kSetting:
                 case KRPanelEntry::Kind::kButton: setting(entry.name); break;
+                case KRPanelEntry::Kind::kSection: {
+                    // Its header's line, then its entries while it is open.
+                    setting(entry.name);
+                    const std::vector<std::string> state = values(entry.name);
+                    if (std::find(state.begin(), state.end(), KRPanelLayout::kSectionOpen) != state.end())
+                        walk(entry.entries);
+                    break;
+                }
                 case KRPanelEntry::Kind::kArea:
                     if (KRPanelLayout::shows(entry, values)) walk(entry.entries);
                     break;
@@ -116,7 +133,7 @@ struct ShownWalk {
 
 KRPanelLayout::KRPanelLayout(std::vector<KRPanelGroupLayout> groups, std::vector<Derived> derived)
     : groups_(std::move(groups)), derived_(std::move(derived)) {
-    for (const KRPanelGroupLayout& group : groups_) nameAll(group.entries, named_);
+    for (const KRPanelGroupLayout& group : groups_) nameAll(group.entries, named_, sections_);
 }
 
 const KRPanelLayout::Derived* KRPanelLayout::derived(const std::string& name) const {
@@ -185,6 +202,13 @@ std::optional<std::string> KRPanelLayout::everyKindsTitleOf(const std::string& s
 const KRPanelEntry* KRPanelLayout::buttonOf(const std::string& name) const {
     for (const KRPanelGroupLayout& group : groups_)
         if (const KRPanelEntry* line = lineIn(group.entries, name, KRPanelEntry::Kind::kButton)) return line;
+    return nullptr;
+}
+
+const KRPanelEntry* KRPanelLayout::sectionOf(const std::string& name) const {
+    if (!sections_.count(name)) return nullptr;
+    for (const KRPanelGroupLayout& group : groups_)
+        if (const KRPanelEntry* section = lineIn(group.entries, name, KRPanelEntry::Kind::kSection)) return section;
     return nullptr;
 }
 

@@ -7,7 +7,11 @@
 //   - a switching view: a governing setting whose value picks one of its
 //     pages (a histogram's bins, or its smooth curve's slider or field);
 //   - a button's line: a push button sending an action to the command
-//     (an axis's button that removes its crop).
+//     (an axis's button that removes its crop);
+//   - a section: a titled header with a disclosure triangle over entries
+//     that show only while the section is open (a scalar field's
+//     colouring, grid, values and contours); a closed section keeps its
+//     header, and what lies under it moves up.
 // A governing value is a menu's chosen title or its tag as digits, a
 // switch's "On" or "Off", or a value the kind works out itself (a derived
 // governor: an axis is a number, date or category axis).
@@ -29,7 +33,7 @@ class DataDrawingCommand;
 struct KRPanelPage;
 
 struct KRPanelEntry {
-    enum class Kind { kSetting, kArea, kSwitch, kButton };
+    enum class Kind { kSetting, kArea, kSwitch, kButton, kSection };
     // A setting's line: "X" is KRPanelEntry("X").
     // Defined where KRPanelPage is complete: a constructor's cleanup of
     // `pages` needs its element's destructor.
@@ -45,12 +49,16 @@ struct KRPanelEntry {
     std::string title;
     // A menu setting's line shows its choices as segments, not a pop-up.
     bool segments = false;
-    // A button's action, sent to the command.
+    // A button's action, sent to the command; a section's disclosure sends
+    // it as the user opens or closes the section (none: the command's
+    // togglePanelSection:).
     std::string action;
+    // A section of a command that has not said otherwise is open.
+    bool openAtFirst = true;
     // An area's governing values; shown for every other value instead when `unless`.
     std::vector<std::string> values;
     bool unless = false;
-    // An area's entries.
+    // An area's or a section's entries.
     std::vector<KRPanelEntry> entries;
     // A switching view's pages.
     std::vector<KRPanelPage> pages;
@@ -87,6 +95,11 @@ KRPanelEntry KRSwitchedBy(std::string governor, std::vector<KRPanelPage> pages);
 // The line of a push button titled `title` that sends `action` to the
 // command; `name` tells it from the settings' lines.
 KRPanelEntry KRButtonLine(std::string name, std::string title, std::string action);
+// The section titled `title` (also its name: no setting may have it) over
+// the entries, open at first unless said; its disclosure sends `action`
+// when given (a kind that keeps the section's state itself).
+KRPanelEntry KRSection(std::string title, std::vector<KRPanelEntry> entries, bool openAtFirst = true,
+                       std::string action = {});
 
 class KRPanelLayout {
 public:
@@ -134,6 +147,13 @@ public:
     static std::optional<std::string> everyKindsTitleOf(const std::string& setting);
     // The button line of that name; none when the layout has no such button.
     const KRPanelEntry* buttonOf(const std::string& name) const;
+    // The section of that name; none when the layout has no such section.
+    const KRPanelEntry* sectionOf(const std::string& name) const;
+    bool hasSections() const { return !sections_.empty(); }
+    // What a section's state reads as a governing value (Values): a section
+    // shows its entries while its name reads kSectionOpen.
+    static constexpr const char* kSectionOpen = "Open";
+    static constexpr const char* kSectionClosed = "Closed";
     // The groups of a layout that keeps the common groups (KRSettingGroups)
     // in their order, each with the entries given for its title, the other
     // groups given after them: the settings the layout does not name then
@@ -160,4 +180,5 @@ private:
     std::vector<KRPanelGroupLayout> groups_;
     std::vector<Derived> derived_;
     std::set<std::string> named_;
+    std::set<std::string> sections_;
 };

@@ -11,11 +11,10 @@
 #include "app/Foundation/Views/KRTextRowsView.h"
 #include "app/Foundation/Views/MBGraphicView.h"
 #include "app/Graphs/Commands/Fit/KRFitCommand.h"
+#include "app/Graphs/Commands/Fit/KRParameterTableView.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRGearButton.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
-#include "platform/Pasteboard/Pasteboard.h"
-#include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/Slider.h"
@@ -105,17 +104,7 @@ void KRFitCommand::placePanelBlocks() {
 
     // The table, the residual toggle, the export pop-up and Select Outliers.
     p.parameters = std::make_shared<platform::View>();
-    p.parameterTable = std::make_shared<KRTextRowsView>();
-    p.parameterTable->setAllowsMultipleSelection(true);
-    p.parameterTable->setDetailColumn(at - 30);
-    p.parameterTable->setAccessibilityLabel("Parameters");
-    p.parameterTable->setRows([this] {
-        std::vector<KRTextRowsView::Row> rows;
-        const int64_t n = numberOfRowsInTableView();
-        for (int64_t r = 0; r < n; ++r) rows.push_back({0, {}, tableCellValue("Key", r), tableCellValue("Value", r)});
-        return rows;
-    });
-    p.parameterTable->setCopier([this] { copyParameterTable(); });
+    p.parameterTable = KRMakeParameterTableView(parameterTableSource(), at - 30);
     p.residualToggle->setTitle("Residual");
     p.residualToggle->setImageName("Check Box");
     p.selectOutliersButton->setTitle("Select Outliers");
@@ -198,31 +187,22 @@ void KRFitCommand::settingLinesChangedHeight(platform::View& area, double grown)
 }
 
 void KRFitCommand::schedulePanelRefresh() {
-    if (!panel_ || panelRefreshPending_) return;
-    panelRefreshPending_ = true;
-    std::weak_ptr<KRDependencyBase> alive = weak_from_this();
-    platform::RunLoop::main().perform([this, alive] {
-        if (alive.expired()) return;
-        panelRefreshPending_ = false;
+    if (!panel_) return;
+    performOnceTheChangeIsDone(panelRefreshPending_, [this] {
         updateFunctionOutput();
         updateViewIfNeeded();
     });
 }
 
+KRParameterTableSource KRFitCommand::parameterTableSource() {
+    return {[this] { return numberOfRowsInTableView(); },
+            [this](const std::string& column, int64_t row) { return tableCellValue(column, row); }};
+}
+
 std::string KRFitCommand::parameterTableText() {
-    const int64_t n = numberOfRowsInTableView();
-    std::set<int64_t> rows;
-    if (panel_ && panel_->parameterTable) rows = panel_->parameterTable->selectedRows();
-    if (rows.empty())
-        for (int64_t r = 0; r < n; ++r) rows.insert(r);
-    std::string text;
-    for (int64_t r : rows)
-        if (r < n) text += tableCellValue("Key", r) + "\t" + tableCellValue("Value", r) + "\n";
-    return text;
+    return KRParameterTableText(panel_ ? panel_->parameterTable.get() : nullptr, parameterTableSource());
 }
 
 void KRFitCommand::copyParameterTable() {
-    auto board = platform::Pasteboard::generalPasteboard();
-    board->declareTypes({platform::Pasteboard::kStringType});
-    board->setStringForType(parameterTableText(), platform::Pasteboard::kStringType);
+    KRCopyParameterTable(panel_ ? panel_->parameterTable.get() : nullptr, parameterTableSource());
 }

@@ -57,6 +57,7 @@ class KRGearButton;
 class KRGearButtonDelegate;
 class KRMiniPanel;
 class KRTextRowsView;
+struct KRParameterTableSource;
 class MBGraphicViewDelegate;
 class VQViewList;
 namespace platform {
@@ -595,6 +596,8 @@ public:
     std::string parameterTableText();
     // parameterTableText onto the general pasteboard.
     void copyParameterTable();
+    // The table's rows as this command gives them.
+    KRParameterTableSource parameterTableSource();
     // Heights of the panel's lines and of the parameter table's rows.
     static constexpr double kPanelLineHeight = 24, kParameterRowHeight = 20;
 

@@ -171,6 +171,7 @@ void KRMultidimensionalFitCommand::fitData() {
         fitResult_.reset();
         functionDisplay_ = "Failed";
         setErrorExplanation(fitProblem_);
+        schedulePanelRefresh();
         return;
     }
     if (fitBasedOn_ && *fitBasedOn_ == record) return;
@@ -182,6 +183,8 @@ void KRMultidimensionalFitCommand::fitData() {
         functionDisplay_.clear();
     }
     setErrorExplanation(fitProblem_);
+    // The panel shows the new function and values once the change is done.
+    schedulePanelRefresh();
 }
 
 std::optional<std::string> KRMultidimensionalFitCommand::whyExpressionFails() const {

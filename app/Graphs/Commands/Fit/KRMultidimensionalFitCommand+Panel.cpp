@@ -1,18 +1,21 @@
 // The multidimensional fit's settings panel "Multidimensional Fit" as a
 // model (made on first use from a fresh twin whose controls the command
-// takes over): the list of input rows, the constants area shown for the
-// arbitrary expression, the function display, which marker settings show,
-// the parameter table it is the data source of, and its token labels.
+// takes over): the list of input rows under the titles of their controls,
+// the constants area shown for the arbitrary expression, the fitted
+// function with Edit beside it, the parameter table it is the data source
+// of, which marker settings show, and its token labels.
 #include <algorithm>
 #include <cmath>
 
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
-#include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
-#include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
+#include "app/Foundation/Views/KRTextRowsView.h"
 #include "app/Graphs/Commands/Fit/KRFitSingleConstant.h"
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommand.h"
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
+#include "app/Graphs/Commands/Fit/KRParameterTableView.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
+#include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColorWell.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -43,6 +46,18 @@ void shiftBy(platform::View& view, double change) {
     const platform::GraphicsRect f = view.frame();
     view.setFrameOrigin({f.x, f.y + change});
 }
+
+void place(platform::View& in, const std::shared_ptr<platform::View>& view, const platform::GraphicsRect& frame,
+           const std::string& readOutAs = {}) {
+    view->setFrame(frame);
+    if (!readOutAs.empty()) view->setAccessibilityLabel(readOutAs);
+    if (view->superview() != &in) {
+        view->removeFromSuperview();
+        in.addSubview(view);
+    }
+}
+
+constexpr double kLine = KRMultidimensionalFitCommand::kResultLineHeight;
 
 }  // namespace
 
@@ -119,16 +134,90 @@ void KRMultidimensionalFitCommand::placeSettingLines() {
     if (!panel_) return;
     Panel& p = *panel_;
     const double width = rowView() ? rowView()->width() : kRowWidth;
+    placeInputTitles(width);
+    p.results = std::make_shared<platform::View>();
+    p.results->setFrameSize(width, 0);
+    p.main->addSubview(p.results);
+    p.parameterTable = KRMakeParameterTableView(parameterTableSource(), 130);
+    p.functionTitle = platform::TextField::labelWithString("Fitted Function");
+    p.parametersTitle = platform::TextField::labelWithString("Parameters");
+    p.functionDisplay->setEditable(false);
+    p.editButton->setTitle("Edit");
+    placeResults();
     p.lines = std::make_shared<platform::View>();
     p.lines->setFrameSize(width, 0);
     // The lines go down from the area's top and keep to it as it grows to hold them.
     p.lines->setFrameSize(width, -addGroupedSettingLines(*p.lines, settingLineNames(), 0));
     p.main->addSubview(p.lines);
-    const double change = p.currentSizeOfView + p.lines->height() - p.main->height();
+    const double change =
+        p.inputTitles->height() + p.currentSizeOfView + p.results->height() + p.lines->height() - p.main->height();
     p.main->setFrameSize(width, p.main->height() + change);
     p.view->setFrameSize(width, p.view->height() + change);
-    p.rowList->setFrameOrigin({0, p.lines->height()});
+    stackMain();
     updatePointStyleVisibility();
+}
+
+// The titles of the input rows' controls, each over its control.
+void KRMultidimensionalFitCommand::placeInputTitles(double width) {
+    using Row = KRMultidimensionalFitCommandSingleLine;
+    Panel& p = *panel_;
+    p.inputTitles = std::make_shared<platform::View>();
+    p.inputTitles->setFrameSize(width, kInputTitlesHeight);
+    struct Title {
+        const char* text;
+        double x, width;
+        const char* tip;
+    };
+    const Title titles[] = {
+        {"x", Row::kDrawnX + 3, Row::kNameX - Row::kDrawnX - 3, "The input drawn on the x axis"},
+        {"Name", Row::kNameX, Row::kColumnX - Row::kNameX, "The input's name in the fitted function"},
+        {"Column", Row::kColumnX, Row::kIncludeX - Row::kColumnX, "The column the input reads"}};
+    for (const Title& t : titles) {
+        auto label = platform::TextField::labelWithString(t.text);
+        label->setToolTip(t.tip);
+        place(*p.inputTitles, label, {t.x, 1, t.width, kInputTitlesHeight - 2}, std::string("Inputs ") + t.text);
+    }
+    p.main->addSubview(p.inputTitles);
+}
+
+double KRMultidimensionalFitCommand::resultsHeight() { return 3 * kLine + tableHeight() + 4; }
+
+double KRMultidimensionalFitCommand::tableHeight() {
+    return double(std::max<int64_t>(1, numberOfRowsInTableView())) * KRTextRowsView::kRowHeight;
+}
+
+// From the top: "Fitted Function" with Edit at the right end (shown for the
+// arbitrary expression only), the function on a line of its own, then
+// "Parameters" over the table, one row a name.
+void KRMultidimensionalFitCommand::placeResults() {
+    if (!panel_ || !panel_->results) return;
+    Panel& p = *panel_;
+    platform::View& block = *p.results;
+    const double before = block.height(), height = resultsHeight(), width = block.width();
+    block.setFrameSize(width, height);
+    const auto line = [&](int n) { return height - (n + 1) * kLine + 2; };
+    place(block, p.functionTitle, {30, line(0), 150, kLine - 4});
+    place(block, p.editButton, {width - 64, line(0), 54, kLine - 4}, "Edit");
+    place(block, p.functionDisplay, {30, line(1), width - 40, kLine - 4}, "Fitted Function");
+    place(block, p.parametersTitle, {30, line(2), 150, kLine - 4});
+    place(block, p.parameterTable, {30, 2, width - 40, tableHeight()}, "Parameters");
+    p.parameterTable->reload();
+    if (const double change = height - before; change != 0 && before != 0) {
+        growBy(*p.main, change);
+        growPanel(change);
+        stackMain();
+    }
+}
+
+void KRMultidimensionalFitCommand::stackMain() {
+    if (!panel_) return;
+    Panel& p = *panel_;
+    double top = p.main->height();
+    if (p.inputTitles) p.inputTitles->setFrameOrigin({0, top -= p.inputTitles->height()});
+    p.rowList->setFrameOrigin({0, top - p.rowList->frame().height});
+    top -= p.currentSizeOfView;
+    if (p.results) p.results->setFrameOrigin({0, top -= p.results->height()});
+    if (p.lines) p.lines->setFrameOrigin({0, top - p.lines->height()});
 }
 
 void KRMultidimensionalFitCommand::disconnectUI() {
@@ -173,16 +262,14 @@ void KRMultidimensionalFitCommand::settingLinesChangedHeight(platform::View& are
     // part's top, move up with it; what lies under the main part stays.
     growBy(*p.lines, grown);
     growBy(*p.main, grown);
-    shiftBy(*p.rowList, grown);
     growPanel(grown);
+    stackMain();
 }
 
 void KRMultidimensionalFitCommand::growPanel(double change) {
     KRCommandView* row = rowView();
-    if (row && row->viewToToggle() == panel_->view)
-        DataDrawingCommand::changeToggleViewSizeBy(change);
-    else
-        growBy(*panel_->view, change);
+    if (row && row->viewToToggle() == panel_->view) DataDrawingCommand::changeToggleViewSizeBy(change);
+    else growBy(*panel_->view, change);
 }
 
 void KRMultidimensionalFitCommand::adjustView() {
@@ -199,8 +286,8 @@ void KRMultidimensionalFitCommand::adjustView() {
             if (KRDocumentLink* doc = document()) doc->recalculateKeyViewLoop();
             panel_->currentSizeOfView = height;
         }
-        // The rows at the top of the panel's main part.
-        if (list) panel_->rowList->setFrameOrigin({0, panel_->main->height() - height});
+        // The rows at the top of the panel's main part, under their titles.
+        stackMain();
     }
     updateSpecifiedView();
     updateViews();
@@ -231,8 +318,10 @@ void KRMultidimensionalFitCommand::changeToggleViewSizeBy(double change) {
 
 void KRMultidimensionalFitCommand::editArbitraryExpression() {
     setOpen(true);
-    if (panel_ && panel_->specified->superview())
-        panel_->view->scrollRectToVisible(panel_->specified->frame());
+    if (panel_ && panel_->specified->superview()) panel_->view->scrollRectToVisible(panel_->specified->frame());
+    // The expression's field takes the keys, its text selected: what is typed replaces it.
+    if (const std::shared_ptr<platform::TextField>& field = arbitraryExpression_->field(); field && field->window())
+        field->window()->makeFirstResponder(field.get());
     arbitraryExpression_->selectText();
 }
 
@@ -266,13 +355,28 @@ std::optional<std::string> KRMultidimensionalFitCommand::tableCellValue(const st
     return nine->convertNumber(*value);
 }
 
+KRParameterTableSource KRMultidimensionalFitCommand::parameterTableSource() {
+    return {[this] { return numberOfRowsInTableView(); },
+            [this](const std::string& column, int64_t row) { return tableCellValue(column, row).value_or(""); }};
+}
+
+std::string KRMultidimensionalFitCommand::parameterTableText() {
+    return KRParameterTableText(panel_ ? panel_->parameterTable.get() : nullptr, parameterTableSource());
+}
+
 void KRMultidimensionalFitCommand::updateViewIfNeeded() {
     if (parameterTableUpToDate_) return;
     if (panel_) {
         ++panel_->tableReloads;
         panel_->functionDisplay->setStringValue(functionDisplay_);
+        // The table as tall as its rows now.
+        placeResults();
     }
     parameterTableUpToDate_ = true;
+}
+
+void KRMultidimensionalFitCommand::schedulePanelRefresh() {
+    if (panel_) performOnceTheChangeIsDone(panelRefreshPending_, [this] { updateViewIfNeeded(); });
 }
 
 bool KRMultidimensionalFitCommand::propertyIsAText(const std::string& name) {

@@ -47,6 +47,8 @@ class KRMaskInputController;
 class KRMultidimensionalFitCommandSingleLine;
 class KRNumberInputController;
 class KRTextInputController;
+class KRTextRowsView;
+struct KRParameterTableSource;
 class MBGraphicView;
 class MBGraphicViewDelegate;
 class VQDoubleArrayContainer;
@@ -291,15 +293,20 @@ public:
 
     // ---- panel, parameter table and token labels (+Panel.cpp) ----
     struct Panel {
-        // The main part holds the input rows at its top and the setting lines below them.
-        std::shared_ptr<platform::View> view, main, specified, lines;
+        // The main part holds, from its top, the titles over the input rows,
+        // the input rows, the results (the fitted function under its title
+        // with Edit beside it, the parameter table under its title) and the
+        // setting lines.
+        std::shared_ptr<platform::View> view, main, specified, lines, inputTitles, results;
         std::shared_ptr<VQViewList> rowList, constantsList;
         std::shared_ptr<platform::Button> editButton;
-        std::shared_ptr<platform::TextField> functionDisplay;
+        std::shared_ptr<platform::TextField> functionDisplay, functionTitle, parametersTitle;
+        // The parameters' names and values (the errors are rows of their own).
+        std::shared_ptr<KRTextRowsView> parameterTable;
         double currentSizeOfView = 26;
         int64_t tableReloads = 0;
     };
-    static constexpr double kMainHeight = 250, kRowHeight = 26;
+    static constexpr double kMainHeight = 250, kRowHeight = 26, kInputTitlesHeight = 18, kResultLineHeight = 24;
     void containingView();
     std::shared_ptr<platform::View> settingsPanel() override;
     bool panelExists() const { return panel_ != nullptr; }
@@ -319,6 +326,15 @@ public:
     // The setting lines laid out again at another height: the input rows
     // stay over them, the constants' area under them, the panel follows.
     void settingLinesChangedHeight(platform::View& area, double grown) override;
+    // The main part's blocks placed down from its top by their heights.
+    void stackMain();
+    // The results' controls laid out for the table's rows now; the panel follows their height.
+    void placeResults();
+    double resultsHeight();
+    // The table's rows' height, one row at least.
+    double tableHeight();
+    // The text of the table's chosen rows, as a copy gives it.
+    std::string parameterTableText();
     void editArbitraryExpression();
     // Size and fill settings show only for markers that use them.
     void updatePointStyleVisibility();
@@ -336,6 +352,11 @@ public:
 private:
     // The settings' lines in the panel's main area (+Panel.cpp).
     void placeSettingLines();
+    void placeInputTitles(double width);
+    KRParameterTableSource parameterTableSource();
+    // The function text and the table follow a fit once the change is done.
+    void schedulePanelRefresh();
+    bool panelRefreshPending_ = false;
     struct Inputs;
     KRMultidimensionalFitCommandSingleLine* rowAt(int64_t position) const;
     void markTableOutOfDate() { parameterNames_.reset(), parameterTableUpToDate_ = false; }

@@ -6,6 +6,7 @@
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommand.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRColumnSelectorMenu.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/PopUpButton.h"
@@ -134,7 +135,8 @@ void KRMultidimensionalFitCommandSingleLine::containingView() {
     plusButton_ = std::make_shared<platform::Button>();
     radioButton_ = std::make_shared<platform::Button>();
     auto field = std::make_shared<platform::TextField>();
-    auto column = std::make_shared<platform::PopUpButton>();
+    // A column selector fills and answers only a pop-up of its own kind.
+    auto column = std::make_shared<KRColumnSelectorMenu>();
     auto include = std::make_shared<platform::Button>();
     radioButton_->setButtonType(platform::Button::Type::Radio);
     include->setImageName("Check Box");
@@ -142,6 +144,7 @@ void KRMultidimensionalFitCommandSingleLine::containingView() {
     // The name shown in it, the column it reads.
     text_->connectField(field);
     column_->connectPopUpMenu(column);
+    column_->updatePopUpMenu(column.get());
     include_->connectButton(include);
     // The three buttons are the row's.
     const std::pair<platform::Button*, const char*> actions[] = {
@@ -160,8 +163,8 @@ void KRMultidimensionalFitCommandSingleLine::containingView() {
     for (const auto& [control, words] : spoken) control->setAccessibilityLabel(words);
     // Radio, name, column, include box, then remove and add at the right end.
     const std::pair<std::shared_ptr<platform::View>, platform::GraphicsRect> placed[] = {
-        {radioButton_, {4, 5, 16, 16}},   {field, {24, 3, 58, 20}},         {column, {86, 2, 96, 22}},
-        {include, {186, 5, 62, 16}},      {minusButton_, {252, 4, 18, 18}}, {plusButton_, {274, 4, 18, 18}},
+        {radioButton_, {kDrawnX, 5, 16, 16}},   {field, {kNameX, 3, 58, 20}},     {column, {kColumnX, 2, 96, 22}},
+        {include, {kIncludeX, 5, 62, 16}},      {minusButton_, {252, 4, 18, 18}}, {plusButton_, {274, 4, 18, 18}},
     };
     for (const auto& [control, frame] : placed) {
         control->setFrame(frame);

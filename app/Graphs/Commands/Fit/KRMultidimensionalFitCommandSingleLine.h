@@ -72,6 +72,9 @@ public:
     // ---- the row's view (a model) ----
     // As wide as a command's row, whose settings area shows it.
     static constexpr double kWidth = 300, kHeight = 26;
+    // Where the row's controls begin: the drawn-row radio, the name, the
+    // column, the include box; the list's titles stand over them.
+    static constexpr double kDrawnX = 4, kNameX = 24, kColumnX = 86, kIncludeX = 186;
     // Made on first use: the remove, add and radio buttons and the inputs'
     // controls; the radio shows the drawn flag, remove is off on the drawn row.
     void containingView();

@@ -43,6 +43,15 @@
 #include "shared/Variables/2D/TriangularMesh2D/VQContainerTriangularMesh2D.h"
 
 namespace {
+constexpr const char* kSectionTitles[4] = {"Coloring", "Grid", "Values", "Contouring"};
+constexpr const char* kToggleActions[4] = {"toggleColoring:", "toggleGrid:", "toggleValues:", "toggleContour:"};
+
+std::optional<KRScalarFieldCommand::Section> sectionAmong(const char* const (&names)[4], const std::string& name) {
+    for (size_t k = 0; k < 4; ++k)
+        if (name == names[k]) return KRScalarFieldCommand::Section(k);
+    return std::nullopt;
+}
+
 std::shared_ptr<platform::View> viewOfHeight(double height) {
     auto view = std::make_shared<platform::View>();
     view->setFrameSize(KRScalarFieldCommand::kPanelWidth, height);
@@ -78,12 +87,11 @@ void KRScalarFieldCommand::moveUIFrom(KRDependencyBase* other) {
     panel_ = std::move(twin->panel_);
     if (!panel_) return;
     const bool open[4] = {coloringOpen_, gridOpen_, valuesOpen_, contouringOpen_};
-    const char* actions[4] = {"toggleColoring:", "toggleGrid:", "toggleValues:", "toggleContour:"};
     for (size_t k = 0; k < 4; ++k) {
         platform::Button& toggle = *panel_->sections[k].toggle;
         toggle.setState(open[k] ? platform::Button::kOn : platform::Button::kOff);
         toggle.setTarget(this);
-        toggle.setAction(actions[k]);
+        toggle.setAction(kToggleActions[k]);
     }
     if (panel_->icon) panel_->icon->setDelegate(this);
     if (const auto& popUp = predefinedRamp_->popUpMenu(); popUp && popUp->menu()) substituteItemsInMenu(popUp->menu().get());
@@ -103,11 +111,25 @@ void KRScalarFieldCommand::clearView() {
 }
 
 std::optional<KRScalarFieldCommand::Section> KRScalarFieldCommand::sectionOfToggleAction(const std::string& action) {
-    if (action == "toggleColoring:") return Section::Coloring;
-    if (action == "toggleGrid:") return Section::Grid;
-    if (action == "toggleValues:") return Section::Values;
-    if (action == "toggleContour:") return Section::Contouring;
-    return std::nullopt;
+    return sectionAmong(kToggleActions, action);
+}
+
+const char* KRScalarFieldCommand::sectionTitle(Section section) { return kSectionTitles[size_t(section)]; }
+
+const char* KRScalarFieldCommand::sectionToggleAction(Section section) { return kToggleActions[size_t(section)]; }
+
+std::optional<KRScalarFieldCommand::Section> KRScalarFieldCommand::sectionTitled(const std::string& title) {
+    return sectionAmong(kSectionTitles, title);
+}
+
+bool KRScalarFieldCommand::panelSectionOpen(const std::string& section) const {
+    const std::optional<Section> ours = sectionTitled(section);
+    return ours ? sectionOpen(*ours) : KRDrawingCommand::panelSectionOpen(section);
+}
+
+void KRScalarFieldCommand::setPanelSectionOpen(const std::string& section, bool open) {
+    if (const std::optional<Section> ours = sectionTitled(section)) toggleSection(*ours, open);
+    else KRDrawingCommand::setPanelSectionOpen(section, open);
 }
 
 bool KRScalarFieldCommand::sectionOpen(Section section) const {
@@ -121,6 +143,8 @@ void KRScalarFieldCommand::toggleSection(Section section, bool open) {
     if (panel_)
         panel_->sections[size_t(section)].toggle->setState(open ? platform::Button::kOn : platform::Button::kOff);
     updateViews();
+    // The row's lines of the section go or come back.
+    panelSectionsChanged();
 }
 
 bool KRScalarFieldCommand::maskViewShown() {

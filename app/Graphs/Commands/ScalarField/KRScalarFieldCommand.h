@@ -305,6 +305,14 @@ public:
     static std::optional<Section> sectionOfToggleAction(const std::string& action);
     void toggleSection(Section section, bool open);
     bool sectionOpen(Section section) const;
+    // The section's title in the row's lines ("Coloring", "Grid", "Values",
+    // "Contouring") and the toggle action its triangle sends; the section of a title.
+    static const char* sectionTitle(Section section);
+    static const char* sectionToggleAction(Section section);
+    static std::optional<Section> sectionTitled(const std::string& title);
+    // The row's sections open and close with the saved flags above.
+    bool panelSectionOpen(const std::string& section) const override;
+    void setPanelSectionOpen(const std::string& section, bool open) override;
     bool gridOpen() const { return gridOpen_; }
     bool valuesOpen() const { return valuesOpen_; }
     // The sections stacked from the bottom, the mask settings on top for

@@ -52,14 +52,22 @@ KRPanelEntry contourEntries() {
                         "Contour Value Width", "Contour Value Border Color"})});
 }
 
+KRPanelEntry section(KRScalarFieldCommand::Section which, std::vector<KRPanelEntry> entries) {
+    return KRSection(KRScalarFieldCommand::sectionTitle(which), std::move(entries), false,
+                     KRScalarFieldCommand::sectionToggleAction(which));
+}
+
 // The scalar field's lines: the columns, lists or uniform grid its layout
-// reads the field from (the mask only for rows of parallel columns), and
-// for each of the colouring, the grid, the node values and the contours,
-// their settings only while they are drawn: the contour levels' list,
-// column or stride for their option, the labels' settings only while labels
-// are drawn, a format's pattern only for the pattern format; the
-// predefined ramp only while no ramp of the document is chosen.
+// reads the field from (the mask only for rows of parallel columns) and the
+// axes it is drawn on, then the four sections the user opens and closes
+// (their states saved with the command): the colouring, the grid, the node
+// values and the contours, each with its settings only while it is drawn;
+// the contour levels' list, column or stride for their option, the labels'
+// settings only while labels are drawn, a format's pattern only for the
+// pattern format; the predefined ramp only while no ramp of the document is
+// chosen.
 std::shared_ptr<const KRPanelLayout> scalarFieldPanelLayout() {
+    using Section = KRScalarFieldCommand::Section;
     return std::make_shared<KRPanelLayout>(
         KRPanelLayout::commonGroupsAnd({
             {KRSettingGroups::kData,
@@ -70,19 +78,22 @@ std::shared_ptr<const KRPanelLayout> scalarFieldPanelLayout() {
               KRShownWhen("Layout", {"7"},
                           {"X List", "Y List", "XY List Type", KRShownUnless("XY List Type", {"1"}, {"Uniform Size"})}),
               KRShownWhen("Layout", {"6", "7"}, {"Col Vs Row"}), "Value", KRShownWhen("Rows Masked", {"On"}, {"Mask"}),
-              "Refine Grid", "Interpolation Option"}},
-            {"Coloring",
-             {"Include Coloring", ifIncluded("Include Coloring", {KRTitled("Display Coloring", "Display")}), "Ramp",
-              KRShownWhen("Predefined Ramp Used", {"On"}, {"Predefined Ramp", "Predefined Ramp Range"})}},
-            {"Grid", {"Include Grid", ifIncluded("Include Grid", {KRTitled("Display Include Grid", "Display"), "Grid Line Style"})}},
-            {"Values",
-             {"Include Values",
-              ifIncluded(
-                  "Include Values",
-                  {KRTitled("Display Include Values", "Display"), "Values Font", "Value Offset", "Value Alignment", "Value Formatter Option",
-                   KRShownWhen("Value Formatter Option", {"1000"}, {"Value Formatter String"}),
-                   "Value Formatter Prefix", "Value Formatter Suffix", "Value Border Width", "Value Border Color"})}},
-            {"Contours", {"Include Contouring", contourEntries()}},
+              "Refine Grid", "Interpolation Option", "Axis",
+              section(Section::Coloring,
+                      {"Include Coloring", ifIncluded("Include Coloring", {KRTitled("Display Coloring", "Display")}),
+                       "Ramp", KRShownWhen("Predefined Ramp Used", {"On"}, {"Predefined Ramp", "Predefined Ramp Range"}),
+                       "Color Map"}),
+              section(Section::Grid, {"Include Grid", ifIncluded("Include Grid", {KRTitled("Display Include Grid", "Display"),
+                                                                                  "Grid Line Style"})}),
+              section(Section::Values,
+                      {"Include Values",
+                       ifIncluded("Include Values",
+                                  {KRTitled("Display Include Values", "Display"), "Values Font", "Value Offset",
+                                   "Value Alignment", "Value Formatter Option",
+                                   KRShownWhen("Value Formatter Option", {"1000"}, {"Value Formatter String"}),
+                                   "Value Formatter Prefix", "Value Formatter Suffix", "Value Border Width",
+                                   "Value Border Color"})}),
+              section(Section::Contouring, {"Include Contouring", contourEntries()})}},
         }),
         std::vector<KRPanelLayout::Derived>{
             {"Rows Masked", {"Layout", "Value"}, rowsMasked},

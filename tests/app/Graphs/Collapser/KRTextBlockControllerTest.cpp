@@ -62,6 +62,14 @@ struct TextBlock : ::testing::Test {
         block->fillFromPropertyListDataFile(list, file);
         return block;
     }
+    // A block made from a dropped file holding the RTF, its row shown.
+    std::shared_ptr<KRTextBlockController> droppedAndShown(const fs::path& file, const std::string& rtf) {
+        std::ofstream(file) << rtf;
+        auto block = add(*graph);
+        block->setContentFromFile(file.string());
+        block->containingListView();
+        return block;
+    }
     static std::string shown(KRTextBlockController& block) { return block.containingView()->plainText(); }
 
     PathDocument doc;
@@ -299,27 +307,107 @@ TEST_F(TextBlock, TheRowsTextViewEditsTheBlock) {
     EXPECT_EQ(block->rowTextView()->string(), "first\nsecond");
 }
 
-TEST_F(TextBlock, EditingAStyledTextInTheRowSaysTheStylesGoAndUndoBringsThemBack) {
+// The styled text of the stored RTF (none for RTF the reader refuses).
+VQRTFText::Styled styledOf(const PL& list) {
+    const PL* data = list.get("Data");
+    if (!data || !data->isData()) return {};
+    const auto& bytes = data->asData();
+    return VQRTFText::styledText(std::string(bytes.begin(), bytes.end())).value_or(VQRTFText::Styled{});
+}
+
+TEST_F(TextBlock, EditingAStyledTextInTheRowKeepsItsStyles) {
     const fs::path dropped = folder / "styled.rtf";
-    const std::string styled = "{\\rtf1\\ansi{\\fonttbl{\\f0 Helvetica;}}\\f0 {\\b bold} words}";
-    std::ofstream(dropped) << styled;
-    auto block = add(*graph);
-    block->setContentFromFile(dropped.string());
-    block->containingListView();
+    const std::string styled =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Helvetica;}{\\f1 Courier;}}{\\colortbl;\\red200\\green0\\blue0;}"
+        "\\f0 {\\b bold} {\\f1\\cf1 red} words}";
+    auto block = droppedAndShown(dropped, styled);
     platform::TextView* text = block->rowTextView();
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->string(), "bold words");
+    EXPECT_EQ(text->string(), "bold red words");
+    EXPECT_TRUE(text->runs()[0].style.bold) << "the row shows the file's styles";
+    text->setSelectedRange({4, 0});
+    text->insertText("er");  // typed at the end of the bold word: bold too
+    text->endEditing();
+    EXPECT_TRUE(app_test::messages().empty()) << "nothing is lost, nothing to say";
+
+    PL self = PL::dictionary();
+    self.set("For a Dictionary", PL::boolean(true));
+    const VQRTFText::Styled saved = styledOf(block->propertyList(self));
+    EXPECT_EQ(saved.text, "bolder red words");
+    const platform::StyledText::Runs expected{
+        {6, {.bold = true}},
+        {1, {}},
+        {3, {.family = "Courier", .color = 0xC80000}},
+        {6, {}},
+    };
+    EXPECT_EQ(saved.runs, expected);
+
+    doc.undo.undo();
+    EXPECT_EQ(block->view()->rtf(), styled) << "undo brings the file's text back as it was";
+    EXPECT_EQ(text->string(), "bold red words");
+}
+
+// Ctrl+B on a selected word (the row's text view toggles bold there): the
+// stored RTF has the word in bold, a new block reads it back so, and the
+// whole edit is one undo step.
+TEST_F(TextBlock, BoldOnASelectionIsStoredAndReadBack) {
+    auto block = add(*graph);
+    block->containingListView();
+    platform::TextView* text = block->rowTextView();
+    ASSERT_TRUE(text && text->isRichText());
+    text->selectAll();
+    text->insertText("one two three");
+    text->endEditing();
+    const size_t steps = doc.undo.undoCount();
+    text->setSelectedRange({4, 3});
+    text->toggleTrait(platform::TextTrait::Bold);
+    text->endEditing();
+    EXPECT_EQ(doc.undo.undoCount(), steps + 1);
+    EXPECT_NE(block->view()->rtf().find("\\b two\\b0 "), std::string::npos) << block->view()->rtf();
+
+    PL self = PL::dictionary();
+    self.set("For a Dictionary", PL::boolean(true));
+    auto reopened = readBack(block->propertyList(self));
+    reopened->containingListView();
+    ASSERT_TRUE(reopened->rowTextView());
+    const platform::StyledText::Runs bold{{4, {}}, {3, {.bold = true}}, {6, {}}};
+    EXPECT_EQ(reopened->rowTextView()->runs(), bold);
+
+    doc.undo.undo();
+    EXPECT_FALSE(platform::StyledText::isStyled(text->runs())) << "undo takes the bold back";
+    EXPECT_EQ(text->string(), "one two three");
+    doc.undo.redo();
+    EXPECT_EQ(text->runs(), bold);
+}
+
+// A line is as tall as its largest characters: the row grows with type
+// larger than the note's.
+TEST_F(TextBlock, LinesOfLargerTypeAreTaller) {
+    auto block = droppedAndShown(folder / "sizes.rtf", "{\\rtf1 small\\par {\\fs52 big} and\\par {\\fs12 tiny}}");
+    const double lines = KRTextBlockView::kLineHeight * (1 + 26 / KRTextBlockView::kFontSize + 1);
+    EXPECT_EQ(block->view()->textHeight(), lines) << "one line of twice the size is two lines tall; smaller ones one";
+    EXPECT_EQ(block->rowTextView()->lines().size(), 3u);
+}
+
+TEST_F(TextBlock, EditingATextWithPicturesSaysOnceThatTheyGo) {
+    const fs::path dropped = folder / "picture.rtf";
+    const std::string withPicture = "{\\rtf1\\ansi {\\b see} {\\pict\\pngblip 89504e47} here}";
+    auto block = droppedAndShown(dropped, withPicture);
+    platform::TextView* text = block->rowTextView();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->string(), "see  here");
     text->moveToEndOfDocument();
     text->insertText("!");
     text->insertText("?");
     text->endEditing();
     const auto told = app_test::messages();
-    EXPECT_EQ(std::count_if(told.begin(), told.end(), [](const std::string& m) { return m.find("plain text") != std::string::npos; }), 1)
+    EXPECT_EQ(std::count_if(told.begin(), told.end(),
+                            [](const std::string& m) { return m.find("not its pictures") != std::string::npos; }),
+              1)
         << "said once, at the first change";
-    EXPECT_EQ(block->view()->rtf(), rtf("bold words!?"));
+    EXPECT_EQ(block->view()->styledText().runs[0], (platform::TextRun{3, {.bold = true}})) << "the styles stay";
     doc.undo.undo();
-    EXPECT_EQ(block->view()->rtf(), styled) << "undo brings the styled text back";
-    EXPECT_EQ(text->string(), "bold words");
+    EXPECT_EQ(block->view()->rtf(), withPicture) << "undo brings the picture back";
 }
 
 }  // namespace

@@ -50,6 +50,11 @@ Set fillKind(int32_t tag, const std::string& name = "Fill") {
     };
 }
 
+// A section of the panel opened as by its triangle.
+Set opened(const std::string& section) {
+    return [section](DataDrawingCommand& command, AmbrelDocument&) { command.setPanelSectionOpen(section, true); };
+}
+
 Set check(const std::string& name, bool on) {
     return [name, on](DataDrawingCommand& command, AmbrelDocument&) {
         auto* input = dynamic_cast<KRButtonInputController*>(command.objectWithName(name));
@@ -351,21 +356,22 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
          {"Vertical Position", "Vertical Y Offset"}, {"Graph Position"}},
         {"legend: an exact line spacing", "addLegend:", {}, menu("Line Spacing", 4), {}, {"Line Spacing Pixels"},
          {"Line Spacing", "Font Style"}},
-        {"scalar field: a uniform grid", "addScalarField:", {}, menu("Layout", 6), {"X", "Y", "X Order", "Mask"},
+        {"scalar field: a uniform grid", "addScalarField:", {opened("Coloring")}, menu("Layout", 6), {"X", "Y", "X Order", "Mask"},
          {"Uniform Origin", "Uniform Size", "Unifor Step", "Col Vs Row"}, {"Layout", "Value", "Ramp"}},
         {"scalar field: lists sized by the uniform size", "addScalarField:", {menu("Layout", 7)},
          menu("XY List Type", 2), {}, {"Uniform Size"}, {"X List", "Y List", "XY List Type", "Col Vs Row"}},
-        {"scalar field: contours drawn", "addScalarField:", {}, check("Include Contouring", true), {},
+        {"scalar field: contours drawn", "addScalarField:", {opened("Contouring"), opened("Coloring")},
+         check("Include Contouring", true), {},
          {"Contour Value Option", "Contour Line Style", "Contour Draw Values Text Option"},
          {"Include Contouring", "Include Coloring"}},
         {"scalar field: contour labels on every n-th contour", "addScalarField:",
-         {check("Include Contouring", true)}, menu("Contour Draw Values Text Option", 3), {},
+         {opened("Contouring"), check("Include Contouring", true)}, menu("Contour Draw Values Text Option", 3), {},
          {"Contour Draw Values Text Stride", "Contour Font", "Contour Value Formatter"}, {"Contour Line Style"}},
-        {"scalar field: levels from a list", "addScalarField:", {check("Include Contouring", true)},
+        {"scalar field: levels from a list", "addScalarField:", {opened("Contouring"), check("Include Contouring", true)},
          menu("Contour Value Option", 2), {}, {"Contour Values List"}, {"Contour Value Option"}},
-        {"scalar field: node values drawn", "addScalarField:", {}, check("Include Values", true), {},
+        {"scalar field: node values drawn", "addScalarField:", {opened("Values")}, check("Include Values", true), {},
          {"Values Font", "Value Formatter Option", "Value Border Color"}, {"Include Values"}},
-        {"scalar field: no colour image", "addScalarField:", {}, check("Include Coloring", false),
+        {"scalar field: no colour image", "addScalarField:", {opened("Coloring")}, check("Include Coloring", false),
          {"Display Coloring"}, {}, {"Include Coloring", "Ramp", "Predefined Ramp"}},
         {"box: locations from a number column", "addBox:", {}, numbersIn("Locations"), {"Location"},
          {"Bin Type"}, {"Locations", "Offset for Bins"}},

@@ -437,38 +437,38 @@ TEST_F(SettingGroups, TheLineAndFillGroupsHoldColourAndWidth) {
     EXPECT_EQ(style->color(), before);
     EXPECT_FALSE(doc->undoManager()->canUndo()) << "one step";
 }
-// A page chosen and then a choice on it that shows other lines (the scalar
-// field's Coloring page, a colour ramp created in its Ramp pop-up, which
-// takes the predefined ramp's lines away): the lines are laid out again
-// and the row's settings area keeps fitting the page now shown, not the
-// page that was shown when the row opened.
+// A page chosen and then a choice on it that shows other lines (the
+// points' Error bars page, an error style with caps, which brings the caps'
+// colour and size): the lines are laid out again and the row's settings
+// area keeps fitting the page now shown, not the page that was shown when
+// the row opened.
 TEST_F(SettingGroups, LinesLaidOutAgainOnAChosenPageKeepTheRowFittedToIt) {
-    std::shared_ptr<DataDrawingCommand> field = add("addScalarField:");
-    ASSERT_TRUE(field);
-    std::shared_ptr<platform::TabView> tabs = field->settingGroupTabs();
+    std::shared_ptr<DataDrawingCommand> points = add("addScatter:");
+    ASSERT_TRUE(points);
+    std::shared_ptr<platform::TabView> tabs = points->settingGroupTabs();
     ASSERT_TRUE(tabs);
-    tabs->userSelects(tabs->indexOfTabWithIdentifier("Coloring"));
-    const std::shared_ptr<platform::View> area = field->rowView()->viewToToggle();
+    tabs->userSelects(tabs->indexOfTabWithIdentifier("Error bars"));
+    const std::shared_ptr<platform::View> area = points->rowView()->viewToToggle();
     ASSERT_EQ(area->height(), tabs->height()) << "the area fits the chosen page";
-    platform::PopUpButton* ramp = nullptr;
+    platform::PopUpButton* style = nullptr;
     visitViews(*area, [&](platform::View& view) {
-        if (auto* popUp = dynamic_cast<platform::PopUpButton*>(&view); popUp && view.accessibilityLabel() == "Ramp")
-            ramp = popUp;
+        if (auto* popUp = dynamic_cast<platform::PopUpButton*>(&view); popUp && view.accessibilityLabel() == "Error Style")
+            style = popUp;
     });
-    ASSERT_TRUE(ramp);
+    ASSERT_TRUE(style);
     const double page = tabs->height();
-    int create = -1;
-    for (int i = 0; i < ramp->numberOfItems(); ++i)
-        if (ramp->itemAtIndex(i)->title() == "Create Color Ramp") create = i;
-    ASSERT_GE(create, 0);
-    ramp->userSelects(create);
+    int caps = -1;
+    for (int i = 0; i < style->numberOfItems(); ++i)
+        if (style->itemAtIndex(i)->title() == "Small Caps") caps = i;
+    ASSERT_GE(caps, 0);
+    style->userSelects(caps);
     platform::RunLoop::main().drain();
 
-    tabs = field->settingGroupTabs();
+    tabs = points->settingGroupTabs();
     ASSERT_TRUE(tabs);
-    EXPECT_LT(tabs->height(), page) << "the predefined ramp's lines are gone";
-    EXPECT_EQ(tabs->tabAtIndex(tabs->indexOfSelectedTab()).label, "Coloring");
+    EXPECT_GT(tabs->height(), page) << "the caps' lines have come";
+    EXPECT_EQ(tabs->tabAtIndex(tabs->indexOfSelectedTab()).label, "Error bars");
     EXPECT_EQ(area->height(), tabs->height()) << "the area does not fit the page shown";
-    const platform::GraphicsRect at = tabs->convertRectToView(tabs->bounds(), field->rowView());
+    const platform::GraphicsRect at = tabs->convertRectToView(tabs->bounds(), points->rowView());
     EXPECT_GE(at.y, 0) << "the page reaches out of the row's box";
 }

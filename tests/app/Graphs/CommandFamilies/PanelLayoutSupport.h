@@ -29,8 +29,9 @@ struct Need {
 inline bool findPath(const std::vector<KRPanelEntry>& entries, const std::string& setting, std::vector<Need>& path) {
     for (const KRPanelEntry& entry : entries) {
         if (entry.kind == KRPanelEntry::Kind::kSetting && entry.name == setting) return true;
-        if (entry.kind == KRPanelEntry::Kind::kArea) {
-            path.push_back({entry.name, entry.values, entry.unless});
+        if (entry.kind == KRPanelEntry::Kind::kArea || entry.kind == KRPanelEntry::Kind::kSection) {
+            if (entry.kind == KRPanelEntry::Kind::kArea) path.push_back({entry.name, entry.values, entry.unless});
+            else path.push_back({entry.name, {KRPanelLayout::kSectionOpen}, false});
             if (findPath(entry.entries, setting, path)) return true;
             path.pop_back();
         }
@@ -87,6 +88,8 @@ inline void meetDerived(DataDrawingCommand& command, const Need& need, const KRP
 // Gives the governor a value that meets the need.
 inline void meet(DataDrawingCommand& command, const Need& need) {
     if (wanted(need, command.governingValues(need.governor))) return;
+    // A section: opened as its triangle opens it.
+    if (command.panelLayout()->sectionOf(need.governor)) return command.setPanelSectionOpen(need.governor, true);
     if (const KRPanelLayout::Derived* derived = command.panelLayout()->derived(need.governor))
         return meetDerived(command, need, *derived);
     KRInputController* input = command.objectWithName(need.governor);

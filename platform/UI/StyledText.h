@@ -1,0 +1,56 @@
+#pragma once
+// The styles of a text, as runs: each run a count of characters (Unicode
+// code points) sharing one style, the runs one after another covering the
+// whole text. A style's missing parts (no size, no family, no colour) are
+// those of the view that shows the text.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct TextStyle {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    double size = 0;      // points; 0: the view's font size
+    std::string family{};  // empty: the view's font family
+    int32_t color = -1;   // 0xRRGGBB; -1: the view's ink
+    bool operator==(const TextStyle&) const = default;
+};
+
+struct TextRun {
+    size_t length = 0;
+    TextStyle style;
+    bool operator==(const TextRun&) const = default;
+};
+
+enum class TextTrait { Bold, Italic, Underline };
+
+namespace StyledText {
+using Runs = std::vector<TextRun>;
+
+bool hasTrait(const TextStyle& style, TextTrait trait);
+void setTrait(TextStyle& style, TextTrait trait, bool on);
+
+// The runs covering exactly `length` characters: empty runs left out,
+// neighbours of one style joined, a short end filled with the last style
+// (the plain style for no runs), a long one cut.
+Runs fitted(Runs runs, size_t length);
+size_t lengthOf(const Runs& runs);
+// The style of the character at the position (the last one's beyond the end;
+// the plain style for no text).
+TextStyle styleAt(const Runs& runs, size_t position);
+// The runs once the characters [from, from + removed) are replaced by
+// `inserted` characters of the style.
+Runs replaced(const Runs& runs, size_t from, size_t removed, size_t inserted, const TextStyle& style);
+// Whether every character of [from, from + count) has the trait (false for none).
+bool allHave(const Runs& runs, size_t from, size_t count, TextTrait trait);
+// The runs with the trait set or cleared on [from, from + count).
+Runs withTrait(const Runs& runs, size_t from, size_t count, TextTrait trait, bool on);
+// Whether any run has a style other than the plain one.
+bool isStyled(const Runs& runs);
+}  // namespace StyledText
+
+}  // namespace platform
