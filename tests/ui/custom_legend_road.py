@@ -2,34 +2,47 @@
 """A custom legend built entry by entry, by real input under a real X
 server (Xvfb, XTEST through xdotool).
 
-Commands › Custom Legend adds a custom legend, its row selected by a click and
-opened by its triangle: its Entries tab clicked, the page shows the "Add Entry" pull-down and no entry. "Color" chosen
-in the pull-down by its title adds a colour entry: its heading, its colour,
-border and text lines come. A text typed in the entry's Text line is drawn
-in the legend over the graph (the graph's ink grows where the legend is).
-The entry's heading button takes it away again (its lines and its text go
-from the screen), and Ctrl+Z brings both back.
+Commands › Custom Legend adds a custom legend, its row selected by a click
+and opened by its triangle: its Entries tab clicked, the page shows the
+"Add Entry" pull-down and no entry. "Color" chosen in the pull-down by its
+title adds a colour entry: its card comes with its colour, border and text
+lines. A text typed in the entry's Text line is drawn in the legend over
+the graph (the graph's ink grows where the legend is). The card's Remove
+button takes it away again (its lines and its text go from the screen),
+and Ctrl+Z brings both back.
+
+Three entries and their order: a marker and a title entry added, each
+card shows its icon (the marker's circle, the colour's square, the title's
+"T"); the marker's Point Style pop-up shows the markers' pictures. The
+title's card pressed on its heading and carried above the first card, let
+go there, moves the entry to the top: the cards are numbered by their new
+places, the legend draws the title's (widest) row first, and the document
+saved through the save panel holds the entries in the new order.
 
     custom_legend_road.py AMBREL [SCREENSHOT_FOLDER]"""
 import os
 import sys
+
+import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from follow_road import expect  # noqa: E402
 from guide_road import Road  # noqa: E402
-from screens import check, ink, menu_rows, shot, shot_until  # noqa: E402
+from screen_features_road import held_drag  # noqa: E402
+from screens import check, ink, menu_rows, runs, shot, shot_until  # noqa: E402
 
 CSV = "x,y\n1,2\n2,4\n3,3\n4,5\n"
 TEXT = "Zebra Crossing"
 ENTRIES = "Entries"
+TITLE = "WWWWWWWWWWWW Title"
 
 
-def control_box(lines, name):
+def control_box(lines, name, page_open=False):
     """The labelled control's box on the screen, the line scrolled into sight
-    on the Entries page."""
-    lines.at(name, group=ENTRIES)
+    on the Entries page (its tab clicked first unless the page is open)."""
+    lines.at(name, group=None if page_open else ENTRIES)
     x, y, w, h = lines.widgets.now()[name]
     left, top = lines.window.at(x, y)
     return left, top, w, h
@@ -56,9 +69,9 @@ def custom_legend(display):
     graph = road.graph
     # Its Entries page: none yet, the pull-down that adds one.
     lines.at("Add Entry", group=ENTRIES)
-    expect(lines, "cl-entries", ("Add Entry",), ("Entry 1: Color", "Text 1"))
+    expect(lines, "cl-entries", ("Add Entry",), ("Remove Entry 1", "Text 1"))
     add_entry(lines, road.log, "Color", "cl-add-entry")
-    expect(lines, "cl-color-entry", ("Entry 1: Color", "Color 1", "Border 1", "Text 1"), ())
+    expect(lines, "cl-color-entry", ("Remove Entry 1", "Color 1", "Border 1", "Text 1"), ())
     display.xdotool("mousemove", 2, 2)
     display.settle(0.5)
     empty, _ = shot(display, "cl-before-text")
@@ -75,11 +88,11 @@ def custom_legend(display):
           f"the typed text is not drawn in the legend ({ink(drawn, graph)} dark pixels in the graph, "
           f"{ink(empty, graph)} before)")
 
-    # The heading's button takes the entry away, with its text in the graph.
-    left, top, w, h = control_box(lines, "Entry 1: Color")
+    # The card's Remove button takes the entry away, with its text in the graph.
+    left, top, w, h = control_box(lines, "Remove Entry 1")
     display.click(left + w // 2, top + h // 2)
     display.xdotool("mousemove", 2, 2)
-    expect(lines, "cl-removed", ("Add Entry",), ("Entry 1: Color", "Text 1"))
+    expect(lines, "cl-removed", ("Add Entry",), ("Remove Entry 1", "Text 1"))
     removed = shot_until(display, "cl-removed-graph", lambda i: ink(i, graph) < ink(drawn, graph) - 150)
     check(ink(removed, graph) < ink(drawn, graph) - 150, "the removed entry's text is still drawn in the legend")
 
@@ -88,14 +101,115 @@ def custom_legend(display):
     display.settle(0.5)
     display.key("ctrl+z")
     display.xdotool("mousemove", 2, 2)
-    expect(lines, "cl-undone", ("Entry 1: Color", "Text 1"), ())
+    expect(lines, "cl-undone", ("Remove Entry 1", "Text 1"), ())
     back = shot_until(display, "cl-undone-graph", lambda i: ink(i, graph) > ink(removed, graph) + 150)
     check(ink(back, graph) > ink(removed, graph) + 150, "undo did not draw the entry's text again")
+    return road, lines
+
+
+def type_into(lines, name, text):
+    display = lines.display
+    left, top, w, h = control_box(lines, name, page_open=True)
+    display.click(left + 20, top + h // 2)
+    display.settle(0.5)
+    display.type(text)
+    display.key("Return")
+    display.xdotool("mousemove", 2, 2)
+    display.settle(0.8)
+
+
+def legend_rows(image, box):
+    """The text rows in the box (the legend's rows, right of their icons'
+    column) and the width each spans; a frame's line (a row or two of ink) is no text."""
+    x0, y0, x1, y1 = box
+    dark = (image[y0:y1, x0 + 20:x1] < 160).all(axis=2)
+    found = []
+    for a, b in runs(dark.any(axis=1), 1):
+        if b - a < 5:
+            continue
+        columns = np.where(dark[a:b].any(axis=0))[0]
+        found.append((y0 + a, y0 + b, int(columns.max() - columns.min())))
+    return found
+
+
+def changed_box(a, b, box):
+    x0, y0, x1, y1 = box
+    moved = np.abs(a[y0:y1, x0:x1] - b[y0:y1, x0:x1]).sum(axis=2) > 30
+    ys, xs = np.where(moved)
+    check(len(ys) > 0, "nothing in the graph changed")
+    return (x0 + int(xs.min()) - 2, y0 + int(ys.min()) - 2, x0 + int(xs.max()) + 3, y0 + int(ys.max()) + 3)
+
+
+def card_heading(lines, n):
+    """A point on the heading band of entry n's card, off its controls: its icon, at its Remove button's height."""
+    left, top, w, h = control_box(lines, f"Remove Entry {n}", page_open=True)
+    return lines.left + 24, top + h // 2
+
+
+def reordered_entries(display):
+    road, lines = custom_legend(display)
+    graph = road.graph
+    # A marker and a title entry after the colour entry, each with its text.
+    add_entry(lines, road.log, "Marker", "cl-add-marker")
+    add_entry(lines, road.log, "Title", "cl-add-title")
+    expect(lines, "cl-three-cards", ("Remove Entry 3", "Point Style 2", "Text 3"), ())
+    type_into(lines, "Text 2", "mark")
+    type_into(lines, "Text 3", TITLE)
+    lines.at("Remove Entry 1")
+    before, _ = shot(display, "cl-three-entries")
+
+    # Each card's icon: ink at its heading's left, before its title.
+    icons = []
+    for n in (1, 2, 3):
+        _, middle = card_heading(lines, n)
+        icons.append(ink(before, (lines.left + 4, middle - 10, lines.left + 44, middle + 10)))
+    shot(display, "cl-cards-with-icons")
+    check(all(i > 10 for i in icons), f"a card shows no icon (ink at the cards' icons: {icons})")
+
+    # The marker's Point Style pop-up shows the markers' pictures.
+    left, top, w, h = control_box(lines, "Point Style 2", page_open=True)
+    opened = screens.all_windows(display)
+    display.click(left + w // 2, top + h // 2)
+    menu, (mx0, my0, mx1, my1), rows = screens.popup_rows(display, opened, "cl-point-style-pop-up")
+    # As many rows as the screen has room for, each a marker's picture, no title beside it.
+    pictured = [r for r in rows if 6 < ink(menu, (mx0, r[0], mx1, r[1])) < 20 * (r[1] - r[0])]
+    check(len(rows) >= 12, f"the Point Style pop-up shows {len(rows)} rows, not a screen of its 37 markers")
+    check(len(pictured) == len(rows), f"only {len(pictured)} of the Point Style pop-up's {len(rows)} rows show a picture")
+    display.key("Escape")
+    display.settle(0.8)
+
+    # The title's card carried above the first card and let go there.
+    lines.at("Remove Entry 1")
+    drawn, _ = shot(display, "cl-before-drag")
+    start = card_heading(lines, 3)
+    _, first = card_heading(lines, 1)
+    held_drag(display, start, (start[0], first - 5), 16)
+    shot(display, "cl-card-carried")
+    display.xdotool("mouseup", 1)
+    display.xdotool("mousemove", 2, 2)
+    display.settle(1.0)
+    expect(lines, "cl-moved", ("Text 1", "Color 2", "Point Style 3"), ("Point Style 2", "Color 1"))
+    moved = shot_until(display, "cl-moved-graph", lambda i: screens.changed_pixels(drawn, i, graph) > 100)
+    box = changed_box(drawn, moved, graph)
+    rows_before, rows_after = legend_rows(drawn, box), legend_rows(moved, box)
+    check(len(rows_before) == 3 and len(rows_after) == 3,
+          f"the legend's rows are not found ({rows_before} before, {rows_after} after)")
+    widest = lambda found: max(range(len(found)), key=lambda i: found[i][2])  # noqa: E731
+    check(widest(rows_before) == len(rows_before) - 1, f"the title's row was not the legend's last: {rows_before}")
+    check(widest(rows_after) == 0, f"the title's row is not drawn first after the drag: {rows_after}")
+
+    # Saved, the document holds the entries in the new order.
+    path = os.path.join(display.folder, "legend.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    saved = screens.saved_graph_dicts(path, lambda c: c.get("Type") == "Custom Legend")
+    check(len(saved) == 1, f"the saved document holds {len(saved)} custom legends, not 1")
+    kinds = [e.get("Type") for e in saved[0].get("Entries", [])]
+    check(kinds == ["Title", "Color", "Marker"], f"the saved entries are in the order {kinds}")
     screens.no_faults(display)
 
 
 def main():
-    screens.run_steps([custom_legend], lambda: Display(1600, 1000))
+    screens.run_steps([reordered_entries], lambda: Display(1600, 1000))
 
 
 if __name__ == "__main__":

@@ -210,8 +210,9 @@ void DataDrawingCommand::relayOutSettingLinesIfNeeded() {
     // The lines of the kind's rows follow its rows.
     std::vector<std::string> names = laid->names;
     if (laid->ofRows || !rowSettingLines().empty()) names = settingLineNames();
-    if (names == laid->names &&
-        linesShown(*this, *layout, names) == laid->shown)
+    const bool forced = relayOutForced_;
+    relayOutForced_ = false;
+    if (!forced && names == laid->names && linesShown(*this, *layout, names) == laid->shown)
         return;
     platform::View* area = laid->area();
     if (!area) return;

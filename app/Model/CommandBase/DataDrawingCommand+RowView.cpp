@@ -461,7 +461,10 @@ bool DataDrawingCommand::lineControlGoesUnderTitle(const std::string& name, doub
 double DataDrawingCommand::settingLinesHeight(const std::vector<std::string>& names, double width) const {
     double height = 0;
     for (const std::string& name : names)
-        height += lineControlGoesUnderTitle(name, width) ? 2 * kSettingLineHeight : kSettingLineHeight;
+        if (std::optional<double> whole = wholeLineHeight(name))
+            height += *whole;
+        else
+            height += lineControlGoesUnderTitle(name, width) ? 2 * kSettingLineHeight : kSettingLineHeight;
     return height;
 }
 
@@ -474,7 +477,8 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
         return layout && !objectWithName(name) ? layout->sectionOf(name) : nullptr;
     };
     for (const std::string& name : names)
-        if (!isRowSwitch(name) && !sectionOf(name) && !(layout && !objectWithName(name) && layout->buttonOf(name)))
+        if (!isRowSwitch(name) && !sectionOf(name) && !(layout && !objectWithName(name) && layout->buttonOf(name)) &&
+            !wholeLineHeight(name))
             titles.push_back(settingLineTitle(name));
     for (const std::string& name : mayShow) titles.push_back(settingLineTitle(name));
     std::vector<std::shared_ptr<platform::View>> controls;
@@ -502,6 +506,17 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         if (isRowSwitch(name)) continue;
+        if (std::optional<double> whole = wholeLineHeight(name)) {
+            y -= *whole;
+            const KRPanelEntry* button = layout && !objectWithName(name) ? layout->buttonOf(name) : nullptr;
+            if (std::shared_ptr<platform::View> control = button ? buttonLineControl(*button) : settingControl(name)) {
+                control->removeFromSuperview();
+                control->setFrame({0, y, width, *whole});
+                control->setAutoresizingMask(kTop);
+                area.addSubview(control);
+            }
+            continue;
+        }
         y -= kSettingLineHeight;
         if (const KRPanelEntry* section = sectionOf(name)) {
             addSectionHeader(*this, area, *section, y);

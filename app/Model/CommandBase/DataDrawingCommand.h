@@ -781,6 +781,16 @@ protected:
     // The kind's rows were added, removed or moved: the lines are laid out
     // again, once the run loop turns, when they are shown.
     void rowLinesChanged() { governorChanged(); }
+    // A line a kind lays out whole (a list of its rows' views): untitled,
+    // its control across the area at the height given; none for the usual
+    // lines of a title and a control.
+    virtual std::optional<double> wholeLineHeight(const std::string& name) const { return std::nullopt; }
+    // Such a line changed height: the lines are laid out again, once the
+    // run loop turns, even where they are the same lines.
+    void wholeLineChangedHeight() {
+        relayOutForced_ = true;
+        governorChanged();
+    }
     // A section of the kind's layout opened or closed (a kind that keeps
     // their states itself tells so): the lines follow as above.
     void panelSectionsChanged() { governorChanged(); }
@@ -814,6 +824,7 @@ private:
     // The settings that govern the layout tell this command of their changes through it.
     std::shared_ptr<KRDependencyBase> governorListener_;
     bool relayOutPending_ = false;
+    bool relayOutForced_ = false;
     void governorChanged();
     // The row goes: its views, which the list may still hold, keep no way
     // back to the command (box, tool tips, targets).

@@ -1,5 +1,6 @@
 #include "app/Model/CommandBase/KRStyleDashPreviews.h"
 
+#include "app/Foundation/Views/MBGraphicHostView.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -10,38 +11,18 @@
 
 MBGraphicView* KRStyleDashPreviews::preview(int n) {
     if (n < 1 || n > 4) return nullptr;
-    std::unique_ptr<MBGraphicView>& view = previews_[n - 1];
+    std::shared_ptr<MBGraphicView>& view = previews_[n - 1];
     if (!view) {
-        view = std::make_unique<MBGraphicView>(kWidth, kHeight);
+        view = std::make_shared<MBGraphicView>(kWidth, kHeight);
         view->setDelegate(this);
         view->graphicChanged();
     }
     return view.get();
 }
 
-namespace {
-// A preview on the screen: the graphic view's picture at the view's size.
-class ShownPreview : public platform::View {
-public:
-    explicit ShownPreview(MBGraphicView& preview) : preview_(preview) {}
-    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
-        const platform::GraphicsRect box = bounds();
-        if (preview_.frameSize().width != box.width || preview_.frameSize().height != box.height) {
-            preview_.setFrameSize({box.width, box.height});
-            preview_.graphicChanged();
-        }
-        preview_.drawRect(context, VQRect{box.x, box.y, box.width, box.height});
-    }
-
-private:
-    MBGraphicView& preview_;
-};
-}  // namespace
-
 std::shared_ptr<platform::View> KRStyleDashPreviews::shownPreview(int n) {
-    MBGraphicView* graphic = preview(n);
-    if (!graphic) return nullptr;
-    auto view = std::make_shared<ShownPreview>(*graphic);
+    if (!preview(n)) return nullptr;
+    auto view = std::make_shared<MBGraphicHostView>(previews_[n - 1]);
     view->setFrameSize(kWidth, kHeight);
     view->setAccessibilityLabel("Line " + std::to_string(n) + " Preview");
     shown_[n - 1] = view;

@@ -19,6 +19,11 @@ public:
     static constexpr double kWidth = 60, kHeight = 10;
 
     explicit KRStyleDashPreviews(const KRStyleSettings& style) : style_(style) {}
+    // A preview still shown asks no one for its picture once the previews go.
+    ~KRStyleDashPreviews() override {
+        for (const auto& view : previews_)
+            if (view) view->setDelegate(nullptr);
+    }
     KRStyleDashPreviews(const KRStyleDashPreviews&) = delete;
     KRStyleDashPreviews& operator=(const KRStyleDashPreviews&) = delete;
 
@@ -39,7 +44,7 @@ public:
 
 private:
     const KRStyleSettings& style_;
-    std::unique_ptr<MBGraphicView> previews_[4];
+    std::shared_ptr<MBGraphicView> previews_[4];
     std::weak_ptr<platform::View> shown_[4];
     KRNoticeFollowing following_{this, {KRDocumentNotice::DarkModeChanged}};
 };

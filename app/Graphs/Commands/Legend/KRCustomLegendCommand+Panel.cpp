@@ -6,6 +6,10 @@
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Legend/KRCustomLegendCommand.h"
 #include "app/Graphs/Commands/Legend/KRCustomLegendCommandEntrySources.h"
+#include "app/Graphs/Commands/Legend/KRCustomLegendEntryView.h"
+#include "app/Model/CommandBase/KRSettingControls.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Settings/InputControllers/KRVariableLink.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
@@ -94,6 +98,8 @@ void KRCustomLegendCommand::adjustView() {
     const VQViewList* list = entries_->viewListWithoutUpdate();
     const double height = list ? list->frame().height : 0;
     if (height == listHeight_) return;
+    // The Entries page lays its lines out again around the list's new height.
+    wholeLineChangedHeight();
     // The settings view grows with the list (changeToggleViewSizeBy).
     viewGrowth_ += height - listHeight_;
     if (panelView_) panelView_->setFrameSize(panelView_->frame().width, panelView_->frame().height + height - listHeight_);
@@ -131,48 +137,67 @@ std::shared_ptr<platform::View> KRCustomLegendCommand::settingsPanel() {
     return panelView();
 }
 
-// ---- the entries' lines in the row's settings area ----
+// ---- the entry list in the row's settings area ----
 
 namespace {
-// An entry's line names: its heading "Entry 2", and "<key> 2" for each of
-// its settings, its text "Legend" named "Text" (the legend has a title).
+// An entry's line names: "<key> 2" for each of its settings, its text
+// "Legend" named "Text" (the legend has a title of its own).
 std::string entryLineName(const std::string& key, size_t index) {
     return (key == "Legend" ? std::string("Text") : key) + " " + std::to_string(index + 1);
 }
-constexpr const char* kHeading = "Entry";
 // A setting line's control height.
 constexpr double kPopUpHeight = 18;
-// What the "Add Entry" pull-down names each kind, by its stored "Type".
+// What the heading of an entry names its kind, by its stored "Type".
 std::string kindTitle(const std::string& type) { return type.empty() ? std::string("Entry") : type; }
+// The list's width where no row gives one (a row's width).
+constexpr double kListWidth = 300;
 }  // namespace
 
-std::vector<std::pair<std::string, KRInputController*>> KRCustomLegendCommand::rowSettingLines() const {
+std::vector<std::pair<std::string, KRInputController*>> KRCustomLegendCommand::entryLines() const {
     std::vector<std::pair<std::string, KRInputController*>> lines;
     const std::vector<EntryPtr> all = entries();
-    for (size_t i = 0; i < all.size(); ++i) {
-        KRCustomLegendCommandEntry& entry = *all[i];
-        lines.emplace_back(entryLineName(kHeading, i), &entry);
-        for (const std::string& key : entry.shownSettings())
-            if (KRInputController* input = entry.objectWithName(key)) lines.emplace_back(entryLineName(key, i), input);
-    }
+    for (size_t i = 0; i < all.size(); ++i)
+        for (const std::string& key : all[i]->shownSettings())
+            if (KRInputController* input = all[i]->objectWithName(key)) lines.emplace_back(entryLineName(key, i), input);
     return lines;
 }
 
+KRInputController* KRCustomLegendCommand::entryLineInput(const std::string& name) const {
+    for (const auto& [line, input] : entryLines())
+        if (line == name) return input;
+    return nullptr;
+}
+
 std::shared_ptr<platform::View> KRCustomLegendCommand::settingControl(const std::string& name) {
-    // An entry's heading: the button that takes it out of the legend.
-    for (const auto& [line, input] : rowSettingLines())
-        if (line == name)
-            if (auto* entry = dynamic_cast<KRCustomLegendCommandEntry*>(input)) {
-                auto remove = std::make_shared<platform::Button>();
-                remove->setTitle("Remove");
-                remove->setTarget(entry);
-                remove->setAction("clickedMinus:");
-                return remove;
-            }
+    if (KRInputController* input = entryLineInput(name)) return KRSettingControls::controlFor(input);
     return KRLegendCommand::settingControl(name);
 }
 
+VQViewList* KRCustomLegendCommand::preparedEntryList() {
+    containingView();
+    if (!viewList_ || !entries_) return nullptr;
+    // The cards are as wide as the settings area, less the list's sides.
+    const double width = rowView() ? rowView()->width() : kListWidth;
+    if (viewList_->width() != width) viewList_->setFrameSize(width, viewList_->height());
+    entries_->forceViewReset();
+    return viewList_.get();
+}
+
+std::optional<double> KRCustomLegendCommand::wholeLineHeight(const std::string& name) const {
+    if (name != kEntryListLine) return KRLegendCommand::wholeLineHeight(name);
+    VQViewList* list = const_cast<KRCustomLegendCommand*>(this)->preparedEntryList();
+    // Without an entry the list keeps a sliver, where an entry can be dropped.
+    return list ? list->height() : 0.0;
+}
+
 std::shared_ptr<platform::View> KRCustomLegendCommand::buttonLineControl(const KRPanelEntry& line) {
+    if (line.name == kEntryListLine) {
+        preparedEntryList();
+        if (!viewList_) return nullptr;
+        viewList_->setAccessibilityLabel(kEntryListLine);
+        listHeight_ = viewList_->height();
+        return viewList_;
+    }
     if (line.name != kAddEntryLine) return KRLegendCommand::buttonLineControl(line);
     // The settings view's pull-down: its title, then the six kinds, each
     // item sending its add action to the command.
@@ -186,26 +211,60 @@ std::shared_ptr<platform::View> KRCustomLegendCommand::buttonLineControl(const K
     return addEntryPopUp_;
 }
 
-std::string KRCustomLegendCommand::settingGroupOf(const std::string& name) const {
-    for (const auto& line : rowSettingLines())
-        if (line.first == name) return kEntriesGroup;
-    return KRLegendCommand::settingGroupOf(name);
+void KRCustomLegendCommand::layOutEntryView(KRCustomLegendCommandEntry& entry) {
+    auto* card = dynamic_cast<KRCustomLegendEntryView*>(entry.containingView().get());
+    if (!card || !entries_) return;
+    const int64_t at = entries_->indexOfController(&entry);
+    if (at < 0 || at == VQDraggableViewsController::kNotFound) return;
+    std::vector<std::string> names;
+    for (const std::string& key : entry.shownSettings())
+        if (entry.objectWithName(key)) names.push_back(entryLineName(key, size_t(at)));
+    const double width = (viewList_ ? viewList_->width() : kListWidth) - 2 * kListSideSpace;
+    const double lines = settingLinesHeight(names, width);
+    const std::vector<std::shared_ptr<platform::View>> laidOut = card->subviews();
+    for (const auto& sub : laidOut) sub->removeFromSuperview();
+    card->setFrameSize(width, KRCustomLegendEntryView::kHeadingHeight + lines + 4);
+    const std::string title = "Entry " + std::to_string(at + 1) + ": " + kindTitle(entry.entryType());
+    card->setHeading(entry.iconView(), title, entry.minusButton());
+    card->setAccessibilityLabel(title);
+    addSettingLines(*card, names, card->height() - KRCustomLegendEntryView::kHeadingHeight);
+    card->setLineNames(std::move(names));
+}
+
+void KRCustomLegendCommand::refreshEntryViews() {
+    if (refreshPending_) return;
+    refreshPending_ = true;
+    std::weak_ptr<KRDependencyBase> alive = weak_from_this();
+    platform::RunLoop::main().perform([this, alive] {
+        if (alive.expired()) return;
+        refreshPending_ = false;
+        if (!entries_ || !viewList_) return;
+        // Each card is laid out again for its entry's place and settings now.
+        for (const EntryPtr& entry : entries())
+            if (entry->viewExists()) layOutEntryView(*entry);
+        entries_->resetViews();
+        adjustView();
+    });
 }
 
 std::string KRCustomLegendCommand::settingLineTitle(const std::string& name) const {
-    // Under its entry's heading a setting's line needs no number: "Text",
+    // On its entry's card a setting's line needs no number: "Text",
     // "Point Style"; the heading says the entry's number and kind.
     const std::vector<EntryPtr> all = entries();
-    for (size_t i = 0; i < all.size(); ++i) {
-        if (name == entryLineName(kHeading, i))
-            return std::string(kHeading) + " " + std::to_string(i + 1) + ": " + kindTitle(all[i]->entryType());
+    for (size_t i = 0; i < all.size(); ++i)
         for (const std::string& key : all[i]->shownSettings())
             if (name == entryLineName(key, i)) return KRLegendCommand::settingLineTitle(key == "Legend" ? "Text" : key);
-    }
     return KRLegendCommand::settingLineTitle(name);
 }
 
 void KRCustomLegendCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
-    if (dynamic_cast<KRCustomLegendCommandEntry*>(supplier)) rowLinesChanged();
+    // A change of an entry may show other lines on its card (a marker that takes no fill).
+    if (auto* entry = dynamic_cast<KRCustomLegendCommandEntry*>(supplier); entry && entry->viewExists())
+        if (auto* card = dynamic_cast<KRCustomLegendEntryView*>(entry->containingView().get())) {
+            std::vector<std::string> now;
+            const int64_t at = entries_ ? entries_->indexOfController(entry) : -1;
+            for (const std::string& key : entry->shownSettings()) now.push_back(entryLineName(key, size_t(at)));
+            if (now != card->lineNames()) refreshEntryViews();
+        }
     KRLegendCommand::entryChangedAlreadySentFor(supplier, visited);
 }

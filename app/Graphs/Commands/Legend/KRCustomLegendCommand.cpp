@@ -87,8 +87,8 @@ void KRCustomLegendCommand::appendEntry(const EntryPtr& entry) {
 
 void KRCustomLegendCommand::reportChange() {
     entryChanged(nullptr);
-    // The entries' lines follow the list, where they are shown.
-    rowLinesChanged();
+    // The cards follow the list (their numbers), where they are shown.
+    refreshEntryViews();
 }
 
 KRCustomLegendCommand::EntryPtr KRCustomLegendCommand::addEntryOfType(const std::string& type) {
@@ -337,6 +337,7 @@ bool KRCustomLegendCommand::answersListOperation(VQListDelegateOperation operati
         case VQListDelegateOperation::EntriesMoved:
         case VQListDelegateOperation::CanRemoveEntries:
         case VQListDelegateOperation::UndoForDragController:
+        case VQListDelegateOperation::DocumentUndoManager:
         case VQListDelegateOperation::UserActionStarted:
         case VQListDelegateOperation::UserActionEnded:
         case VQListDelegateOperation::SelectionInside:

@@ -105,17 +105,24 @@ public:
     void disconnectUI() override;
     void adjustView();
     const std::shared_ptr<platform::PopUpButton>& addEntryButton() const { return addEntryPopUp_; }
-    // The row's settings area: an "Entries" page with a line for each entry
-    // (its kind and remove button, then the settings it uses now, numbered
-    // by the entry: "Text 2") above the "Add Entry" pull-down.
+    // The row's settings area: an "Entries" page with the "Add Entry"
+    // pull-down above the list of the entries' cards (KRCustomLegendEntryView),
+    // each card the entry's heading and the lines of the settings it uses
+    // now, numbered by the entry ("Text 2"). A card dragged in the list
+    // moves its entry.
     static constexpr const char* kEntriesGroup = "Entries";
     static constexpr const char* kAddEntryLine = "Add Entry";
-    std::vector<std::pair<std::string, KRInputController*>> rowSettingLines() const override;
+    static constexpr const char* kEntryListLine = "Entry List";
+    // The lines of the entries' cards, by name, in list order.
+    std::vector<std::pair<std::string, KRInputController*>> entryLines() const;
+    KRInputController* entryLineInput(const std::string& name) const;
     std::shared_ptr<platform::View> settingControl(const std::string& name) override;
     std::shared_ptr<platform::View> buttonLineControl(const KRPanelEntry& line) override;
-    std::string settingGroupOf(const std::string& name) const override;
+    std::optional<double> wholeLineHeight(const std::string& name) const override;
     std::string settingLineTitle(const std::string& name) const override;
-    // A change of an entry may show other lines (a marker that takes no fill).
+    // An entry's card: its heading and its lines for its place in the list.
+    void layOutEntryView(KRCustomLegendCommandEntry& entry);
+    // A change of an entry may show other lines on its card (a marker that takes no fill).
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     const std::vector<std::shared_ptr<platform::Button>>& buttons() const { return buttons_; }
     const std::shared_ptr<VQViewList>& viewList() const { return viewList_; }
@@ -139,6 +146,8 @@ public:
     }
     void undoForDragControllerActionArgument(VQDraggableViewsController& controller, const std::string& action,
                                              const VQListUndoArgument& argument) override;
+    // The document's: a move by drag is named in its Edit menu ("Undo Move Entries").
+    platform::UndoManager* documentUndoManager() override { return undoManager(); }
     void userActionStartedForDragController(VQDraggableViewsController&) override { startingAnUndoStream(); }
     void userActionEndedForDragController(VQDraggableViewsController&) override { endingAnUndoStream(); }
     void selectionInside(VQDraggableViewsController& controller) override;
@@ -147,6 +156,12 @@ public:
 private:
     // An entry at the end of the list with undo, connected.
     void appendEntry(const EntryPtr& entry);
+    // The view list made and its cards laid out, as wide as the settings area.
+    VQViewList* preparedEntryList();
+    // The cards laid out again once the run loop turns (entries moved, or
+    // an entry shows other settings).
+    void refreshEntryViews();
+    bool refreshPending_ = false;
     void reportChange();
 
     std::unique_ptr<VQDraggableViewsController> entries_;

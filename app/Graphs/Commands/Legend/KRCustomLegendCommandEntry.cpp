@@ -4,6 +4,7 @@
 
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Legend/KRCustomLegendCommand.h"
+#include "app/Graphs/Commands/Legend/KRCustomLegendEntryView.h"
 #include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
 #include "app/Graphs/Commands/Shared/KRLegendTiles.h"
 #include "app/Graphs/Commands/Shared/KRStoredValueCheck.h"
@@ -13,6 +14,8 @@
 #include "app/Settings/InputControllers/KRListLine.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Foundation/Views/MBGraphicHostView.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/View.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -100,7 +103,8 @@ PL KRCustomLegendCommandEntry::withoutBorderWhenMissing(const PL& value) {
 // ---- as an entry of the list ----
 
 bool KRCustomLegendCommandEntry::answersEntryOperation(VQEntryOperation operation) const {
-    return operation == VQEntryOperation::WillRemoveFromController || KRListLineAnswersEntryOperation(operation);
+    return operation == VQEntryOperation::WillRemoveFromController || operation == VQEntryOperation::Image ||
+           KRListLineAnswersEntryOperation(operation);
 }
 
 std::string KRCustomLegendCommandEntry::dragTypeFor(KRDocumentLink* document) {
@@ -108,6 +112,22 @@ std::string KRCustomLegendCommandEntry::dragTypeFor(KRDocumentLink* document) {
 }
 
 std::vector<std::string> KRCustomLegendCommandEntry::draggingTypes() { return {dragTypeFor(document())}; }
+
+std::shared_ptr<platform::BitmapImage> KRCustomLegendCommandEntry::entryImage() {
+    // An entry whose card was never shown has an icon view of its own for this.
+    if (!iconView_) {
+        iconView_ = std::make_shared<MBGraphicView>(20, 12);
+        iconView_->setDelegate(this);
+        iconView_->graphicChanged();
+    }
+    const std::vector<std::shared_ptr<platform::BitmapImage>> images = iconView_->image();
+    return images.empty() ? nullptr : images.front();
+}
+
+std::optional<std::string> KRCustomLegendCommandEntry::nameToDrag() {
+    const std::string text = nameForLegend(0, nullptr);
+    return text.empty() ? entryType() : text;
+}
 
 // ---- the settings view ----
 
@@ -119,7 +139,7 @@ std::vector<std::string> KRCustomLegendCommandEntry::shownSettings() const {
 }
 
 void KRCustomLegendCommandEntry::giveInputsControls() {
-    view_ = std::make_shared<platform::View>();
+    view_ = std::make_shared<KRCustomLegendEntryView>();
     minusButton_ = std::make_shared<platform::Button>();
     iconView_ = std::make_shared<MBGraphicView>(20, 12);
     for (const KRInputController::Ptr& input : allObjects()) KRGiveInputViews(*input);
@@ -143,6 +163,8 @@ std::shared_ptr<platform::View> KRCustomLegendCommandEntry::containingView() {
     for (const KRInputController::Ptr& input : allObjects())
         if (KRInputController* theirs = scratch->objectWithName(nameForObject(*input))) input->moveUIFrom(theirs);
     settingsViewLoaded(*scratch);
+    // The legend lays the card out: its heading and the lines of the settings.
+    if (parent_) parent_->layOutEntryView(*this);
     return view_;
 }
 
@@ -181,6 +203,8 @@ void KRCustomLegendCommandEntry::performAction(const std::string& action, platfo
 
 void KRCustomLegendCommandEntry::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
     if (iconView_) iconView_->graphicChanged();
+    if (auto* card = dynamic_cast<KRCustomLegendEntryView*>(view_.get()); card && card->iconHost())
+        card->iconHost()->setNeedsDisplay();
     KRInputController::entryChangedAlreadySentFor(supplier, visited);
 }
 

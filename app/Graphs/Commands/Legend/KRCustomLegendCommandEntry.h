@@ -94,6 +94,10 @@ public:
     // "KRCustomLegendEntry-<serial number of the document>": entries move
     // only between the legends of their own document.
     std::vector<std::string> draggingTypes() override;
+    // What a drag of the entry's card shows: the icon's picture beside the
+    // entry's row text (its kind's name without one).
+    std::shared_ptr<platform::BitmapImage> entryImage() override;
+    std::optional<std::string> nameToDrag() override;
     static std::string dragTypeFor(KRDocumentLink* document);
 
     // ---- the settings view (its model) ----

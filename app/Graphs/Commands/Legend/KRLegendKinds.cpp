@@ -37,12 +37,13 @@ std::shared_ptr<const KRPanelLayout> legendPanelLayout() {
 }
 
 // The legend built by hand has a page of its entries after the frame's:
-// each entry's lines, then the pull-down that adds one
-// (KRCustomLegendCommand::rowSettingLines).
+// the pull-down that adds one, then the list of the entries' cards
+// (KRCustomLegendCommand::buttonLineControl).
 std::shared_ptr<const KRPanelLayout> customLegendPanelLayout() {
     using Custom = KRCustomLegendCommand;
     std::vector<KRPanelGroupLayout> groups = legendFrameGroups();
-    groups.push_back({Custom::kEntriesGroup, {KRButtonLine(Custom::kAddEntryLine, Custom::kAddEntryLine, "addEntry:")}});
+    groups.push_back({Custom::kEntriesGroup, {KRButtonLine(Custom::kAddEntryLine, Custom::kAddEntryLine, "addEntry:"),
+                                               KRButtonLine(Custom::kEntryListLine, {}, {})}});
     return std::make_shared<KRPanelLayout>(
         KRPanelLayout::commonGroupsAnd(std::move(groups)),
         std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType("Background", "Background Type")});

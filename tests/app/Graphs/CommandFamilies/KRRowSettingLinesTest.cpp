@@ -15,6 +15,14 @@
 #include "app/Graphs/Commands/Legend/KRCustomLegendCommand.h"
 #include "app/Graphs/Commands/Legend/KRCustomLegendCommandEntryKinds.h"
 #include "app/Graphs/Commands/Legend/KRCustomLegendCommandEntrySources.h"
+#include "app/Graphs/Commands/Legend/KRCustomLegendEntryView.h"
+#include "app/Foundation/Views/MBGraphicHostView.h"
+#include "app/Foundation/Views/MBGraphicView.h"
+#include "app/Settings/InputControllers/KRColorSelectorController.h"
+#include "app/Settings/InputControllers/KRTokenInputController.h"
+#include "platform/ImageIO/BitmapImage.h"
+#include "shared/Support/ViewList/VQViewList.h"
+#include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsSingleController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -31,6 +39,8 @@
 #include "tests/app/Graphs/CommandFamilies/OpenCommandFixture.h"
 
 namespace row_setting_lines_test {
+
+using PL = platform::PropertyList;
 
 void visitViews(platform::View& view, const std::function<void(platform::View&)>& visit) {
     visit(view);
@@ -205,21 +215,25 @@ TEST_F(CustomLegendLines, EachKindAddedFromThePullDownHasItsLines) {
         lines = shown(*legend);
         for (const std::string& name : c.lines) EXPECT_TRUE(lines.count(name)) << name;
         EXPECT_TRUE(lines.count(std::string("Entry 1: ") + c.title));
-        // On the entries' own page, the last, above the pull-down.
+        // On the entries' own page, the last: the pull-down, then the list
+        // holding the entry's card with its lines.
         const std::vector<KRSettingGroup> groups = legend->settingGroups(legend->settingLineNames());
         ASSERT_FALSE(groups.empty());
         EXPECT_EQ(groups.back().title, KRCustomLegendCommand::kEntriesGroup);
-        std::vector<std::string> entryPage{"Entry 1"};
-        entryPage.insert(entryPage.end(), c.lines.begin(), c.lines.end());
-        entryPage.push_back("Add Entry");
-        std::vector<std::string> sorted = groups.back().names, wanted = entryPage;
-        std::sort(sorted.begin() + 1, sorted.end() - 1);
-        std::sort(wanted.begin() + 1, wanted.end() - 1);
-        EXPECT_EQ(sorted, wanted);
+        EXPECT_EQ(groups.back().names, (std::vector<std::string>{"Add Entry", "Entry List"}));
+        auto* card = control<platform::View>(*legend, std::string("Entry 1: ") + c.title);
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->superview(), legend->viewList().get());
+        for (const std::string& name : c.lines) {
+            auto* line = control<platform::View>(*legend, name);
+            ASSERT_TRUE(line) << name;
+            EXPECT_TRUE(line->isDescendantOf(card)) << name;
+        }
         // Each line edits the new entry's own setting.
         for (const std::string& name : c.lines) {
             const std::string key = name.substr(0, name.size() - 2);
-            EXPECT_EQ(legend->lineInput(name), legend->entries().front()->objectWithName(key == "Text" ? "Legend" : key))
+            EXPECT_EQ(legend->entryLineInput(name),
+                      legend->entries().front()->objectWithName(key == "Text" ? "Legend" : key))
                 << name;
         }
         // A variable's lines follow the kind of scheme chosen.
@@ -281,7 +295,7 @@ TEST_F(CustomLegendLines, AddRemoveAndUndoFollowTheListAndTheDrawing) {
     EXPECT_GT(legend->sizeOfFrame(1).width, narrow);
 
     // The first entry's button takes it away: the title entry's lines are entry 1's now.
-    auto* remove = control<platform::Button>(*legend, "Entry 1: Color");
+    auto* remove = control<platform::Button>(*legend, "Remove Entry 1");
     ASSERT_TRUE(remove);
     remove->click();
     platform::RunLoop::main().drain();
@@ -309,6 +323,123 @@ TEST_F(CustomLegendLines, AddRemoveAndUndoFollowTheListAndTheDrawing) {
     EXPECT_FALSE(lines.count("Entry 1: Color"));
     EXPECT_FALSE(lines.count("Text 1"));
     EXPECT_TRUE(lines.count("Add Entry"));
+}
+
+// A card dragged in the entry list moves its entry: the third card let go
+// above the first makes its entry the first, in the cards' headings and
+// lines, in the legend's rows and in the stored form; undo puts it back.
+TEST_F(CustomLegendLines, ACardDraggedToTheTopMovesItsEntryWithUndo) {
+    auto legend = std::dynamic_pointer_cast<KRCustomLegendCommand>(add("addCustomLegend:"));
+    ASSERT_TRUE(legend);
+    platform::RunLoop::main().drain();
+    for (const char* kind : {"Color", "Marker", "Title"}) addEntry(*legend, kind);
+    ASSERT_EQ(legend->entries().size(), 3u);
+    const char* texts[] = {"first", "second", "third"};
+    for (size_t i = 0; i < 3; ++i)
+        dynamic_cast<KRCustomLegendCommandEntryWithText&>(*legend->entries()[i]).legend().setStringValue(texts[i]);
+    platform::RunLoop::main().drain();
+    auto rowTexts = [&] {
+        std::vector<std::string> out;
+        for (const auto& column : legend->controllersByColumn())
+            for (const auto& row : column) out.push_back(row.front()->legendName());
+        return out;
+    };
+    auto storedTypes = [&] {
+        std::vector<std::string> out;
+        const PL stored = legend->propertyList(PL::dictionary());
+        const PL* entries = stored.get("Entries");
+        EXPECT_TRUE(entries && entries->isArray());
+        if (!entries || !entries->isArray()) return out;
+        for (const PL& entry : entries->asArray())
+            if (const PL* type = entry.get("Type")) out.push_back(type->asString());
+        return out;
+    };
+    auto* third = control<platform::View>(*legend, "Entry 3: Title");
+    ASSERT_TRUE(third);
+    const std::vector<std::shared_ptr<platform::View>> cards = legend->viewList()->viewList();
+    ASSERT_EQ(cards.size(), 3u);
+    EXPECT_EQ(cards[2].get(), third);
+
+    // As the view list hands over the drop of the third card above the first.
+    VQDraggableViewsController& list = legend->entryList();
+    list.deselectAll();
+    list.selectEntry(list.controllerAtIndex(2));
+    VQViewListDrop drop;
+    drop.removeFrom = 2;
+    drop.putIn = 0;
+    drop.whatEntry = third;
+    list.moveView(platform::Notification{VQViewList::kMoveViewNotification, nullptr, drop});
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(legend->entries()[0]->entryType(), "Title");
+    EXPECT_EQ(rowTexts(), (std::vector<std::string>{"third", "first", "second"}));
+    EXPECT_EQ(storedTypes(), (std::vector<std::string>{"Title", "Color", "Marker"}));
+    // The cards are numbered by their places now, their lines with them.
+    std::set<std::string> lines = shown(*legend);
+    for (const char* name : {"Entry 1: Title", "Entry 2: Color", "Entry 3: Marker", "Text 1", "Color 2", "Point Style 3"})
+        EXPECT_TRUE(lines.count(name)) << name;
+    EXPECT_FALSE(lines.count("Entry 3: Title"));
+    EXPECT_EQ(legend->viewList()->viewList().front()->accessibilityLabel(), "Entry 1: Title");
+    EXPECT_EQ(legend->entryLineInput("Text 1"), legend->entries()[0]->objectWithName("Legend"));
+    EXPECT_EQ(doc->undoManager()->undoActionName(), "Move Entries");
+
+    doc->undoManager()->undo();
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(rowTexts(), (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(storedTypes(), (std::vector<std::string>{"Color", "Marker", "Title"}));
+    EXPECT_TRUE(shown(*legend).count("Entry 3: Title"));
+}
+
+// Each card's icon is the entry's row drawn small: a marker and a colour
+// square differ, and so do two colours of one kind; the title entry shows its "T".
+TEST_F(CustomLegendLines, CardIconsDrawTheirEntries) {
+    auto legend = std::dynamic_pointer_cast<KRCustomLegendCommand>(add("addCustomLegend:"));
+    ASSERT_TRUE(legend);
+    platform::RunLoop::main().drain();
+    for (const char* kind : {"Color", "Color", "Marker", "Title"}) addEntry(*legend, kind);
+    const auto all = legend->entries();
+    ASSERT_EQ(all.size(), 4u);
+    dynamic_cast<KRCustomLegendCommandEntryColor&>(*all[1]).color().setColor(VQColor::rgb(0.9, 0.1, 0.1));
+    platform::RunLoop::main().drain();
+    // The picture of each card's icon as the screen shows it, at its size.
+    auto picture = [&](size_t i) {
+        std::shared_ptr<MBGraphicView> icon = all[i]->iconView();
+        EXPECT_TRUE(icon);
+        if (!icon) return std::vector<uint8_t>();
+        icon->setFrameSize({KRCustomLegendEntryView::kIconWidth, KRCustomLegendEntryView::kIconHeight});
+        icon->graphicChanged();
+        const auto images = icon->image();
+        EXPECT_FALSE(images.empty());
+        if (images.empty()) return std::vector<uint8_t>();
+        std::vector<uint8_t> pixels;
+        uint8_t rgba[4];
+        for (int y = 0; y < images[0]->pixelsHigh(); ++y)
+            for (int x = 0; x < images[0]->pixelsWide(); ++x) {
+                images[0]->rgbaAt(x, y, rgba);
+                pixels.insert(pixels.end(), rgba, rgba + 4);
+            }
+        return pixels;
+    };
+    auto inked = [](const std::vector<uint8_t>& pixels) {
+        size_t n = 0;
+        for (size_t i = 3; i < pixels.size(); i += 4) n += pixels[i] > 0;
+        return n;
+    };
+    const auto black = picture(0), red = picture(1), marker = picture(2), title = picture(3);
+    for (const auto* each : {&black, &red, &marker, &title}) EXPECT_GT(inked(*each), 10u);
+    EXPECT_NE(black, red);
+    EXPECT_NE(black, marker);
+    EXPECT_NE(marker, title);
+    // A colour changed later draws the icon again.
+    dynamic_cast<KRCustomLegendCommandEntryColor&>(*all[0]).color().setColorRecordUndo(VQColor::rgb(0.9, 0.1, 0.1), true);
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(picture(0), red);
+    // Each card shows its icon.
+    for (const auto& entry : all) {
+        auto* card = dynamic_cast<KRCustomLegendEntryView*>(entry->containingView().get());
+        ASSERT_TRUE(card);
+        ASSERT_TRUE(card->iconHost());
+        EXPECT_EQ(card->iconHost()->graphic(), entry->iconView());
+    }
 }
 
 }  // namespace row_setting_lines_test

@@ -1,0 +1,42 @@
+#include "app/Graphs/Commands/Legend/KRCustomLegendEntryView.h"
+
+#include "app/Foundation/Views/MBGraphicHostView.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/TextField.h"
+
+namespace {
+constexpr unsigned kTop = platform::AutoresizingMask::kMinYMargin;
+constexpr double kRemoveWidth = 64;
+}  // namespace
+
+KRCustomLegendEntryView::KRCustomLegendEntryView() {
+    setBackgroundRole(platform::InterfaceColor::ControlBackground);
+    setBorderColor(std::nullopt);
+    setDrawBorder(true);
+}
+
+void KRCustomLegendEntryView::setHeading(const std::shared_ptr<MBGraphicView>& icon, const std::string& title,
+                                         const std::shared_ptr<platform::Button>& remove) {
+    const double top = height() - kHeadingHeight;
+    if (icon_) icon_->removeFromSuperview();
+    icon_ = icon ? std::make_shared<MBGraphicHostView>(icon) : nullptr;
+    if (icon_) {
+        icon_->setFrame({8, top + (kHeadingHeight - kIconHeight) / 2, kIconWidth, kIconHeight});
+        icon_->setAutoresizingMask(kTop);
+        icon_->setAccessibilityLabel(title + " Icon");
+        addSubview(icon_);
+    }
+    if (title_) title_->removeFromSuperview();
+    title_ = platform::TextField::labelWithString(title);
+    title_->setFrame({8 + kIconWidth + 8, top + 4, width() - kIconWidth - 24 - kRemoveWidth, kHeadingHeight - 8});
+    title_->setAutoresizingMask(kTop);
+    addSubview(title_);
+    if (remove) {
+        remove->removeFromSuperview();
+        remove->setTitle("Remove");
+        remove->setFrame({width() - kRemoveWidth - 8, top + 4, kRemoveWidth, kHeadingHeight - 8});
+        remove->setAutoresizingMask(kTop);
+        remove->setAccessibilityLabel("Remove " + title.substr(0, title.find(':')));
+        addSubview(remove);
+    }
+}
