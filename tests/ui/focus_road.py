@@ -42,7 +42,7 @@ CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 FOCUS = (53, 132, 228)
 # Down presses from the Commands menu's first row to the histogram's (Group first).
 HISTOGRAM_DOWNS = 22
-HISTOGRAM_GROUPS = ["Data", "Line", "Fill", "Legend", "Axes"]
+HISTOGRAM_GROUPS = ["Data", "Line", "Fill", "Legend"]  # no Axes tab while the graph has no split axes
 # The graph area of a 1300 x 770 window (screen pixels, its frame included): right of the
 # table, above the command list.
 GRAPH = (965, 105, 1305, 333)

@@ -5,7 +5,7 @@ under a real X server (Xvfb) with real input (XTEST through xdotool).
 Group tabs: with the bundled CSV and a graph, Commands › Histogram adds a
 histogram whose row, opened by its triangle, shows GTK's notebook tabs over
 its settings (the frame log names a strip of GTK toggle buttons read out as "Settings:
-Data, Line, Fill, Legend, Axes"), Data open first with its Data pop-up in
+Data, Line, Fill, Legend": no Axes tab while the graph has no split axes), Data open first with its Data pop-up in
 sight; the signal column picked there draws bars. The Fill tab clicked
 shows the fill's lines in place of the data's (the Data pop-up gone from
 the log, the Fill line's control placed), the picture under the strip
@@ -42,7 +42,7 @@ PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # The histogram among the Commands menu's rows (Group first).
 HISTOGRAM_ROW, FUNCTION_ROW = "Histogram", "Function"
-HISTOGRAM_GROUPS = ["Data", "Line", "Fill", "Legend", "Axes"]
+HISTOGRAM_GROUPS = ["Data", "Line", "Fill", "Legend"]
 # The gear's place in a row (points from its left), and the note popover's size.
 GEAR = 254
 NOTE_SIZE = (320, 120)

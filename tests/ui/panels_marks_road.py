@@ -188,17 +188,15 @@ def freehand(road):
 
 
 def group(road):
-    """The group's start row comes open, wider than the list: its lines run
-    past the list's right edge, so the log never counts them in sight. Its
-    Visibility pop-up is clicked where it shows (the second line under the
-    tabs), and the row grows by the line of the expression that hides it."""
+    """The group's start row comes open: its Visibility pop-up is found by
+    its line, and the row grows by the line of the expression that hides it."""
     display, w, h = road.display, road.w, road.h
-    opened_by_triangle(road, "Group", "group", 2, opens=False)
+    lines = opened_by_triangle(road, "Group", "group", 2, opens=False)
     before = screens.command_rows(shot(display, "group-drawn")[0], w, h)
     start, end = before[-2], before[-1]
     check(end[1] - start[1] > 100, f"the group's start row shows no lines ({start}, its end at {end})")
     # Visibility: Drawn, Hidden, Excluded, Drawn not in the ranges | Hidden while Logical is true, ...
-    screens.pick_from_pop_up(display, "group-hidden-while-pop-up", (start[0] + 130, start[1] + 85), 4)
+    choose(lines, "group-hidden-while", "Visibility", 4)
     grown = shot_until(display, "group-hidden-while", lambda i: screens.command_rows(i, w, h)[-1][1] >= end[1] + 15)
     after = screens.command_rows(grown, w, h)[-1]
     check(after[1] >= end[1] + 15, f"the group's row did not grow by the Logical line (its end at {end[1]}, then {after[1]})")
