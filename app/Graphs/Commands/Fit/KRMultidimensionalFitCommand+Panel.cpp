@@ -47,7 +47,7 @@ void shiftBy(platform::View& view, double change) {
     view.setFrameOrigin({f.x, f.y + change});
 }
 
-void place(platform::View& in, const std::shared_ptr<platform::View>& view, const platform::GraphicsRect& frame,
+void placeIn(platform::View& in, const std::shared_ptr<platform::View>& view, const platform::GraphicsRect& frame,
            const std::string& readOutAs = {}) {
     view->setFrame(frame);
     if (!readOutAs.empty()) view->setAccessibilityLabel(readOutAs);
@@ -57,7 +57,7 @@ void place(platform::View& in, const std::shared_ptr<platform::View>& view, cons
     }
 }
 
-constexpr double kLine = KRMultidimensionalFitCommand::kResultLineHeight;
+constexpr double kResultLine = KRMultidimensionalFitCommand::kResultLineHeight;
 
 }  // namespace
 
@@ -175,12 +175,12 @@ void KRMultidimensionalFitCommand::placeInputTitles(double width) {
     for (const Title& t : titles) {
         auto label = platform::TextField::labelWithString(t.text);
         label->setToolTip(t.tip);
-        place(*p.inputTitles, label, {t.x, 1, t.width, kInputTitlesHeight - 2}, std::string("Inputs ") + t.text);
+        placeIn(*p.inputTitles, label, {t.x, 1, t.width, kInputTitlesHeight - 2}, std::string("Inputs ") + t.text);
     }
     p.main->addSubview(p.inputTitles);
 }
 
-double KRMultidimensionalFitCommand::resultsHeight() { return 3 * kLine + tableHeight() + 4; }
+double KRMultidimensionalFitCommand::resultsHeight() { return 3 * kResultLine + tableHeight() + 4; }
 
 double KRMultidimensionalFitCommand::tableHeight() {
     return double(std::max<int64_t>(1, numberOfRowsInTableView())) * KRTextRowsView::kRowHeight;
@@ -195,12 +195,12 @@ void KRMultidimensionalFitCommand::placeResults() {
     platform::View& block = *p.results;
     const double before = block.height(), height = resultsHeight(), width = block.width();
     block.setFrameSize(width, height);
-    const auto line = [&](int n) { return height - (n + 1) * kLine + 2; };
-    place(block, p.functionTitle, {30, line(0), 150, kLine - 4});
-    place(block, p.editButton, {width - 64, line(0), 54, kLine - 4}, "Edit");
-    place(block, p.functionDisplay, {30, line(1), width - 40, kLine - 4}, "Fitted Function");
-    place(block, p.parametersTitle, {30, line(2), 150, kLine - 4});
-    place(block, p.parameterTable, {30, 2, width - 40, tableHeight()}, "Parameters");
+    const auto line = [&](int n) { return height - (n + 1) * kResultLine + 2; };
+    placeIn(block, p.functionTitle, {30, line(0), 150, kResultLine - 4});
+    placeIn(block, p.editButton, {width - 64, line(0), 54, kResultLine - 4}, "Edit");
+    placeIn(block, p.functionDisplay, {30, line(1), width - 40, kResultLine - 4}, "Fitted Function");
+    placeIn(block, p.parametersTitle, {30, line(2), 150, kResultLine - 4});
+    placeIn(block, p.parameterTable, {30, 2, width - 40, tableHeight()}, "Parameters");
     p.parameterTable->reload();
     if (const double change = height - before; change != 0 && before != 0) {
         growBy(*p.main, change);
