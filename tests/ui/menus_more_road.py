@@ -26,21 +26,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from inputs_road import start  # noqa: E402  (the bundled CSV, with the frame log)
+from table_menus_road import PANE_LEFT, SECOND_TITLE, TITLES, typed_expression_column  # noqa: E402
 from screens import (all_windows, changed_pixels, check, choose_logged, command_rows,  # noqa: E402
-                     dark_pixels, menu_item_until, menu_rows, popup_rows, shot, shot_until, thumbnails)
+                     dark_pixels, menu_rows, popup_rows, shot, shot_until, thumbnails)
 
 PROGRAM = screens.road_arguments()
 SOURCE = os.getcwd()
 CSV = os.path.join(SOURCE, "examples", "measurements.csv")
-# The table pane begins right of the left panel; its plus button in the
-# strip along the window's bottom.
-PANE_LEFT = 250
-PLUS, BAR_MIDDLE = PANE_LEFT + 16, 12
-EXPRESSION_ITEM = screens.PLUS_MENU.index("Add Expression Column...")
-# The column titles' band, down from the content's top, and the middle of
-# the second data column's title (the new expression column's, after "time").
-TITLES = (98, 116)
-SECOND_TITLE = 430
 # The well before a scheme's pop-up, and the gap between them.
 WELL_W, WELL_GAP = 44, 4
 
@@ -72,13 +64,7 @@ def suppliers(display):
     window, log = start(display)
     opened, _ = shot(display, "s00-opened")
     panel = (0, 120, PANE_LEFT - 2, 400)
-    menu_item_until(display, window.up(PLUS, BAR_MIDDLE), "s01-plus-menu",
-                    lambda: changed_pixels(opened, shot(display, "s01b-added")[0], panel) > 400,
-                    item=EXPRESSION_ITEM, button=1)
-    display.type("time*2")
-    display.key("Return")
-    cells = (PANE_LEFT, 140, 960, window.h - 30)
-    shot_until(display, "s02-formula", lambda i: changed_pixels(opened, i, cells) > 3000)
+    typed_expression_column(display, window, opened, "time*2", ("s01-plus-menu", "s01b-added", "s02-formula"))
     # Out of the formula's field: the column list shows the rows unselected.
     display.xdotool("mousemove", 2, 2)
     before_choice, _ = shot(display, "s03-before")

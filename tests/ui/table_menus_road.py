@@ -85,6 +85,20 @@ def saved_columns(path):
         return plistlib.load(f).get("Columns", [])
 
 
+def typed_expression_column(display, window, opened, formula, shots):
+    """The plus button's menu: an expression column added, its formula typed
+    at once; `shots` names the menu's, the added column's and the computed
+    values' screenshots. Answers the screen once the values show."""
+    panel = (0, 120, PANE_LEFT - 2, 400)
+    menu_item_until(display, window.up(PLUS, BAR_MIDDLE), shots[0],
+                    lambda: changed_pixels(opened, shot(display, shots[1])[0], panel) > 400,
+                    item=EXPRESSION_ITEM, button=1)
+    display.type(formula)
+    display.key("Return")
+    cells = (PANE_LEFT, 140, 960, window.h - 30)
+    return shot_until(display, shots[2], lambda i: changed_pixels(opened, i, cells) > 3000)
+
+
 def table_menus(display):
     display.start([PROGRAM, CSV], cwd=display.folder)
     window = ModelWindow(display, display.wait_window(screens.document_window(CSV)))
@@ -94,13 +108,9 @@ def table_menus(display):
     panel = (0, 120, PANE_LEFT - 2, 400)
 
     # The plus button's menu: the expression column, its formula typed at once.
-    menu_item_until(display, window.up(PLUS, BAR_MIDDLE), "01-plus-menu",
-                    lambda: changed_pixels(opened, shot(display, "01b-added")[0], panel) > 400,
-                    item=EXPRESSION_ITEM, button=1)
-    display.type("time+signal")
-    display.key("Return")
+    computed = typed_expression_column(display, window, opened, "time+signal",
+                                       ("01-plus-menu", "01b-added", "02-formula"))
     cells = (PANE_LEFT, 140, 960, h - 30)
-    computed = shot_until(display, "02-formula", lambda i: changed_pixels(opened, i, cells) > 3000)
     check(changed_pixels(opened, computed, cells) > 3000, "the expression column shows no values")
     display.click(*window.at(SECOND_TITLE, (TITLES[0] + TITLES[1]) // 2))
     display.settle(0.8)
