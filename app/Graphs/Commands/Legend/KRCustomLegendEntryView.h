@@ -1,7 +1,7 @@
 #pragma once
 // The view of one entry in a custom legend's entry list: a card whose
 // heading band holds the preview of the entry's icon, its number and kind
-// and the button that removes it, with the entry's settings' lines under
+// and the small minus button that removes it, with the entry's settings' lines under
 // it. Pressed on the heading (or anywhere off a control) and moved, the
 // card is dragged within the list, which reorders the entries.
 #include <memory>
