@@ -42,3 +42,8 @@ void KRCustomLegendEntryView::setHeading(const std::shared_ptr<MBGraphicView>& i
         addSubview(remove);
     }
 }
+
+void KRCustomLegendEntryView::mouseDown(const platform::Event& event) {
+    if (pressIsOnControl(event)) return;
+    VQDragView::mouseDown(event);
+}

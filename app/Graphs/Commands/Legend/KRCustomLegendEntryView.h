@@ -32,6 +32,9 @@ public:
     // The settings' lines it was laid out with (their names).
     const std::vector<std::string>& lineNames() const { return lineNames_; }
     void setLineNames(std::vector<std::string> names) { lineNames_ = std::move(names); }
+    // A press in one of the card's fields, wells, pop-ups or buttons is that
+    // control's: it neither selects the card nor drags it.
+    void mouseDown(const platform::Event& event) override;
 
 private:
     std::shared_ptr<MBGraphicHostView> icon_;
