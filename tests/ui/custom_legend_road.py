@@ -9,7 +9,8 @@ title adds a colour entry: its card comes with its colour, border and text
 lines. A text typed in the entry's Text line is drawn in the legend over
 the graph (the graph's ink grows where the legend is). The card's Remove
 button takes it away again (its lines and its text go from the screen),
-and Ctrl+Z brings both back.
+and Ctrl+Z brings both back. The card's remove control is the small square
+minus picture, no titled push button.
 
 Three entries and their order: a marker and a title entry added, each
 card shows its icon (the marker's circle, the colour's square, the title's
@@ -17,7 +18,14 @@ card shows its icon (the marker's circle, the colour's square, the title's
 title's card pressed on its heading and carried above the first card, let
 go there, moves the entry to the top: the cards are numbered by their new
 places, the legend draws the title's (widest) row first, and the document
-saved through the save panel holds the entries in the new order.
+saved through the save panel holds the entries in the new order. While the
+card is carried, the drop line shows where it will land: a dark line
+across the list above the first card, none before the drag. A click in a
+card's field leaves the card without the selection's blue frame; a click
+on its heading gives it one. The first card carried between the second and
+the third shows the line in the gap between them and lands there. Two
+cards selected (the second by a Shift-click, both framed) and carried
+below the last card go there together, in their order.
 
     custom_legend_road.py AMBREL [SCREENSHOT_FOLDER]"""
 import os
@@ -88,8 +96,12 @@ def custom_legend(display):
           f"the typed text is not drawn in the legend ({ink(drawn, graph)} dark pixels in the graph, "
           f"{ink(empty, graph)} before)")
 
-    # The card's Remove button takes the entry away, with its text in the graph.
+    # The card's small minus takes the entry away, with its text in the graph.
     left, top, w, h = control_box(lines, "Remove Entry 1")
+    check(w <= 24 and h <= 24 and abs(w - h) <= 2, f"the card's remove control is no small square button: {w} x {h}")
+    minus, _ = shot(display, "cl-minus")
+    pictured = ink(minus, (left + 3, top + 3, left + w - 3, top + h - 3))
+    check(3 < pictured < (w - 6) * (h - 6) // 2, f"the remove button shows no minus ({pictured} dark pixels)")
     display.click(left + w // 2, top + h // 2)
     display.xdotool("mousemove", 2, 2)
     expect(lines, "cl-removed", ("Add Entry",), ("Remove Entry 1", "Text 1"))
@@ -140,6 +152,37 @@ def changed_box(a, b, box):
     return (x0 + int(xs.min()) - 2, y0 + int(ys.min()) - 2, x0 + int(xs.max()) + 3, y0 + int(ys.max()) + 3)
 
 
+def card_top(image, lines, n):
+    """The row of entry n's card's top edge and the span of its heading left
+    of its minus (screen pixels): of the rows just above the minus, the one
+    drawn most as an edge (its grey border or the selection's blue), the
+    nearest one to the minus (the card above ends a gap higher)."""
+    left, top, w, h = control_box(lines, f"Remove Entry {n}", page_open=True)
+    x0, x1 = left - 200, left - 10
+    rows = image[top - 14:top + 1, x0:x1]
+    grey = (np.abs(rows - rows.mean(axis=2, keepdims=True)) < 12).all(axis=2) & (rows[:, :, 0] > 100) & \
+        (rows[:, :, 0] < 190)
+    blue = (rows[:, :, 2] > 180) & (rows[:, :, 0] < 120) & (rows[:, :, 2] - rows[:, :, 0] > 100)
+    edge = (grey | blue).sum(axis=1)[::-1]
+    return top - int(np.argmax(edge)), (x0, left + w)
+
+
+def selection_blue(image, lines, n):
+    """Pixels of the selection's blue along the top edge of entry n's card."""
+    y, (x0, x1) = card_top(image, lines, n)
+    band = image[y - 1:y + 2, x0:x1]
+    return int(((band[:, :, 2] > 180) & (band[:, :, 0] < 120) & (band[:, :, 2] - band[:, :, 0] > 100)).sum())
+
+
+def drop_line(image, lines, n, edge=None):
+    """The longest dark run (as a share of the heading's span) of the rows in
+    the gap just above entry n's card (its top edge found in `edge`, the
+    image itself unless given), where the drop line goes."""
+    y, (x0, x1) = card_top(image if edge is None else edge, lines, n)
+    dark = (image[y - 4:y, x0:x1] < 90).all(axis=2)
+    return max(dark[i].sum() for i in range(dark.shape[0])) / (x1 - x0)
+
+
 def card_heading(lines, n):
     """A point on the heading band of entry n's card, off its controls: its icon, at its Remove button's height."""
     left, top, w, h = control_box(lines, f"Remove Entry {n}", page_open=True)
@@ -157,6 +200,17 @@ def reordered_entries(display):
     type_into(lines, "Text 3", TITLE)
     lines.at("Remove Entry 1")
     before, _ = shot(display, "cl-three-entries")
+    # A click in a card's field draws no selection frame round the card.
+    outlined = [selection_blue(before, lines, n) for n in (1, 2, 3)]
+    check(max(outlined) == 0, f"a card draws the selection's frame after clicks in its fields: {outlined}")
+    # A click on the heading selects the card: the frame is its own.
+    x, y = card_heading(lines, 2)
+    display.click(x + 70, y)
+    display.xdotool("mousemove", 2, 2)
+    picked = shot_until(display, "cl-card-selected", lambda i: selection_blue(i, lines, 2) > 50)
+    check(selection_blue(picked, lines, 2) > 50 and selection_blue(picked, lines, 1) == 0,
+          f"a click on the second card's heading does not frame that card alone "
+          f"({selection_blue(picked, lines, 1)}, {selection_blue(picked, lines, 2)} blue pixels)")
 
     # Each card's icon: ink at its heading's left, before its title.
     icons = []
@@ -183,8 +237,11 @@ def reordered_entries(display):
     drawn, _ = shot(display, "cl-before-drag")
     start = card_heading(lines, 3)
     _, first = card_heading(lines, 1)
+    check(drop_line(drawn, lines, 1) < 0.3, "a dark line lies above the first card before any drag")
     held_drag(display, start, (start[0], first - 5), 16)
-    shot(display, "cl-card-carried")
+    carried, _ = shot(display, "cl-card-carried")
+    share = drop_line(carried, lines, 1, drawn)
+    check(share > 0.6, f"no drop line above the first card while the card is carried ({share:.2f} of its span)")
     display.xdotool("mouseup", 1)
     display.xdotool("mousemove", 2, 2)
     display.settle(1.0)
@@ -205,6 +262,45 @@ def reordered_entries(display):
     check(len(saved) == 1, f"the saved document holds {len(saved)} custom legends, not 1")
     kinds = [e.get("Type") for e in saved[0].get("Entries", [])]
     check(kinds == ["Title", "Color", "Marker"], f"the saved entries are in the order {kinds}")
+
+    # The first card carried between the second and the third: the line shows in their gap.
+    lines.at("Remove Entry 1")
+    still, _ = shot(display, "cl-before-second-drag")
+    top3, _ = card_top(still, lines, 3)
+    check(drop_line(still, lines, 3) < 0.3, "a dark line lies between the second and the third card before the drag")
+    start = card_heading(lines, 1)
+    held_drag(display, start, (start[0], top3 + 4), 16)
+    between, _ = shot(display, "cl-card-carried-between")
+    share = drop_line(between, lines, 3, still)
+    check(share > 0.6, f"no drop line between the second and the third card ({share:.2f} of its span)")
+    check(drop_line(between, lines, 1, still) < 0.3, "the drop line is still drawn above the first card")
+    display.xdotool("mouseup", 1)
+    display.xdotool("mousemove", 2, 2)
+    display.settle(1.0)
+    expect(lines, "cl-moved-between", ("Color 1", "Text 2", "Point Style 3"), ("Color 2",))
+
+    # Two cards selected, the second with Shift: carried below the last, both go, in their order.
+    lines.at("Remove Entry 1")
+    x, y = card_heading(lines, 1)
+    display.click(x + 70, y)
+    display.settle(0.5)
+    x, y = card_heading(lines, 2)
+    display.xdotool("keydown", "shift")
+    display.click(x + 70, y)
+    display.xdotool("keyup", "shift")
+    display.xdotool("mousemove", 2, 2)
+    both = shot_until(display, "cl-two-selected", lambda i: min(selection_blue(i, lines, n) for n in (1, 2)) > 50)
+    check(min(selection_blue(both, lines, n) for n in (1, 2)) > 50 and selection_blue(both, lines, 3) == 0,
+          f"Shift did not add the second card to the selection "
+          f"({[selection_blue(both, lines, n) for n in (1, 2, 3)]} blue pixels)")
+    start = card_heading(lines, 1)
+    _, below = control_box(lines, "Text 3", page_open=True)[:2]
+    held_drag(display, start, (start[0], below + 14), 16)
+    shot(display, "cl-two-carried")
+    display.xdotool("mouseup", 1)
+    display.xdotool("mousemove", 2, 2)
+    display.settle(1.0)
+    expect(lines, "cl-two-moved", ("Point Style 1", "Color 2", "Text 3"), ("Color 1", "Point Style 3"))
     screens.no_faults(display)
 
 

@@ -9,7 +9,9 @@
 
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Control.h"
 #include "platform/UI/Event.h"
+#include "platform/UI/TextField.h"
 #include "shared/Support/DragSupport/VQDragView.h"
 #include "shared/Support/DragSupport/VQDragViewDelegate.h"
 #include "shared/Support/DragSupport/VQListAlert.h"
@@ -17,6 +19,17 @@
 namespace {
 constexpr auto kPoll = std::chrono::milliseconds(20);
 }  // namespace
+
+bool VQDragView::pressIsOnControl(const platform::Event& event) const {
+    const std::shared_ptr<platform::Window> w = window();
+    if (!w || !w->contentView()) return false;
+    for (platform::View* v = w->contentView()->hitTest(event.locationInWindow); v && v != this; v = v->superview()) {
+        if (!dynamic_cast<platform::Control*>(v)) continue;
+        auto* text = dynamic_cast<platform::TextField*>(v);
+        if (!text || text->isEditable()) return true;
+    }
+    return false;
+}
 
 void VQDragView::mouseDown(const platform::Event& event) {
     if (event.type == platform::EventType::RightMouseDown || event.has(platform::ModifierFlags::kControl)) return;

@@ -113,6 +113,10 @@ public:
 
     // ---- events ----
     void mouseDown(const platform::Event& event) override;
+    // Whether the press landed on a control inside the view (a field, a
+    // button, a pop-up; a label is no control here), for a view whose
+    // controls keep their presses: such a press neither selects nor drags.
+    bool pressIsOnControl(const platform::Event& event) const;
     void rightMouseDown(const platform::Event& event) override;
     void keyDown(const platform::Event& event) override;
     // The view's own answer to the arrow keys: nothing.

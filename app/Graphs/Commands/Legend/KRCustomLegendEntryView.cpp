@@ -6,7 +6,9 @@
 
 namespace {
 constexpr unsigned kTop = platform::AutoresizingMask::kMinYMargin;
-constexpr double kRemoveWidth = 64;
+// The small square minus button at the heading's right end, as the input
+// rows of other lists have it.
+constexpr double kMinusSize = 18;
 }  // namespace
 
 KRCustomLegendEntryView::KRCustomLegendEntryView() {
@@ -28,15 +30,20 @@ void KRCustomLegendEntryView::setHeading(const std::shared_ptr<MBGraphicView>& i
     }
     if (title_) title_->removeFromSuperview();
     title_ = platform::TextField::labelWithString(title);
-    title_->setFrame({8 + kIconWidth + 8, top + 4, width() - kIconWidth - 24 - kRemoveWidth, kHeadingHeight - 8});
+    title_->setFrame({8 + kIconWidth + 8, top + 4, width() - kIconWidth - 32 - kMinusSize, kHeadingHeight - 8});
     title_->setAutoresizingMask(kTop);
     addSubview(title_);
     if (remove) {
         remove->removeFromSuperview();
-        remove->setTitle("Remove");
-        remove->setFrame({width() - kRemoveWidth - 8, top + 4, kRemoveWidth, kHeadingHeight - 8});
+        remove->setImageName("Minus");
+        remove->setFrame({width() - kMinusSize - 8, top + (kHeadingHeight - kMinusSize) / 2, kMinusSize, kMinusSize});
         remove->setAutoresizingMask(kTop);
         remove->setAccessibilityLabel("Remove " + title.substr(0, title.find(':')));
         addSubview(remove);
     }
+}
+
+void KRCustomLegendEntryView::mouseDown(const platform::Event& event) {
+    if (pressIsOnControl(event)) return;
+    VQDragView::mouseDown(event);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The view of one entry in a custom legend's entry list: a card whose
 // heading band holds the preview of the entry's icon, its number and kind
-// and the button that removes it, with the entry's settings' lines under
+// and the small minus button that removes it, with the entry's settings' lines under
 // it. Pressed on the heading (or anywhere off a control) and moved, the
 // card is dragged within the list, which reorders the entries.
 #include <memory>
@@ -32,6 +32,9 @@ public:
     // The settings' lines it was laid out with (their names).
     const std::vector<std::string>& lineNames() const { return lineNames_; }
     void setLineNames(std::vector<std::string> names) { lineNames_ = std::move(names); }
+    // A press in one of the card's fields, wells, pop-ups or buttons is that
+    // control's: it neither selects the card nor drags it.
+    void mouseDown(const platform::Event& event) override;
 
 private:
     std::shared_ptr<MBGraphicHostView> icon_;

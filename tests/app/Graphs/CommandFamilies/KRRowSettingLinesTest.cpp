@@ -297,6 +297,11 @@ TEST_F(CustomLegendLines, AddRemoveAndUndoFollowTheListAndTheDrawing) {
     // The first entry's button takes it away: the title entry's lines are entry 1's now.
     auto* remove = control<platform::Button>(*legend, "Remove Entry 1");
     ASSERT_TRUE(remove);
+    // The small square minus of the card's heading, no wide titled button.
+    EXPECT_EQ(remove->imageName(), "Minus");
+    EXPECT_TRUE(remove->title().empty());
+    EXPECT_EQ(remove->width(), remove->height());
+    EXPECT_LT(remove->width(), KRCustomLegendEntryView::kHeadingHeight);
     remove->click();
     platform::RunLoop::main().drain();
     ASSERT_EQ(legend->entries().size(), 1u);

@@ -6,7 +6,9 @@
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/TextField.h"
 #include "shared/Support/DragSupport/VQDragImage.h"
 #include "shared/Support/DragSupport/VQDragViewDelegate.h"
 #include "shared/Support/DragSupport/VQDragViewWithToggle.h"
@@ -111,6 +113,35 @@ TEST_F(DragViewTest, CommandAndTheEmptySpaceOnTheRight) {
     EXPECT_EQ(catcher->presses, 1);
     EXPECT_FALSE(view->shouldBeSelectedByRegion({205, 0, 20, 20}));
     EXPECT_TRUE(view->shouldBeSelectedByRegion({190, 0, 20, 20}));
+}
+
+// Which presses land on a control inside the view: a field's, a button's
+// (an unlabelled one too), not a label's nor the view's own background.
+TEST_F(DragViewTest, APressOnAFieldOrButtonInsideIsOnAControl) {
+    auto field = std::make_shared<platform::TextField>();
+    auto label = platform::TextField::labelWithString("Name");
+    auto button = std::make_shared<platform::Button>();
+    auto box = std::make_shared<platform::View>();
+    box->setFrame({100, 0, 60, 20});
+    box->addSubview(button);
+    view->addSubview(box);
+    const struct {
+        std::shared_ptr<platform::View> sub;
+        double x;
+        bool control;
+    } cases[] = {
+        {field, 10, true}, {label, 10, false}, {nullptr, 10, false}, {button, 110, true}, {nullptr, 150, false},
+    };
+    for (const auto& c : cases) {
+        if (c.sub && c.sub != button) {
+            c.sub->setFrame({4, 2, 40, 16});
+            view->addSubview(c.sub);
+        }
+        if (c.sub == button) button->setFrame({4, 2, 20, 16});
+        const platform::GraphicsPoint at = view->convertPointToView({c.x, 10}, nullptr);
+        EXPECT_EQ(view->pressIsOnControl(Event::mouse(EventType::LeftMouseDown, at)), c.control) << c.x;
+        if (c.sub && c.sub != button) c.sub->removeFromSuperview();
+    }
 }
 
 TEST_F(DragViewTest, TheOutlineIsTheFirstThatApplies) {
