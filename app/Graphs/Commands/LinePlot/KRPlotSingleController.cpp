@@ -13,6 +13,7 @@
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/UI/View.h"
+#include "shared/Support/DragSupport/VQDragView.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
@@ -75,8 +76,23 @@ void KRPlotSingleController::fillFromPropertyList(const VQEntryDescription& desc
 }
 
 std::shared_ptr<platform::View> KRPlotSingleController::containingListView() {
-    if (!view_) view_ = std::make_shared<platform::View>();
+    if (view_) return view_;
+    // A card in the command's row list: pressed on its heading and moved,
+    // it is dragged within the list, which reorders the rows.
+    auto card = std::make_shared<VQDragView>();
+    card->setBackgroundRole(platform::InterfaceColor::ControlBackground);
+    card->setBorderColor(std::nullopt);
+    card->setDrawBorder(true);
+    view_ = card;
+    // The command lays the card out: the row's heading and its lines.
+    if (parent_) parent_->layOutRowCard(*this);
     return view_;
+}
+
+void KRPlotSingleController::setOpen(bool open) {
+    if (toggleIsOpen_ == open) return;
+    toggleIsOpen_ = open;
+    if (parent_) parent_->rowOpenedOrClosed(*this);
 }
 
 std::vector<std::string> KRPlotSingleController::draggingTypes() {
