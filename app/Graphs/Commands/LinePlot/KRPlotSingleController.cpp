@@ -3,6 +3,7 @@
 #include "app/Graphs/Commands/LinePlot/KRPlotSingleController.h"
 
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
+#include "app/Graphs/Commands/LinePlot/KRPlotRowSample.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
@@ -12,6 +13,8 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/UI/View.h"
 #include "shared/Support/DragSupport/VQDragView.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
@@ -66,7 +69,19 @@ void KRPlotSingleController::setListOwner(KRLineListOwner* owner) {
 }
 
 bool KRPlotSingleController::answersEntryOperation(VQEntryOperation operation) const {
-    return KRListLineAnswersEntryOperation(operation);
+    return operation == VQEntryOperation::Image || KRListLineAnswersEntryOperation(operation);
+}
+
+std::shared_ptr<platform::BitmapImage> KRPlotSingleController::entryImage() {
+    // The row's legend sample, as its card's heading shows it, carried by a drag.
+    KRPlotRowSample sample([this] { return image(); });
+    sample.setFrame({0, 0, kLegendImageRect.width, kLegendImageRect.height});
+    auto context = platform::GraphicsContext::createBitmap(int(2 * kLegendImageRect.width),
+                                                           int(2 * kLegendImageRect.height), kLegendImageRect.width,
+                                                           kLegendImageRect.height);
+    if (!context) return nullptr;
+    sample.drawRect(*context, sample.bounds());
+    return context->bitmapImage();
 }
 
 void KRPlotSingleController::fillFromPropertyList(const VQEntryDescription& description) {

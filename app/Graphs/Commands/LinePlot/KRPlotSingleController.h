@@ -23,6 +23,7 @@
 #include "shared/Classes/VQBoundingRange.h"
 
 namespace platform {
+class BitmapImage;
 class View;
 }  // namespace platform
 class KRColorSelectorController;
@@ -120,6 +121,8 @@ public:
     void fillFromPropertyList(const VQEntryDescription& description) override;
     std::vector<std::string> draggingTypes() override;
     std::optional<std::string> nameToDrag() override;
+    // The image a drag of the row's card carries: its legend sample.
+    std::shared_ptr<platform::BitmapImage> entryImage() override;
     // The row's view in the command's list (its model).
     std::shared_ptr<platform::View> containingListView() override;
     bool viewExists() override { return view_ != nullptr; }

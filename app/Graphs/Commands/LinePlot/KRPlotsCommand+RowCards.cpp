@@ -102,6 +102,8 @@ VQViewList* KRPlotsCommand::preparedRowList() {
     // Each card for its row's place now: a move or a removal renumbers them.
     for (const RowPtr& row : rows())
         if (row->viewExists()) layOutRowCard(*row);
+    // Stacked again now: a card's height may have changed.
+    lineList().resetViews();
     lineList().forceViewReset();
     return viewListForEntries_.get();
 }

@@ -10,6 +10,7 @@
 // saved graph as this process does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -29,6 +30,7 @@
 #include "platform/UI/Button.h"
 #include "platform/UI/TextField.h"
 #include "platform/Undo/UndoManager.h"
+#include "shared/Support/DragSupport/VQDragView.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 #include "shared/Support/ViewList/VQViewList.h"
 #include "tests/app/Graphs/CommandFamilies/GraphsDrawnElsewhere.h"
@@ -369,6 +371,22 @@ TEST_F(PlotsRowButtons, ACardDraggedElsewhereMovesItsRowWithUndo) {
         dragged->setOpen(true);
         platform::RunLoop::main().drain();
     }
+}
+
+// A press carried on a card starts a drag: of the plots' own type (rows
+// move only within their document's plots), carrying the row's sample.
+TEST_F(PlotsRowButtons, ACardCanBeDragged) {
+    KRPlotsCommand& plots = plotsOf({1, 2, 3});
+    auto* card = dynamic_cast<VQDragView*>(plots.rows()[1]->containingListView().get());
+    ASSERT_TRUE(card);
+    std::string message;
+    const std::optional<std::vector<std::string>> types = plots.lineList().whatTypesToDragForDragViewError(*card, message);
+    ASSERT_TRUE(types) << message;
+    EXPECT_TRUE(std::any_of(types->begin(), types->end(), [](const std::string& t) { return t.starts_with("KRPlots-"); }));
+    platform::GraphicsPoint hot;
+    const std::shared_ptr<platform::BitmapImage> image = plots.lineList().getDragImageForDragViewHotSpot(*card, hot);
+    ASSERT_TRUE(image);
+    EXPECT_GT(image->pixelsWide(), 0);
 }
 
 TEST_F(PlotsRowButtons, AReadOnlyDocumentRefusesAMove) {
