@@ -74,6 +74,15 @@ def saved_rows(path):
     return [screens.saved_column_at(path, row.get("Column")) for row in saved[0].get("Columns", [])]
 
 
+def saved_again(display, path, what):
+    """Ctrl+S saves the document where it was saved before: its rows."""
+    stamp = os.path.getmtime(os.path.join(path, "Content.plist"))
+    display.key("ctrl+s")
+    display.wait_for(lambda: os.path.getmtime(os.path.join(path, "Content.plist")) != stamp, 15, what)
+    display.settle(1.0)
+    return saved_rows(path)
+
+
 def glyph_ink(image, lines, button):
     """How dark the button's glyph is drawn: 255 less its darkest pixel
     inside the button's border. A button that is off draws it faint."""
@@ -142,11 +151,7 @@ def road(display):
     display.key("ctrl+z")
     display.wait_for(lambda: "Values 4" not in lines.widgets.now(), 15, "the Values 4 line gone after undo")
     lines.at("Values 3")
-    stamp = os.path.getmtime(os.path.join(path, "Content.plist"))
-    display.key("ctrl+s")
-    display.wait_for(lambda: os.path.getmtime(os.path.join(path, "Content.plist")) != stamp, 15, "the second save")
-    display.settle(1.0)
-    rows = saved_rows(path)
+    rows = saved_again(display, path, "the second save")
     check(rows == ["a", "b", "c"], f"after undo the saved plots hold the rows {rows}, not a, b, c")
     shot(display, "undone-plus")
     triangles_and_drag(road, lines, path)
@@ -212,11 +217,7 @@ def triangles_and_drag(road, lines, path):
           f"the graph was not drawn in the new order ({changed_pixels(before, moved, road.graph)} pixels)")
     now = lines.widgets.now()
     check("Values 2" not in now and "Values 3" not in now, f"the shut rows opened with the move: {sorted(now)}")
-    stamp = os.path.getmtime(os.path.join(path, "Content.plist"))
-    display.key("ctrl+s")
-    display.wait_for(lambda: os.path.getmtime(os.path.join(path, "Content.plist")) != stamp, 15, "the save after the drag")
-    display.settle(1.0)
-    rows = saved_rows(path)
+    rows = saved_again(display, path, "the save after the drag")
     check(rows == ["c", "a", "b"], f"after the drag the saved plots hold the rows {rows}, not c, a, b")
 
     # Ctrl+Z: the rows and the graph as before the drag.

@@ -3,7 +3,6 @@
 #include "app/Graphs/Commands/LinePlot/KRPlotSingleController.h"
 
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
-#include "app/Graphs/Commands/LinePlot/KRPlotRowSample.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
@@ -13,11 +12,10 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
-#include "platform/GraphicsContext/GraphicsContext.h"
-#include "platform/ImageIO/BitmapImage.h"
 #include "platform/UI/View.h"
 #include "shared/Support/DragSupport/VQDragView.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
@@ -74,14 +72,10 @@ bool KRPlotSingleController::answersEntryOperation(VQEntryOperation operation) c
 
 std::shared_ptr<platform::BitmapImage> KRPlotSingleController::entryImage() {
     // The row's legend sample, as its card's heading shows it, carried by a drag.
-    KRPlotRowSample sample([this] { return image(); });
-    sample.setFrame({0, 0, kLegendImageRect.width, kLegendImageRect.height});
-    auto context = platform::GraphicsContext::createBitmap(int(2 * kLegendImageRect.width),
-                                                           int(2 * kLegendImageRect.height), kLegendImageRect.width,
-                                                           kLegendImageRect.height);
-    if (!context) return nullptr;
-    sample.drawRect(*context, sample.bounds());
-    return context->bitmapImage();
+    const std::shared_ptr<VQDrawingGroup> sample = image();
+    if (!sample) return nullptr;
+    const auto images = sample->uiImageForSize(kLegendImageRect.width, kLegendImageRect.height, std::nullopt);
+    return images.empty() ? nullptr : images.front();
 }
 
 void KRPlotSingleController::fillFromPropertyList(const VQEntryDescription& description) {

@@ -120,6 +120,17 @@ struct PlotsRowButtons : command_base_test::OpenCommandFixture {
             EXPECT_EQ(command->lineInput("Row Mask" + n), &plots.rows()[i]->mask()) << n;
         }
     }
+    // The row's card dropped as the view list hands over a drag within
+    // itself: from view `from` to go before view `putIn` (lowered by one
+    // when the card came from above it).
+    void dropCard(KRPlotsCommand& plots, int64_t from, int64_t putIn) {
+        VQViewListDrop drop;
+        drop.removeFrom = from;
+        drop.putIn = putIn;
+        drop.whatEntry = plots.rows()[size_t(from)]->containingListView().get();
+        plots.lineList().moveView(platform::Notification{VQViewList::kMoveViewNotification, nullptr, drop});
+        platform::RunLoop::main().drain();
+    }
     std::shared_ptr<DataDrawingCommand> command;
 };
 
@@ -336,14 +347,8 @@ TEST_F(PlotsRowButtons, ACardDraggedElsewhereMovesItsRowWithUndo) {
         const std::shared_ptr<KRPlotSingleController> dragged = plots.rows()[size_t(c.from)];
         click(KRPlotsCommand::rowHeadingLine(size_t(c.from)));
         ASSERT_FALSE(dragged->isOpen());
-        VQDraggableViewsController& list = plots.lineList();
-        list.deselectAll();
-        VQViewListDrop drop;
-        drop.removeFrom = c.from;
-        drop.putIn = c.putIn;
-        drop.whatEntry = dragged->containingListView().get();
-        list.moveView(platform::Notification{VQViewList::kMoveViewNotification, nullptr, drop});
-        platform::RunLoop::main().drain();
+        plots.lineList().deselectAll();
+        dropCard(plots, c.from, c.putIn);
         EXPECT_EQ(rowColumns(plots), c.after);
         EXPECT_EQ(doc->undoManager()->undoActionName(), "Move Entries");
         EXPECT_EQ(highest(), c.highest);
@@ -392,12 +397,7 @@ TEST_F(PlotsRowButtons, ACardCanBeDragged) {
 TEST_F(PlotsRowButtons, AReadOnlyDocumentRefusesAMove) {
     KRPlotsCommand& plots = plotsOf({1, 2, 3, 4});
     doc->banChanges();
-    VQViewListDrop drop;
-    drop.removeFrom = 2;
-    drop.putIn = 0;
-    drop.whatEntry = plots.rows()[2]->containingListView().get();
-    plots.lineList().moveView(platform::Notification{VQViewList::kMoveViewNotification, nullptr, drop});
-    platform::RunLoop::main().drain();
+    dropCard(plots, 2, 0);
     EXPECT_EQ(rowColumns(plots), (std::vector<std::string>{"y1", "y2", "y3"}));
     doc->allowChangesAgain();
 }
@@ -415,12 +415,7 @@ TEST_F(PlotsRowButtons, TheRowsLeftAreSavedAndDrawnAlikeByAnotherProcess) {
     click(KRPlotsCommand::removeButtonName(0));
     ASSERT_EQ(rowColumns(plots), (std::vector<std::string>{"y2", "y3"}));
     // The last card dragged above the first.
-    VQViewListDrop drop;
-    drop.removeFrom = 1;
-    drop.putIn = 0;
-    drop.whatEntry = plots.rows()[1]->containingListView().get();
-    plots.lineList().moveView(platform::Notification{VQViewList::kMoveViewNotification, nullptr, drop});
-    platform::RunLoop::main().drain();
+    dropCard(plots, 1, 0);
     ASSERT_EQ(rowColumns(plots), (std::vector<std::string>{"y3", "y2"}));
 
     const fs::path here = folder / "here", elsewhere = folder / "elsewhere";
