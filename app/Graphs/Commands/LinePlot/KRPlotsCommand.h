@@ -297,8 +297,12 @@ private:
     LinePtr newLine() override;
     void nameUndoAction(const std::string& name) override;
     // The rows' lines follow the rows: their cards are laid out again, also
-    // for a move, which leaves the lines' names as they were.
-    void linesRearranged() override { wholeLineChangedHeight(); }
+    // for a move, which leaves the lines' names as they were; the list icon
+    // draws the rows' zigzags in their new order.
+    void linesRearranged() override {
+        markIconChanged();
+        wholeLineChangedHeight();
+    }
     // The row list sized to the settings area, its cards laid out.
     VQViewList* preparedRowList();
 
