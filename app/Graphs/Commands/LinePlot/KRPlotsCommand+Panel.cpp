@@ -3,9 +3,6 @@
 // controls of its settings, the colour-suggestion picker, the view list of
 // the line rows and the two detail views for lines and markers — and the
 // height the row list may take.
-#include <functional>
-#include <optional>
-
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotRowSample.h"
@@ -22,7 +19,6 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "platform/UI/Button.h"
-#include "platform/UI/Geometry.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
