@@ -18,6 +18,15 @@ second Ctrl+Z takes the empty row away; saved again, the document holds
 a, b, c. Before all this, the lone row's − is off: clicked, the row
 stays.
 
+Then each row's triangle: the middle row's, clicked, takes its lines
+("Values 2") out of sight, its − and + staying; clicked again, they come
+back. With "Y Offset" 3 (each row k drawn 3·k higher) the first two rows
+shut by their triangles, the third row's card pressed on its heading and
+carried in steps above the first one's (xdotool mousedown, mousemove,
+mouseup) moves "c" first: the graph is drawn anew, "Values" is c's line,
+the two shut rows stay shut, and the saved document holds c, a, b. Ctrl+Z
+puts the rows and the graph back as before the drag.
+
     plots_rows_road.py AMBREL [SCREENSHOT_FOLDER]"""
 import os
 import sys
@@ -26,6 +35,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from guide_road import Road  # noqa: E402
+from screen_features_road import held_drag  # noqa: E402
 from screens import changed_pixels, check, pick_from_pop_up, shot, shot_until  # noqa: E402
 
 CSV = "x,a,b,c\n1,1,4,7\n2,2.5,5.5,8.5\n3,1.5,4.5,7.5\n4,3,6,9\n5,2,5,8\n"
@@ -62,6 +72,15 @@ def saved_rows(path):
     saved = screens.saved_graph_dicts(path, lambda c: c.get("Type") == "Plots")
     check(len(saved) == 1, f"the saved document holds {len(saved)} plots commands, not 1")
     return [screens.saved_column_at(path, row.get("Column")) for row in saved[0].get("Columns", [])]
+
+
+def saved_again(display, path, what):
+    """Ctrl+S saves the document where it was saved before: its rows."""
+    stamp = os.path.getmtime(os.path.join(path, "Content.plist"))
+    display.key("ctrl+s")
+    display.wait_for(lambda: os.path.getmtime(os.path.join(path, "Content.plist")) != stamp, 15, what)
+    display.settle(1.0)
+    return saved_rows(path)
 
 
 def glyph_ink(image, lines, button):
@@ -132,14 +151,81 @@ def road(display):
     display.key("ctrl+z")
     display.wait_for(lambda: "Values 4" not in lines.widgets.now(), 15, "the Values 4 line gone after undo")
     lines.at("Values 3")
-    stamp = os.path.getmtime(os.path.join(path, "Content.plist"))
-    display.key("ctrl+s")
-    display.wait_for(lambda: os.path.getmtime(os.path.join(path, "Content.plist")) != stamp, 15, "the second save")
-    display.settle(1.0)
-    rows = saved_rows(path)
+    rows = saved_again(display, path, "the second save")
     check(rows == ["a", "b", "c"], f"after undo the saved plots hold the rows {rows}, not a, b, c")
     shot(display, "undone-plus")
+    triangles_and_drag(road, lines, path)
     screens.no_faults(display)
+
+
+def heading_point(lines, n, dx=24, dy=0):
+    """A point on row n's heading, right of its triangle (over its name),
+    the heading brought into sight."""
+    lines.at(f"Plot {n}")
+    x, y, w, h = lines.widgets.now()[f"Plot {n}"]
+    return lines.window.at(x + w + dx, y + h // 2 + dy)
+
+
+def type_into(road, lines, name, text):
+    """The text typed into the line's field, then Return."""
+    lines.at(name)
+    x, y, w, h = lines.widgets.now()[name]
+    road.display.click(*lines.window.at(x + 20, y + h // 2))
+    road.display.settle(0.5)
+    road.display.key("ctrl+a")
+    road.display.type(text)
+    road.display.key("Return")
+    road.display.xdotool("mousemove", 2, 2)
+    road.display.settle(1.0)
+
+
+def triangles_and_drag(road, lines, path):
+    display = road.display
+    # The middle row's triangle shuts its lines away and opens them again.
+    press(road, lines, "Plot 2", gone="Values 2")
+    shut, _ = shot(display, "middle-shut")
+    now = lines.widgets.now()
+    check("Remove Plot 2" in now and "Add Plot After 2" in now, f"a shut row lost its buttons: {sorted(now)}")
+    lines.at("Values 3")
+    check("Row Mask 2" not in lines.widgets.now(), "the shut row's mask line is still shown")
+    press(road, lines, "Plot 2", appears="Values 2")
+    lines.at("Row Mask 2")
+    shot(display, "middle-opened")
+
+    # Each row k drawn 3·k higher, so the graph shows the rows' order.
+    flat, _ = shot(display, "before-offset")
+    type_into(road, lines, "Y Offset", "3")
+    offset = shot_until(display, "offset", lambda i: changed_pixels(flat, i, road.graph) > CHANGED)
+    check(changed_pixels(flat, offset, road.graph) > CHANGED, "the Y Offset did not move the rows")
+    press(road, lines, "Plot 1", gone="Values")
+    press(road, lines, "Plot 2", gone="Values 2")
+    lines.at("Plot 1")
+    lines.at("Values 3")
+    before, _ = shot(display, "before-drag")
+
+    # The third card carried by its heading above the first and let go.
+    start = heading_point(lines, 3)
+    end = heading_point(lines, 1, dy=-4)
+    held_drag(display, start, end, 16)
+    shot(display, "card-carried")
+    display.xdotool("mouseup", 1)
+    display.xdotool("mousemove", 2, 2)
+    display.settle(1.0)
+    display.wait_for(lambda: "Values" in lines.widgets.now(), 15, "the moved row's lines as the first row's")
+    moved = shot_until(display, "card-moved", lambda i: changed_pixels(before, i, road.graph) > CHANGED)
+    check(changed_pixels(before, moved, road.graph) > CHANGED,
+          f"the graph was not drawn in the new order ({changed_pixels(before, moved, road.graph)} pixels)")
+    now = lines.widgets.now()
+    check("Values 2" not in now and "Values 3" not in now, f"the shut rows opened with the move: {sorted(now)}")
+    rows = saved_again(display, path, "the save after the drag")
+    check(rows == ["c", "a", "b"], f"after the drag the saved plots hold the rows {rows}, not c, a, b")
+
+    # Ctrl+Z: the rows and the graph as before the drag.
+    display.key("ctrl+z")
+    back = shot_until(display, "drag-undone", lambda i: changed_pixels(before, i, road.graph) < 50)
+    check(changed_pixels(before, back, road.graph) < 50,
+          f"undo did not put the rows back ({changed_pixels(before, back, road.graph)} pixels differ)")
+    lines.at("Values 3")
 
 
 def main():

@@ -10,6 +10,7 @@
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Model/CommandBase/KRCommandRowIcon.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
+#include "app/Model/CommandBase/KRSectionHeader.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorGradientLine.h"
@@ -427,10 +428,10 @@ std::shared_ptr<platform::Button> panelButton(DataDrawingCommand& command, const
     return button;
 }
 
-// A section's header line (KRSection): its triangle, right while closed
-// and down while open, where the row's own is, sending the section's
-// action; and its title beside it where the lines' titles begin.
-void addSectionHeader(DataDrawingCommand& command, platform::View& area, const KRPanelEntry& section, double y) {
+}  // namespace
+
+// A section's header line: its triangle where the row's own is.
+void KRAddSectionHeader(DataDrawingCommand& command, platform::View& area, const KRPanelEntry& section, double y) {
     auto triangle = rowButton({8, y + 3, 16, kSettingLineHeight - 6}, "Disclosure", kTop);
     triangle->setState(command.panelSectionOpen(section.name) ? platform::Button::kOn : platform::Button::kOff);
     triangle->setTarget(&command);
@@ -445,7 +446,7 @@ void addSectionHeader(DataDrawingCommand& command, platform::View& area, const K
     area.addSubview(title);
 }
 
-}  // namespace
+double KRSectionHeaderHeight() { return kSettingLineHeight; }
 
 bool DataDrawingCommand::lineControlGoesUnderTitle(const std::string& name, double width) const {
     if (isRowSwitch(name)) return false;
@@ -519,7 +520,7 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
         }
         y -= kSettingLineHeight;
         if (const KRPanelEntry* section = sectionOf(name)) {
-            addSectionHeader(*this, area, *section, y);
+            KRAddSectionHeader(*this, area, *section, y);
             continue;
         }
         const KRPanelEntry* buttonLine = layout && !objectWithName(name) ? layout->buttonOf(name) : nullptr;

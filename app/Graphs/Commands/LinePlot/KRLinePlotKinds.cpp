@@ -45,12 +45,13 @@ std::shared_ptr<const KRPanelLayout> plotPanelLayout() {
 // none without a fill, the first for a fill of one colour, both for a fill
 // between two. (The marker settings follow the rows' markers too and hide
 // themselves.)
-// Each row's lines (its heading with its minus and plus buttons, its
-// column, colours, marker and legend) after the shared locations.
+// Each row's card (its heading with its triangle, minus and plus buttons,
+// then its column, colours, marker and legend) after the shared locations,
+// in the row list.
 std::shared_ptr<const KRPanelLayout> plotsPanelLayout() {
     return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({
         {KRSettingGroups::kData,
-         {"Locations", KRRowLinesHere(),
+         {"Locations", KRRowLinesHere(), KRButtonLine(KRPlotsCommand::kRowListLine, {}, {}),
           // The plot types without offsets (3 and 4) take both as 0.
           "Plot Type", KRShownWhen("Plot Type", {"1", "2"}, {"X Offset", "Y Offset"}), "Drawing Order", "Connections",
           KRShownWhen("Connections", {"3"}, {"Step Type"}), KRShownWhen("Connections", {"2"}, {"Spline Type"})}},

@@ -13,7 +13,9 @@
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/UI/View.h"
+#include "shared/Support/DragSupport/VQDragView.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
@@ -65,7 +67,15 @@ void KRPlotSingleController::setListOwner(KRLineListOwner* owner) {
 }
 
 bool KRPlotSingleController::answersEntryOperation(VQEntryOperation operation) const {
-    return KRListLineAnswersEntryOperation(operation);
+    return operation == VQEntryOperation::Image || KRListLineAnswersEntryOperation(operation);
+}
+
+std::shared_ptr<platform::BitmapImage> KRPlotSingleController::entryImage() {
+    // The row's legend sample, as its card's heading shows it, carried by a drag.
+    const std::shared_ptr<VQDrawingGroup> sample = image();
+    if (!sample) return nullptr;
+    const auto images = sample->uiImageForSize(kLegendImageRect.width, kLegendImageRect.height, std::nullopt);
+    return images.empty() ? nullptr : images.front();
 }
 
 void KRPlotSingleController::fillFromPropertyList(const VQEntryDescription& description) {
@@ -75,8 +85,23 @@ void KRPlotSingleController::fillFromPropertyList(const VQEntryDescription& desc
 }
 
 std::shared_ptr<platform::View> KRPlotSingleController::containingListView() {
-    if (!view_) view_ = std::make_shared<platform::View>();
+    if (view_) return view_;
+    // A card in the command's row list: pressed on its heading and moved,
+    // it is dragged within the list, which reorders the rows.
+    auto card = std::make_shared<VQDragView>();
+    card->setBackgroundRole(platform::InterfaceColor::ControlBackground);
+    card->setBorderColor(std::nullopt);
+    card->setDrawBorder(true);
+    view_ = card;
+    // The command lays the card out: the row's heading and its lines.
+    if (parent_) parent_->layOutRowCard(*this);
     return view_;
+}
+
+void KRPlotSingleController::setOpen(bool open) {
+    if (toggleIsOpen_ == open) return;
+    toggleIsOpen_ = open;
+    if (parent_) parent_->rowOpenedOrClosed(*this);
 }
 
 std::vector<std::string> KRPlotSingleController::draggingTypes() {

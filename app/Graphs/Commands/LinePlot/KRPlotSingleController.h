@@ -23,6 +23,7 @@
 #include "shared/Classes/VQBoundingRange.h"
 
 namespace platform {
+class BitmapImage;
 class View;
 }  // namespace platform
 class KRColorSelectorController;
@@ -120,10 +121,16 @@ public:
     void fillFromPropertyList(const VQEntryDescription& description) override;
     std::vector<std::string> draggingTypes() override;
     std::optional<std::string> nameToDrag() override;
+    // The image a drag of the row's card carries: its legend sample.
+    std::shared_ptr<platform::BitmapImage> entryImage() override;
     // The row's view in the command's list (its model).
     std::shared_ptr<platform::View> containingListView() override;
     bool viewExists() override { return view_ != nullptr; }
     void clearView() override { view_.reset(); }
+    // Whether the row's lines show under its heading (its triangle); kept
+    // while the row has no view, and open for a new row.
+    bool isOpen() const { return toggleIsOpen_; }
+    void setOpen(bool open);
 
     // ---- cache (+Cache.cpp) ----
     // Whether the value changed; the cache is kept (the command drops it).
@@ -229,6 +236,7 @@ private:
     std::shared_ptr<KRMaskInputController> mask_;
     KRPlotsCommand* parent_ = nullptr;
     std::shared_ptr<platform::View> view_;
+    bool toggleIsOpen_ = true;
     std::shared_ptr<VQDrawingGroup> image_;
     bool imageOutdated_ = true;
     std::weak_ptr<platform::View> sampleView_;

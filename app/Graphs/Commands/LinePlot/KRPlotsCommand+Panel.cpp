@@ -3,9 +3,6 @@
 // controls of its settings, the colour-suggestion picker, the view list of
 // the line rows and the two detail views for lines and markers — and the
 // height the row list may take.
-#include <functional>
-#include <optional>
-
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotRowSample.h"
@@ -13,6 +10,8 @@
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
+#include "app/Model/CommandBase/KRSectionHeader.h"
 #include "app/Model/CommandBase/KRSettingGroups.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -20,7 +19,6 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "platform/UI/Button.h"
-#include "platform/UI/Geometry.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
@@ -88,8 +86,6 @@ void KRPlotsCommand::adjustView() {
 }
 
 namespace {
-// A row's last line.
-constexpr const char* kRowMaskLine = "Row Mask";
 // A row's line of that name: the first row's bare ("Values"), the others' numbered ("Values 2").
 std::string rowLine(const char* key, size_t position) {
     return position == 0 ? std::string(key) : std::string(key) + " " + std::to_string(position + 1);
@@ -113,7 +109,7 @@ std::vector<std::pair<std::string, KRInputController*>> KRPlotsCommand::rowSetti
             lines.emplace_back(rowLine("Marker Color", i), &row.pointColorController());
         lines.emplace_back(rowLine("Legend", i), &row.legend());
         // Named apart from the command's "Mask", which leaves data out of every row.
-        lines.emplace_back(rowLine(kRowMaskLine, i), &row.mask());
+        lines.emplace_back(rowLine("Row Mask", i), &row.mask());
     }
     return lines;
 }
@@ -123,6 +119,8 @@ namespace {
 constexpr double kSmallButtonWidth = 22;
 constexpr double kSmallButtonHeight = 18;
 constexpr double kSmallButtonGap = 4;
+// Where the heading's buttons begin, after the row's name.
+constexpr double kHeadingButtonsAt = 96;
 
 std::shared_ptr<platform::Button> smallButton(KRPlotSingleController& row, const char* title, const char* action,
                                               const std::string& name, double x) {
@@ -141,6 +139,14 @@ std::shared_ptr<platform::View> KRPlotsCommand::settingControl(const std::string
     for (size_t i = 0; i < all.size(); ++i) {
         if (name != rowHeadingLine(i)) continue;
         KRPlotSingleController& row = *all[i];
+        // The card's heading: the row's triangle and name as a section's header, then its buttons.
+        auto heading = std::make_shared<platform::View>();
+        heading->setFrame({0, 0, rowCardWidth(), KRSectionHeaderHeight()});
+        KRAddSectionHeader(*this, *heading, KRSection(name, {}), 0);
+        if (!heading->subviews().empty()) {
+            platform::View& title = *heading->subviews().back();
+            title.setFrameSize(kHeadingButtonsAt - 4 - title.frame().x, title.height());
+        }
         auto buttons = std::make_shared<platform::View>();
         // Minus takes this row away (never the only one), plus puts a new row after it.
         auto minus = smallButton(row, "\u2212", KRPlotSingleController::kRemoveLineAction, removeButtonName(i), 0);
@@ -157,9 +163,11 @@ std::shared_ptr<platform::View> KRPlotsCommand::settingControl(const std::string
         sample->setFrame({2 * (kSmallButtonWidth + kSmallButtonGap) + 4, 0, kSmallButtonHeight, kSmallButtonHeight});
         sample->setAccessibilityLabel(sampleName(i));
         row.showImageIn(sample);
-        buttons->setFrameSize(sample->frame().x + sample->width(), kSmallButtonHeight);
+        buttons->setFrame({kHeadingButtonsAt, (heading->height() - kSmallButtonHeight) / 2,
+                           sample->frame().x + sample->width(), kSmallButtonHeight});
         buttons->addSubview(sample);
-        return buttons;
+        heading->addSubview(buttons);
+        return heading;
     }
     return KRDrawingCommand::settingControl(name);
 }
@@ -170,25 +178,13 @@ void KRPlotsCommand::scrollRowLinesIntoSight(const KRPlotSingleController& row) 
     if (!view || !view->viewToToggle() || at < 0) return;
     // The lines for the row there now.
     relayOutSettingLinesIfNeeded();
-    // The row's lines, from its heading down to its last line, as one box.
-    const std::string heading = rowHeadingLine(size_t(at));
-    const std::string last = rowLine(kRowMaskLine, size_t(at));
-    platform::View* page = nullptr;
-    std::optional<platform::GraphicsRect> box;
-    std::function<void(platform::View&)> visit = [&](platform::View& v) {
-        for (const std::shared_ptr<platform::View>& sub : v.subviews()) {
-            const std::string& label = sub->accessibilityLabel();
-            if ((label == heading || label == last) && (!page || page == &v)) {
-                page = &v;
-                box = box ? platform::unionRect(*box, sub->frame()) : sub->frame();
-            }
-            visit(*sub);
-        }
-    };
-    visit(*view->viewToToggle());
-    if (!page || !box) return;
-    // Grown by 2 points on every side, as a row's box is.
-    page->scrollRectToVisible({box->x - 2, box->y - 2, box->width + 4, box->height + 4});
+    // The row's card, from its heading down to its last line, grown by 2
+    // points on every side.
+    auto& shown = const_cast<KRPlotSingleController&>(row);
+    if (!shown.viewExists()) return;
+    const std::shared_ptr<platform::View> card = shown.containingListView();
+    if (!card->superview()) return;
+    card->scrollRectToVisible({-2, -2, card->width() + 4, card->height() + 4});
 }
 
 std::string KRPlotsCommand::settingGroupOf(const std::string& name) const {

@@ -233,6 +233,32 @@ public:
     const std::shared_ptr<platform::View>& pointDetailView() const { return pointDetailView_; }
     double currentSizeOfView() const { return currentSizeOfView_; }
 
+    // ---- the rows as cards in the row list (+RowCards.cpp) ----
+    // The layout's line that holds the row list: one card a row, its
+    // heading (with its triangle) and, while the row is open, its lines. A
+    // card pressed on its heading and moved reorders the rows.
+    static constexpr const char* kRowListLine = "Plots Rows";
+    // The lines of the row at the position on its card: its heading, then its lines while it is open.
+    std::vector<std::string> rowCardLines(size_t position) const;
+    // The row's card laid out for its place and state now.
+    void layOutRowCard(KRPlotSingleController& row);
+    // The width of a card: the row list's, less its sides.
+    double rowCardWidth() const;
+    // A row opened or closed by its triangle: the cards and the lines under them follow.
+    void rowOpenedOrClosed(KRPlotSingleController& row);
+    // The rows' lines are on their cards, not among the command's own.
+    bool settingLineKeptOut(const std::string& name) const override;
+    // A row's heading is its card's section header (a whole line), open while the row is.
+    bool panelSectionOpen(const std::string& section) const override;
+    void setPanelSectionOpen(const std::string& section, bool open) override;
+    std::optional<double> wholeLineHeight(const std::string& name) const override;
+    std::shared_ptr<platform::View> buttonLineControl(const KRPanelEntry& line) override;
+    // The row list's changes are refused in a read-only document; a move by
+    // drag is one step of the document's undo ("Undo Move Entries").
+    bool answersListOperation(VQListDelegateOperation operation) const override;
+    bool allowChange() override;
+    platform::UndoManager* documentUndoManager() override { return undoManager(); }
+
     // ---- the list icon (+Icon.cpp) ----
     // The 32 x 32 icon: one zigzag per row in its colour, with its markers.
     std::shared_ptr<VQDrawingGroup> drawIcon();
@@ -270,8 +296,15 @@ private:
     void announceChange() override;
     LinePtr newLine() override;
     void nameUndoAction(const std::string& name) override;
-    // The rows' lines follow the rows.
-    void linesRearranged() override { rowLinesChanged(); }
+    // The rows' lines follow the rows: their cards are laid out again, also
+    // for a move, which leaves the lines' names as they were; the list icon
+    // draws the rows' zigzags in their new order.
+    void linesRearranged() override {
+        markIconChanged();
+        wholeLineChangedHeight();
+    }
+    // The row list sized to the settings area, its cards laid out.
+    VQViewList* preparedRowList();
 
     // +Drawing.cpp
     struct RowStyle;

@@ -3,12 +3,14 @@
 // the only one), plus puts a new row right after it; each is one undo step
 // that undo and redo take back and forth, the lines following the rows,
 // and plus brings the new row's lines into sight; the heading shows the
-// row's legend sample. A row's marker colour
-// line shows while its marker takes a fill. The rows left are what a saved
+// row's legend sample; its triangle shows and hides its lines, and a row's
+// card dragged elsewhere moves the row. A row's marker colour
+// line shows while its marker takes a fill. The rows left, in their order, are what a saved
 // document holds, and the program, in a process of its own, draws the
 // saved graph as this process does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -21,12 +23,16 @@
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/TextField.h"
 #include "platform/Undo/UndoManager.h"
+#include "shared/Support/DragSupport/VQDragView.h"
+#include "shared/Support/DragSupport/VQDraggableViewsController.h"
+#include "shared/Support/ViewList/VQViewList.h"
 #include "tests/app/Graphs/CommandFamilies/GraphsDrawnElsewhere.h"
 #include "tests/app/Graphs/CommandFamilies/OpenCommandFixture.h"
 
@@ -114,6 +120,17 @@ struct PlotsRowButtons : command_base_test::OpenCommandFixture {
             EXPECT_EQ(command->lineInput("Row Mask" + n), &plots.rows()[i]->mask()) << n;
         }
     }
+    // The row's card dropped as the view list hands over a drag within
+    // itself: from view `from` to go before view `putIn` (lowered by one
+    // when the card came from above it).
+    void dropCard(KRPlotsCommand& plots, int64_t from, int64_t putIn) {
+        VQViewListDrop drop;
+        drop.removeFrom = from;
+        drop.putIn = putIn;
+        drop.whatEntry = plots.rows()[size_t(from)]->containingListView().get();
+        plots.lineList().moveView(platform::Notification{VQViewList::kMoveViewNotification, nullptr, drop});
+        platform::RunLoop::main().drain();
+    }
     std::shared_ptr<DataDrawingCommand> command;
 };
 
@@ -189,18 +206,18 @@ TEST_F(PlotsRowButtons, AReadOnlyDocumentKeepsItsRows) {
 }
 
 TEST_F(PlotsRowButtons, PlusBringsTheNewRowsLinesIntoSight) {
-    plotsOf({1, 2, 3, 4});
+    KRPlotsCommand& plots = plotsOf({1, 2, 3, 4});
     click(KRPlotsCommand::addButtonName(2));
+    platform::View* card = plots.rows()[3]->containingListView().get();
     platform::View *heading = nullptr, *mask = nullptr;
     visitViews(*command->rowView()->viewToToggle(), [&](platform::View& view) {
-        if (view.accessibilityLabel() == KRPlotsCommand::rowHeadingLine(3)) heading = &view;
+        if (view.accessibilityLabel() == KRPlotsCommand::rowHeadingLine(3)) heading = view.superview();
         if (view.accessibilityLabel() == "Row Mask 4") mask = &view;
     });
     ASSERT_TRUE(heading && mask);
-    platform::View* page = heading->superview();
-    ASSERT_TRUE(page && page == mask->superview());
-    ASSERT_TRUE(page->lastScrollRequest());
-    const platform::GraphicsRect asked = *page->lastScrollRequest();
+    ASSERT_TRUE(heading->superview() == card && mask->superview() == card);
+    ASSERT_TRUE(card->lastScrollRequest());
+    const platform::GraphicsRect asked = *card->lastScrollRequest();
     for (const platform::View* line : {heading, mask}) {
         const platform::GraphicsRect f = line->frame();
         EXPECT_TRUE(asked.x <= f.x && asked.y <= f.y && f.x + f.width <= asked.x + asked.width &&
@@ -266,6 +283,125 @@ TEST_F(PlotsRowButtons, ARowsMarkerColorLineFollowsItsMarker) {
     EXPECT_EQ(markerColors(), std::vector<std::string>{"Marker Color"});
 }
 
+// Each row's heading carries its triangle: shut, the row's lines leave its
+// card (its heading and buttons stay), the other rows' lines stay; opened
+// again, they come back.
+TEST_F(PlotsRowButtons, ARowsTriangleShowsAndHidesItsLines) {
+    KRPlotsCommand& plots = plotsOf({1, 2, 3, 4});
+    for (size_t row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const std::string n = row == 0 ? std::string() : " " + std::to_string(row + 1);
+        const std::string heading = KRPlotsCommand::rowHeadingLine(row);
+        platform::Button* triangle = button(heading);
+        ASSERT_TRUE(triangle);
+        EXPECT_EQ(triangle->state(), platform::Button::kOn);
+        click(heading);
+        EXPECT_FALSE(plots.rows()[row]->isOpen());
+        std::set<std::string> lines = shown();
+        for (const std::string& gone : {"Values" + n, "Color" + n, "Legend" + n, "Row Mask" + n})
+            EXPECT_FALSE(lines.count(gone)) << gone;
+        EXPECT_TRUE(lines.count(KRPlotsCommand::removeButtonName(row)) && lines.count(KRPlotsCommand::addButtonName(row)));
+        for (size_t other = 0; other < 3; ++other)
+            if (other != row) EXPECT_TRUE(lines.count(other == 0 ? "Values" : "Values " + std::to_string(other + 1)));
+        // The shut card is a heading's height, the open ones taller.
+        const double shut = plots.rows()[row]->containingListView()->height();
+        EXPECT_LT(shut, plots.rows()[(row + 1) % 3]->containingListView()->height() / 2);
+        click(heading);
+        EXPECT_TRUE(plots.rows()[row]->isOpen());
+        lines = shown();
+        for (const std::string& back : {"Values" + n, "Color" + n, "Legend" + n, "Row Mask" + n})
+            EXPECT_TRUE(lines.count(back)) << back;
+        EXPECT_GT(plots.rows()[row]->containingListView()->height(), 2 * shut);
+    }
+}
+
+// A card dragged to another place in the row list (as the view list hands
+// the drop over) moves its row: one undo step "Move Entries", undone and
+// redone; the lines are named by the rows' new places and the drawing
+// follows the new order (each row k is shifted by k
+// times the offset, so the highest point drawn changes). A row shut by its
+// triangle stays shut where it goes.
+TEST_F(PlotsRowButtons, ACardDraggedElsewhereMovesItsRowWithUndo) {
+    struct Case {
+        int64_t from, putIn;
+        std::vector<std::string> after;
+        double highest;
+    };
+    // With "Y Offset" 10: y1 reaches 4, y2 7, y3 10, each raised by 10 times its place.
+    const Case cases[] = {
+        {2, 0, {"y3", "y1", "y2"}, 7 + 20},
+        {0, 2, {"y2", "y3", "y1"}, 4 + 20},
+        {1, 0, {"y2", "y1", "y3"}, 10 + 20},
+    };
+    const std::vector<std::string> three{"y1", "y2", "y3"};
+    KRPlotsCommand& plots = plotsOf({1, 2, 3, 4});
+    plots.yOffset().setNumberStringRecordUndo("10", false);
+    platform::RunLoop::main().drain();
+    auto highest = [&] {
+        plots.updateDataXLinearYLinear(true, true);
+        return plots.valueRangeXLinearYLinear(true, true).maxR;
+    };
+    ASSERT_EQ(highest(), 10 + 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        const std::shared_ptr<KRPlotSingleController> dragged = plots.rows()[size_t(c.from)];
+        click(KRPlotsCommand::rowHeadingLine(size_t(c.from)));
+        ASSERT_FALSE(dragged->isOpen());
+        plots.lineList().deselectAll();
+        dropCard(plots, c.from, c.putIn);
+        EXPECT_EQ(rowColumns(plots), c.after);
+        EXPECT_EQ(doc->undoManager()->undoActionName(), "Move Entries");
+        EXPECT_EQ(highest(), c.highest);
+        // Each row's lines are named by its new place.
+        for (size_t i = 0; i < 3; ++i) {
+            const std::string n = i == 0 ? std::string() : " " + std::to_string(i + 1);
+            EXPECT_EQ(command->lineInput("Values" + n), plots.columnNumber(int64_t(i))) << n;
+            EXPECT_EQ(command->lineInput("Row Mask" + n), &plots.rows()[i]->mask()) << n;
+        }
+        // The cards stand in the rows' order, numbered by their places.
+        const std::vector<std::shared_ptr<platform::View>> cards = plots.viewListForEntries()->viewList();
+        ASSERT_EQ(cards.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(cards[i]->accessibilityLabel(), KRPlotsCommand::rowHeadingLine(i) + " Card");
+        const size_t now = size_t(plots.lineList().indexOfController(dragged.get()));
+        EXPECT_EQ(button(KRPlotsCommand::rowHeadingLine(now))->state(), platform::Button::kOff);
+        EXPECT_FALSE(shown().count(now == 0 ? "Values" : "Values " + std::to_string(now + 1)));
+        undo();
+        EXPECT_EQ(rowColumns(plots), three);
+        EXPECT_EQ(highest(), 10 + 20);
+        redo();
+        EXPECT_EQ(rowColumns(plots), c.after);
+        EXPECT_EQ(highest(), c.highest);
+        undo();
+        ASSERT_EQ(rowColumns(plots), three);
+        dragged->setOpen(true);
+        platform::RunLoop::main().drain();
+    }
+}
+
+// A press carried on a card starts a drag: of the plots' own type (rows
+// move only within their document's plots), carrying the row's sample.
+TEST_F(PlotsRowButtons, ACardCanBeDragged) {
+    KRPlotsCommand& plots = plotsOf({1, 2, 3});
+    auto* card = dynamic_cast<VQDragView*>(plots.rows()[1]->containingListView().get());
+    ASSERT_TRUE(card);
+    std::string message;
+    const std::optional<std::vector<std::string>> types = plots.lineList().whatTypesToDragForDragViewError(*card, message);
+    ASSERT_TRUE(types) << message;
+    EXPECT_TRUE(std::any_of(types->begin(), types->end(), [](const std::string& t) { return t.starts_with("KRPlots-"); }));
+    platform::GraphicsPoint hot;
+    const std::shared_ptr<platform::BitmapImage> image = plots.lineList().getDragImageForDragViewHotSpot(*card, hot);
+    ASSERT_TRUE(image);
+    EXPECT_GT(image->pixelsWide(), 0);
+}
+
+TEST_F(PlotsRowButtons, AReadOnlyDocumentRefusesAMove) {
+    KRPlotsCommand& plots = plotsOf({1, 2, 3, 4});
+    doc->banChanges();
+    dropCard(plots, 2, 0);
+    EXPECT_EQ(rowColumns(plots), (std::vector<std::string>{"y1", "y2", "y3"}));
+    doc->allowChangesAgain();
+}
+
 TEST_F(PlotsRowButtons, TheRowsLeftAreSavedAndDrawnAlikeByAnotherProcess) {
     const char* program = std::getenv("AMBREL_PROGRAM");
     ASSERT_TRUE(program) << "set AMBREL_PROGRAM to the built ambrel program (ctest sets it)";
@@ -278,6 +414,9 @@ TEST_F(PlotsRowButtons, TheRowsLeftAreSavedAndDrawnAlikeByAnotherProcess) {
     ASSERT_EQ(rowColumns(plots), (std::vector<std::string>{"y1", "y2", "y3"}));
     click(KRPlotsCommand::removeButtonName(0));
     ASSERT_EQ(rowColumns(plots), (std::vector<std::string>{"y2", "y3"}));
+    // The last card dragged above the first.
+    dropCard(plots, 1, 0);
+    ASSERT_EQ(rowColumns(plots), (std::vector<std::string>{"y3", "y2"}));
 
     const fs::path here = folder / "here", elsewhere = folder / "elsewhere";
     const std::vector<fs::path> pictures = graphs_elsewhere::drawHere(*doc, here);
@@ -290,7 +429,7 @@ TEST_F(PlotsRowButtons, TheRowsLeftAreSavedAndDrawnAlikeByAnotherProcess) {
     for (const auto& c : back->currentGraph()->commandList())
         if (auto* p = dynamic_cast<KRPlotsCommand*>(c.get())) read = p;
     ASSERT_TRUE(read);
-    EXPECT_EQ(rowColumns(*read), (std::vector<std::string>{"y2", "y3"}));
+    EXPECT_EQ(rowColumns(*read), (std::vector<std::string>{"y3", "y2"}));
     back->disconnectBeforeClosing();
 
     const ambrel_test::CommandResult drawn = graphs_elsewhere::drawElsewhere(program, path, elsewhere);

@@ -1,0 +1,137 @@
+// The rows of the multi-column plot as cards in the row list of its open
+// command row: each card a row's heading (its triangle, its name, its minus
+// and plus buttons and legend sample) over its lines, which show while the
+// row is open. A card pressed on its heading and moved is dragged within the
+// list, which reorders the rows: one undo step, the graph drawn in the new
+// order, the order saved with the rows.
+#include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "app/Graphs/Commands/LinePlot/KRPlotSingleController.h"
+#include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
+#include "app/Model/CommandBase/KRSectionHeader.h"
+#include "platform/UI/View.h"
+#include "shared/Support/DragSupport/VQDraggableViewsController.h"
+#include "shared/Support/ViewList/VQViewList.h"
+
+namespace {
+// The list keeps this much room on either side of its cards.
+constexpr double kListSideSpace = 2;
+// The list's width where no row gives one (a command row's width).
+constexpr double kListWidth = 300;
+// A card's room above and below its lines.
+constexpr double kCardMargin = 2;
+
+// The position of the row whose heading is `name`; none for another line.
+std::optional<size_t> headingPosition(const std::string& name, int64_t rows) {
+    for (int64_t i = 0; i < rows; ++i)
+        if (name == KRPlotsCommand::rowHeadingLine(size_t(i))) return size_t(i);
+    return std::nullopt;
+}
+}  // namespace
+
+std::vector<std::string> KRPlotsCommand::rowCardLines(size_t position) const {
+    std::vector<std::string> names;
+    const RowPtr row = position < size_t(numberOfRows()) ? lineOfTypeAt<KRPlotSingleController>(int64_t(position)) : nullptr;
+    if (!row) return names;
+    // The row's lines run from its heading to the next row's.
+    bool inside = false;
+    for (const auto& line : rowSettingLines()) {
+        if (line.second == row.get()) {
+            inside = true;
+            names.push_back(line.first);
+            continue;
+        }
+        if (headingPosition(line.first, numberOfRows())) inside = false;
+        if (inside && row->isOpen()) names.push_back(line.first);
+    }
+    return names;
+}
+
+bool KRPlotsCommand::settingLineKeptOut(const std::string& name) const {
+    for (const auto& line : rowSettingLines())
+        if (line.first == name) return true;
+    return KRDrawingCommand::settingLineKeptOut(name);
+}
+
+double KRPlotsCommand::rowCardWidth() const {
+    return (viewListForEntries_ ? viewListForEntries_->width() : kListWidth) - 2 * kListSideSpace;
+}
+
+bool KRPlotsCommand::panelSectionOpen(const std::string& section) const {
+    if (std::optional<size_t> at = headingPosition(section, numberOfRows()))
+        if (const RowPtr row = lineOfTypeAt<KRPlotSingleController>(int64_t(*at))) return row->isOpen();
+    return KRDrawingCommand::panelSectionOpen(section);
+}
+
+void KRPlotsCommand::setPanelSectionOpen(const std::string& section, bool open) {
+    if (std::optional<size_t> at = headingPosition(section, numberOfRows())) {
+        if (const RowPtr row = lineOfTypeAt<KRPlotSingleController>(int64_t(*at))) row->setOpen(open);
+        return;
+    }
+    KRDrawingCommand::setPanelSectionOpen(section, open);
+}
+
+void KRPlotsCommand::rowOpenedOrClosed(KRPlotSingleController& row) {
+    if (row.viewExists()) layOutRowCard(row);
+    // The list, and the lines under it, take the card's new height.
+    wholeLineChangedHeight();
+}
+
+void KRPlotsCommand::layOutRowCard(KRPlotSingleController& row) {
+    platform::View* card = row.viewExists() ? row.containingListView().get() : nullptr;
+    const int64_t at = indexOfListLine(&row);
+    if (!card || at < 0) return;
+    const std::vector<std::string> names = rowCardLines(size_t(at));
+    const double width = rowCardWidth();
+    const std::vector<std::shared_ptr<platform::View>> laidOut = card->subviews();
+    for (const auto& sub : laidOut) sub->removeFromSuperview();
+    card->setFrameSize(width, settingLinesHeight(names, width) + 2 * kCardMargin);
+    card->setAccessibilityLabel(rowHeadingLine(size_t(at)) + " Card");
+    addSettingLines(*card, names, card->height() - kCardMargin);
+}
+
+VQViewList* KRPlotsCommand::preparedRowList() {
+    containingView();
+    if (!viewListForEntries_ || !hasLineList()) return nullptr;
+    // The cards are as wide as the settings area, less the list's sides.
+    const double width = rowView() ? rowView()->width() : kListWidth;
+    if (viewListForEntries_->width() != width) viewListForEntries_->setFrameSize(width, viewListForEntries_->height());
+    viewListForEntries_->setSpaceToTheLeft(kListSideSpace);
+    viewListForEntries_->setSpaceToTheRight(kListSideSpace);
+    // Each card for its row's place now: a move or a removal renumbers them.
+    for (const RowPtr& row : rows())
+        if (row->viewExists()) layOutRowCard(*row);
+    // Stacked again now: a card's height may have changed.
+    lineList().resetViews();
+    lineList().forceViewReset();
+    return viewListForEntries_.get();
+}
+
+std::optional<double> KRPlotsCommand::wholeLineHeight(const std::string& name) const {
+    // A row's heading: its section header, buttons beside its name.
+    if (headingPosition(name, numberOfRows())) return KRSectionHeaderHeight();
+    if (name != kRowListLine) return KRDrawingCommand::wholeLineHeight(name);
+    VQViewList* list = const_cast<KRPlotsCommand*>(this)->preparedRowList();
+    return list ? list->height() : 0.0;
+}
+
+std::shared_ptr<platform::View> KRPlotsCommand::buttonLineControl(const KRPanelEntry& line) {
+    if (line.name != kRowListLine) return KRDrawingCommand::buttonLineControl(line);
+    if (!preparedRowList()) return nullptr;
+    viewListForEntries_->setAccessibilityLabel(kRowListLine);
+    return viewListForEntries_;
+}
+
+bool KRPlotsCommand::answersListOperation(VQListDelegateOperation operation) const {
+    switch (operation) {
+        case VQListDelegateOperation::AllowChange:
+        case VQListDelegateOperation::DocumentUndoManager: return true;
+        default: return KRLineListOwner::answersListOperation(operation);
+    }
+}
+
+bool KRPlotsCommand::allowChange() {
+    KRDocumentLink* doc = document();
+    return !doc || !doc->isReadOnly();
+}
