@@ -1,6 +1,8 @@
 // Turning stored commands back into objects: the registry by "Type" and the
 // stored forms of a graph (a package graph file, an inline dictionary, the
 // oldest bare array, the single-file form).
+#include <algorithm>
+
 #include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/KRLayoutAxis.h"
@@ -29,15 +31,35 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::controllerForPrope
     return command;
 }
 
+namespace {
+// Whether a stored command is one of the head commands (an empty type is the
+// main axis of the oldest documents).
+bool isStoredHeadCommand(const platform::PropertyList& entry) {
+    const platform::PropertyList* type = entry.isDictionary() ? entry.get("Type") : nullptr;
+    if (!type || !type->isString()) return false;
+    const std::string& t = type->asString();
+    return t.empty() || t == "Style Settings" || t == "Canvas Settings" || t == "Main Axis";
+}
+}  // namespace
+
+void DataDocumentDrawingGraph::appendStoredCommands(const platform::PropertyList& commands, VQDataStorage* file) {
+    if (!commands.isArray()) return;
+    const auto& entries = commands.asArray();
+    // A list written with only the commands it draws (a template made by
+    // hand or by another program) takes the default style sheet, canvas and
+    // main axis ahead of them, as a key a stored list lacks takes its default.
+    if (!entries.empty() && std::none_of(entries.begin(), entries.end(), isStoredHeadCommand)) setTopCommands();
+    for (const auto& entry : entries)
+        if (auto command = controllerForPropertyList(entry, file)) appendCommand(command);
+}
+
 void DataDocumentDrawingGraph::fillFromPropertyList(const platform::PropertyList& value,
                                                     const std::optional<std::filesystem::path>& package,
                                                     VQDataStorage* file) {
     std::optional<platform::PropertyList> content = resolveStoredGraph(value, package);
     removeAllDrawingCommands();
     if (content) {
-        const platform::PropertyList commands = storedCommands(*content);
-        for (const auto& entry : commands.asArray())
-            if (auto command = controllerForPropertyList(entry, file)) appendCommand(command);
+        appendStoredCommands(storedCommands(*content), file);
         if (content->isDictionary()) setAdditionalProperties(*content);
     }
     if (commandList().empty()) setTopCommands();
@@ -54,9 +76,7 @@ bool DataDocumentDrawingGraph::setFromPropertiesDataFile(const platform::Propert
     if (!commands) return false;
     if (const platform::PropertyList* uuid = list.get("UUID"); uuid && uuid->isString()) setUUID(uuid->asString());
     removeAllDrawingCommands();
-    if (commands->isArray())
-        for (const auto& entry : commands->asArray())
-            if (auto command = controllerForPropertyList(entry, file)) appendCommand(command);
+    if (commands->isArray()) appendStoredCommands(*commands, file);
     if (commandList().empty()) setTopCommands();
     setAdditionalProperties(list);
     establishDependencyConnections();

@@ -130,6 +130,9 @@ public:
                               VQDataStorage* file = nullptr);
     // The single-file form: false (nothing changes) without "Commands".
     bool setFromPropertiesDataFile(const platform::PropertyList& list, VQDataStorage* file);
+    // The stored commands appended in order; a list without any head command
+    // gets the default ones first.
+    void appendStoredCommands(const platform::PropertyList& commands, VQDataStorage* file);
 
     // ---- adding (see +Adding) ----
     // The registry "Type" of a lower-case name of the command language; none when unknown.

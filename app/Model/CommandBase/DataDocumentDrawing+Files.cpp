@@ -292,11 +292,15 @@ void DataDocumentDrawing::setAdditionalProperties(const platform::PropertyList& 
 }
 
 bool DataDocumentDrawing::isPlainGraphFileName(const std::string& name) {
-    // Older packages named their graph files by position.
+    // Older packages named their graph files by position, this program by
+    // identifiers; a document written by hand may name them as it likes
+    // ("Main"), as long as the name stays one plain, visible file name.
     if (isDigitsAfter(name, "Graph")) return true;
-    if (name.size() < 8 || name.size() > 64) return false;
-    for (char c : name)
-        if (!std::isxdigit(static_cast<unsigned char>(c)) && c != '-') return false;
+    if (name.empty() || name.size() > 100 || name.front() == '.') return false;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || c == '/' || c == '\\' || c == ':') return false;
+    }
     return true;
 }
 

@@ -78,8 +78,9 @@ void KRDataTableColumnHeaderView::drawRect(platform::GraphicsContext& context, c
             if (!(platform::maxX(clip) > left && right > clip.x)) continue;
             AmbrelColumn* group = table->entryAt(levels[d].groupLocation[p]);
             if (!group) continue;
-            context.showText(group->displayName(), *plain.font,
-                             {left + 3, 3 + h + double(d) * h + controller_->baseLine() - 1});
+            // Within the group's own span: a long name ends in "…".
+            context.showText(spreadsheet_paint::fittedText(group->displayName(), *plain.font, right - left - 6),
+                             *plain.font, {left + 3, 3 + h + double(d) * h + controller_->baseLine() - 1});
         }
     const double x = controller_->columnLine();
     if (x >= 0 && x >= clip.x && x <= platform::maxX(clip)) {
@@ -129,9 +130,12 @@ void KRDataTableColumnHeaderView::drawTextContent(platform::GraphicsContext& con
     const IconTable& icons = headerIcons();
     for (int64_t c = f; c < n; ++c) {
         AmbrelColumn* column = controller_->underlyingColumnFor(c);
-        if (c != editingColumn_ && column)
-            context.showText(column->name().value_or(std::string()), *plain.font,
-                             {controller_->left(c) * s + 3, controller_->baseLine() + 2});
+        // A title longer than its column ends in "…" inside it, never over the next title.
+        if (c != editingColumn_ && column) {
+            const double room = (controller_->right(c) - controller_->left(c)) * s - 6;
+            context.showText(spreadsheet_paint::fittedText(column->name().value_or(std::string()), *plain.font, room),
+                             *plain.font, {controller_->left(c) * s + 3, controller_->baseLine() + 2});
+        }
         if (column && !icons.empty()) {
             auto icon = icons.find(column->type());
             if (icon != icons.end() && icon->second) {

@@ -226,6 +226,33 @@ TEST(DataDocumentDrawingGraph, DeletingNeverTakesTheHeadOrHalfAGroup) {
     EXPECT_EQ(f.graph->numberOfCommand(a.get()), 4);
 }
 
+// A graph written with only the commands it draws (a template made by hand)
+// takes the default head commands ahead of them; a list that has its head
+// commands keeps them, none added.
+TEST(DataDocumentDrawingGraph, AStoredListWithoutHeadCommandsGetsTheDefaultOnesFirst) {
+    using PL = platform::PropertyList;
+    app_test::clearMessages();
+    GraphDocument doc;
+    auto graph = DataDocumentDrawingGraph::createForReading(&doc);
+    PL drawn = PL::array();
+    drawn.push(PL::dictionary({{"Type", PL::string("Hologram")}}));
+    graph->fillFromPropertyList(PL::dictionary({{"Commands", drawn}}), std::nullopt);
+    const auto& list = graph->commandList();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_NE(graph->styleSettingsCommandForGraph(), nullptr);
+    EXPECT_NE(graph->canvasSettingsCommandForGraph(), nullptr);
+    EXPECT_NE(graph->mainAxisCommand(), nullptr);
+    EXPECT_TRUE(dynamic_cast<KRUnknownCommand*>(list[3].get()));
+    EXPECT_EQ(graph->whereDrawingCommandsStart(), 3);
+    EXPECT_TRUE(app_test::messages().empty()) << app_test::messages().front();
+
+    // Saved and read again: the same four commands, not three more heads.
+    const PL saved = graph->inlinePropertyListForSave(PL(), nullptr, nullptr);
+    auto again = DataDocumentDrawingGraph::createForReading(&doc);
+    again->fillFromPropertyList(saved, std::nullopt);
+    EXPECT_EQ(again->commandList().size(), 4u);
+}
+
 TEST(DataDocumentDrawingGraph, UnknownCommandsRoundTripUnchanged) {
     Fixture f;
     platform::PropertyList stored = platform::PropertyList::dictionary();
@@ -345,9 +372,11 @@ TEST(DataDocumentDrawingGraph, GraphFilesKeepTheirNameWhileUnchanged) {
 }
 
 TEST(DataDocumentDrawingGraph, FileNamesFromTheDocumentAreNeverPaths) {
-    for (const char* bad : {"../../etc/passwd", "/tmp/x", "Graphs/abc", "", "..", "ABCDEFG"})
+    for (const char* bad : {"../../etc/passwd", "/tmp/x", "Graphs/abc", "", "..", ".hidden", "a\\b", "tab\there"})
         EXPECT_FALSE(DataDocumentDrawing::isPlainGraphFileName(bad)) << bad;
-    EXPECT_TRUE(DataDocumentDrawing::isPlainGraphFileName("0F2A4C6E-1B3D-4F5A-8C7E-9D1B3F5A7C9E"));
+    // Identifiers, the older numbered names and names a document written by hand gives.
+    for (const char* good : {"0F2A4C6E-1B3D-4F5A-8C7E-9D1B3F5A7C9E", "Graph3", "ABCDEFG", "Main", "first graph"})
+        EXPECT_TRUE(DataDocumentDrawing::isPlainGraphFileName(good)) << good;
     auto dir = freshFolder("names");
     std::filesystem::create_directories(dir / "Graphs");
     // A file a crafted name would reach outside the folder "Graphs".

@@ -87,6 +87,11 @@ TEST(RTFStyles, StylesOfOtherWritersAreRead) {
         {"a fallback after \\u and a code page byte",
          "{\\rtf1\\ansi\\uc1 {\\b \\u8364?} \\'e9}", "\xE2\x82\xAC \xC3\xA9", {{1, {.bold = true}}, {2, {}}}},
         {"a surrogate pair", "{\\rtf1 \\u-10179?\\u-8704?}", "\xF0\x9F\x98\x80", {{1, {}}}},
+        {"paragraphs in groups of their own, as document converters write them",
+         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 \\fswiss Helvetica;}}\n{\\colortbl;\\red255\\green0\\blue0;}\n"
+         "\\widowctrl\\hyphauto\n\n{\\pard \\ql \\f0 \\sa180 \\li0 \\fi0 \\outlinelevel0 \\b \\fs36 APT\\par}\n"
+         "{\\pard \\ql \\f0 \\sa180 \\li0 \\fi0 apt is {\\i the} tool.\\par}\n}",
+         "APT\napt is the tool.\n", {{4, {.bold = true, .size = 18}}, {7, {}}, {3, {.italic = true}}, {7, {}}}},
     };
     for (const Case& c : cases) {
         const auto read = VQRTFText::styledText(c.rtf);

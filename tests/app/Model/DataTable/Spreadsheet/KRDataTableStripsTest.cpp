@@ -173,3 +173,29 @@ TEST_F(Strips, TheBridgeTakesColumnDropsFromThisGridOnly) {
     EXPECT_TRUE(views.header->performDragOperation(drag));
     EXPECT_EQ(table().columnNumber(3)->name(), "b");
 }
+
+TEST_F(Strips, ALongTitleStaysInsideItsOwnColumn) {
+    // Real files bring titles such as "Communications and Journalism" into
+    // columns a word wide: drawn whole, they ran over the next titles.
+    columns(3, 3);
+    table().columnNumber(1)->setName("Communications and Journalism");
+    const int w = 240, h = int(controller.rowHeight()) + 5;
+    auto context = platform::GraphicsContext::createBitmap(w, h, w, h);
+    views.header->drawRect(*context, {0, 0, double(w), double(h)});
+    auto image = context->bitmapImage();
+    auto dark = [&](double x0, double x1) {
+        int count = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = int(x0); x < int(x1); ++x) {
+                std::array<uint8_t, 4> p{};
+                image->rgbaAt(x, y, p.data());
+                count += p[3] > 128 && p[0] < 100;
+            }
+        return count;
+    };
+    // The long title is drawn, cut, in its own column; the next column
+    // shows its "b" near its left edge and nothing past it.
+    EXPECT_GT(dark(controller.left(0) + 2, controller.right(0) - 2), 20);
+    EXPECT_GT(dark(controller.left(1) + 2, controller.left(1) + 12), 5);
+    EXPECT_EQ(dark(controller.left(1) + 16, controller.right(1) - 2), 0);
+}
