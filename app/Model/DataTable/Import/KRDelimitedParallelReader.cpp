@@ -634,7 +634,8 @@ public:
             int64_t used = 1;
             views.clear();
             // Most lines are plain, split as they are looked through; the rest one step at a time.
-            const int64_t plainNext = pos > 0 ? splitPlainLine(pos, views) : -1;
+            bool plainEndsWithStop = false;
+            const int64_t plainNext = pos > 0 ? splitPlainLine(pos, views, plainEndsWithStop) : -1;
             const int64_t next = plainNext >= 0 ? plainNext : splitLine(b, pos, recordLine, views, used);
             pos = next;
             line += used;
@@ -642,7 +643,12 @@ public:
                 --skip;
                 continue;
             }
-            addRecord(b, views, recordLine, endsWithSeparator(next));
+            // A plain line has no spaces to look past: it ends with a
+            // separator where its last byte is one (never under blanks).
+            const bool endedWithSeparator = plainNext >= 0
+                                                ? plainEndsWithStop && separator_ != KRImportSeparator::Blanks
+                                                : endsWithSeparator(next);
+            addRecord(b, views, recordLine, endedWithSeparator);
             if (!views.empty()) sink(b.rows - 1, views);
         }
         if (release) releaseText(release, releaseFrom, std::min(pos, releaseEnd));
@@ -678,8 +684,10 @@ private:
     // One look through the line at `pos` (not the file's first): when it
     // holds no quote, space, nor tab other than a separator, its values as
     // splitSimple makes them and where the next line starts (as lineAt has
-    // it); -1 and no values for any other line.
-    [[gnu::always_inline]] int64_t splitPlainLine(int64_t pos, std::vector<std::string_view>& views) const {
+    // it), `endsWithStop` telling whether its last byte is a separator; -1
+    // and no values for any other line.
+    [[gnu::always_inline]] int64_t splitPlainLine(int64_t pos, std::vector<std::string_view>& views,
+                                                  bool& endsWithStop) const {
         const char* s = t_;
         const size_t first = views.size();
         int64_t start = pos, p = pos, q = size_;
@@ -730,6 +738,7 @@ private:
                 }
             }
         if (start < q) views.emplace_back(s + start, size_t(q - start));
+        endsWithStop = q > pos && start == q;
         return afterBreak(s, size_, q);
     }
 
