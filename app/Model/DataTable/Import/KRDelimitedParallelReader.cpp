@@ -94,6 +94,16 @@ bool countPlainLineFeeds(const char* t, int64_t from, int64_t to, int64_t gap, i
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), quote = _mm_set1_epi8('"');
     __m128i quoteSeen = _mm_setzero_si128();
+    // The LFs are counted in the bytes of `counted` (at most 4 a byte for
+    // each 64 bytes), summed before a byte could pass 255.
+    __m128i counted = _mm_setzero_si128();
+    int rounds = 0;
+    const auto sumCounted = [&] {
+        const __m128i sums = _mm_sad_epu8(counted, _mm_setzero_si128());
+        count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+        counted = _mm_setzero_si128();
+        rounds = 0;
+    };
     for (; p + 64 <= to; p += 64) {
         __m128i v[4];
         for (int k = 0; k < 4; ++k) v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p + 16 * k));
@@ -103,13 +113,14 @@ bool countPlainLineFeeds(const char* t, int64_t from, int64_t to, int64_t gap, i
                                          _mm_or_si128(_mm_cmpeq_epi8(v[2], cr), _mm_cmpeq_epi8(v[3], cr)));
         if (_mm_movemask_epi8(_mm_or_si128(any, crs))) return false;
         for (int k = 0; k < 4; ++k) quoteSeen = _mm_or_si128(quoteSeen, _mm_cmpeq_epi8(v[k], quote));
-        uint64_t mask = 0;
-        for (int k = 0; k < 4; ++k)
-            mask |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], lf)))) << (16 * k);
-        int found = 0;
-        for (uint64_t m = mask; m; m &= m - 1) ++found;  // a few a line: no call to a bit count
-        if (mask && !note(p, found)) return false;
+        __m128i lfs[4];
+        for (int k = 0; k < 4; ++k) lfs[k] = _mm_cmpeq_epi8(v[k], lf);  // -1 where an LF is
+        counted = _mm_sub_epi8(counted, _mm_add_epi8(_mm_add_epi8(lfs[0], lfs[1]), _mm_add_epi8(lfs[2], lfs[3])));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(lfs[0], lfs[1]), _mm_or_si128(lfs[2], lfs[3]))) && !note(p, 0))
+            return false;
+        if (++rounds == 63) sumCounted();
     }
+    sumCounted();
     quoted = _mm_movemask_epi8(quoteSeen) != 0;
 #endif
     for (; p < to; ++p) {
