@@ -89,6 +89,28 @@ void giveSlot(int i) {
     slots[i].begin.store(0, std::memory_order_release);
 }
 
+constexpr size_t kHugeBytes = size_t(2) << 20;
+
+// Anonymous pages of zeros for `length` bytes, starting on a 2 MB boundary
+// when they are that many: the file's folios of 2 MB can only be mapped
+// whole at an address that lies so. Null where nothing could be reserved.
+void* reserveAligned(size_t length, size_t page) {
+    const int flags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE;
+    if (length < kHugeBytes || page > kHugeBytes) {
+        void* p = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, flags, -1, 0);
+        return p == MAP_FAILED ? nullptr : p;
+    }
+    const size_t reserved = length + kHugeBytes;
+    void* p = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, flags, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t begin = (at + kHugeBytes - 1) & ~uintptr_t(kHugeBytes - 1);
+    if (begin > at) ::munmap(p, begin - at);
+    const uintptr_t end = begin + length;
+    if (at + reserved > end) ::munmap(reinterpret_cast<void*>(end), at + reserved - end);
+    return reinterpret_cast<void*>(begin);
+}
+
 }  // namespace
 
 std::unique_ptr<MappedText> MappedText::map(int fd, int64_t size) {
@@ -101,8 +123,8 @@ std::unique_ptr<MappedText> MappedText::map(int fd, int64_t size) {
     // mapped over its start: where the file ends on a page's end, the NUL
     // is the next (anonymous) page's first byte.
     const size_t length = (size_t(size) + 1 + size_t(page) - 1) / size_t(page) * size_t(page);
-    void* base = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (base == MAP_FAILED) return nullptr;
+    void* base = reserveAligned(length, size_t(page));
+    if (!base) return nullptr;
     if (::mmap(base, size_t(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED) {
         ::munmap(base, length);
         return nullptr;
@@ -113,6 +135,12 @@ std::unique_ptr<MappedText> MappedText::map(int fd, int64_t size) {
         ::munmap(base, length);
         return nullptr;
     }
+#ifdef MADV_HUGEPAGE
+    // Where the file's cache holds it in folios of 2 MB, the mapping takes
+    // them whole, one entry each instead of 512 (filled and given back
+    // several times faster); elsewhere the advice changes nothing.
+    if (size_t(size) >= kHugeBytes) ::madvise(base, size_t(size) / kHugeBytes * kHugeBytes, MADV_HUGEPAGE);
+#endif
     char* data = static_cast<char*>(base);
     // Written, so that the page holds its own copy: a file that grows
     // would otherwise show its new bytes after the old end.

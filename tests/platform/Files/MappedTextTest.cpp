@@ -45,10 +45,14 @@ struct MappedTextTest : ::testing::Test {
 }  // namespace
 
 // The bytes are the file's, with a NUL after them, also where the file ends
-// on a page's end; writing into the mapping leaves the file as it was.
+// on a page's end or on 2 MB; writing into the mapping leaves the file as it
+// was. A file of 2 MB or more lies from a 2 MB boundary on, where the file's
+// cache can lend it whole 2 MB folios.
 TEST_F(MappedTextTest, HoldsTheFilesBytesAndANulAfterThem) {
     const long page = ::sysconf(_SC_PAGESIZE);
-    for (size_t n : {size_t(1), size_t(100), size_t(page - 1), size_t(page), size_t(3 * page), size_t(3 * page + 7)}) {
+    const size_t huge = size_t(2) << 20;
+    for (size_t n : {size_t(1), size_t(100), size_t(page - 1), size_t(page), size_t(3 * page), size_t(3 * page + 7),
+                     huge - 1, huge, 2 * huge, 2 * huge + size_t(3 * page) + 7}) {
         const std::string text = bytes(n);
         const int fd = open("text" + std::to_string(n), text);
         auto mapped = platform::MappedText::map(fd, int64_t(n));
@@ -60,6 +64,7 @@ TEST_F(MappedTextTest, HoldsTheFilesBytesAndANulAfterThem) {
         mapped->data()[0] = '?';
         EXPECT_EQ(file_test::contentsOf(dir / ("text" + std::to_string(n))), text) << n;
         EXPECT_FALSE(mapped->lostPages()) << n;
+        if (n >= huge) EXPECT_EQ(reinterpret_cast<uintptr_t>(mapped->data()) % huge, 0u) << n;
     }
 }
 

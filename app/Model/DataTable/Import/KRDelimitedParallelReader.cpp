@@ -94,6 +94,16 @@ bool countPlainLineFeeds(const char* t, int64_t from, int64_t to, int64_t gap, i
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), quote = _mm_set1_epi8('"');
     __m128i quoteSeen = _mm_setzero_si128();
+    // The LFs are counted in the bytes of `counted` (at most 4 a byte for
+    // each 64 bytes), summed before a byte could pass 255.
+    __m128i counted = _mm_setzero_si128();
+    int rounds = 0;
+    const auto sumCounted = [&] {
+        const __m128i sums = _mm_sad_epu8(counted, _mm_setzero_si128());
+        count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+        counted = _mm_setzero_si128();
+        rounds = 0;
+    };
     for (; p + 64 <= to; p += 64) {
         __m128i v[4];
         for (int k = 0; k < 4; ++k) v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p + 16 * k));
@@ -103,13 +113,14 @@ bool countPlainLineFeeds(const char* t, int64_t from, int64_t to, int64_t gap, i
                                          _mm_or_si128(_mm_cmpeq_epi8(v[2], cr), _mm_cmpeq_epi8(v[3], cr)));
         if (_mm_movemask_epi8(_mm_or_si128(any, crs))) return false;
         for (int k = 0; k < 4; ++k) quoteSeen = _mm_or_si128(quoteSeen, _mm_cmpeq_epi8(v[k], quote));
-        uint64_t mask = 0;
-        for (int k = 0; k < 4; ++k)
-            mask |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], lf)))) << (16 * k);
-        int found = 0;
-        for (uint64_t m = mask; m; m &= m - 1) ++found;  // a few a line: no call to a bit count
-        if (mask && !note(p, found)) return false;
+        __m128i lfs[4];
+        for (int k = 0; k < 4; ++k) lfs[k] = _mm_cmpeq_epi8(v[k], lf);  // -1 where an LF is
+        counted = _mm_sub_epi8(counted, _mm_add_epi8(_mm_add_epi8(lfs[0], lfs[1]), _mm_add_epi8(lfs[2], lfs[3])));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(lfs[0], lfs[1]), _mm_or_si128(lfs[2], lfs[3]))) && !note(p, 0))
+            return false;
+        if (++rounds == 63) sumCounted();
     }
+    sumCounted();
     quoted = _mm_movemask_epi8(quoteSeen) != 0;
 #endif
     for (; p < to; ++p) {
@@ -634,7 +645,8 @@ public:
             int64_t used = 1;
             views.clear();
             // Most lines are plain, split as they are looked through; the rest one step at a time.
-            const int64_t plainNext = pos > 0 ? splitPlainLine(pos, views) : -1;
+            bool plainEndsWithStop = false;
+            const int64_t plainNext = pos > 0 ? splitPlainLine(pos, views, plainEndsWithStop) : -1;
             const int64_t next = plainNext >= 0 ? plainNext : splitLine(b, pos, recordLine, views, used);
             pos = next;
             line += used;
@@ -642,7 +654,12 @@ public:
                 --skip;
                 continue;
             }
-            addRecord(b, views, recordLine, endsWithSeparator(next));
+            // A plain line has no spaces to look past: it ends with a
+            // separator where its last byte is one (never under blanks).
+            const bool endedWithSeparator = plainNext >= 0
+                                                ? plainEndsWithStop && separator_ != KRImportSeparator::Blanks
+                                                : endsWithSeparator(next);
+            addRecord(b, views, recordLine, endedWithSeparator);
             if (!views.empty()) sink(b.rows - 1, views);
         }
         if (release) releaseText(release, releaseFrom, std::min(pos, releaseEnd));
@@ -678,8 +695,10 @@ private:
     // One look through the line at `pos` (not the file's first): when it
     // holds no quote, space, nor tab other than a separator, its values as
     // splitSimple makes them and where the next line starts (as lineAt has
-    // it); -1 and no values for any other line.
-    [[gnu::always_inline]] int64_t splitPlainLine(int64_t pos, std::vector<std::string_view>& views) const {
+    // it), `endsWithStop` telling whether its last byte is a separator; -1
+    // and no values for any other line.
+    [[gnu::always_inline]] int64_t splitPlainLine(int64_t pos, std::vector<std::string_view>& views,
+                                                  bool& endsWithStop) const {
         const char* s = t_;
         const size_t first = views.size();
         int64_t start = pos, p = pos, q = size_;
@@ -730,6 +749,7 @@ private:
                 }
             }
         if (start < q) views.emplace_back(s + start, size_t(q - start));
+        endsWithStop = q > pos && start == q;
         return afterBreak(s, size_, q);
     }
 

@@ -462,6 +462,28 @@ TEST_F(ParallelImport, RandomTextsOfTheAwkwardBytesGiveTheLineByLineResult) {
     }
 }
 
+// Plain text whose line ends fall on the same byte of every 16 (lines of
+// 16 bytes, and of 4) has as many lines as the line reader finds, over
+// blocks of thousands of lines: the count of line ends is kept in bytes of
+// a vector, which must never run over.
+TEST_F(ParallelImport, LineEndsInTheSamePlaceOfEveryVectorAreAllCounted) {
+    for (const std::string line : {"1234567,1234567\n", "1,2\n", "1234567,1234567,1234567,1234567,1234567,1234567,12345678\n"}) {
+        std::string text = "a,b\n";
+        const int64_t rows = 3000;
+        for (int64_t r = 0; r < rows; ++r) text += line;
+        const auto path = file("aligned.csv", text);
+        sequential();
+        const Snapshot expected = import(path);
+        ASSERT_TRUE(expected.written) << line.size();
+        ASSERT_FALSE(expected.columns.empty());
+        EXPECT_NE(expected.columns[0].find(" " + std::to_string(rows) + ": "), std::string::npos) << expected.columns[0].substr(0, 60);
+        for (const std::vector<int64_t>& cuts : std::vector<std::vector<int64_t>>{{}, {int64_t(text.size()) / 3}}) {
+            parallel(cuts, 2);
+            EXPECT_EQ(import(path), expected) << line.size() << " bytes a line, " << cuts.size() << " cuts";
+        }
+    }
+}
+
 TEST_F(ParallelImport, DecimalsOfEveryLengthReadAsTheColumnReadsThem) {
     // Plain decimals are read the short way when their digits fit a double
     // exactly; the numbers must match the column's own reading to the bit,
