@@ -16,7 +16,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,6 +38,7 @@
 #include "platform/UI/TokenField.h"
 #include "platform/UI/View.h"
 #include "tests/support/BackgroundProcess.h"
+#include "tests/support/TestXServer.h"
 #include "tests/support/TestSupport.h"
 
 namespace ScreenControlWidgetsTest {
@@ -280,18 +280,8 @@ struct Recorder : platform::ControlTarget {
 class ScreenControlWidgetsOnDisplay : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const std::filesystem::path dir = ambrel_test::freshDir("control-widgets-display");
-        const std::filesystem::path number = dir / "display";
-        server_ = new ambrel_test::BackgroundProcess("exec Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 3>'" +
-                                                     number.string() + "' 2>'" + (dir / "xvfb.log").string() + "'");
-        std::string line;
-        const bool ready = server_->waitUntil([&] {
-            std::ifstream in(number);
-            return bool(std::getline(in, line)) && !line.empty() && in.good();
-        }, 20);
-        ASSERT_TRUE(ready) << "Xvfb did not start (is it installed?)";
-        ::setenv("DISPLAY", (":" + line).c_str(), 1);
-        ::setenv("GTK_A11Y", "none", 1);
+        server_ = ambrel_test::startTestXServer("control-widgets-display").release();
+        ASSERT_NE(server_, nullptr) << "Xvfb did not start (is it installed?)";
         // The display opened as the program opens it (the renderer chosen the same way).
         std::string reason;
         ASSERT_TRUE(platform::ScreenPresenter::openDisplay(&reason)) << "GTK found no display: " << reason;

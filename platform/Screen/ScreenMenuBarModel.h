@@ -1,0 +1,37 @@
+#pragma once
+// The model of a window's menu bar: a title over each menu. Laid out again
+// with the same titles (the menus change their items far more often than
+// the bar its titles: a window renamed, a document opened, an item checked),
+// the bar keeps its entries and only the menus under them are filled anew.
+// GTK's menu bar keeps its chosen title (the one under the pointer, or the
+// one the keys were at when a menu closed) as a bare pointer, which an entry
+// taken out of the model leaves pointing at a freed widget: the pointer's
+// next leave of the bar, or the next title it enters, reads it. Main thread only.
+#include <string>
+#include <vector>
+
+typedef struct _GMenu GMenu;
+typedef struct _GMenuModel GMenuModel;
+
+namespace platform {
+
+class ScreenMenuBarModel {
+public:
+    ScreenMenuBarModel();
+    ~ScreenMenuBarModel();
+    ScreenMenuBarModel(const ScreenMenuBarModel&) = delete;
+    ScreenMenuBarModel& operator=(const ScreenMenuBarModel&) = delete;
+
+    GMenuModel* model() const;
+    // The bar with these titles (mnemonics marked): the menus under them,
+    // emptied, to be filled (in the titles' order). The entries of titles
+    // the bar shows already stay; the bar is made anew only where they differ.
+    const std::vector<GMenu*>& layOut(const std::vector<std::string>& titles);
+
+private:
+    GMenu* bar_;
+    std::vector<std::string> titles_;
+    std::vector<GMenu*> menus_;  // held
+};
+
+}  // namespace platform

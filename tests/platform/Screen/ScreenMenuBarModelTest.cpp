@@ -1,0 +1,154 @@
+// The menu bar's model laid out again: with the same titles the bar keeps
+// its entries, the one chosen among them too, and shows the menus' new
+// items; with other titles its entries are made anew. On a real X server
+// (Xvfb) the test starts, with GTK's own menu bar shown from the model:
+// the chosen title taken out of the bar was left to the bar as a freed
+// widget, which the next move between its titles read.
+#include "platform/Screen/ScreenMenuBarModel.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Screen/ScreenPresenter.h"
+#include "tests/support/BackgroundProcess.h"
+#include "tests/support/TestXServer.h"
+
+namespace ScreenMenuBarModelTest {
+
+// Whether a widget is still there, without holding it.
+class Watched {
+public:
+    explicit Watched(GtkWidget* widget) { g_weak_ref_init(&ref_, widget); }
+    ~Watched() { g_weak_ref_clear(&ref_); }
+    Watched(const Watched&) = delete;
+    Watched& operator=(const Watched&) = delete;
+    bool alive() {
+        gpointer object = g_weak_ref_get(&ref_);
+        if (object) g_object_unref(object);
+        return object != nullptr;
+    }
+
+private:
+    GWeakRef ref_;
+};
+
+class ScreenMenuBarModelOnDisplay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server_ = ambrel_test::startTestXServer("menu-bar-display").release();
+        ASSERT_NE(server_, nullptr) << "Xvfb did not start (is it installed?)";
+        std::string reason;
+        ASSERT_TRUE(platform::ScreenPresenter::openDisplay(&reason)) << "GTK found no display: " << reason;
+        // GTK started by another suite of the program, whose display has closed: this server's display.
+        if (!gdk_display_get_default())
+            if (GdkDisplay* display = gdk_display_open(nullptr))
+                gdk_display_manager_set_default_display(gdk_display_manager_get(), display);
+    }
+    static void TearDownTestSuite() {
+        if (GdkDisplay* display = gdk_display_get_default()) gdk_display_close(display);
+        delete server_;
+        server_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_NE(gdk_display_get_default(), nullptr);
+        window_ = gtk_window_new();
+        bar_ = gtk_popover_menu_bar_new_from_model(model_.model());
+        gtk_window_set_child(GTK_WINDOW(window_), bar_);
+        gtk_window_present(GTK_WINDOW(window_));
+        settle();
+    }
+    void TearDown() override { gtk_window_destroy(GTK_WINDOW(window_)); }
+
+    static void settle() {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+    }
+
+    // The menus under the titles, each with one item of that name.
+    void layOut(const std::vector<std::string>& titles, const std::vector<std::string>& items) {
+        const std::vector<GMenu*>& menus = model_.layOut(titles);
+        ASSERT_EQ(menus.size(), titles.size());
+        for (size_t i = 0; i < menus.size() && i < items.size(); ++i) g_menu_append(menus[i], items[i].c_str(), nullptr);
+        settle();
+    }
+
+    std::vector<GtkWidget*> entries() const {
+        std::vector<GtkWidget*> found;
+        for (GtkWidget* child = gtk_widget_get_first_child(bar_); child; child = gtk_widget_get_next_sibling(child))
+            found.push_back(child);
+        return found;
+    }
+    static std::string titleOf(GtkWidget* entry) {
+        GtkWidget* label = gtk_widget_get_first_child(entry);
+        return label && GTK_IS_LABEL(label) ? gtk_label_get_label(GTK_LABEL(label)) : "";
+    }
+    static bool chosen(GtkWidget* entry) { return gtk_widget_get_state_flags(entry) & GTK_STATE_FLAG_SELECTED; }
+    // The menu the entry opens, as its popover shows it.
+    static GMenuModel* menuOf(GtkWidget* entry) {
+        for (GtkWidget* part = gtk_widget_get_first_child(entry); part; part = gtk_widget_get_next_sibling(part))
+            if (GTK_IS_POPOVER_MENU(part)) return gtk_popover_menu_get_menu_model(GTK_POPOVER_MENU(part));
+        return nullptr;
+    }
+    static std::string firstItemOf(GMenuModel* menu) {
+        gchar* label = nullptr;
+        if (!menu || g_menu_model_get_n_items(menu) == 0 ||
+            !g_menu_model_get_item_attribute(menu, 0, G_MENU_ATTRIBUTE_LABEL, "s", &label))
+            return "";
+        std::string text = label;
+        g_free(label);
+        return text;
+    }
+
+    static inline ambrel_test::BackgroundProcess* server_ = nullptr;
+    platform::ScreenMenuBarModel model_;
+    GtkWidget* window_ = nullptr;
+    GtkWidget* bar_ = nullptr;
+};
+
+TEST_F(ScreenMenuBarModelOnDisplay, TheSameTitlesKeepTheBarsEntriesAndTheChosenOneWithTheMenusNewItems) {
+    layOut({"_File", "_Graph", "_View"}, {"Open", "New Graph", "Zoom"});
+    std::vector<GtkWidget*> before = entries();
+    ASSERT_EQ(before.size(), 3u);
+    // The keys move onto the bar's first title: GTK's bar holds it as its chosen one.
+    ASSERT_TRUE(gtk_widget_child_focus(bar_, GTK_DIR_RIGHT));
+    ASSERT_TRUE(chosen(before[0]));
+    Watched kept(before[0]);
+
+    layOut({"_File", "_Graph", "_View"}, {"Open Recent", "Duplicate Graph", "Zoom In"});
+    // (Taken out, the chosen title would be left to the bar to read once freed.)
+    ASSERT_EQ(entries(), before) << "the bar's entries were made anew";
+    ASSERT_TRUE(kept.alive());
+    EXPECT_EQ(firstItemOf(menuOf(before[0])), "Open Recent");
+    EXPECT_EQ(firstItemOf(menuOf(before[1])), "Duplicate Graph");
+    EXPECT_EQ(g_menu_model_get_n_items(menuOf(before[2])), 1);
+    // The bar moves its choice from the title it held to the next one.
+    ASSERT_TRUE(gtk_widget_child_focus(bar_, GTK_DIR_RIGHT));
+    EXPECT_FALSE(chosen(before[0]));
+    EXPECT_TRUE(chosen(before[1]));
+}
+
+TEST_F(ScreenMenuBarModelOnDisplay, OtherTitlesMakeTheBarsEntriesAnew) {
+    layOut({"_File", "_Graph"}, {"Open", "New Graph"});
+    const std::vector<GtkWidget*> before = entries();
+    ASSERT_EQ(before.size(), 2u);
+    Watched first(before[0]);
+
+    layOut({"_File", "_Data", "_Graph"}, {"Open", "Add Column", "New Graph"});
+    EXPECT_FALSE(first.alive());
+    const std::vector<GtkWidget*> after = entries();
+    ASSERT_EQ(after.size(), 3u);
+    const std::vector<std::string> titles{titleOf(after[0]), titleOf(after[1]), titleOf(after[2])};
+    EXPECT_EQ(titles, (std::vector<std::string>{"_File", "_Data", "_Graph"}));
+    EXPECT_EQ(firstItemOf(menuOf(after[1])), "Add Column");
+
+    // No titles: an empty bar.
+    layOut({}, {});
+    EXPECT_TRUE(entries().empty());
+}
+
+}  // namespace ScreenMenuBarModelTest
