@@ -1,6 +1,6 @@
 #include "platform/Screen/ScreenMenuBarModel.h"
 
-#include <gio/gio.h>
+#include <gtk/gtk.h>
 
 namespace platform {
 
@@ -28,6 +28,22 @@ const std::vector<GMenu*>& ScreenMenuBarModel::layOut(const std::vector<std::str
     }
     titles_ = titles;
     return menus_;
+}
+
+void keepMenuBarEntriesWhileTheBarLives(GtkWidget* bar) {
+    constexpr const char* kKept = "ambrel-entries-kept";
+    auto* kept = static_cast<std::vector<GtkWidget*>*>(g_object_get_data(G_OBJECT(bar), kKept));
+    if (!kept) {
+        kept = new std::vector<GtkWidget*>;
+        // Let go of when the bar is finalized.
+        g_object_set_data_full(G_OBJECT(bar), kKept, kept, +[](gpointer data) {
+            auto* entries = static_cast<std::vector<GtkWidget*>*>(data);
+            for (GtkWidget* entry : *entries) g_object_unref(entry);
+            delete entries;
+        });
+    }
+    for (GtkWidget* entry = gtk_widget_get_first_child(bar); entry; entry = gtk_widget_get_next_sibling(entry))
+        kept->push_back(GTK_WIDGET(g_object_ref(entry)));
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 
 typedef struct _GMenu GMenu;
 typedef struct _GMenuModel GMenuModel;
+typedef struct _GtkWidget GtkWidget;
 
 namespace platform {
 
@@ -33,5 +34,10 @@ private:
     std::vector<std::string> titles_;
     std::vector<GMenu*> menus_;  // held
 };
+
+// The entries a GTK menu bar shows now kept alive as long as the bar, for
+// a bar about to be given another model (whose entries are all made anew):
+// the title it may hold as its chosen one is then still there to be read.
+void keepMenuBarEntriesWhileTheBarLives(GtkWidget* bar);
 
 }  // namespace platform

@@ -58,11 +58,18 @@ protected:
         ASSERT_NE(gdk_display_get_default(), nullptr);
         window_ = gtk_window_new();
         bar_ = gtk_popover_menu_bar_new_from_model(model_.model());
-        gtk_window_set_child(GTK_WINDOW(window_), bar_);
+        // What the keys go back to once they left the bar (the program's canvas).
+        canvas_ = gtk_button_new_with_label("canvas");
+        GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+        gtk_box_append(GTK_BOX(box), bar_);
+        gtk_box_append(GTK_BOX(box), canvas_);
+        gtk_window_set_child(GTK_WINDOW(window_), box);
         gtk_window_present(GTK_WINDOW(window_));
         settle();
     }
-    void TearDown() override { gtk_window_destroy(GTK_WINDOW(window_)); }
+    void TearDown() override {
+        if (window_) gtk_window_destroy(GTK_WINDOW(window_));
+    }
 
     static void settle() {
         while (g_main_context_iteration(nullptr, FALSE)) {
@@ -108,14 +115,17 @@ protected:
     platform::ScreenMenuBarModel model_;
     GtkWidget* window_ = nullptr;
     GtkWidget* bar_ = nullptr;
+    GtkWidget* canvas_ = nullptr;
 };
 
 TEST_F(ScreenMenuBarModelOnDisplay, TheSameTitlesKeepTheBarsEntriesAndTheChosenOneWithTheMenusNewItems) {
     layOut({"_File", "_Graph", "_View"}, {"Open", "New Graph", "Zoom"});
     std::vector<GtkWidget*> before = entries();
     ASSERT_EQ(before.size(), 3u);
-    // The keys move onto the bar's first title: GTK's bar holds it as its chosen one.
+    // The keys move onto the bar's first title and back: GTK's bar still
+    // holds the title as its chosen one.
     ASSERT_TRUE(gtk_widget_child_focus(bar_, GTK_DIR_RIGHT));
+    ASSERT_TRUE(gtk_widget_grab_focus(canvas_));
     ASSERT_TRUE(chosen(before[0]));
     Watched kept(before[0]);
 
@@ -149,6 +159,39 @@ TEST_F(ScreenMenuBarModelOnDisplay, OtherTitlesMakeTheBarsEntriesAnew) {
     // No titles: an empty bar.
     layOut({}, {});
     EXPECT_TRUE(entries().empty());
+}
+
+// A bar given another model (a window's titles over empty menus, then its
+// menus) makes all its entries anew: the title it held as its chosen one
+// stays alive with the bar, and the bar moves its choice onto its new titles.
+TEST_F(ScreenMenuBarModelOnDisplay, EntriesKeptForABarGivenAnotherModelOutliveTheModelsChange) {
+    layOut({"_File", "_Graph"}, {});
+    const std::vector<GtkWidget*> titles = entries();
+    ASSERT_EQ(titles.size(), 2u);
+    ASSERT_TRUE(gtk_widget_child_focus(bar_, GTK_DIR_RIGHT));
+    ASSERT_TRUE(gtk_widget_grab_focus(canvas_));
+    ASSERT_TRUE(chosen(titles[0]));
+    Watched held(titles[0]);
+
+    platform::ScreenMenuBarModel menus;
+    const std::vector<GMenu*>& filled = menus.layOut({"_File", "_Graph"});
+    g_menu_append(filled[0], "Open", nullptr);
+    platform::keepMenuBarEntriesWhileTheBarLives(bar_);
+    gtk_popover_menu_bar_set_menu_model(GTK_POPOVER_MENU_BAR(bar_), menus.model());
+    settle();
+    const std::vector<GtkWidget*> now = entries();
+    ASSERT_EQ(now.size(), 2u);
+    EXPECT_NE(now[0], titles[0]);
+    ASSERT_TRUE(held.alive()) << "the chosen title went while the bar holds it";
+    ASSERT_TRUE(gtk_widget_child_focus(bar_, GTK_DIR_RIGHT));
+    EXPECT_TRUE(chosen(now[0]));
+    EXPECT_EQ(firstItemOf(menuOf(now[0])), "Open");
+
+    // They go with the bar.
+    gtk_window_destroy(GTK_WINDOW(window_));
+    window_ = nullptr;
+    settle();
+    EXPECT_FALSE(held.alive());
 }
 
 }  // namespace ScreenMenuBarModelTest
