@@ -84,7 +84,11 @@ void GtkScreenPresenter::setMainMenu(std::shared_ptr<Menu> menu) {
                 titles.push_back(top->title());
             }
     const std::vector<std::string> labels = MenuMnemonics::labels(titles);
-    // The bars keep the entries of the titles they show: only the menus are filled anew.
+    // The bars keep the entries of the titles they show: only the menus are
+    // filled anew. Other titles make the entries anew: the windows' bars
+    // keep the ones they show alive meanwhile.
+    if (!menuBar_->shows(labels) || !menuTitles_->shows(labels))
+        for (auto& [model, shown] : windows_) shown->keepMenuBarEntries();
     menuTitles_->layOut(labels);
     const std::vector<GMenu*>& menus = menuBar_->layOut(labels);
     for (size_t n = 0; n < tops.size(); ++n) {

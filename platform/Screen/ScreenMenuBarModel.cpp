@@ -14,7 +14,7 @@ ScreenMenuBarModel::~ScreenMenuBarModel() {
 GMenuModel* ScreenMenuBarModel::model() const { return G_MENU_MODEL(bar_); }
 
 const std::vector<GMenu*>& ScreenMenuBarModel::layOut(const std::vector<std::string>& titles) {
-    if (titles == titles_) {
+    if (shows(titles)) {
         for (GMenu* menu : menus_) g_menu_remove_all(menu);
         return menus_;
     }

@@ -24,9 +24,11 @@ public:
     ScreenMenuBarModel& operator=(const ScreenMenuBarModel&) = delete;
 
     GMenuModel* model() const;
-    // The bar with these titles (mnemonics marked): the menus under them,
-    // emptied, to be filled (in the titles' order). The entries of titles
-    // the bar shows already stay; the bar is made anew only where they differ.
+    // Whether the bar shows these titles (mnemonics marked), in this order.
+    bool shows(const std::vector<std::string>& titles) const { return titles == titles_; }
+    // The bar with these titles: the menus under them, emptied, to be filled
+    // (in the titles' order). The bar keeps its entries when it shows these
+    // titles already, and makes them all anew otherwise.
     const std::vector<GMenu*>& layOut(const std::vector<std::string>& titles);
 
 private:
