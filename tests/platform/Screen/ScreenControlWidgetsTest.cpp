@@ -37,8 +37,7 @@
 #include "platform/UI/Slider.h"
 #include "platform/UI/TokenField.h"
 #include "platform/UI/View.h"
-#include "tests/support/BackgroundProcess.h"
-#include "tests/support/TestXServer.h"
+#include "tests/platform/Screen/ScreenTestDisplay.h"
 #include "tests/support/TestSupport.h"
 
 namespace ScreenControlWidgetsTest {
@@ -279,18 +278,9 @@ struct Recorder : platform::ControlTarget {
 // An X server of the test's own and GTK on it, for the suite.
 class ScreenControlWidgetsOnDisplay : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        server_ = ambrel_test::startTestXServer("control-widgets-display").release();
-        ASSERT_NE(server_, nullptr) << "Xvfb did not start (is it installed?)";
-        // The display opened as the program opens it (the renderer chosen the same way).
-        std::string reason;
-        ASSERT_TRUE(platform::ScreenPresenter::openDisplay(&reason)) << "GTK found no display: " << reason;
-    }
-    static void TearDownTestSuite() {
-        if (GdkDisplay* display = gdk_display_get_default()) gdk_display_close(display);
-        delete server_;
-        server_ = nullptr;
-    }
+    // The display opened as the program opens it (the renderer chosen the same way).
+    static void SetUpTestSuite() { ambrel_test::ScreenTestDisplay::open("control-widgets-display"); }
+    static void TearDownTestSuite() { ambrel_test::ScreenTestDisplay::close(); }
 
     void SetUp() override {
         ASSERT_NE(gdk_display_get_default(), nullptr);
@@ -333,7 +323,6 @@ protected:
         return widget();
     }
 
-    static inline ambrel_test::BackgroundProcess* server_ = nullptr;
     GtkWidget* overlay_ = nullptr;
     GtkWidget* canvas_ = nullptr;
     std::unique_ptr<platform::ScreenControlWidgets> widgets_;

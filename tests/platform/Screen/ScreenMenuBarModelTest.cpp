@@ -13,9 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Screen/ScreenPresenter.h"
-#include "tests/support/BackgroundProcess.h"
-#include "tests/support/TestXServer.h"
+#include "tests/platform/Screen/ScreenTestDisplay.h"
 
 namespace ScreenMenuBarModelTest {
 
@@ -38,21 +36,8 @@ private:
 
 class ScreenMenuBarModelOnDisplay : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        server_ = ambrel_test::startTestXServer("menu-bar-display").release();
-        ASSERT_NE(server_, nullptr) << "Xvfb did not start (is it installed?)";
-        std::string reason;
-        ASSERT_TRUE(platform::ScreenPresenter::openDisplay(&reason)) << "GTK found no display: " << reason;
-        // GTK started by another suite of the program, whose display has closed: this server's display.
-        if (!gdk_display_get_default())
-            if (GdkDisplay* display = gdk_display_open(nullptr))
-                gdk_display_manager_set_default_display(gdk_display_manager_get(), display);
-    }
-    static void TearDownTestSuite() {
-        if (GdkDisplay* display = gdk_display_get_default()) gdk_display_close(display);
-        delete server_;
-        server_ = nullptr;
-    }
+    static void SetUpTestSuite() { ambrel_test::ScreenTestDisplay::open("menu-bar-display"); }
+    static void TearDownTestSuite() { ambrel_test::ScreenTestDisplay::close(); }
 
     void SetUp() override {
         ASSERT_NE(gdk_display_get_default(), nullptr);
@@ -111,7 +96,6 @@ protected:
         return text;
     }
 
-    static inline ambrel_test::BackgroundProcess* server_ = nullptr;
     platform::ScreenMenuBarModel model_;
     GtkWidget* window_ = nullptr;
     GtkWidget* bar_ = nullptr;
