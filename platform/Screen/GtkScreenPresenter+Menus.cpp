@@ -12,6 +12,7 @@
 #include "platform/Screen/ScreenFieldEditor.h"
 #include "platform/Screen/ScreenFrameLog.h"
 #include "platform/Screen/ScreenHeldMenu.h"
+#include "platform/Screen/ScreenMenuBarModel.h"
 #include "platform/Screen/ScreenMenuKeys.h"
 #include "platform/Screen/ScreenMenuPreview.h"
 #include "platform/Screen/ScreenMenuRows.h"
@@ -71,32 +72,29 @@ void GtkScreenPresenter::setMainMenu(std::shared_ptr<Menu> menu) {
     for (ShownItem& shown : shownItems_) g_object_unref(shown.section);
     shownItems_.clear();
     g_list_store_remove_all(shortcuts_);
-    const bool first = menuBar_ == nullptr;
-    if (first) menuBar_ = g_menu_new();
-    if (!menuTitles_) menuTitles_ = g_menu_new();
-    g_menu_remove_all(menuBar_);
-    g_menu_remove_all(menuTitles_);
+    if (!menuBar_) menuBar_ = std::make_unique<ScreenMenuBarModel>();
+    if (!menuTitles_) menuTitles_ = std::make_unique<ScreenMenuBarModel>();
     menuBarLetters_.clear();
-    if (mainMenu_) {
-        std::vector<std::shared_ptr<MenuItem>> tops;
-        std::vector<std::string> titles;
+    std::vector<std::shared_ptr<MenuItem>> tops;
+    std::vector<std::string> titles;
+    if (mainMenu_)
         for (const auto& top : mainMenu_->items())
             if (top->submenu() && !top->isHidden()) {
                 tops.push_back(top);
                 titles.push_back(top->title());
             }
-        const std::vector<std::string> labels = MenuMnemonics::labels(titles);
-        GMenu* none = g_menu_new();
-        for (const std::string& label : labels) g_menu_append_submenu(menuTitles_, label.c_str(), G_MENU_MODEL(none));
-        g_object_unref(none);
-        for (size_t n = 0; n < tops.size(); ++n) {
-            GMenu* submenu = g_menu_new();
-            buildMenu(submenu, *tops[n]->submenu());
-            logMenuRows(tops[n]->title(), *tops[n]->submenu());
-            g_menu_append_submenu(menuBar_, labels[n].c_str(), G_MENU_MODEL(submenu));
-            g_object_unref(submenu);
-            if (std::optional<char> letter = MenuMnemonics::letterOf(labels[n])) menuBarLetters_ += *letter;
-        }
+    const std::vector<std::string> labels = MenuMnemonics::labels(titles);
+    // The bars keep the entries of the titles they show: only the menus are
+    // filled anew. Other titles make the entries anew: the windows' bars
+    // keep the ones they show alive meanwhile.
+    if (!menuBar_->shows(labels) || !menuTitles_->shows(labels))
+        for (auto& [model, shown] : windows_) shown->keepMenuBarEntries();
+    menuTitles_->layOut(labels);
+    const std::vector<GMenu*>& menus = menuBar_->layOut(labels);
+    for (size_t n = 0; n < tops.size(); ++n) {
+        buildMenu(menus[n], *tops[n]->submenu());
+        logMenuRows(tops[n]->title(), *tops[n]->submenu());
+        if (std::optional<char> letter = MenuMnemonics::letterOf(labels[n])) menuBarLetters_ += *letter;
     }
     validateMenus();
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/Screen/ScreenMenuBarModel.h"
 #include "platform/Screen/ScreenMenuPreview.h"
 #include "platform/Screen/ScreenPopover.h"
 #include "platform/Screen/ScreenWindow.h"
@@ -121,8 +122,8 @@ GtkScreenPresenter::~GtkScreenPresenter() {
     if (Presenter::current() == this) Presenter::setCurrent(nullptr);
     windows_.clear();
     for (ShownItem& shown : shownItems_) g_object_unref(shown.section);
-    if (menuBar_) g_object_unref(menuBar_);
-    if (menuTitles_) g_object_unref(menuTitles_);
+    menuBar_.reset();
+    menuTitles_.reset();
     g_object_unref(actions_);
     g_object_unref(shortcuts_);
     // What the windows left to GLib (their last frames) goes now.
@@ -174,8 +175,9 @@ void GtkScreenPresenter::windowOrderedFront(Window& window) {
         return;
     }
     if (window.contentView()) tileAll(*window.contentView());
-    auto screen = std::make_unique<ScreenWindow>(*this, shared, G_MENU_MODEL(menuBar_), G_MENU_MODEL(menuTitles_),
-                                                 G_ACTION_GROUP(actions_), G_LIST_MODEL(shortcuts_));
+    auto screen = std::make_unique<ScreenWindow>(*this, shared, menuBar_ ? menuBar_->model() : nullptr,
+                                                 menuTitles_ ? menuTitles_->model() : nullptr, G_ACTION_GROUP(actions_),
+                                                 G_LIST_MODEL(shortcuts_));
     ScreenWindow& shown = *screen;
     // A floating panel stays above the window the user was working in.
     if (window.isFloatingPanel())

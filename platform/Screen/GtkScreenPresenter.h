@@ -33,6 +33,7 @@ class ColorWell;
 class FontPanel;
 class Pasteboard;
 class PopUpButton;
+class ScreenMenuBarModel;
 class ScreenMenuPreview;
 class ScreenPopovers;
 class ScreenWindow;
@@ -192,11 +193,11 @@ private:
     std::unique_ptr<ScreenMenuPreview> menuPreview_;
     std::map<const Window*, std::unique_ptr<ScreenWindow>> windows_;
     std::shared_ptr<Menu> mainMenu_;
-    GMenu* menuBar_ = nullptr;
+    std::unique_ptr<ScreenMenuBarModel> menuBar_;
     // The same titles over empty menus: what a window's bar shows until its
     // first frame is painted, so that the menus' widgets (every menu's rows,
     // made with its title) are made after the window's first picture.
-    GMenu* menuTitles_ = nullptr;
+    std::unique_ptr<ScreenMenuBarModel> menuTitles_;
     // The menu bar's mnemonics: Alt and one of them opens its menu.
     std::string menuBarLetters_;
     GSimpleActionGroup* actions_ = nullptr;

@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/Screen/GtkScreenPresenter.h"
+#include "platform/Screen/ScreenMenuBarModel.h"
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/RunLoop/RunLoop.h"
 
@@ -57,6 +58,10 @@ void ScreenWindow::focusMoved() {
                 gtk_widget_unset_state_flags(item, GTK_STATE_FLAG_SELECTED);
         },
         std::chrono::milliseconds(0), &menuBar_);
+}
+
+void ScreenWindow::keepMenuBarEntries() const {
+    if (menuBar_) keepMenuBarEntriesWhileTheBarLives(menuBar_);
 }
 
 void ScreenWindow::forgetMenuBarFocus() {

@@ -17,6 +17,7 @@
 #include "platform/Screen/ScreenWebViews.h"
 #include "platform/Screen/ScreenFrameLog.h"
 #include "platform/Screen/ScreenImageTiles.h"
+#include "platform/Screen/ScreenMenuBarModel.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/View.h"
 
@@ -153,6 +154,7 @@ void ScreenWindow::fillMenuBarAfterFirstFrame(GMenuModel* menuBar) {
                                               RunLoop::main().performAfterDelay(
                                                   [self] {
                                                       if (!self->menusToFill_) return;
+                                                      keepMenuBarEntriesWhileTheBarLives(self->menuBar_);
                                                       gtk_popover_menu_bar_set_menu_model(
                                                           GTK_POPOVER_MENU_BAR(self->menuBar_), self->menusToFill_);
                                                       g_object_unref(self->menusToFill_);

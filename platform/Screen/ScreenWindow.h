@@ -56,6 +56,8 @@ public:
     ScreenFieldEditor& fieldEditor() const { return *fieldEditor_; }
     // Whether the window shows the menu bar.
     bool hasMenuBar() const { return menuBar_ != nullptr; }
+    // The bar's entries kept alive with it before its titles change (ScreenMenuBarModel.h).
+    void keepMenuBarEntries() const;
     void present();
     // A borderless window (a label floating over its parent window): shown
     // without a frame above its parent, at its model's place and alpha, and

@@ -16,7 +16,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,7 +37,7 @@
 #include "platform/UI/Slider.h"
 #include "platform/UI/TokenField.h"
 #include "platform/UI/View.h"
-#include "tests/support/BackgroundProcess.h"
+#include "tests/platform/Screen/ScreenTestDisplay.h"
 #include "tests/support/TestSupport.h"
 
 namespace ScreenControlWidgetsTest {
@@ -279,28 +278,9 @@ struct Recorder : platform::ControlTarget {
 // An X server of the test's own and GTK on it, for the suite.
 class ScreenControlWidgetsOnDisplay : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        const std::filesystem::path dir = ambrel_test::freshDir("control-widgets-display");
-        const std::filesystem::path number = dir / "display";
-        server_ = new ambrel_test::BackgroundProcess("exec Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 3>'" +
-                                                     number.string() + "' 2>'" + (dir / "xvfb.log").string() + "'");
-        std::string line;
-        const bool ready = server_->waitUntil([&] {
-            std::ifstream in(number);
-            return bool(std::getline(in, line)) && !line.empty() && in.good();
-        }, 20);
-        ASSERT_TRUE(ready) << "Xvfb did not start (is it installed?)";
-        ::setenv("DISPLAY", (":" + line).c_str(), 1);
-        ::setenv("GTK_A11Y", "none", 1);
-        // The display opened as the program opens it (the renderer chosen the same way).
-        std::string reason;
-        ASSERT_TRUE(platform::ScreenPresenter::openDisplay(&reason)) << "GTK found no display: " << reason;
-    }
-    static void TearDownTestSuite() {
-        if (GdkDisplay* display = gdk_display_get_default()) gdk_display_close(display);
-        delete server_;
-        server_ = nullptr;
-    }
+    // The display opened as the program opens it (the renderer chosen the same way).
+    static void SetUpTestSuite() { ambrel_test::ScreenTestDisplay::open("control-widgets-display"); }
+    static void TearDownTestSuite() { ambrel_test::ScreenTestDisplay::close(); }
 
     void SetUp() override {
         ASSERT_NE(gdk_display_get_default(), nullptr);
@@ -343,7 +323,6 @@ protected:
         return widget();
     }
 
-    static inline ambrel_test::BackgroundProcess* server_ = nullptr;
     GtkWidget* overlay_ = nullptr;
     GtkWidget* canvas_ = nullptr;
     std::unique_ptr<platform::ScreenControlWidgets> widgets_;

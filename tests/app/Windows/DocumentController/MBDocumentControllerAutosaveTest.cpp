@@ -88,8 +88,11 @@ fs::path ownDocument(const fs::path& folder) {
 struct Autosave : ::testing::Test {
     Autosave() {
         prepareKinds();
-        dir = fs::temp_directory_path() / ("ambrel-autosave-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // One folder, which goes whole with the test: a row of a table of
+        // cases is named "Test/row", whose "/" would leave "Test" behind.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir = fs::temp_directory_path() / ("ambrel-autosave-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(dir);
         fs::create_directories(dir / "support");
         data.emplace("XDG_DATA_HOME", (dir / "support").string());
