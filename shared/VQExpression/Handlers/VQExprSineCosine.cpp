@@ -1,0 +1,53 @@
+#include "shared/VQExpression/Handlers/VQExprSineCosine.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "shared/VQExpression/Handlers/VQExprSineCosineSteps.h"
+
+namespace {
+
+// Plain doubles, for processors without AVX2 and FMA: std::fma rounds once
+// as the instruction does, so the bits are those of the vector forms.
+struct PlainLane {
+    using V = double;
+    static V set(double v) { return v; }
+    static V add(V a, V b) { return a + b; }
+    static V sub(V a, V b) { return a - b; }
+    static V mul(V a, V b) { return a * b; }
+    static V fma(V a, V b, V c) { return std::fma(a, b, c); }
+    static V fnma(V a, V b, V c) { return std::fma(-a, b, c); }
+    static V fms(V a, V b, V c) { return std::fma(a, b, -c); }
+    template <int Quarter>
+    static V byQuarter(V k, V sine, V cosine) {
+        uint64_t bits;
+        std::memcpy(&bits, &k, sizeof bits);
+        bits += Quarter;
+        V v = (bits & 1) ? cosine : sine;
+        return (bits & 2) ? -v : v;
+    }
+};
+
+double plainOne(bool cosine, double x) {
+    if (!(std::fabs(x) <= vq_sine_cosine::kLargest)) return cosine ? std::cos(x) : std::sin(x);
+    return cosine ? vq_sine_cosine::sineCosineLanes<PlainLane, 1>(x) : vq_sine_cosine::sineCosineLanes<PlainLane, 0>(x);
+}
+
+}  // namespace
+
+void VQSineCosineD(bool cosine, double* out, const double* in, int64_t n) {
+    if (VQSineCosineAVX512(cosine, out, in, n) || VQSineCosineAVX2(cosine, out, in, n)) return;
+    for (int64_t i = 0; i < n; ++i) out[i] = plainOne(cosine, in[i]);
+}
+
+double VQSine(double x) {
+    double r;
+    VQSineCosineD(false, &r, &x, 1);
+    return r;
+}
+
+double VQCosine(double x) {
+    double r;
+    VQSineCosineD(true, &r, &x, 1);
+    return r;
+}
