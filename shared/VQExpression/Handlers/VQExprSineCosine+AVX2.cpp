@@ -28,12 +28,19 @@ struct FourLanes {
     static V fnma(V a, V b, V c) { return _mm256_fnmadd_pd(a, b, c); }
     static V fms(V a, V b, V c) { return _mm256_fmsub_pd(a, b, c); }
     template <int Quarter>
-    static V byQuarter(V k, V sine, V cosine) {
-        const __m256i q = _mm256_add_epi64(_mm256_castpd_si256(k), _mm256_set1_epi64x(Quarter));
+    static __m256i quarterOf(V k) {
+        const __m256i q = _mm256_castpd_si256(k);
+        return Quarter ? _mm256_add_epi64(q, _mm256_set1_epi64x(Quarter)) : q;
+    }
+    template <int Quarter>
+    static V oddQuarter(V k) {
         const __m256i one = _mm256_set1_epi64x(1);
-        const V odd = _mm256_castsi256_pd(_mm256_cmpeq_epi64(_mm256_and_si256(q, one), one));
-        const V v = _mm256_blendv_pd(sine, cosine, odd);
-        const __m256i sign = _mm256_slli_epi64(_mm256_and_si256(q, _mm256_set1_epi64x(2)), 62);
+        return _mm256_castsi256_pd(_mm256_cmpeq_epi64(_mm256_and_si256(quarterOf<Quarter>(k), one), one));
+    }
+    static V select(V odd, V ifOdd, V ifEven) { return _mm256_blendv_pd(ifEven, ifOdd, odd); }
+    template <int Quarter>
+    static V signOfQuarter(V k, V v) {
+        const __m256i sign = _mm256_slli_epi64(_mm256_and_si256(quarterOf<Quarter>(k), _mm256_set1_epi64x(2)), 62);
         return _mm256_xor_pd(v, _mm256_castsi256_pd(sign));
     }
 };

@@ -27,11 +27,16 @@ struct EightLanes {
     static V fnma(V a, V b, V c) { return _mm512_fnmadd_pd(a, b, c); }
     static V fms(V a, V b, V c) { return _mm512_fmsub_pd(a, b, c); }
     template <int Quarter>
-    static V byQuarter(V k, V sine, V cosine) {
-        const __m512i q = _mm512_add_epi64(_mm512_castpd_si512(k), _mm512_set1_epi64(Quarter));
-        const __mmask8 odd = _mm512_test_epi64_mask(q, _mm512_set1_epi64(1));
-        const V v = _mm512_mask_blend_pd(odd, sine, cosine);
-        const __m512i sign = _mm512_slli_epi64(_mm512_and_si512(q, _mm512_set1_epi64(2)), 62);
+    static __m512i quarterOf(V k) {
+        const __m512i q = _mm512_castpd_si512(k);
+        return Quarter ? _mm512_add_epi64(q, _mm512_set1_epi64(Quarter)) : q;
+    }
+    template <int Quarter>
+    static __mmask8 oddQuarter(V k) { return _mm512_test_epi64_mask(quarterOf<Quarter>(k), _mm512_set1_epi64(1)); }
+    static V select(__mmask8 odd, V ifOdd, V ifEven) { return _mm512_mask_blend_pd(odd, ifEven, ifOdd); }
+    template <int Quarter>
+    static V signOfQuarter(V k, V v) {
+        const __m512i sign = _mm512_slli_epi64(_mm512_and_si512(quarterOf<Quarter>(k), _mm512_set1_epi64(2)), 62);
         return _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(v), sign));
     }
 };

@@ -18,14 +18,16 @@ struct PlainLane {
     static V fma(V a, V b, V c) { return std::fma(a, b, c); }
     static V fnma(V a, V b, V c) { return std::fma(-a, b, c); }
     static V fms(V a, V b, V c) { return std::fma(a, b, -c); }
-    template <int Quarter>
-    static V byQuarter(V k, V sine, V cosine) {
+    static uint64_t quarterOf(V k, int add) {
         uint64_t bits;
         std::memcpy(&bits, &k, sizeof bits);
-        bits += Quarter;
-        V v = (bits & 1) ? cosine : sine;
-        return (bits & 2) ? -v : v;
+        return bits + static_cast<uint64_t>(add);
     }
+    template <int Quarter>
+    static bool oddQuarter(V k) { return quarterOf(k, Quarter) & 1; }
+    static V select(bool odd, V ifOdd, V ifEven) { return odd ? ifOdd : ifEven; }
+    template <int Quarter>
+    static V signOfQuarter(V k, V v) { return (quarterOf(k, Quarter) & 2) ? -v : v; }
 };
 
 double plainOne(bool cosine, double x) {

@@ -41,6 +41,12 @@ inline constexpr double kC5 = 2.08757232129817482790e-09;
 inline constexpr double kC6 = -1.13596475577881948265e-11;
 
 // sin(x) (Quarter 0) or cos(x) (Quarter 1) of each lane with |x| <= kLargest.
+// A lane whose reduced argument lies in an odd quarter takes the cosine's
+// polynomial, the others the sine's; both are written as h + m P(z) + l and
+// evaluated once, with each lane's own coefficients:
+//   sin(r + tail) = r + r^3 S(r^2) + tail (1 - r^2/2)
+//   cos(r + tail) = w + r^4 C(r^2) + ((1 - w) - r^2/2) - r tail, w = 1 - r^2/2
+// (the rounding of w carried in the last term).
 template <class K, int Quarter>
 inline typename K::V sineCosineLanes(typename K::V x) {
     using V = typename K::V;
@@ -49,28 +55,24 @@ inline typename K::V sineCosineLanes(typename K::V x) {
     const V r1 = K::fnma(n, K::set(kPiOver2Part1), x);
     const V r = K::fnma(n, K::set(kPiOver2Part2), r1);
     const V tail = K::fnma(n, K::set(kPiOver2Part3), K::fnma(n, K::set(kPiOver2Part2), K::sub(r1, r)));
+    const auto odd = K::template oddQuarter<Quarter>(k);
+    auto pick = [&odd](V ifOdd, V ifEven) { return K::select(odd, ifOdd, ifEven); };
+    auto coefficient = [&pick](double c, double s) { return pick(K::set(c), K::set(s)); };
+
     const V z = K::mul(r, r);
     const V halfZ = K::mul(K::set(0.5), z);
-
-    // sin(r + tail) = r + r^3 S(r^2) + tail (1 - r^2/2)
-    V s = K::fma(z, K::set(kS6), K::set(kS5));
-    s = K::fma(z, s, K::set(kS4));
-    s = K::fma(z, s, K::set(kS3));
-    s = K::fma(z, s, K::set(kS2));
-    s = K::fma(z, s, K::set(kS1));
-    const V sine = K::add(r, K::fma(K::mul(z, r), s, K::fnma(halfZ, tail, tail)));
-
-    // cos(r + tail) = w + ((1 - w) - r^2/2) + r^4 C(r^2) - r tail, w = 1 - r^2/2
-    V c = K::fma(z, K::set(kC6), K::set(kC5));
-    c = K::fma(z, c, K::set(kC4));
-    c = K::fma(z, c, K::set(kC3));
-    c = K::fma(z, c, K::set(kC2));
-    c = K::fma(z, c, K::set(kC1));
     const V w = K::sub(K::set(1.0), halfZ);
-    const V low = K::fnma(r, tail, K::sub(K::sub(K::set(1.0), w), halfZ));
-    const V cosine = K::add(w, K::fma(K::mul(z, z), c, low));
+    const V wRounding = K::sub(K::sub(K::set(1.0), w), halfZ);
 
-    return K::template byQuarter<Quarter>(k, sine, cosine);
+    V p = K::fma(z, coefficient(kC6, kS6), coefficient(kC5, kS5));
+    p = K::fma(z, p, coefficient(kC4, kS4));
+    p = K::fma(z, p, coefficient(kC3, kS3));
+    p = K::fma(z, p, coefficient(kC2, kS2));
+    p = K::fma(z, p, coefficient(kC1, kS1));
+    const V m = K::mul(z, pick(z, r));
+    const V l = K::fnma(pick(r, halfZ), tail, pick(wRounding, tail));
+    const V value = K::add(pick(w, r), K::fma(m, p, l));
+    return K::template signOfQuarter<Quarter>(k, value);
 }
 
 }  // namespace vq_sine_cosine
