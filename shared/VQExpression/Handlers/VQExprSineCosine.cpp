@@ -26,6 +26,7 @@ struct PlainLane {
     template <int Quarter>
     static bool oddQuarter(V k) { return quarterOf(k, Quarter) & 1; }
     static V select(bool odd, V ifOdd, V ifEven) { return odd ? ifOdd : ifEven; }
+    static V keepZero(V x, V v) { return x == 0 ? x : v; }
     template <int Quarter>
     static V signOfQuarter(V k, V v) { return (quarterOf(k, Quarter) & 2) ? -v : v; }
 };
@@ -38,7 +39,11 @@ double plainOne(bool cosine, double x) {
 }  // namespace
 
 void VQSineCosineD(bool cosine, double* out, const double* in, int64_t n) {
-    if (VQSineCosineAVX512(cosine, out, in, n) || VQSineCosineAVX2(cosine, out, in, n)) return;
+    if (!VQSineCosineAVX512(cosine, out, in, n) && !VQSineCosineAVX2(cosine, out, in, n))
+        VQSineCosinePlain(cosine, out, in, n);
+}
+
+void VQSineCosinePlain(bool cosine, double* out, const double* in, int64_t n) {
     for (int64_t i = 0; i < n; ++i) out[i] = plainOne(cosine, in[i]);
 }
 

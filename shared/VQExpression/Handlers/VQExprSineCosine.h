@@ -11,7 +11,8 @@ void VQSineCosineD(bool cosine, double* out, const double* in, int64_t n);
 double VQSine(double x);
 double VQCosine(double x);
 
-// The lanes of the vector forms, for the loops of VQExprSineCosine.cpp;
-// false when this processor lacks the unit.
+// Each form on its own: eight lanes, four lanes (false when this processor
+// lacks the unit) and plain doubles, the form of processors without AVX2.
 bool VQSineCosineAVX512(bool cosine, double* out, const double* in, int64_t n);
 bool VQSineCosineAVX2(bool cosine, double* out, const double* in, int64_t n);
+void VQSineCosinePlain(bool cosine, double* out, const double* in, int64_t n);

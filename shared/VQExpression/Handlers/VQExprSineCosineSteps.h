@@ -71,8 +71,9 @@ inline typename K::V sineCosineLanes(typename K::V x) {
     p = K::fma(z, p, coefficient(kC1, kS1));
     const V m = K::mul(z, pick(z, r));
     const V l = K::fnma(pick(r, halfZ), tail, pick(wRounding, tail));
-    const V value = K::add(pick(w, r), K::fma(m, p, l));
-    return K::template signOfQuarter<Quarter>(k, value);
+    const V value = K::template signOfQuarter<Quarter>(k, K::add(pick(w, r), K::fma(m, p, l)));
+    // sin(-0) is -0, where the sum above gives +0
+    return Quarter == 0 ? K::keepZero(x, value) : value;
 }
 
 }  // namespace vq_sine_cosine
