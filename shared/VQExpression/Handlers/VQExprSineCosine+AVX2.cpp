@@ -38,7 +38,6 @@ struct FourLanes {
         return _mm256_castsi256_pd(_mm256_cmpeq_epi64(_mm256_and_si256(quarterOf<Quarter>(k), one), one));
     }
     static V select(V odd, V ifOdd, V ifEven) { return _mm256_blendv_pd(ifEven, ifOdd, odd); }
-    static V keepZero(V x, V v) { return _mm256_blendv_pd(v, x, _mm256_cmp_pd(x, _mm256_setzero_pd(), _CMP_EQ_OQ)); }
     template <int Quarter>
     static V signOfQuarter(V k, V v) {
         const __m256i sign = _mm256_slli_epi64(_mm256_and_si256(quarterOf<Quarter>(k), _mm256_set1_epi64x(2)), 62);

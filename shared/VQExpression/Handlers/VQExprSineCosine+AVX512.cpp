@@ -34,9 +34,6 @@ struct EightLanes {
     template <int Quarter>
     static __mmask8 oddQuarter(V k) { return _mm512_test_epi64_mask(quarterOf<Quarter>(k), _mm512_set1_epi64(1)); }
     static V select(__mmask8 odd, V ifOdd, V ifEven) { return _mm512_mask_blend_pd(odd, ifEven, ifOdd); }
-    static V keepZero(V x, V v) {
-        return _mm512_mask_blend_pd(_mm512_cmp_pd_mask(x, _mm512_setzero_pd(), _CMP_EQ_OQ), v, x);
-    }
     template <int Quarter>
     static V signOfQuarter(V k, V v) {
         const __m512i sign = _mm512_slli_epi64(_mm512_and_si512(quarterOf<Quarter>(k), _mm512_set1_epi64(2)), 62);

@@ -26,7 +26,6 @@ struct PlainLane {
     template <int Quarter>
     static bool oddQuarter(V k) { return quarterOf(k, Quarter) & 1; }
     static V select(bool odd, V ifOdd, V ifEven) { return odd ? ifOdd : ifEven; }
-    static V keepZero(V x, V v) { return x == 0 ? x : v; }
     template <int Quarter>
     static V signOfQuarter(V k, V v) { return (quarterOf(k, Quarter) & 2) ? -v : v; }
 };

@@ -57,7 +57,9 @@ inline typename K::V sineCosineLanes(typename K::V x) {
     const V tail = K::fnma(n, K::set(kPiOver2Part3), K::fnma(n, K::set(kPiOver2Part2), K::sub(r1, r)));
     const auto odd = K::template oddQuarter<Quarter>(k);
     auto pick = [&odd](V ifOdd, V ifEven) { return K::select(odd, ifOdd, ifEven); };
-    auto coefficient = [&pick](double c, double s) { return pick(K::set(c), K::set(s)); };
+    // The polynomial is taken negated, h - (-m P(z) - l), which has the bits of
+    // h + (m P(z) + l) and keeps the sign of sin(-0).
+    auto coefficient = [&pick](double c, double s) { return pick(K::set(-c), K::set(-s)); };
 
     const V z = K::mul(r, r);
     const V halfZ = K::mul(K::set(0.5), z);
@@ -70,10 +72,8 @@ inline typename K::V sineCosineLanes(typename K::V x) {
     p = K::fma(z, p, coefficient(kC2, kS2));
     p = K::fma(z, p, coefficient(kC1, kS1));
     const V m = K::mul(z, pick(z, r));
-    const V l = K::fnma(pick(r, halfZ), tail, pick(wRounding, tail));
-    const V value = K::template signOfQuarter<Quarter>(k, K::add(pick(w, r), K::fma(m, p, l)));
-    // sin(-0) is -0, where the sum above gives +0
-    return Quarter == 0 ? K::keepZero(x, value) : value;
+    const V l = K::fms(pick(r, halfZ), tail, pick(wRounding, tail));
+    return K::template signOfQuarter<Quarter>(k, K::sub(pick(w, r), K::fma(m, p, l)));
 }
 
 }  // namespace vq_sine_cosine
