@@ -14,10 +14,11 @@
 # What each side does that the other does not: numpy evaluates each
 # operation over the whole arrays on one thread, making a new array for
 # each (x**2 is a square, -x a negation); Ambrel evaluates an element-wise
-# formula over long arrays in pieces that stay in the cache, on the
+# formula over long arrays in blocks that stay in the cache, on the
 # processors the process may use, and writes one result array (-x is x
 # times -1). Both use vector forms of sin, cos, exp and log (numpy its own
-# SIMD kernels, Ambrel the system math library's).
+# SIMD kernels, Ambrel its own sin and cos and the system math library's
+# exp and log).
 #   bench/expression_vs_numpy.sh     builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."

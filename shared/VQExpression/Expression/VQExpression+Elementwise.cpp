@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,6 +15,7 @@
 #include "core/Support/QXParallelChunks.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
 #include "shared/VQExpression/Expression/VQExpressionBinaryOperator.h"
+#include "shared/VQExpression/Expression/VQExpressionBlockProgram.h"
 #include "shared/VQExpression/Expression/VQExpressionFunction.h"
 #include "shared/VQExpression/Expression/VQExpressionValue.h"
 #include "shared/VQExpression/Handlers/VQExprArray.h"
@@ -131,15 +133,26 @@ bool VQExpression::evaluateInPieces(const VQArgumentMap& arguments, VQExprValue&
     const int workers = QXChunkCountFor(pieces, kPiecesPerWorker);
     std::atomic<int64_t> nextRun{0};
     std::atomic<bool> failed{false};
+    // A tree of the operations and functions the block steps take is
+    // evaluated by them, each piece read and written once; the others node
+    // by node over the piece.
+    const std::unique_ptr<VQExpressionBlockProgram> program =
+        VQExpressionBlockProgram::compile(*theEntry_, arguments, length);
     QXRunChunks(workers, workers, [&](int64_t, int64_t, int) {
         // Every piece makes temporaries of the same sizes.
         const VQExprBlockReuse reuse;
         struct Fence {
             ~Fence() { storesDone(); }
         } fence;
+        std::vector<double> scratch(program ? static_cast<size_t>(program->scratchSize()) : 0);
         for (int64_t run = nextRun.fetch_add(1, std::memory_order_relaxed); run < runs;
              run = nextRun.fetch_add(1, std::memory_order_relaxed)) {
             const int64_t last = std::min(pieces, (run + 1) * kPiecesPerRun);
+            if (program) {
+                const int64_t from = run * kPiecesPerRun * kPieceRows, to = std::min(length, last * kPieceRows);
+                program->run(from, to, target + from, scratch.data(), copyToResult);
+                continue;
+            }
             for (int64_t p = run * kPiecesPerRun; p < last; ++p) {
                 if (failed.load(std::memory_order_relaxed)) return;
                 const int64_t from = p * kPieceRows, to = std::min(length, from + kPieceRows);

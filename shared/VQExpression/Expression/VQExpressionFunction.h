@@ -45,6 +45,7 @@ public:
     const std::shared_ptr<const VQExpression>& expression() const { return expression_; }
     const std::vector<std::string>& argumentOrder() const { return argumentOrder_; }
     int32_t functionType() const { return functionType_; }
+    const std::optional<VQFunctionSelector>& functionSelector() const { return functionSelector_; }
     bool isSubscript() const { return functionType_ == kSubscript; }
     int32_t minArgumentCount() const { return minArgumentCount_; }
     int32_t maxArgumentCount() const { return maxArgumentCount_; }

@@ -3,13 +3,16 @@
 #include <cmath>
 #include <cstring>
 
+#include "shared/VQExpression/Handlers/VQExprSineCosine.h"
+
 // The loops below have a plain form and, on x86-64, a form for the AVX2 unit
 // chosen at run time. The elementary operations give the same bits either
-// way; sin, cos, exp and log use the vector forms of the system's math
-// library (at most 4 ulp from the scalar functions). Where the processor has
-// AVX-512, sin, cos and exp take the library's eight-lane forms, which give
-// the bits of its four-lane forms; its eight-lane log does not (it differs
-// in the last bit for some entries) and stays on four lanes.
+// way; sin and cos are the program's own (VQExprSineCosine.h, within 1 ulp,
+// the same bits on every unit), exp and log the vector forms of the system's
+// math library. Where the processor has AVX-512, exp takes the library's
+// eight-lane form, which gives the bits of its four-lane form; its
+// eight-lane log does not (it differs in the last bit for some entries) and
+// stays on four lanes.
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define VQ_EXPR_AVX2 1
@@ -47,8 +50,6 @@ inline void plain(double* out, const double* a, const double* b, int64_t n, F f)
 #endif
 
 extern "C" {
-__m256d _ZGVdN4v_sin(__m256d);
-__m256d _ZGVdN4v_cos(__m256d);
 __m256d _ZGVdN4v_exp(__m256d);
 __m256d _ZGVdN4v_log(__m256d);
 }
@@ -106,12 +107,6 @@ struct Square {
 struct Sqrt {
     __m256d operator()(__m256d x) const { return _mm256_sqrt_pd(x); }
 };
-struct Sin {
-    __m256d operator()(__m256d x) const { return _ZGVdN4v_sin(x); }
-};
-struct Cos {
-    __m256d operator()(__m256d x) const { return _ZGVdN4v_cos(x); }
-};
 struct Exp {
     __m256d operator()(__m256d x) const { return _ZGVdN4v_exp(x); }
 };
@@ -130,8 +125,6 @@ void squareAVX2(double* o, const double* a, int64_t n) { unaryAVX2(o, a, n, Squa
 void sqrtAVX2(double* o, const double* a, int64_t n) { unaryAVX2(o, a, n, Sqrt()); }
 void mathAVX2(int which, double* o, const double* a, int64_t n) {
     switch (which) {
-        case kVQKernelSin: unaryAVX2(o, a, n, Sin()); break;
-        case kVQKernelCos: unaryAVX2(o, a, n, Cos()); break;
         case kVQKernelExp: unaryAVX2(o, a, n, Exp()); break;
         default: unaryAVX2(o, a, n, Log()); break;
     }
@@ -155,8 +148,6 @@ void mathAVX2(int which, double* o, const double* a, int64_t n) {
 #endif
 
 extern "C" {
-__m512d _ZGVeN8v_sin(__m512d);
-__m512d _ZGVeN8v_cos(__m512d);
 __m512d _ZGVeN8v_exp(__m512d);
 }
 
@@ -181,8 +172,6 @@ struct EightLanes {
 
 bool mathAVX512(int which, double* o, const double* a, int64_t n) {
     switch (which) {
-        case kVQKernelSin: unaryAVX512(o, a, n, EightLanes<_ZGVeN8v_sin>()); return true;
-        case kVQKernelCos: unaryAVX512(o, a, n, EightLanes<_ZGVeN8v_cos>()); return true;
         case kVQKernelExp: unaryAVX512(o, a, n, EightLanes<_ZGVeN8v_exp>()); return true;
         default: return false;
     }
@@ -261,13 +250,21 @@ void VQKernelSqrtD(double* out, const double* a, int64_t n) {
 }
 
 bool VQKernelMathD(int which, double* out, const double* a, int64_t n) {
+    if (which == kVQKernelSin || which == kVQKernelCos) {
+        VQSineCosineD(which == kVQKernelCos, out, a, n);
+        return true;
+    }
     return VQKernelMathDWithLanes(which, 8, out, a, n) || VQKernelMathDWithLanes(which, 4, out, a, n);
 }
 
 bool VQKernelMathDWithLanes(int which, int lanes, double* out, const double* a, int64_t n) {
+    if (which == kVQKernelSin || which == kVQKernelCos) {
+        const bool cosine = which == kVQKernelCos;
+        return lanes == 8 ? VQSineCosineAVX512(cosine, out, a, n) : lanes == 4 && VQSineCosineAVX2(cosine, out, a, n);
+    }
 #ifdef VQ_EXPR_AVX2
     if (lanes == 8 && haveAVX512()) return mathAVX512(which, out, a, n);
-    if (lanes == 4 && haveAVX2() && which >= kVQKernelSin && which <= kVQKernelLog) {
+    if (lanes == 4 && haveAVX2() && (which == kVQKernelExp || which == kVQKernelLog)) {
         mathAVX2(which, out, a, n);
         return true;
     }

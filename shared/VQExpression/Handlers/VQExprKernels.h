@@ -16,8 +16,8 @@ void VQKernelMultiplyDS(double* out, const double* a, double b, int64_t n);
 void VQKernelDivideDS(double* out, const double* a, double b, int64_t n);
 void VQKernelSquareD(double* out, const double* a, int64_t n);
 void VQKernelSqrtD(double* out, const double* a, int64_t n);
-// The math library's functions over a double array; true when the vector
-// forms of the math library were used, false when the caller should loop.
+// sin, cos, exp or log over a double array; true when a vector form was
+// used (always for sin and cos), false when the caller should loop.
 bool VQKernelMathD(int which, double* out, const double* a, int64_t n);
 // The same with the vector width chosen: 4 (AVX2) or 8 (AVX-512) lanes; false
 // when this processor lacks that unit or the function has no form of that

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/VQExpression/Handlers/VQExprKernels.h"
+#include "shared/VQExpression/Handlers/VQExprSineCosine.h"
 #include "shared/VQExpression/Handlers/VQExpressionCalendar.h"
 #include "shared/VQExpression/Handlers/VQExpressionListOutput.h"
 #include "shared/VQExpression/Handlers/VQExpressionOperators.h"
@@ -100,6 +102,17 @@ VQExprValue VQNumberPerform(Op op, double a, const VQExprValue& b) {
     }
 }
 
+namespace {
+
+// A number through the vector form an array's entries take, so that a value
+// has the same bits alone as in a column.
+double mathOfOne(int which, double x, double (*plain)(double)) {
+    double r;
+    return VQKernelMathD(which, &r, &x, 1) ? r : plain(x);
+}
+
+}  // namespace
+
 VQExprValue VQNumberFunction(VQFunctionSelector f, double x) {
     using F = VQFunctionSelector;
     if (VQFunctionIsDateFunction(f) && !std::isfinite(x)) return VQExprValue(x);
@@ -108,8 +121,8 @@ VQExprValue VQNumberFunction(VQFunctionSelector f, double x) {
         case F::median: case F::mean: return VQExprValue(x);  // of one number: the number itself
         case F::sd: return VQExprValue(NAN);
         case F::min: case F::max: return VQExprValue(x);
-        case F::sin: return VQExprValue(std::sin(x));
-        case F::cos: return VQExprValue(std::cos(x));
+        case F::sin: return VQExprValue(VQSine(x));
+        case F::cos: return VQExprValue(VQCosine(x));
         case F::tan: return VQExprValue(std::tan(x));
         case F::asin: return VQExprValue(std::asin(x));
         case F::acos: return VQExprValue(std::acos(x));
@@ -118,8 +131,8 @@ VQExprValue VQNumberFunction(VQFunctionSelector f, double x) {
         case F::cosh: return VQExprValue(std::cosh(x));
         case F::tanh: return VQExprValue(std::tanh(x));
         case F::atanh: return VQExprValue(std::atanh(x));
-        case F::exp: return VQExprValue(std::exp(x));
-        case F::log: return VQExprValue(std::log(x));
+        case F::exp: return VQExprValue(mathOfOne(kVQKernelExp, x, [](double v) { return std::exp(v); }));
+        case F::log: return VQExprValue(mathOfOne(kVQKernelLog, x, [](double v) { return std::log(v); }));
         case F::log10: return VQExprValue(std::log10(x));
         case F::log1p: return VQExprValue(std::log1p(x));
         case F::log2: return VQExprValue(std::log2(x));

@@ -189,8 +189,12 @@ TEST(VQExpressionChunked, LongArraysKeepTheBitsOfOneEvaluation) {
     const VQArgumentMap arguments = {{"x", VQExprValue(constDoubles(awkwardEntries(n, 0)))},
                                      {"y", VQExprValue(constDoubles(awkwardEntries(n, 1.3)))},
                                      {"a", VQExprValue(0.3)}};
+    // The first rows go through the block steps (numbers on either side of
+    // an operator, every power the steps take, chains, functions of numbers),
+    // the last through the tree (tan, a comparison).
     for (const char* text : {"sin(x)*y+2", "sqrt(x^2+y^2)*exp(-x)", "exp(-0.5*x*x)*cos(3*x)+log(1+y*y)", "x/a-y^3",
-                             "tan(x)+abs(y)/(1-x)", "(x>0)*y", "sqrt(x)*log(y)"}) {
+                             "sqrt(x)*log(y)", "a-x/y+abs(x)*a-2", "a/x+2^y-x^y", "x^-1+x^-2+x^0.5+x^2.5",
+                             "cos(a*2)-log(a)*x+sin(y)", "(-x)*(1-y)/(a+x)", "tan(x)+abs(y)/(1-x)", "(x>0)*y"}) {
         auto e = VQExpression::createFromString(text);
         EXPECT_TRUE(sameBits(e->evaluateWithArguments(arguments), e->evaluateWithArgumentsFromTo(arguments, 0, n)))
             << text;
