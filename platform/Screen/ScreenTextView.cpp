@@ -34,6 +34,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/Screen/ScreenEditedText.h"
+#include "platform/Screen/ScreenFrameLog.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/TextView.h"
@@ -262,6 +263,7 @@ gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType mo
     if (!state.shown) return FALSE;
     if ((key == GDK_KEY_z || key == GDK_KEY_Z) && (modifiers & GDK_CONTROL_MASK)) {
         const bool again = (modifiers & GDK_SHIFT_MASK) || key == GDK_KEY_Z;
+        ScreenFrameLog::keyRouted(again ? "ctrl+Z" : "ctrl+z", "text-undo", state.text);
         work(state, [again](TextView& view) { again ? view.redoTyping() : view.undoTyping(); });
         std::shared_ptr<View> keep;
         if (TextView* view = shownModel<TextView>(state.shown, keep)) showModel(state, *view);
