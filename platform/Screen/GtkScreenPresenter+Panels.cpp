@@ -35,6 +35,14 @@ void noteResponse(GtkDialog*, int response, gpointer data) {
     answer->response = response;
     answer->done = true;
 }
+
+// Without a window manager to give them back, the display leaves the keys
+// to its root window once a modal panel goes, and the next key reaches
+// whatever window lies under the pointer, or none: the window the panel
+// was over takes them again.
+void keysBackTo(GtkWidget* owner) {
+    if (owner && GTK_IS_WINDOW(owner) && gtk_widget_get_mapped(owner)) gtk_window_present(GTK_WINDOW(owner));
+}
 }  // namespace
 
 int GtkScreenPresenter::runDialog(GtkWidget* dialog, const std::string& title) {
@@ -60,6 +68,7 @@ int GtkScreenPresenter::runAlert(Window* parent, const std::string& message, con
     gtk_window_set_hide_on_close(GTK_WINDOW(dialog), TRUE);
     const int response = runDialog(dialog, "Alert");
     gtk_window_destroy(GTK_WINDOW(dialog));
+    keysBackTo(owner);
     return response >= 0 && response < int(buttons.size()) ? response : -1;
 }
 
@@ -74,6 +83,7 @@ void GtkScreenPresenter::runColorChooser(ScreenWindow& window, ColorWell& well) 
     GdkRGBA chosen = start;
     gtk_color_chooser_get_rgba(GTK_COLOR_CHOOSER(dialog), &chosen);
     gtk_window_destroy(GTK_WINDOW(dialog));
+    keysBackTo(window.gtkWindow());
     if (response != GTK_RESPONSE_OK) return;
     // Picked: the well takes the colour, and its action tells its setting.
     well.userPicksColor({chosen.red, chosen.green, chosen.blue, chosen.alpha});
@@ -162,6 +172,7 @@ std::optional<std::string> runChooser(GtkWidget* owner, GtkFileChooserAction kin
     if (path && readBack) readBack(GTK_FILE_CHOOSER(dialog));
     g_signal_handlers_disconnect_by_data(dialog, &answer);
     gtk_window_destroy(GTK_WINDOW(dialog));
+    keysBackTo(owner);
     return path;
 }
 // ---- a save chooser's accessory ----
