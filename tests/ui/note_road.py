@@ -422,9 +422,35 @@ def untouched_note_leaves_ctrl_z_to_the_document(display):
     screens.no_faults(display)
 
 
+def note_taken_back_at_once_after_a_panel(display):
+    """A file chooser opened and closed first (Ctrl+O, Escape), the note
+    added, the pointer resting below the document window as where a low
+    menu row leaves it: Ctrl+Z at once still reaches the window and takes
+    the note back (the keys went to no window once the chooser had gone)."""
+    road = Road(display, "p", "x,y\n1,2\n2,3\n")
+    display.click(*FIRST_ROW_NUMBER)
+    display.settle(0.6)
+    display.key("ctrl+o")
+    display.wait_for(lambda: display.windows("Open"), 15, "the open chooser")
+    display.settle(0.6)
+    display.key("Escape")
+    display.wait_for(lambda: not display.windows("Open"), 15, "the open chooser to close")
+    display.settle(0.6)
+    before, _ = shot(display, "p02-before")
+    listed = len(command_rows(before, road.w, road.h))
+    screens.choose_titled(display, "Commands", screens.COMMANDS_MENU, "Text Description")
+    shot_until(display, "p03-note-added", lambda i: len(command_rows(i, road.w, road.h)) == listed + 1)
+    display.xdotool("mousemove", road.w // 2, road.h + 60)
+    display.settle(0.4)
+    display.key("ctrl+z")
+    undone = shot_until(display, "p04-undone", lambda i: len(command_rows(i, road.w, road.h)) == listed, 10)
+    check(len(command_rows(undone, road.w, road.h)) == listed, "Ctrl+Z right after adding the note did not take it back")
+    screens.no_faults(display)
+
+
 def main():
-    screens.run_steps([note_edited_in_its_row, note_styled_by_keys, untouched_note_leaves_ctrl_z_to_the_document],
-                      Display)
+    screens.run_steps([note_edited_in_its_row, note_styled_by_keys, untouched_note_leaves_ctrl_z_to_the_document,
+                       note_taken_back_at_once_after_a_panel], Display)
 
 
 if __name__ == "__main__":
