@@ -462,7 +462,15 @@ def kind_settings(tour, window, base, pane, title, kind, line=None):
         d.wait_for(lambda: line in widgets.now(), 10, f"Commands › {title}'s settings showing their {line!r} line")
     if kind == "scalar-field":
         segment_choice(tour, added, h)
-    d.key("ctrl+z")
+    if kind in ALWAYS_OPEN:
+        # Where the tour has left the keys by then, Ctrl+Z may reach no
+        # window: the Export Data sheet and the file chooser after it leave
+        # the display's keys to its root window, and the pointer rests on
+        # the menu row below the document window. The menu's Undo is the
+        # document's wherever the keys are.
+        screens.choose(d, "Edit", "Undo", d.folder, settle=0.2)
+    else:
+        d.key("ctrl+z")
     d.wait_for(lambda: len(command_rows(tour.screen(), w, h)) == len(base), 10, "the command to be undone")
     tour.closed()
 
