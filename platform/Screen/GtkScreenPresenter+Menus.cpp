@@ -174,7 +174,9 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
                         // In the field editor and a token field's text Ctrl+A, C, V, X and Z edit the text.
                         GtkWidget* focus = gtk_root_get_focus(gtk_widget_get_root(widget));
                         const std::string& key = d->presenter->items_[size_t(d->index)]->keyEquivalent();
-                        if (textTakesKey(focus, key)) return FALSE;
+                        const bool toText = textTakesKey(focus, key);
+                        ScreenFrameLog::keyRouted("ctrl+" + key, toText ? "text" : "shortcut", focus);
+                        if (toText) return FALSE;
                         RunLoop::main().perform([presenter = d->presenter, index = d->index,
                                                  held = heldKeysOnDisplay()] {
                             if (ScreenPresenter::shared() == presenter) presenter->chooseAction(index, held);

@@ -35,6 +35,17 @@ void noteResponse(GtkDialog*, int response, gpointer data) {
     answer->response = response;
     answer->done = true;
 }
+
+// Without a window manager to give them back, the display leaves the keys
+// to its root window once a modal panel goes, and the next key reaches
+// whatever window lies under the pointer, or none: the window the panel
+// was over takes them again when it had them as the panel opened (another
+// window may have been the user's then).
+bool hasKeys(GtkWidget* owner) { return owner && GTK_IS_WINDOW(owner) && gtk_window_is_active(GTK_WINDOW(owner)); }
+
+void keysBackTo(GtkWidget* owner, bool hadKeys) {
+    if (hadKeys && gtk_widget_get_mapped(owner)) gtk_window_present(GTK_WINDOW(owner));
+}
 }  // namespace
 
 int GtkScreenPresenter::runDialog(GtkWidget* dialog, const std::string& title) {
@@ -58,8 +69,10 @@ int GtkScreenPresenter::runAlert(Window* parent, const std::string& message, con
     if (!buttons.empty()) gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
     // Escape and the close box hide it (the answer -1): it is destroyed here, once.
     gtk_window_set_hide_on_close(GTK_WINDOW(dialog), TRUE);
+    const bool hadKeys = hasKeys(owner);
     const int response = runDialog(dialog, "Alert");
     gtk_window_destroy(GTK_WINDOW(dialog));
+    keysBackTo(owner, hadKeys);
     return response >= 0 && response < int(buttons.size()) ? response : -1;
 }
 
@@ -70,10 +83,12 @@ void GtkScreenPresenter::runColorChooser(ScreenWindow& window, ColorWell& well) 
     const GdkRGBA start{float(shown.red), float(shown.green), float(shown.blue), float(shown.alpha)};
     gtk_color_chooser_set_use_alpha(GTK_COLOR_CHOOSER(dialog), !ColorPanel::ignoresAlpha());
     gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(dialog), &start);
+    const bool hadKeys = hasKeys(window.gtkWindow());
     const int response = runDialog(dialog, "Colors");
     GdkRGBA chosen = start;
     gtk_color_chooser_get_rgba(GTK_COLOR_CHOOSER(dialog), &chosen);
     gtk_window_destroy(GTK_WINDOW(dialog));
+    keysBackTo(window.gtkWindow(), hadKeys);
     if (response != GTK_RESPONSE_OK) return;
     // Picked: the well takes the colour, and its action tells its setting.
     well.userPicksColor({chosen.red, chosen.green, chosen.blue, chosen.alpha});
@@ -148,6 +163,7 @@ std::optional<std::string> runChooser(GtkWidget* owner, GtkFileChooserAction kin
     DocumentFolderWatch watch{GTK_FILE_CHOOSER(dialog), &isDocument, &answer, std::nullopt};
     const guint watching = isDocument ? g_timeout_add(100, lookAtShownFolder, &watch) : 0;
     ScreenFrameLog::watchOpening(dialog, title);
+    const bool hadKeys = hasKeys(owner);
     gtk_window_present(GTK_WINDOW(dialog));
     run(answer.done);
     if (watching) g_source_remove(watching);
@@ -162,6 +178,7 @@ std::optional<std::string> runChooser(GtkWidget* owner, GtkFileChooserAction kin
     if (path && readBack) readBack(GTK_FILE_CHOOSER(dialog));
     g_signal_handlers_disconnect_by_data(dialog, &answer);
     gtk_window_destroy(GTK_WINDOW(dialog));
+    keysBackTo(owner, hadKeys);
     return path;
 }
 // ---- a save chooser's accessory ----

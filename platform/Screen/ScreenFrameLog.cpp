@@ -77,6 +77,14 @@ void ScreenFrameLog::menuRowFocused(const std::string& title) {
     }
 }
 
+void ScreenFrameLog::keyRouted(const std::string& key, const char* step, GtkWidget* focus) {
+    const char* path = logPath();
+    if (std::FILE* file = path ? std::fopen(path, "a") : nullptr) {
+        std::fprintf(file, "key=%s at=%s focus=%s\n", key.c_str(), step, focus ? G_OBJECT_TYPE_NAME(focus) : "none");
+        std::fclose(file);
+    }
+}
+
 void ScreenFrameLog::windowTitled(const std::string& title) {
     windowWords_ = title;
     std::replace(windowWords_.begin(), windowWords_.end(), ' ', '_');
@@ -109,9 +117,14 @@ void ScreenFrameLog::attach(GtkWidget* window, const std::string& title) {
     GtkEventController* typing = gtk_event_controller_key_new();
     gtk_event_controller_set_propagation_phase(typing, GTK_PHASE_CAPTURE);
     g_signal_connect(typing, "key-pressed",
-                     G_CALLBACK(+[](GtkEventControllerKey* keys, guint, guint, GdkModifierType,
+                     G_CALLBACK(+[](GtkEventControllerKey* keys, guint key, guint, GdkModifierType modifiers,
                                     gpointer data) -> gboolean {
                          auto* log = static_cast<ScreenFrameLog*>(data);
+                         if ((modifiers & GDK_CONTROL_MASK) && gdk_keyval_name(key)) {
+                             GtkWidget* widget = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(keys));
+                             keyRouted(std::string("ctrl+") + gdk_keyval_name(key), "window",
+                                       gtk_root_get_focus(GTK_ROOT(widget)));
+                         }
                          log->inputArrived(stampOf(gtk_event_controller_get_current_event(GTK_EVENT_CONTROLLER(keys))));
                          log->redrawRequested();
                          return FALSE;

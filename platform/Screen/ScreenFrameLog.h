@@ -78,6 +78,14 @@ public:
     // Written only while the environment names the log.
     static void menuListed(const std::string& menu, const std::vector<std::string>& titles);
     static void menuRowFocused(const std::string& title);
+    // Where a key with Ctrl went, step by step, so that a test finds the
+    // handler that took it (or the one that left it):
+    //   key=<the key, as "ctrl+z"> at=<the step> focus=<the focused widget's type, or none>
+    // the steps: "window" (it arrived at a window of the program),
+    // "shortcut" (a menu item's key chose the item), "text" (the menu item's
+    // key left to the focused text), "text-undo" (a text view took it for
+    // its own typing).
+    static void keyRouted(const std::string& key, const char* step, GtkWidget* focus);
 
     // The window's surface is shown: its frame clock says when frames are done.
     void watch(GdkFrameClock* clock);

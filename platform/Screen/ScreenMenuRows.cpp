@@ -87,7 +87,8 @@ GtkWidget* menuRows(const std::vector<std::shared_ptr<MenuItem>>& entries, int s
         const std::shared_ptr<MenuItem> original = itemOfMenuRow(item);
         const bool ownSubmenu = original->submenu() && original->submenu()->opensOnItsOwn();
         const std::string label =
-            (int(i) == selected ? "\u2713 " : "   ") + item->title() + (ownSubmenu ? "  \u25B8" : "");
+            (int(i) == selected || original->state() == MenuItem::kOn ? "\u2713 " : "   ") + item->title() +
+            (ownSubmenu ? "  \u25B8" : "");
         GtkWidget* row = gtk_button_new_with_label(label.c_str());
         if (GtkWidget* picture = menuPicture(item->imageName())) {
             // The picture stands for the item, or shows what its title names (a scheme's colours).

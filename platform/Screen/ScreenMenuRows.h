@@ -1,6 +1,7 @@
 #pragma once
 // The rows of a pop-up's or contextual menu's list on the display: a flat
-// GTK button per item, its title after a tick for the selected one, a line
+// GTK button per item, its title after a tick for the selected one and
+// for an item whose state is on (a check mark), a line
 // for a separator, hidden items left out, an item's picture where it has
 // one (after its title, or in its place); a disabled item is insensitive, its tool tip (the
 // reason it cannot be chosen) shown over it. A row that stands for a

@@ -16,9 +16,12 @@
 // tags (one tag for each style shown), laid on again whenever the model's
 // text or styles differ from what the buffer shows; Ctrl+B, Ctrl+I and
 // Ctrl+U there toggle the model's bold, italic and underline, and a press of
-// the right button opens the model's context menu of them. Main thread only.
+// the right button opens the model's context menu of them (with its fonts,
+// sizes and colours). A view not all in sight is drawn on its face with
+// its styles. Main thread only.
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -26,10 +29,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/Screen/ScreenEditedText.h"
+#include "platform/Screen/ScreenFrameLog.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/TextView.h"
@@ -143,7 +148,11 @@ GtkTextTag* tagFor(GtkTextBuffer* buffer, const TextStyle& style, double baseSiz
     if (style.italic) g_object_set(tag, "style", PANGO_STYLE_ITALIC, nullptr);
     if (style.underline) g_object_set(tag, "underline", PANGO_UNDERLINE_SINGLE, nullptr);
     if (style.size > 0 && baseSize > 0) g_object_set(tag, "scale", style.size / baseSize, nullptr);
-    if (!style.family.empty()) g_object_set(tag, "family", style.family.c_str(), nullptr);
+    // The family as the program's fonts answer it (Helvetica is Liberation Sans here).
+    if (!style.family.empty()) {
+        const GraphicsFont::Ptr named = GraphicsFont::named(style.family, 12);
+        g_object_set(tag, "family", named ? named->familyName().c_str() : style.family.c_str(), nullptr);
+    }
     if (style.color >= 0) {
         const GdkRGBA ink{float((style.color >> 16) & 0xFF) / 255.f, float((style.color >> 8) & 0xFF) / 255.f,
                           float(style.color & 0xFF) / 255.f, 1.f};
@@ -254,6 +263,7 @@ gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType mo
     if (!state.shown) return FALSE;
     if ((key == GDK_KEY_z || key == GDK_KEY_Z) && (modifiers & GDK_CONTROL_MASK)) {
         const bool again = (modifiers & GDK_SHIFT_MASK) || key == GDK_KEY_Z;
+        ScreenFrameLog::keyRouted(again ? "ctrl+Z" : "ctrl+z", "text-undo", state.text);
         work(state, [again](TextView& view) { again ? view.redoTyping() : view.undoTyping(); });
         std::shared_ptr<View> keep;
         if (TextView* view = shownModel<TextView>(state.shown, keep)) showModel(state, *view);
@@ -376,6 +386,23 @@ void forgetTextView(ScreenControlWidgets::Shown& shown) {
     if (TextViewShown* state = stateOf(shown.widget)) state->shown = nullptr;
 }
 
+namespace text_view_widget {
+
+// The font a style gives over the view's: its family and size where it
+// states them, bold and italic where the family has such faces.
+GraphicsFont::Ptr styledFont(const GraphicsFont::Ptr& base, const TextStyle& style) {
+    const double size = style.size > 0 ? style.size : base->pointSize();
+    GraphicsFont::Ptr font = style.family.empty() ? nullptr : GraphicsFont::named(style.family, size);
+    if (!font) font = size == base->pointSize() ? base : base->withSize(size);
+    if (font && (style.bold || style.italic)) font = font->convertTraits(style.bold, style.italic);
+    return font ? font : base;
+}
+
+}  // namespace text_view_widget
+
+// The text drawn on the view's face (a view not all in sight): each line's
+// pieces in their styles' fonts and inks, underlined where they are, the
+// line as tall as its largest piece.
 void drawTextViewFace(GraphicsContext& context, TextView& view, const GraphicsRect& box) {
     using namespace text_view_widget;
     GraphicsFont::Ptr font = fontOf(view);
@@ -384,13 +411,46 @@ void drawTextViewFace(GraphicsContext& context, TextView& view, const GraphicsRe
     context.beginPath();
     context.addRect(box);
     context.clip();
-    context.setFillColor(Appearance::color(InterfaceColor::Text));
-    const double line = font->ascender() - font->descender() + font->leading();
-    double baseline = box.y + box.height - 3 - font->ascender();
-    for (const std::string& text : view.lines()) {
-        if (baseline < box.y - line) break;
-        context.showText(text, *font, {box.x + 4, baseline});
-        baseline -= line;
+    struct Piece {
+        std::string text;
+        GraphicsFont::Ptr font;
+        TextStyle style;
+    };
+    const StyledText::Runs& runs = view.runs();
+    size_t at = 0;  // the line's first character in the text
+    double top = box.y + box.height - 3;
+    for (const std::string& line : view.lines()) {
+        const size_t length = TextView::lengthOf(line);
+        std::vector<Piece> pieces;
+        double ascent = font->ascender(), below = font->leading() - font->descender();
+        for (size_t from = 0; from < length;) {
+            const TextStyle style = view.isRichText() ? StyledText::styleAt(runs, at + from) : TextStyle{};
+            size_t to = from + 1;
+            while (to < length && view.isRichText() && StyledText::styleAt(runs, at + to) == style) ++to;
+            GraphicsFont::Ptr shown = styledFont(font, style);
+            ascent = std::max(ascent, shown->ascender());
+            below = std::max(below, shown->leading() - shown->descender());
+            pieces.push_back({TextView::substring(line, from, to - from), std::move(shown), style});
+            from = to;
+        }
+        const double baseline = top - ascent;
+        if (baseline < box.y - ascent - below) break;
+        double x = box.x + 4;
+        for (const Piece& piece : pieces) {
+            const int32_t c = piece.style.color;
+            context.setFillColor(c >= 0 ? GraphicsColor{((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                                                        (c & 0xFF) / 255.0, 1}
+                                        : Appearance::color(InterfaceColor::Text));
+            context.showText(piece.text, *piece.font, {x, baseline});
+            const double advance = GraphicsContext::plainTextAdvance(piece.text, *piece.font).value_or(0);
+            if (piece.style.underline) {
+                const double thick = std::max(1.0, piece.font->underlineThickness());
+                context.fillRect({x, baseline - 1 - thick * 1.5, advance, thick});
+            }
+            x += advance;
+        }
+        top = baseline - below;
+        at += length + 1;  // and its line feed
     }
     context.restoreGState();
 }

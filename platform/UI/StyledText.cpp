@@ -96,26 +96,35 @@ Runs StyledText::replaced(const Runs& runs, size_t from, size_t removed, size_t 
     return fitted(std::move(out), total - removed + inserted);
 }
 
-bool StyledText::allHave(const Runs& runs, size_t from, size_t count, TextTrait trait) {
+bool StyledText::allMatch(const Runs& runs, size_t from, size_t count,
+                          const std::function<bool(const TextStyle&)>& test) {
     if (count == 0) return false;
     size_t start = 0;
     for (const TextRun& run : runs) {
         const size_t end = start + run.length;
-        if (end > from && start < from + count && !hasTrait(run.style, trait)) return false;
+        if (end > from && start < from + count && !test(run.style)) return false;
         start = end;
     }
     return from + count <= start;
 }
 
-Runs StyledText::withTrait(const Runs& runs, size_t from, size_t count, TextTrait trait, bool on) {
+bool StyledText::allHave(const Runs& runs, size_t from, size_t count, TextTrait trait) {
+    return allMatch(runs, from, count, [trait](const TextStyle& style) { return hasTrait(style, trait); });
+}
+
+Runs StyledText::withChange(const Runs& runs, size_t from, size_t count, const std::function<void(TextStyle&)>& change) {
     const size_t total = lengthOf(runs);
     Runs split = splitAt(splitAt(runs, from), std::min(total, from + count));
     size_t start = 0;
     for (TextRun& run : split) {
-        if (start >= from && start < from + count) setTrait(run.style, trait, on);
+        if (start >= from && start < from + count) change(run.style);
         start += run.length;
     }
     return fitted(std::move(split), total);
+}
+
+Runs StyledText::withTrait(const Runs& runs, size_t from, size_t count, TextTrait trait, bool on) {
+    return withChange(runs, from, count, [trait, on](TextStyle& style) { setTrait(style, trait, on); });
 }
 
 bool StyledText::isStyled(const Runs& runs) {

@@ -5,6 +5,7 @@
 // those of the view that shows the text.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ Runs replaced(const Runs& runs, size_t from, size_t removed, size_t inserted, co
 bool allHave(const Runs& runs, size_t from, size_t count, TextTrait trait);
 // The runs with the trait set or cleared on [from, from + count).
 Runs withTrait(const Runs& runs, size_t from, size_t count, TextTrait trait, bool on);
+// Whether every character of [from, from + count) has a style that passes (false for none).
+bool allMatch(const Runs& runs, size_t from, size_t count, const std::function<bool(const TextStyle&)>& test);
+// The runs with the styles of [from, from + count) changed.
+Runs withChange(const Runs& runs, size_t from, size_t count, const std::function<void(TextStyle&)>& change);
 // Whether any run has a style other than the plain one.
 bool isStyled(const Runs& runs);
 }  // namespace StyledText

@@ -1,6 +1,7 @@
 #include "platform/UI/TextView.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/UI/Control.h"
 #include "platform/UI/Menu.h"
@@ -11,14 +12,43 @@ namespace {
 
 bool startsCharacter(unsigned char c) { return (c & 0xC0) != 0x80; }
 
+constexpr const char* kToggleTrait = "toggleTextStyle:";
+constexpr const char* kChooseFamily = "chooseTextFamily:";
+constexpr const char* kChooseSize = "chooseTextSize:";
+constexpr const char* kChooseColor = "chooseTextColor:";
+
+// A size as its item shows it: "12 pt", "9.5 pt".
+std::string sizeTitle(double points) {
+    char number[32];
+    const auto end = std::to_chars(number, number + sizeof number, points).ptr;  // whatever the locale
+    return std::string(number, end) + " pt";
+}
+
 }  // namespace
 
-// The context menu's items send their trait (the item's tag) here.
+// The context menu's items send their trait (the item's tag) here, or the
+// choice they stand for: 0 the view's own, i + 1 the style choices' i-th.
 class TextView::StyleMenuTarget : public ControlTarget {
 public:
     explicit StyleMenuTarget(TextView& view) : view_(view) {}
-    void performAction(const std::string&, ActionSender& sender) override {
-        view_.toggleTrait(static_cast<TextTrait>(sender.tag()));
+    void performAction(const std::string& action, ActionSender& sender) override {
+        const int tag = sender.tag();
+        const TextStyleChoices& choices = view_.styleChoices();
+        auto chosen = [tag](const auto& list) -> const auto* {
+            return tag >= 1 && size_t(tag) <= list.size() ? &list[size_t(tag - 1)] : nullptr;
+        };
+        if (action == kToggleTrait) {
+            view_.toggleTrait(static_cast<TextTrait>(tag));
+        } else if (action == kChooseFamily) {
+            const std::string* family = chosen(choices.families);
+            if (tag == 0 || family) view_.setSelectionFamily(family ? *family : std::string());
+        } else if (action == kChooseSize) {
+            const double* size = chosen(choices.sizes);
+            if (tag == 0 || size) view_.setSelectionSize(size ? *size : 0);
+        } else if (action == kChooseColor) {
+            const auto* color = chosen(choices.colors);
+            if (tag == 0 || color) view_.setSelectionColor(color ? color->second : -1);
+        }
     }
 
 private:
@@ -47,11 +77,46 @@ std::shared_ptr<Menu> TextView::menuForEvent(const Event& event) {
     const std::pair<const char*, TextTrait> items[] = {
         {"Bold", TextTrait::Bold}, {"Italic", TextTrait::Italic}, {"Underline", TextTrait::Underline}};
     for (const auto& [title, trait] : items) {
-        auto item = MenuItem::createWithAction(title, styleMenuTarget_.get(), "toggleTextStyle:", int(trait));
+        auto item = MenuItem::createWithAction(title, styleMenuTarget_.get(), kToggleTrait, int(trait));
         item->setState(selectionHas(trait) ? MenuItem::kOn : MenuItem::kOff);
         menu->addItem(std::move(item));
     }
+    addChoiceMenus(*menu);
     return menu;
+}
+
+void TextView::addChoiceMenus(Menu& menu) {
+    const TextStyleChoices& choices = styleChoices_;
+    if (choices.families.empty() && choices.sizes.empty() && choices.colors.empty()) return;
+    menu.addItem(MenuItem::separatorItem());
+    // A submenu of the view's own choice and the list's, the selection's checked.
+    auto submenu = [&](const char* title, const char* action, const std::string& own, size_t count,
+                       const std::function<std::string(size_t)>& titleOf,
+                       const std::function<bool(const TextStyle&, int)>& chosen) {
+        if (count == 0) return;
+        auto list = std::make_shared<Menu>(title);
+        list->setAutoenablesItems(false);
+        list->setOpensOnItsOwn(true);
+        for (size_t i = 0; i <= count; ++i) {
+            const int tag = int(i);
+            auto item = MenuItem::createWithAction(i == 0 ? own : titleOf(i - 1), styleMenuTarget_.get(), action, tag);
+            const bool on = selectionMatches([&](const TextStyle& style) { return chosen(style, tag); });
+            item->setState(on ? MenuItem::kOn : MenuItem::kOff);
+            list->addItem(std::move(item));
+        }
+        auto holder = MenuItem::create(title);
+        holder->setSubmenu(std::move(list));
+        menu.addItem(std::move(holder));
+    };
+    submenu("Font", kChooseFamily, "Default Font", choices.families.size(),
+            [&](size_t i) { return choices.families[i]; },
+            [&](const TextStyle& s, int tag) { return tag == 0 ? s.family.empty() : s.family == choices.families[size_t(tag - 1)]; });
+    submenu("Size", kChooseSize, "Default Size", choices.sizes.size(),
+            [&](size_t i) { return sizeTitle(choices.sizes[i]); },
+            [&](const TextStyle& s, int tag) { return tag == 0 ? s.size <= 0 : s.size == choices.sizes[size_t(tag - 1)]; });
+    submenu("Color", kChooseColor, "Default Color", choices.colors.size(),
+            [&](size_t i) { return choices.colors[i].first; },
+            [&](const TextStyle& s, int tag) { return tag == 0 ? s.color < 0 : s.color == choices.colors[size_t(tag - 1)].second; });
 }
 
 size_t TextView::lengthOf(const std::string& text) {
@@ -102,18 +167,41 @@ TextStyle TextView::typingStyle() const {
 }
 
 void TextView::toggleTrait(TextTrait trait) {
+    const bool on = !selectionHas(trait);
+    changeStyle([trait, on](TextStyle& style) { StyledText::setTrait(style, trait, on); });
+}
+
+void TextView::setSelectionSize(double points) {
+    changeStyle([points](TextStyle& style) { style.size = points > 0 ? points : 0; });
+}
+
+void TextView::setSelectionFamily(const std::string& family) {
+    changeStyle([&family](TextStyle& style) { style.family = family; });
+}
+
+void TextView::setSelectionColor(int32_t color) {
+    changeStyle([color](TextStyle& style) { style.color = color < 0 ? -1 : color & 0xFFFFFF; });
+}
+
+bool TextView::selectionMatches(const std::function<bool(const TextStyle&)>& test) const {
+    if (selection_.length == 0) return test(typingStyle());
+    return StyledText::allMatch(runs_, selection_.location, selection_.length, test);
+}
+
+void TextView::changeStyle(const std::function<void(TextStyle&)>& change) {
     if (!editable_ || !richText_) return;
     if (selection_.length == 0) {
         TextStyle style = typingStyle();
-        StyledText::setTrait(style, trait, !StyledText::hasTrait(style, trait));
+        change(style);
         typingStyle_ = style;
         return;
     }
+    StyledText::Runs changed = StyledText::withChange(runs_, selection_.location, selection_.length, change);
+    if (changed == runs_) return;
     beginEditing();
-    const bool on = !StyledText::allHave(runs_, selection_.location, selection_.length, trait);
     undo_.push_back({text_, runs_, selection_});
     redo_.clear();
-    runs_ = StyledText::withTrait(runs_, selection_.location, selection_.length, trait, on);
+    runs_ = std::move(changed);
     typingEnd_.reset();
     if (delegate_) delegate_->textDidChange(*this);
 }

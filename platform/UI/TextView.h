@@ -8,8 +8,11 @@
 // A rich text view keeps styles (StyledText.h) with its text: what is typed
 // takes the style at the caret, and toggleTrait() sets or clears bold,
 // italic or underline on the selection (or for what is typed next), which
-// its context menu offers too.
+// its context menu offers too, with the fonts, sizes and colours its owner
+// gives it to choose from.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +32,15 @@ public:
     virtual void textDidBeginEditing(TextView& view) {}
     virtual void textDidChange(TextView& view) {}
     virtual void textDidEndEditing(TextView& view) {}
+};
+
+// What a rich text view's context menu offers beside bold, italic and
+// underline: each list a submenu ("Font", "Size", "Color") led by the
+// choice of the view's own (none stated), left out when empty.
+struct TextStyleChoices {
+    std::vector<std::string> families;
+    std::vector<double> sizes;                            // points
+    std::vector<std::pair<std::string, int32_t>> colors;  // title, 0xRRGGBB
 };
 
 class TextView : public View {
@@ -71,8 +83,19 @@ public:
     void toggleTrait(TextTrait trait);
     // Whether the selection (at the caret: what is typed next) has the trait.
     bool selectionHas(TextTrait trait) const;
+    // The user's choice of a size (0: the view's), a family (empty: the
+    // view's) or a colour (-1: the view's ink) for the selection, as
+    // toggleTrait() sets a trait (no change where all of it has it already).
+    void setSelectionSize(double points);
+    void setSelectionFamily(const std::string& family);
+    void setSelectionColor(int32_t color);
+    // Whether all of the selection's style (at the caret: what is typed next) passes.
+    bool selectionMatches(const std::function<bool(const TextStyle&)>& test) const;
+    const TextStyleChoices& styleChoices() const { return styleChoices_; }
+    void setStyleChoices(TextStyleChoices choices) { styleChoices_ = std::move(choices); }
     // A rich text view's context menu: "Bold", "Italic" and "Underline",
-    // each checked when the selection has it, chosen: toggleTrait().
+    // each checked when the selection has it, chosen: toggleTrait(); then
+    // the submenus of the style choices, the selection's own checked.
     std::shared_ptr<Menu> menuForEvent(const Event& event) override;
     // The context menu opens where the press was.
     void rightMouseDown(const Event& event) override;
@@ -137,6 +160,10 @@ private:
         Range selection;
     };
     bool step(std::vector<Step>& from, std::vector<Step>& to);
+    // The change made to the selection's styles (one step of the view's
+    // undo, the delegate told), or at the caret to what is typed next.
+    void changeStyle(const std::function<void(TextStyle&)>& change);
+    void addChoiceMenus(Menu& menu);
     class StyleMenuTarget;
     std::shared_ptr<StyleMenuTarget> styleMenuTarget_;
 
@@ -144,6 +171,7 @@ private:
     StyledText::Runs runs_;
     std::optional<TextStyle> typingStyle_;
     bool richText_ = false;
+    TextStyleChoices styleChoices_;
     Range selection_;
     GraphicsFont::Ptr font_;
     TextViewDelegate* delegate_ = nullptr;

@@ -15,11 +15,17 @@ line typed at their end wraps in the row, which grows with it.
 Styles by the keys: the new note's "T" shows its bar; a word selected by
 Shift+arrows and made bold (Ctrl+B) and italic (Ctrl+I, which is not Import
 Data… there) shows darker; Ctrl+Z after the edit takes both back as one
-step; the last word is underlined through the note's context menu (a press
-of the right button, "Underline" chosen by its title), and what is typed
-after it is underlined too; the saved text
-block's RTF has the words so styled, and a new process opening the
-document shows them so.
+step. The note's context menu (a press of the right button) lists Bold,
+Italic, Underline and the Font, Size and Color submenus, with check marks
+before Bold and Italic on that word; 12 pt is chosen for it there, 24 pt
+and then Red for the first word (each item chosen by its title): the row
+grows, the word shows red, and Ctrl+Z takes the red back but not the size;
+the last word is underlined through the menu, and what is typed after it
+is underlined too. The saved text block's RTF has the words so styled; a
+new process opening the document shows them so (the row as tall, the red
+word red), saves them again just as they were (the 12-point word too),
+and, its command list made too short for the note, draws the cut row as a
+picture with the styled words.
 
     note_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -56,6 +62,7 @@ def plain_text_of(rtf):
     # Line ends in RTF are no text; one after a control word ends that word.
     body = re.sub(r"(\\[a-z]+-?\d*)\r?\n", r"\1 ", rtf).replace("\r", "").replace("\n", "")
     body = re.sub(r"\{\\fonttbl[^}]*\}", "", body)
+    body = re.sub(r"\{\\colortbl[^}]*\}", "", body)
     body = re.sub(r"\\par\b ?", "\n", body)
     body = re.sub(r"\\[a-z]+-?\d* ?", "", body)
     return body.replace("{", "").replace("}", "").strip()
@@ -188,9 +195,63 @@ def first_letter_has_its_bar(image, box):
     return int(letter[top].sum()) >= 5
 
 
+STYLE_ROWS = ["Bold", "Italic", "Underline", "Font", "Size", "Color"]
+
+
+def context_menu(display, road, at, name):
+    """The note's context menu opened by the right button at the point: the
+    windows before it, its rows on the screen and their titles as listed."""
+    before = screens.all_windows(display)
+    display.click(*at, button=3)
+    _, _, rows = screens.popup_rows(display, before, name)
+    titles = [r for r in screens.menu_rows(road.log, "list") if r]
+    check(titles == STYLE_ROWS, f"the note's context menu lists {titles}, not its styles and choices")
+    check(len(rows) == len(titles), f"the context menu shows {len(rows)} rows, not the {len(titles)} it lists")
+    return before, rows, titles
+
+
+def click_row(display, before, rows, titles, title):
+    a, b, first = rows[titles.index(title)]
+    display.click(first + 8, (a + b) // 2)
+
+
+def choose_in_context_submenu(display, road, at, submenu, item, name):
+    """The item of that title chosen in the note's context submenu of that
+    title, each row found by its title; the submenu's items as listed."""
+    before, rows, titles = context_menu(display, road, at, name + "-menu")
+    click_row(display, before, rows, titles, submenu)
+    display.settle(0.6)
+    _, _, shown = screens.popup_rows(display, before, name + "-" + submenu)
+    items = [r for r in screens.menu_rows(road.log, "list") if r]
+    check(item in items and len(shown) == len(items),
+          f"the {submenu} submenu lists {items} in {len(shown)} rows, no {item!r}")
+    click_row(display, before, shown, items, item)
+    display.wait_for(lambda: not (screens.all_windows(display) - before), 10, f"the {submenu} submenu to close")
+    return items
+
+
+def select_word(display, at, skip, length):
+    """A click into the note's first line, the caret to its start, `skip`
+    characters on, then `length` of them selected by Shift+Right."""
+    display.click(*at)
+    display.settle(0.6)
+    display.key("ctrl+Home")
+    for _ in range(skip):
+        display.key("Right")
+    for _ in range(length):
+        display.key("shift+Right")
+    display.settle(0.3)
+
+
+def text_box(row):
+    left, top, right, bottom = row
+    return left + 4, top + BAND, right - 4, bottom - 2
+
+
 def note_styled_by_keys(display):
     road, listed, added, row = note_added(display, "s")
     left, top, right, bottom = row
+    one_line = bottom - top
     check(first_letter_has_its_bar(added, line_box(row, 0)), "the new note's \"T\" shows no bar at its top")
 
     display.click(left + 60, top + BAND + (bottom - top - BAND) // 2)
@@ -233,44 +294,115 @@ def note_styled_by_keys(display):
     redone, _ = shot(display, "s08-redone")
     check(changed_pixels(styled, redone, words) < 10, "Shift+Ctrl+Z did not bring the bold back")
 
+    # The bold italic word selected again: its context menu shows Bold and
+    # Italic checked (a tick before their titles), Underline not; 12 points
+    # chosen for it, the size a new note's RTF reader took for its own.
+    in_line = (left + 60, top + BAND + FIRST_LINE + LINE // 2)
+    select_word(display, in_line, WORD_AT, len(WORD))
+    before, rows, titles = context_menu(display, road, in_line, "s09-checked-menu")
+    firsts = {t: rows[titles.index(t)][2] for t in ("Bold", "Italic", "Underline")}
+    check(firsts["Bold"] < firsts["Underline"] - 4 and firsts["Italic"] < firsts["Underline"] - 4,
+          f"the context menu of the bold italic word shows no check marks before Bold and Italic ({firsts})")
+    display.key("Escape")
+    display.wait_for(lambda: not (screens.all_windows(display) - before), 10, "the context menu to close")
+    choose_in_context_submenu(display, road, in_line, "Size", "12 pt", "s10-size-12")
+    display.click(*FIRST_ROW_NUMBER)
+    display.settle(1.0)
+
+    # The first word at 24 points, then red, each its own edit: the line
+    # grows, the word shows red; Ctrl+Z takes the red back, not the size.
+    select_word(display, in_line, 0, len("plain"))
+    sizes = choose_in_context_submenu(display, road, in_line, "Size", "24 pt", "s11-size-24")
+    check(sizes[0] == "Default Size" and "12 pt" in sizes, f"the Size submenu lists {sizes}")
+    display.click(*FIRST_ROW_NUMBER)
+    display.settle(1.0)
+    larger, row = note_row(display, road, "s12-larger", listed + 1)
+    check(row[3] - row[1] >= one_line + 6, f"the row did not grow with the 24-point word ({row[3] - row[1]} pixels, "
+          f"{one_line} before)")
+    select_word(display, in_line, 0, len("plain"))
+    colours = choose_in_context_submenu(display, road, in_line, "Color", "Red", "s13-red")
+    check(colours[0] == "Default Color", f"the Color submenu lists {colours}")
+    display.key("End")
+    display.click(*FIRST_ROW_NUMBER)
+    display.settle(1.0)
+    coloured, row = note_row(display, road, "s14-red", listed + 1)
+    check(screens.red(coloured, text_box(row)) > 30, "the word chosen red shows no red")
+    display.key("ctrl+z")
+    display.settle(1.0)
+    uncoloured, row_back = note_row(display, road, "s15-red-undone", listed + 1)
+    check(screens.red(uncoloured, text_box(row_back)) < 5, "Ctrl+Z did not take the red back")
+    check(row_back[3] - row_back[1] == row[3] - row[1], "Ctrl+Z after the colour took the size back too")
+    display.key("ctrl+shift+z")
+    display.settle(1.0)
+    recoloured, row = note_row(display, road, "s16-red-redone", listed + 1)
+    check(screens.red(recoloured, text_box(row)) > 30, "Shift+Ctrl+Z did not bring the red back")
+    one_line = row[3] - row[1]  # the row as tall as its larger first line from here on
+
     # The last word underlined through the note's context menu, its item chosen by its title.
-    display.click(left + 60, top + BAND + FIRST_LINE + LINE // 2)
+    display.click(*in_line)
     display.settle(0.6)
     display.key("ctrl+End")
     display.key("ctrl+shift+Left")
     display.settle(0.4)
-    before = screens.all_windows(display)
-    display.click(left + 60, top + BAND + FIRST_LINE + LINE // 2, button=3)
-    _, _, rows = screens.popup_rows(display, before, "s09-context-menu")
-    titles = [r for r in screens.menu_rows(road.log, "list") if r]
-    check(titles == ["Bold", "Italic", "Underline"], f"the note's context menu lists {titles}, not its styles")
-    check(len(rows) == len(titles), f"the context menu shows {len(rows)} rows, not the {len(titles)} it lists")
-    a, b, first = rows[titles.index("Underline")]
-    display.click(first + 8, (a + b) // 2)
+    before, rows, titles = context_menu(display, road, in_line, "s17-context-menu")
+    click_row(display, before, rows, titles, "Underline")
     display.wait_for(lambda: not (screens.all_windows(display) - before), 10, "the context menu to close")
     # Typed at the caret after the underlined word: underlined too.
     display.key("End")
     display.type("!!")
     display.click(*FIRST_ROW_NUMBER)
     display.settle(1.0)
-    underlined, row = note_row(display, road, "s10-underlined", listed + 1)
-    check(changed_pixels(redone, underlined, words) > 8, "the underlined word shows as before")
-    styled_ink = ink(underlined, line_box(row, 0))
+    underlined, row = note_row(display, road, "s18-underlined", listed + 1)
+    check(changed_pixels(recoloured, underlined, text_box(row)) > 8, "the underlined word shows as before")
+    styled_ink = ink(underlined, text_box(row))
 
     path = os.path.join(display.folder, "styled.ambrl")
     screens.save_through_panel(display, "ctrl+s", path)
     rtf = saved_block_rtf(path)
-    check(re.search(r"\\b \\i " + WORD + r"\\b0 \\i0 ", rtf), f"the saved RTF has no bold italic {WORD!r}: {rtf!r}")
-    check(re.search(r"\\ul words!!\}$", rtf.strip()), f"the saved RTF has no underlined 'words!!' at its end: {rtf!r}")
-    check(plain_text_of(rtf) == STYLED + "!!", f"the saved text block holds {plain_text_of(rtf)!r}")
+    check_styled_rtf(rtf, "the saved RTF")
 
-    reopened = reopened_in_a_new_process(display, path, "^styled", "s11-reopened")
+    # A new process shows the styles, and saving again there keeps them all
+    # (the 12-point word among them).
+    reopened = reopened_in_a_new_process(display, path, "^styled", "s19-reopened")
     rows = command_rows(reopened, road.w, road.h)
-    check(rows, "the reopened document's list shows no rows")
-    again = ink(reopened, line_box(rows[-1], 0))
-    check(again >= plain_ink + 12 and abs(again - styled_ink) <= 10,
-          f"the reopened note shows {again} pixels of ink, not the {styled_ink} of the bold word")
+    check(rows and abs((rows[-1][3] - rows[-1][1]) - one_line) <= 1,
+          f"the reopened note's row is not as tall as with its 24-point word ({rows[-1:]}, {one_line} pixels)")
+    again = ink(reopened, text_box(rows[-1]))
+    check(again >= plain_ink + 12 and abs(again - styled_ink) <= 12,
+          f"the reopened note shows {again} pixels of ink, not the {styled_ink} of the styled words")
+    check(screens.red(reopened, text_box(rows[-1])) > 30, "the reopened note shows no red word")
+    again_path = os.path.join(display.folder, "styled-again.ambrl")
+    screens.save_through_panel(display, "ctrl+shift+s", again_path)
+    check_styled_rtf(saved_block_rtf(again_path), "the RTF saved again by the new process")
+
+    # The list made too short for the whole note, its first line left in
+    # sight: the row, cut, is drawn as a picture, its words styled still.
+    note = rows[-1]
+    divider = screens.commands_divider(reopened, road.w, road.h)
+    check(divider is not None, "no divider above the command list")
+    screens.room_for_commands(display, road.w, road.h, note[1] - divider + BAND + 36, "s20-cut")
+    # The rows laid out again at the divider's new place (a busy machine draws them late).
+    cut = shot_until(display, "s21-cut", lambda i: len(command_rows(i, road.w, road.h)) >= len(rows) - 1)
+    cut_rows = command_rows(cut, road.w, road.h)
+    check(len(cut_rows) >= len(rows) - 1, f"the shorter list shows {len(cut_rows)} rows above the note")
+    shift = cut_rows[0][1] - rows[0][1]
+    visible = (note[0] + 4, note[1] + shift + BAND, note[2] - 4, road.h - 4)
+    check(not any(abs(r[1] - (note[1] + shift)) < 3 and r[3] - r[1] == note[3] - note[1] for r in cut_rows),
+          "the note's row is still whole in sight")
+    check(screens.red(cut, visible) > 30, "the note drawn as a picture shows no red word")
+    check(ink(cut, visible) > plain_ink + 12, "the note drawn as a picture shows no more ink than the plain words")
     screens.no_faults(display)
+
+
+def check_styled_rtf(rtf, what):
+    """The styles the road gave the words, as RTF words before them."""
+    check(re.search(r"\\fs48 \\cf1 plain\\plain ", rtf), f"{what} has no red 24-point 'plain': {rtf!r}")
+    check(re.search(r"\\b \\i \\fs24 " + WORD + r"\\plain ", rtf),
+          f"{what} has no bold italic 12-point {WORD!r}: {rtf!r}")
+    check(re.search(r"\\ul words!!\}$", rtf.strip()), f"{what} has no underlined 'words!!' at its end: {rtf!r}")
+    check(re.search(r"\\colortbl;\\red204\\green0\\blue0;", rtf), f"{what} has no red in its colour table: {rtf!r}")
+    check(plain_text_of(rtf) == STYLED + "!!", f"{what} holds {plain_text_of(rtf)!r}")
+
 
 
 def untouched_note_leaves_ctrl_z_to_the_document(display):
@@ -290,9 +422,35 @@ def untouched_note_leaves_ctrl_z_to_the_document(display):
     screens.no_faults(display)
 
 
+def note_taken_back_at_once_after_a_panel(display):
+    """A file chooser opened and closed first (Ctrl+O, Escape), the note
+    added, the pointer resting below the document window as where a low
+    menu row leaves it: Ctrl+Z at once still reaches the window and takes
+    the note back (the keys went to no window once the chooser had gone)."""
+    road = Road(display, "p", "x,y\n1,2\n2,3\n")
+    display.click(*FIRST_ROW_NUMBER)
+    display.settle(0.6)
+    display.key("ctrl+o")
+    display.wait_for(lambda: display.windows("Open"), 15, "the open chooser")
+    display.settle(0.6)
+    display.key("Escape")
+    display.wait_for(lambda: not display.windows("Open"), 15, "the open chooser to close")
+    display.settle(0.6)
+    before, _ = shot(display, "p02-before")
+    listed = len(command_rows(before, road.w, road.h))
+    screens.choose_titled(display, "Commands", screens.COMMANDS_MENU, "Text Description")
+    shot_until(display, "p03-note-added", lambda i: len(command_rows(i, road.w, road.h)) == listed + 1)
+    display.xdotool("mousemove", road.w // 2, road.h + 60)
+    display.settle(0.4)
+    display.key("ctrl+z")
+    undone = shot_until(display, "p04-undone", lambda i: len(command_rows(i, road.w, road.h)) == listed, 10)
+    check(len(command_rows(undone, road.w, road.h)) == listed, "Ctrl+Z right after adding the note did not take it back")
+    screens.no_faults(display)
+
+
 def main():
-    screens.run_steps([note_edited_in_its_row, note_styled_by_keys, untouched_note_leaves_ctrl_z_to_the_document],
-                      Display)
+    screens.run_steps([note_edited_in_its_row, note_styled_by_keys, untouched_note_leaves_ctrl_z_to_the_document,
+                       note_taken_back_at_once_after_a_panel], Display)
 
 
 if __name__ == "__main__":

@@ -463,8 +463,11 @@ def kind_settings(tour, window, base, pane, title, kind, line=None):
     if kind == "scalar-field":
         segment_choice(tour, added, h)
     if kind in ALWAYS_OPEN:
-        # Where the tour has left the keys by then, Ctrl+Z may be another
-        # text's own; the menu's Undo is the document's wherever they are.
+        # Where the tour has left the keys by then, Ctrl+Z may reach no
+        # window: the Export Data sheet and the file chooser after it leave
+        # the display's keys to its root window, and the pointer rests on
+        # the menu row below the document window. The menu's Undo is the
+        # document's wherever the keys are.
         screens.choose(d, "Edit", "Undo", d.folder, settle=0.2)
     else:
         d.key("ctrl+z")

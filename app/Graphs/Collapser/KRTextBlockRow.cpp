@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/Graphs/Collapser/KRTextBlockView.h"
+#include "app/Settings/InputControllers/KRFontInputController.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/Appearance.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -17,6 +18,23 @@ constexpr double kFontSize = KRTextBlockView::kFontSize, kSideRoom = 10;
 }  // namespace text_block_row
 
 using namespace text_block_row;
+
+namespace {
+// What the note's context menu offers for the selection: the program's
+// common font families that are installed, sizes around the text's own,
+// and a few inks.
+platform::TextStyleChoices styleChoices() {
+    platform::TextStyleChoices choices;
+    for (int32_t tag = 1; tag <= 8; ++tag) {
+        const std::string family = KRFontInputController::standardFamily(tag);
+        if (platform::GraphicsFont::named(family, kFontSize)) choices.families.push_back(family);
+    }
+    choices.sizes = {9, 10, 11, 12, 13, 14, 18, 24, 36};
+    choices.colors = {{"Black", 0x000000}, {"Gray", 0x808080}, {"Red", 0xCC0000}, {"Orange", 0xE07000},
+                      {"Green", 0x008000}, {"Blue", 0x0040D0}, {"Purple", 0x8000A0}};
+    return choices;
+}
+}  // namespace
 
 double KRTextBlockRow::areaHeight(const KRTextBlockView& block) { return block.blockHeight() + kRoom; }
 
@@ -43,6 +61,8 @@ KRTextBlockRow::KRTextBlockRow(KRTextBlockView& block, double width, std::functi
     text_->setAccessibilityLabel("Text Block");
     text_->setFont(platform::Appearance::interfaceFont(kFontSize));
     text_->setRichText(true);
+    static const platform::TextStyleChoices choices = styleChoices();
+    text_->setStyleChoices(choices);
     VQRTFText::Styled styled = block_.styledText();
     text_->setStyledString(std::move(styled.text), std::move(styled.runs));
     text_->setDelegate(this);

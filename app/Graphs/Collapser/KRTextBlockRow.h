@@ -5,8 +5,9 @@
 // the block), a text loaded behind it (an undo, a stored content) is shown
 // again, and the area is as tall as the text's lines plus the block's
 // margin, telling its owner each time that changes. The text is edited
-// with its styles (bold, italic, underline, sizes, families, colours); the
-// block keeps it as RTF.
+// with its styles (bold, italic, underline, sizes, families, colours), its
+// context menu offering the program's common font families that are
+// installed, a range of sizes and a few inks; the block keeps it as RTF.
 #include <functional>
 #include <memory>
 

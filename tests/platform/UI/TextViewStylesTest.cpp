@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
@@ -133,6 +135,76 @@ TEST(TextViewStyles, TheContextMenuOffersTheStylesOfTheSelection) {
     TextView plain;
     plain.setString("abc");
     EXPECT_FALSE(plain.menuForEvent(at));
+}
+
+// The fonts, sizes and colours the owner offers: a submenu each, led by the
+// view's own, the selection's choice checked (none on a mixed selection),
+// each choice one step of the view's undo, the same choice again none.
+TEST(TextViewStyles, TheContextMenuChoosesFontSizeAndColour) {
+    TextView view;
+    StyleChanges counter;
+    view.setDelegate(&counter);
+    view.setRichText(true);
+    view.setStyleChoices({{"Courier", "Times"}, {12, 18}, {{"Red", 0xCC0000}}});
+    view.setStyledString("one two", {{4, {}}, {3, {.size = 12}}});
+    const auto at = platform::Event::mouse(platform::EventType::RightMouseDown, {10, 10});
+    auto submenu = [&](const std::string& title) -> std::shared_ptr<platform::Menu> {
+        const auto menu = view.menuForEvent(at);
+        for (const auto& item : menu->items())
+            if (item->title() == title) return item->submenu();
+        return nullptr;
+    };
+    auto checked = [&](const std::string& title) {
+        std::vector<std::string> on;
+        const auto menu = submenu(title);
+        for (const auto& item : menu->items())
+            if (item->state() == platform::MenuItem::kOn) on.push_back(item->title());
+        return on;
+    };
+    auto choose = [&](const std::string& menu, const std::string& item) {
+        const auto list = submenu(menu);
+        for (const auto& row : list->items())
+            if (row->title() == item) return row->sendAction();
+        ADD_FAILURE() << item << " not in " << menu;
+        return false;
+    };
+    ASSERT_TRUE(submenu("Font") && submenu("Size") && submenu("Color"));
+    std::vector<std::string> sizes;
+    const auto sizeMenu = submenu("Size");
+    for (const auto& item : sizeMenu->items()) sizes.push_back(item->title());
+    EXPECT_EQ(sizes, (std::vector<std::string>{"Default Size", "12 pt", "18 pt"}));
+
+    view.setSelectedRange({4, 3});
+    EXPECT_EQ(checked("Size"), std::vector<std::string>{"12 pt"});
+    EXPECT_EQ(checked("Font"), std::vector<std::string>{"Default Font"});
+    view.setSelectedRange({2, 4});  // across the default and the 12 points
+    EXPECT_TRUE(checked("Size").empty());
+
+    choose("Size", "18 pt");
+    choose("Font", "Times");
+    choose("Color", "Red");
+    const platform::TextStyle chosen{.size = 18, .family = "Times", .color = 0xCC0000};
+    EXPECT_EQ(view.runs(), (Runs{{2, {}}, {4, chosen}, {1, {.size = 12}}}));
+    EXPECT_EQ(checked("Color"), std::vector<std::string>{"Red"});
+    EXPECT_EQ(counter.changes, 3);
+    choose("Size", "18 pt");  // already so: no change, no step
+    EXPECT_EQ(counter.changes, 3);
+    choose("Size", "Default Size");
+    EXPECT_EQ(view.runs(), (Runs{{2, {}}, {4, {.family = "Times", .color = 0xCC0000}}, {1, {.size = 12}}}));
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(view.undoTyping());
+    EXPECT_EQ(view.runs(), (Runs{{4, {}}, {3, {.size = 12}}}));
+    EXPECT_FALSE(view.undoTyping());
+
+    // At the caret: what is typed next.
+    view.moveToEndOfDocument();
+    choose("Color", "Red");
+    view.insertText("!");
+    EXPECT_EQ(view.runs(), (Runs{{4, {}}, {3, {.size = 12}}, {1, {.size = 12, .color = 0xCC0000}}}));
+
+    TextView bare;  // no choices given: the styles alone
+    bare.setRichText(true);
+    bare.setString("x");
+    EXPECT_EQ(bare.menuForEvent(at)->numberOfItems(), 3);
 }
 
 }  // namespace

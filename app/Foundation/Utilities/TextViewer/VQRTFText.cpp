@@ -50,15 +50,15 @@ size_t codePoints(const std::string& text) {
 // Where a group's text goes.
 enum class Destination { Body, FontTable, ColorTable, Skipped };
 
-// The RTF default: 12 points (24 half-points) in the document's default font.
-constexpr long kDefaultHalfPoints = 24;
+// A size or font the document does not state: the view's.
+constexpr long kUnstated = -1;
 
 struct Group {
     Destination destination = Destination::Body;
     int unicodeSkip = 1;  // characters that stand in for each \u escape
     bool bold = false, italic = false, underline = false;
-    long halfPoints = kDefaultHalfPoints;
-    long font = -1;   // -1: the default font
+    long halfPoints = kUnstated;
+    long font = kUnstated;
     long color = 0;   // 0: the automatic colour
 };
 
@@ -77,12 +77,12 @@ struct Parser {
     int toSkip = 0;            // fallback characters still to drop after a \u escape
     bool atGroupStart = false;
     uint32_t highSurrogate = 0;
-    long defaultFont = 0;
     std::map<long, std::string> fonts;
     long fontEntry = 0;  // the font table's entry being read
     std::string fontName;
     std::vector<int32_t> colors;  // -1: the automatic colour
     int red = -1, green = -1, blue = -1;
+    long defaultFont = 0;  // \deff: stated, it stands for the view's font
 
     Group& group() { return groups.back(); }
 
@@ -92,8 +92,10 @@ struct Parser {
         s.bold = g.bold;
         s.italic = g.italic;
         s.underline = g.underline;
-        if (g.halfPoints != kDefaultHalfPoints) s.size = double(g.halfPoints) / 2;
-        if (g.font >= 0 && g.font != defaultFont)
+        // A size stated is kept, even one like the view's; the document's
+        // default font is the view's.
+        if (g.halfPoints != kUnstated) s.size = double(g.halfPoints) / 2;
+        if (g.font != kUnstated && g.font != defaultFont)
             if (auto f = fonts.find(g.font); f != fonts.end()) s.family = f->second;
         if (g.color > 0 && size_t(g.color) < colors.size()) s.color = colors[size_t(g.color)];
         return s;
@@ -183,13 +185,13 @@ struct Parser {
         else if (word == "i") g.italic = on;
         else if (word == "ul") g.underline = on;
         else if (word == "ulnone") g.underline = false;
-        else if (word == "fs") g.halfPoints = hasParameter ? std::clamp(parameter, 2L, 3276L) : kDefaultHalfPoints;
+        else if (word == "fs") g.halfPoints = hasParameter ? std::clamp(parameter, 2L, 3276L) : kUnstated;
         else if (word == "f" && hasParameter) g.font = parameter;
         else if (word == "cf" && hasParameter) g.color = std::max(parameter, 0L);
         else if (word == "plain") {
             g.bold = g.italic = g.underline = false;
-            g.halfPoints = kDefaultHalfPoints;
-            g.font = -1;
+            g.halfPoints = kUnstated;
+            g.font = kUnstated;
             g.color = 0;
         } else return false;
         return true;
@@ -426,19 +428,24 @@ std::string VQRTFText::rtfOf(std::string_view text, const platform::StyledText::
         }
         rtf += "}";
     }
-    rtf += "\\f0\\fs24 ";
+    // Nothing stated before the text: what no run states is the view's.
     platform::TextStyle now;
     size_t at = 0;  // a byte offset
     for (const platform::TextRun& run : runs) {
         const platform::TextStyle& s = run.style;
+        // A size or font no longer stated: RTF has no word for that but \plain, after which the rest is stated again.
+        if ((now.size > 0 && s.size <= 0) || (!now.family.empty() && s.family.empty())) {
+            rtf += "\\plain ";
+            now = platform::TextStyle{};
+        }
         if (s.bold != now.bold) rtf += s.bold ? "\\b " : "\\b0 ";
         if (s.italic != now.italic) rtf += s.italic ? "\\i " : "\\i0 ";
         if (s.underline != now.underline) rtf += s.underline ? "\\ul " : "\\ulnone ";
         if (s.family != now.family) {
-            const auto f = s.family.empty() ? families.begin() : std::find(families.begin() + 1, families.end(), s.family);
+            const auto f = std::find(families.begin() + 1, families.end(), s.family);
             word(rtf, "f", long(f - families.begin()));
         }
-        if (s.size != now.size) word(rtf, "fs", s.size > 0 ? std::clamp(std::lround(s.size * 2), 2L, 3276L) : 24L);
+        if (s.size != now.size) word(rtf, "fs", std::clamp(std::lround(s.size * 2), 2L, 3276L));
         if (s.color != now.color) {
             const auto c = std::find(colors.begin(), colors.end(), s.color);
             word(rtf, "cf", s.color < 0 ? 0L : long(c - colors.begin()) + 1);

@@ -26,7 +26,10 @@ public:
     static std::optional<std::string> plainText(std::string_view rtf);
     static std::optional<Styled> styledText(std::string_view rtf);
     // The RTF of a text (UTF-8, line feeds as paragraphs) with the runs of
-    // its styles. The document's default font and size (the view's) are
-    // written as "Helvetica" at 12 points, and read back as the default.
+    // its styles. A run's size or font that is not stated (the view's) is
+    // written unstated and read back so; one stated is kept, even at the
+    // view's size or RTF's own 12 points, or in the family of the font
+    // table's first entry. Read, the document's default font (\deff) is the
+    // view's.
     static std::string rtfOf(std::string_view text, const platform::StyledText::Runs& runs);
 };

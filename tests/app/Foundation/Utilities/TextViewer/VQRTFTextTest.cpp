@@ -45,6 +45,12 @@ TEST(RTFStyles, WrittenTextsReadBackWithTheirStyles) {
          {{4, {.italic = true}}, {4, {}}}},
         {"a style at the end of a line", "one\ntwo", {{3, {.bold = true}}, {4, {}}}},
         {"an empty text", "", {}},
+        // What a run states is kept even where it is what the view shows unstated.
+        {"sizes and a font like the default, between unstated ones", "aabbccde",
+         {{2, {.size = 12}}, {2, {}}, {2, {.size = 13}}, {1, {.family = "Helvetica"}}, {1, {}}}},
+        {"a size no longer stated keeps the other styles", "xyzw",
+         {{1, {.bold = true, .size = 12, .color = 0xFF0000}}, {1, {.bold = true, .color = 0xFF0000}},
+          {1, {.italic = true, .family = "Courier"}}, {1, {.italic = true}}}},
     };
     for (const RoundTrip& c : cases) {
         const std::string rtf = VQRTFText::rtfOf(c.text, c.runs);
@@ -56,10 +62,13 @@ TEST(RTFStyles, WrittenTextsReadBackWithTheirStyles) {
     }
 }
 
-TEST(RTFStyles, PlainTextIsWrittenAsBefore) {
-    EXPECT_EQ(VQRTFText::rtfOf("Text", {}), "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}\\f0\\fs24 Text}");
+TEST(RTFStyles, PlainTextStatesNoSizeOrFont) {
+    EXPECT_EQ(VQRTFText::rtfOf("Text", {}), "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}Text}");
     EXPECT_EQ(VQRTFText::rtfOf("one two", {{4, {}}, {3, {.bold = true}}}),
-              "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}\\f0\\fs24 one \\b two}");
+              "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}one \\b two}");
+    // A run of 12 points, the size RTF takes where none is stated, states it.
+    EXPECT_EQ(VQRTFText::rtfOf("ab", {{1, {.size = 12}}, {1, {}}}),
+              "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}\\fs24 a\\plain b}");
 }
 
 TEST(RTFStyles, StylesOfOtherWritersAreRead) {
@@ -72,8 +81,9 @@ TEST(RTFStyles, StylesOfOtherWritersAreRead) {
     const std::vector<Case> cases = {
         {"groups end their styles",
          "{\\rtf1\\ansi\\deff0{\\fonttbl\\f0\\fswiss Helvetica;\\f1\\fmodern Courier New;}"
-         "\\f0\\fs24 a{\\b b{\\i c}}d}",
-         "abcd", {{1, {}}, {1, {.bold = true}}, {1, {.bold = true, .italic = true}}, {1, {}}}},
+         "\\f1\\fs20 a{\\b b{\\i\\plain c}}d}",
+         "abcd", {{1, {.size = 10, .family = "Courier New"}}, {1, {.bold = true, .size = 10, .family = "Courier New"}},
+                  {1, {}}, {1, {.size = 10, .family = "Courier New"}}}},
         {"\\b0, \\ulnone and \\plain turn styles off",
          "{\\rtf1 \\b\\ul x\\ulnone y\\b0 z\\i\\fs40 w\\plain v}",
          "xyzwv", {{1, {.bold = true, .underline = true}}, {1, {.bold = true}}, {1, {}}, {1, {.italic = true, .size = 20}}, {1, {}}}},
