@@ -83,6 +83,7 @@ struct Parser {
     std::vector<int32_t> colors;  // -1: the automatic colour
     int red = -1, green = -1, blue = -1;
     long defaultFont = 0;  // \deff: stated, it stands for the view's font
+    bool fontZeroBeforeText = false;  // "\f0" stated before any text
 
     Group& group() { return groups.back(); }
 
@@ -178,6 +179,13 @@ struct Parser {
         put(text);
     }
 
+    // Earlier builds (and many writers) opened every document's text with
+    // "\f0\fs24": 12 points there is the size of no choice, shown as the
+    // view's. A size stated without the font before it is the text's own.
+    bool earlierBuildsPreamble(long parameter) const {
+        return parameter == 24 && out.empty() && fontZeroBeforeText;
+    }
+
     bool characterStyle(const std::string& word, bool hasParameter, long parameter) {
         Group& g = group();
         const bool on = !hasParameter || parameter != 0;
@@ -185,8 +193,12 @@ struct Parser {
         else if (word == "i") g.italic = on;
         else if (word == "ul") g.underline = on;
         else if (word == "ulnone") g.underline = false;
-        else if (word == "fs") g.halfPoints = hasParameter ? std::clamp(parameter, 2L, 3276L) : kUnstated;
-        else if (word == "f" && hasParameter) g.font = parameter;
+        else if (word == "fs")
+            g.halfPoints = hasParameter && !earlierBuildsPreamble(parameter) ? std::clamp(parameter, 2L, 3276L) : kUnstated;
+        else if (word == "f" && hasParameter) {
+            g.font = parameter;
+            if (parameter == 0 && out.empty()) fontZeroBeforeText = true;
+        }
         else if (word == "cf" && hasParameter) g.color = std::max(parameter, 0L);
         else if (word == "plain") {
             g.bold = g.italic = g.underline = false;

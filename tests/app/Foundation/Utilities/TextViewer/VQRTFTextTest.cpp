@@ -97,6 +97,11 @@ TEST(RTFStyles, StylesOfOtherWritersAreRead) {
         {"a fallback after \\u and a code page byte",
          "{\\rtf1\\ansi\\uc1 {\\b \\u8364?} \\'e9}", "\xE2\x82\xAC \xC3\xA9", {{1, {.bold = true}}, {2, {}}}},
         {"a surrogate pair", "{\\rtf1 \\u-10179?\\u-8704?}", "\xF0\x9F\x98\x80", {{1, {}}}},
+        {"the opening \\f0\\fs24 of earlier builds' notes is the view's size; a later 12 points is stated",
+         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}\\f0\\fs24 Text \\fs36 big\\fs24  small}",
+         "Text big small", {{5, {}}, {3, {.size = 18}}, {6, {.size = 12}}}},
+        {"12 points stated without the font first is the text's own",
+         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}\\fs24 a\\plain b}", "ab", {{1, {.size = 12}}, {1, {}}}},
         {"paragraphs in groups of their own, as document converters write them",
          "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 \\fswiss Helvetica;}}\n{\\colortbl;\\red255\\green0\\blue0;}\n"
          "\\widowctrl\\hyphauto\n\n{\\pard \\ql \\f0 \\sa180 \\li0 \\fi0 \\outlinelevel0 \\b \\fs36 APT\\par}\n"
