@@ -5,12 +5,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/Files/AtomicFile.h"
 #include "platform/Files/WriteBehind.h"
+#include "platform/Threads/Thread.h"
 #include "shared/Support/DataStorage/VQDataFile_FastLookup.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -357,28 +362,73 @@ namespace {
 // a piece dropped from the cache once it is on the disk, when the pieces
 // after it fill the cache's share of the run (see WriteBehind). The disk is
 // kept busy with many requests while the rest is copied, the run borrows
-// the cache's memory for 64 MB of it and hands those pages on still warm,
+// the cache's memory for 30 MB of it and hands those pages on still warm,
 // and the sync at the close has little left to wait for. A read of the run
 // later comes from the disk. (Written past the cache, 800 MB took this
 // machine as long or longer; kept in the cache, its fresh pages alone took
 // up to 2 s. Pieces of 32 MB, one at a time on its way, kept the disk idle
 // between them: 320-410 ms warm for 800 MB, where 2 MB pieces take 220-280
 // and dd's write and sync 215-310.)
-constexpr int64_t kWriteOutPiece = int64_t(2) << 20;
-constexpr int kPiecesOnTheirWay = 31;
+// Two writers take the pieces in turn, each with its own pieces on their
+// way: while one copies a piece into the cache or waits for its oldest,
+// the other's copy goes on (800 MB: 155-210 ms against 190-340 for one
+// writer of 2 MB pieces, taking turns on two and on three processors).
+constexpr int64_t kWriteOutPiece = int64_t(1) << 20;
+constexpr int kWriters = 2;
+constexpr int kPiecesOnTheirWay = 15;  // a writer's
 // A value shorter than this goes into the file in one piece.
 constexpr int64_t kLongRun = int64_t(64) << 20;
 
-bool writeInPieces(std::FILE* file, const char* bytes, int64_t n, off_t at) {
-    platform::WriteBehind behind(::fileno(file), kPiecesOnTheirWay);
-    for (int64_t done = 0; done < n;) {
-        const int64_t piece = std::min(kWriteOutPiece, n - done);
-        if (std::fwrite(bytes + done, 1, size_t(piece), file) != size_t(piece) || std::fflush(file) != 0) return false;
-        if (!behind.wrote(at, piece)) return false;
-        at += off_t(piece);
-        done += piece;
+bool pwriteFully(int fd, const char* bytes, int64_t n, off_t at) {
+    while (n > 0) {
+        const ssize_t put = ::pwrite(fd, bytes, size_t(n), at);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            if (put == 0) errno = EIO;
+            return false;
+        }
+        bytes += put;
+        n -= put;
+        at += off_t(put);
     }
-    return behind.finish();
+    return true;
+}
+
+// Writes the run at `at` of the stream's file, past the stream (flushed
+// before), and leaves the stream's position after it; false with errno
+// when a piece could not be written or brought to the disk.
+bool writeInPieces(std::FILE* file, const char* bytes, int64_t n, off_t at) {
+    const int fd = ::fileno(file);
+    std::atomic<int64_t> next{0};
+    std::atomic<bool> ok{true};
+    std::atomic<int> failure{0};
+    auto fail = [&] {
+        const int why = errno;
+        if (ok.exchange(false)) failure = why;
+    };
+    auto work = [&] {
+        platform::WriteBehind behind(fd, kPiecesOnTheirWay);
+        for (int64_t from; ok && (from = next.fetch_add(kWriteOutPiece)) < n;) {
+            const int64_t piece = std::min(kWriteOutPiece, n - from);
+            if (!pwriteFully(fd, bytes + from, piece, at + off_t(from)) || !behind.wrote(at + from, piece)) fail();
+        }
+        if (!behind.finish()) fail();
+    };
+    std::vector<std::thread> writers;
+    for (int w = 1; w < kWriters; ++w) {
+        try {
+            writers.push_back(platform::Thread::start(work));
+        } catch (const std::system_error&) {
+            break;  // no thread to be had: this one writes every piece
+        }
+    }
+    work();
+    for (auto& w : writers) w.join();
+    if (!ok) {
+        errno = failure;
+        return false;
+    }
+    return ::fseeko(file, at + off_t(n), SEEK_SET) == 0;
 }
 
 bool writeLongRun(std::FILE* file, const char* bytes, int64_t n) {

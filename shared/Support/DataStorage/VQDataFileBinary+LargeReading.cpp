@@ -23,10 +23,13 @@
 
 namespace {
 
-// Four threads however many processors the process may use: a read from
-// the disk waits on it more than it computes, and four requests in flight
-// keep it busier than one.
-constexpr unsigned kThreads = 4;
+// Eight threads however many processors the process may use: a read from
+// the disk waits on it more than it computes, but before each request goes
+// out the system makes and pins the fresh pages it lands in, which on this
+// kind of machine takes as long as the disk. With eight, one thread's pages
+// are made while the requests of the others are on the disk (64 MB in
+// flight); four left the disk idle in those gaps.
+constexpr unsigned kThreads = 8;
 // Each thread takes the next piece of the run as it finishes one.
 constexpr uint64_t kPiece = uint64_t(8) << 20;
 

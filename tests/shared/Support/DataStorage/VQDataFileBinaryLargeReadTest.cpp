@@ -26,7 +26,7 @@ namespace large_read_test {
 namespace fs = std::filesystem;
 
 constexpr uint64_t MB = uint64_t(1) << 20;
-// The threads take runs in pieces of 8 MB; values of 64 MB and more go that way.
+// Eight threads take runs in pieces of 8 MB; values of 64 MB and more go that way.
 constexpr uint64_t kPiece = 8 * MB;
 constexpr uint64_t kLarge = VQDataFileBinary::kLargeRunBytes;
 static_assert(kLarge == 64 * MB);
@@ -91,7 +91,7 @@ const StoredRun kRuns[] = {
     {512 + 3, kPiece, 16},              // exactly one piece
     {1, kPiece - 1, 0},                 // one byte short of one
     {4095, kPiece + 1, 8},              // one byte over
-    {777, 4 * kPiece + 4097, 4000},     // more pieces than threads, a ragged end
+    {777, 9 * kPiece + 4097, 4000},     // more pieces than threads, a ragged end
     {8 * MB + 9, 3 * kPiece - 9, 4095}, // far from the start
 };
 
@@ -117,7 +117,7 @@ protected:
     fs::path dir;
 };
 
-constexpr uint64_t kFileLength = 8 * MB + 9 + 3 * kPiece + 5000;
+constexpr uint64_t kFileLength = 10 * kPiece;  // beyond every run
 
 TEST_F(LargeReadTest, RunsFromTheDiskAndFromTheCacheLandInPlace) {
     const std::string p = (dir / "bytes").string();

@@ -529,6 +529,36 @@ TEST_F(QXBinTest, LargeValuesReadInPiecesBeforeAndAfterClosing) {
     }
 }
 
+// Two writers save such values; with no thread to be had the calling one
+// writes every piece. Both files hold the same bytes, the entry after the
+// values included.
+TEST_F(QXBinTest, LargeValuesSavedWithAndWithoutASecondWriter) {
+    const int64_t count = 9000001;
+    std::vector<double> values(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i) values[size_t(i)] = double(i) * -0.5 + 11;
+    struct Restore {
+        ~Restore() { platform::Thread::limitStartsForTesting(-1); }
+    } restore;
+    Bytes saved[2];
+    for (int allowed : {-1, 0}) {
+        const std::string p = path("saved" + std::to_string(allowed) + ".qxbin");
+        platform::Thread::limitStartsForTesting(allowed);
+        auto f = newFile(p);
+        const int32_t tail = 29;
+        ASSERT_TRUE(f->writeRawArray(values.data(), VQBinaryFormat::Double, count, 1, 1, "big")) << allowed;
+        ASSERT_TRUE(f->writeRawArray(&tail, VQBinaryFormat::Int, 1, 1, 1, "tail")) << allowed;
+        f->closeFile();
+        platform::Thread::limitStartsForTesting(-1);
+        ASSERT_FALSE(f->writeHasFailed()) << allowed;
+        auto back = openForReading(p)->readDoubleArray("big");
+        ASSERT_TRUE(back) << allowed;
+        EXPECT_EQ(std::memcmp(back->constDoublePointer(), values.data(), values.size() * 8), 0) << allowed;
+        EXPECT_EQ(openForReading(p)->readNumber("tail")->int64Value(), 29) << allowed;
+        saved[allowed + 1] = readFile(p);
+    }
+    EXPECT_TRUE(saved[0] == saved[1]);
+}
+
 // A file saved by one process is read by another: the pieces the save
 // handed to the disk, the cache dropped, and the entries after them.
 TEST_F(QXBinTest, LargeValuesSavedByOneProcessAreReadByAnother) {
