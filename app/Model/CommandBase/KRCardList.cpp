@@ -41,6 +41,8 @@ bool KRCardList::allowChange() const {
     return !doc || !doc->isReadOnly();
 }
 
+platform::UndoManager* KRCardList::undoManager() const { return command_.undoManager(); }
+
 std::shared_ptr<platform::BitmapImage> KRCardList::dragImage(
     const std::vector<std::shared_ptr<platform::BitmapImage>>& images) {
     return images.empty() ? nullptr : images.front();

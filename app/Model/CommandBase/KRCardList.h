@@ -12,6 +12,7 @@
 
 namespace platform {
 class BitmapImage;
+class UndoManager;
 class View;
 }  // namespace platform
 class DataDrawingCommand;
@@ -41,6 +42,8 @@ public:
     static bool answersListOperation(VQListDelegateOperation operation);
     // No change of the list in a read-only document.
     bool allowChange() const;
+    // The document's: the list names a move by drag in its Edit menu ("Undo Move Entries").
+    platform::UndoManager* undoManager() const;
     // The image a card's drag carries: the first of its item's sample images.
     static std::shared_ptr<platform::BitmapImage> dragImage(
         const std::vector<std::shared_ptr<platform::BitmapImage>>& images);

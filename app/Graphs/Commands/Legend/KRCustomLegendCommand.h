@@ -131,7 +131,8 @@ public:
     double settingsViewGrowth() const { return viewGrowth_; }
 
     // ---- the entry list's delegate ----
-    // Its changes are refused in a read-only document (KRCardList).
+    // Its changes are refused in a read-only document; a move by drag is one
+    // step of the document's undo ("Undo Move Entries") (KRCardList).
     bool answersListOperation(VQListDelegateOperation operation) const override;
     bool allowChange() override { return cards_.allowChange(); }
     std::string delegateClassName() const override { return className(); }
@@ -149,8 +150,7 @@ public:
     }
     void undoForDragControllerActionArgument(VQDraggableViewsController& controller, const std::string& action,
                                              const VQListUndoArgument& argument) override;
-    // The document's: a move by drag is named in its Edit menu ("Undo Move Entries").
-    platform::UndoManager* documentUndoManager() override { return undoManager(); }
+    platform::UndoManager* documentUndoManager() override { return cards_.undoManager(); }
     void userActionStartedForDragController(VQDraggableViewsController&) override { startingAnUndoStream(); }
     void userActionEndedForDragController(VQDraggableViewsController&) override { endingAnUndoStream(); }
     void selectionInside(VQDraggableViewsController& controller) override;

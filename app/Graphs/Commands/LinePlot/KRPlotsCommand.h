@@ -258,7 +258,7 @@ public:
     // drag is one step of the document's undo ("Undo Move Entries") (KRCardList).
     bool answersListOperation(VQListDelegateOperation operation) const override;
     bool allowChange() override { return cards_.allowChange(); }
-    platform::UndoManager* documentUndoManager() override { return undoManager(); }
+    platform::UndoManager* documentUndoManager() override { return cards_.undoManager(); }
 
     // ---- the list icon (+Icon.cpp) ----
     // The 32 x 32 icon: one zigzag per row in its colour, with its markers.
