@@ -153,25 +153,13 @@ def changed_box(a, b, box):
 
 
 def card_top(image, lines, n):
-    """The row of entry n's card's top edge and the span of its heading left
-    of its minus (screen pixels): of the rows just above the minus, the one
-    drawn most as an edge (its grey border or the selection's blue), the
-    nearest one to the minus (the card above ends a gap higher)."""
-    left, top, w, h = control_box(lines, f"Remove Entry {n}", page_open=True)
-    x0, x1 = left - 200, left - 10
-    rows = image[top - 14:top + 1, x0:x1]
-    grey = (np.abs(rows - rows.mean(axis=2, keepdims=True)) < 12).all(axis=2) & (rows[:, :, 0] > 100) & \
-        (rows[:, :, 0] < 190)
-    blue = (rows[:, :, 2] > 180) & (rows[:, :, 0] < 120) & (rows[:, :, 2] - rows[:, :, 0] > 100)
-    edge = (grey | blue).sum(axis=1)[::-1]
-    return top - int(np.argmax(edge)), (x0, left + w)
+    """The row of entry n's card's top edge and the span of its heading left of its minus (screen pixels)."""
+    return screens.card_top(image, control_box(lines, f"Remove Entry {n}", page_open=True))
 
 
 def selection_blue(image, lines, n):
     """Pixels of the selection's blue along the top edge of entry n's card."""
-    y, (x0, x1) = card_top(image, lines, n)
-    band = image[y - 1:y + 2, x0:x1]
-    return int(((band[:, :, 2] > 180) & (band[:, :, 0] < 120) & (band[:, :, 2] - band[:, :, 0] > 100)).sum())
+    return screens.card_selection_blue(image, control_box(lines, f"Remove Entry {n}", page_open=True))
 
 
 def drop_line(image, lines, n, edge=None):

@@ -27,6 +27,10 @@ mouseup) moves "c" first: the graph is drawn anew, "Values" is c's line,
 the two shut rows stay shut, and the saved document holds c, a, b. Ctrl+Z
 puts the rows and the graph back as before the drag.
 
+Last, clicks in the open third card's controls (its Legend field, its
+Values pop-up opened and shut with Escape) leave every card
+without the selection's blue frame; a click on its heading frames it alone.
+
     plots_rows_road.py AMBREL [SCREENSHOT_FOLDER]"""
 import os
 import sys
@@ -155,6 +159,7 @@ def road(display):
     check(rows == ["a", "b", "c"], f"after undo the saved plots hold the rows {rows}, not a, b, c")
     shot(display, "undone-plus")
     triangles_and_drag(road, lines, path)
+    clicks_in_a_card(road, lines)
     screens.no_faults(display)
 
 
@@ -226,6 +231,46 @@ def triangles_and_drag(road, lines, path):
     check(changed_pixels(before, back, road.graph) < 50,
           f"undo did not put the rows back ({changed_pixels(before, back, road.graph)} pixels differ)")
     lines.at("Values 3")
+
+
+def card_heading(lines, n):
+    """The screen boxes of row n's triangle and minus, on its card's
+    heading, brought into sight."""
+    lines.at(f"Remove Plot {n}")
+    now = lines.widgets.now()
+    x, y, w, h = now[f"Remove Plot {n}"]
+    return lines.window.at(*now[f"Plot {n}"][:2])[0], (*lines.window.at(x, y), w, h)
+
+
+def framed(image, boxes):
+    """The selection's blue pixels along each card's top edge, by row, from
+    its triangle on (the command row's own frame lies left of it)."""
+    return {n: screens.card_selection_blue(image, minus, start) for n, (start, minus) in boxes.items()}
+
+
+def clicks_in_a_card(road, lines):
+    display = road.display
+    for name in ("Legend 3", "Values 3"):
+        lines.at(name)
+        x, y, w, h = lines.widgets.now()[name]
+        display.click(*lines.window.at(x + w // 2, y + h // 2))
+        display.settle(0.8)
+    shot(display, "values-pop-up-open")
+    display.key("Escape")
+    display.xdotool("mousemove", 2, 2)
+    display.settle(0.8)
+    boxes = {n: card_heading(lines, n) for n in (1, 2, 3)}
+    check(card_heading(lines, 1) == boxes[1], "the cards moved while their headings were brought into sight")
+    clicked, _ = shot(display, "card-fields-clicked")
+    blue = framed(clicked, boxes)
+    check(max(blue.values()) == 0, f"a card draws the selection's frame after clicks in its controls: {blue}")
+    # A click on the heading, on the row's name, selects the card: the frame is its own.
+    display.click(*heading_point(lines, 3))
+    display.xdotool("mousemove", 2, 2)
+    picked = shot_until(display, "card-selected", lambda i: framed(i, boxes)[3] > 50)
+    blue = framed(picked, boxes)
+    check(blue[3] > 50 and blue[1] == 0 and blue[2] == 0,
+          f"a click on the third card's heading does not frame that card alone: {blue}")
 
 
 def main():

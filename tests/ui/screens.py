@@ -447,6 +447,31 @@ def accent_pixels(image, box):
     return int(((b > 180) & (r < 110) & (g > 90) & (g < 170)).sum())
 
 
+def card_top(image, button, start=None):
+    """The row of a card's top edge and the span of its heading left of the
+    heading's button (its screen box left, top, w, h; a custom legend entry's
+    or a plots row's minus), from `start` (200 pixels left of the button
+    unless given): of the rows just above the button, the one drawn most as
+    an edge (the card's grey border or the selection's blue), the nearest
+    one to the button (the card above ends a gap higher)."""
+    left, top, w, h = button
+    x0, x1 = left - 200 if start is None else start, left - 10
+    rows = image[top - 14:top + 1, x0:x1]
+    grey = (np.abs(rows - rows.mean(axis=2, keepdims=True)) < 12).all(axis=2) & (rows[:, :, 0] > 100) & \
+        (rows[:, :, 0] < 190)
+    blue = (rows[:, :, 2] > 180) & (rows[:, :, 0] < 120) & (rows[:, :, 2] - rows[:, :, 0] > 100)
+    edge = (grey | blue).sum(axis=1)[::-1]
+    return top - int(np.argmax(edge)), (x0, left + w)
+
+
+def card_selection_blue(image, button, start=None):
+    """Pixels of the selection's blue along the top edge of the card whose
+    heading holds the button (its screen box), from `start` as card_top's."""
+    y, (x0, x1) = card_top(image, button, start)
+    band = image[y - 1:y + 2, x0:x1]
+    return int(((band[:, :, 2] > 180) & (band[:, :, 0] < 120) & (band[:, :, 2] - band[:, :, 0] > 100)).sum())
+
+
 def selection_pixels(image, box):
     x0, y0, x1, y1 = box
     return int((np.abs(image[y0:y1 + 1, x0:x1] - SELECTION).sum(axis=2) < 30).sum())

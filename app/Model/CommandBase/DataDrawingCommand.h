@@ -752,6 +752,8 @@ protected:
     // keep the column of the controls where it is as lines come and go.
     double addSettingLines(platform::View& area, const std::vector<std::string>& names, double top,
                            const std::vector<std::string>& mayShow = {});
+    // A card list lays its cards' lines out as the panel does.
+    friend class KRCardList;
     // The lines of the names (row switches left out) grouped under their
     // headings (KRSettingGroups.h): with more than one group, a tab view
     // with a tab a group, each page holding its group's lines, the tab the

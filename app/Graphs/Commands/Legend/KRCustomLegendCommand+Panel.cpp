@@ -25,8 +25,6 @@ constexpr const char* kAddActions[] = {"addCommmandEntry:", "addMarkerEntry:",  
                                        "addVariableEntry:", "addPatternEntry:", "addTitleEntry:"};
 constexpr int kFirstAddItem = 2;
 constexpr int kButtons = 6;
-// The view list keeps this much room on either side.
-constexpr double kListSideSpace = 2;
 }  // namespace
 
 void KRCustomLegendCommand::containingView() {
@@ -64,8 +62,6 @@ void KRCustomLegendCommand::moveUIFrom(KRDependencyBase* other) {
     for (const auto& button : buttons_) button->setTarget(this);
     viewList_ = std::move(twin->viewList_);
     if (viewList_) {
-        viewList_->setSpaceToTheLeft(kListSideSpace);
-        viewList_->setSpaceToTheRight(kListSideSpace);
         entries_->connectViewList(viewList_);
         entries_->setAcceptableDraggedTypes({KRCustomLegendCommandEntry::dragTypeFor(document())});
     }
@@ -149,8 +145,8 @@ std::string entryLineName(const std::string& key, size_t index) {
 constexpr double kPopUpHeight = 18;
 // What the heading of an entry names its kind, by its stored "Type".
 std::string kindTitle(const std::string& type) { return type.empty() ? std::string("Entry") : type; }
-// The list's width where no row gives one (a row's width).
-constexpr double kListWidth = 300;
+// A card's room under its lines.
+constexpr double kCardBottom = 4;
 }  // namespace
 
 std::vector<std::pair<std::string, KRInputController*>> KRCustomLegendCommand::entryLines() const {
@@ -175,10 +171,7 @@ std::shared_ptr<platform::View> KRCustomLegendCommand::settingControl(const std:
 
 VQViewList* KRCustomLegendCommand::preparedEntryList() {
     containingView();
-    if (!viewList_ || !entries_) return nullptr;
-    // The cards are as wide as the settings area, less the list's sides.
-    const double width = rowView() ? rowView()->width() : kListWidth;
-    if (viewList_->width() != width) viewList_->setFrameSize(width, viewList_->height());
+    if (!entries_ || !cards_.fitted(viewList_.get())) return nullptr;
     entries_->forceViewReset();
     return viewList_.get();
 }
@@ -219,15 +212,10 @@ void KRCustomLegendCommand::layOutEntryView(KRCustomLegendCommandEntry& entry) {
     std::vector<std::string> names;
     for (const std::string& key : entry.shownSettings())
         if (entry.objectWithName(key)) names.push_back(entryLineName(key, size_t(at)));
-    const double width = (viewList_ ? viewList_->width() : kListWidth) - 2 * kListSideSpace;
-    const double lines = settingLinesHeight(names, width);
-    const std::vector<std::shared_ptr<platform::View>> laidOut = card->subviews();
-    for (const auto& sub : laidOut) sub->removeFromSuperview();
-    card->setFrameSize(width, KRCustomLegendEntryView::kHeadingHeight + lines + 4);
+    cards_.layOutCard(*card, names, viewList_.get(), KRCustomLegendEntryView::kHeadingHeight, kCardBottom);
     const std::string title = "Entry " + std::to_string(at + 1) + ": " + kindTitle(entry.entryType());
     card->setHeading(entry.iconView(), title, entry.minusButton());
     card->setAccessibilityLabel(title);
-    addSettingLines(*card, names, card->height() - KRCustomLegendEntryView::kHeadingHeight);
     card->setLineNames(std::move(names));
 }
 

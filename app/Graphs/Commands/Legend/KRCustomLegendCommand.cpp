@@ -330,6 +330,7 @@ void KRCustomLegendCommand::selectionInside(VQDraggableViewsController&) { selec
 // ---- the entry list's delegate ----
 
 bool KRCustomLegendCommand::answersListOperation(VQListDelegateOperation operation) const {
+    if (KRCardList::answersListOperation(operation)) return true;
     switch (operation) {
         case VQListDelegateOperation::EntriesWereAddedCreated:
         case VQListDelegateOperation::AddedEntry:
@@ -337,7 +338,6 @@ bool KRCustomLegendCommand::answersListOperation(VQListDelegateOperation operati
         case VQListDelegateOperation::EntriesMoved:
         case VQListDelegateOperation::CanRemoveEntries:
         case VQListDelegateOperation::UndoForDragController:
-        case VQListDelegateOperation::DocumentUndoManager:
         case VQListDelegateOperation::UserActionStarted:
         case VQListDelegateOperation::UserActionEnded:
         case VQListDelegateOperation::SelectionInside:

@@ -15,6 +15,7 @@
 
 #include "app/Graphs/Commands/Legend/KRLegendCommand.h"
 #include "app/Foundation/Utilities/Dependency/KRSelectionFollower.h"
+#include "app/Model/CommandBase/KRCardList.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 
 namespace platform {
@@ -130,7 +131,10 @@ public:
     double settingsViewGrowth() const { return viewGrowth_; }
 
     // ---- the entry list's delegate ----
+    // Its changes are refused in a read-only document; a move by drag is one
+    // step of the document's undo ("Undo Move Entries") (KRCardList).
     bool answersListOperation(VQListDelegateOperation operation) const override;
+    bool allowChange() override { return cards_.allowChange(); }
     std::string delegateClassName() const override { return className(); }
     VQEntryPtr controllerForPropertyList(VQDraggableViewsController& controller,
                                          const VQEntryDescription& description) override;
@@ -146,8 +150,7 @@ public:
     }
     void undoForDragControllerActionArgument(VQDraggableViewsController& controller, const std::string& action,
                                              const VQListUndoArgument& argument) override;
-    // The document's: a move by drag is named in its Edit menu ("Undo Move Entries").
-    platform::UndoManager* documentUndoManager() override { return undoManager(); }
+    platform::UndoManager* documentUndoManager() override { return cards_.undoManager(); }
     void userActionStartedForDragController(VQDraggableViewsController&) override { startingAnUndoStream(); }
     void userActionEndedForDragController(VQDraggableViewsController&) override { endingAnUndoStream(); }
     void selectionInside(VQDraggableViewsController& controller) override;
@@ -165,6 +168,8 @@ private:
     void reportChange();
 
     std::unique_ptr<VQDraggableViewsController> entries_;
+    // The entries' cards in the settings area.
+    KRCardList cards_{*this};
     // One selection in the document: the entries' or another list's.
     KRSelectionFollower selection_{this, [this] {
         if (entries_) entries_->deselectAll();

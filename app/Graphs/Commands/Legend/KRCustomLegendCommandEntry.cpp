@@ -10,6 +10,7 @@
 #include "app/Graphs/Commands/Shared/KRStoredValueCheck.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
+#include "app/Model/CommandBase/KRCardList.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRListLine.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
@@ -120,8 +121,7 @@ std::shared_ptr<platform::BitmapImage> KRCustomLegendCommandEntry::entryImage() 
         iconView_->setDelegate(this);
         iconView_->graphicChanged();
     }
-    const std::vector<std::shared_ptr<platform::BitmapImage>> images = iconView_->image();
-    return images.empty() ? nullptr : images.front();
+    return KRCardList::dragImage(iconView_->image());
 }
 
 std::optional<std::string> KRCustomLegendCommandEntry::nameToDrag() {

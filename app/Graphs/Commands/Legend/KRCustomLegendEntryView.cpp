@@ -11,12 +11,6 @@ constexpr unsigned kTop = platform::AutoresizingMask::kMinYMargin;
 constexpr double kMinusSize = 18;
 }  // namespace
 
-KRCustomLegendEntryView::KRCustomLegendEntryView() {
-    setBackgroundRole(platform::InterfaceColor::ControlBackground);
-    setBorderColor(std::nullopt);
-    setDrawBorder(true);
-}
-
 void KRCustomLegendEntryView::setHeading(const std::shared_ptr<MBGraphicView>& icon, const std::string& title,
                                          const std::shared_ptr<platform::Button>& remove) {
     const double top = height() - kHeadingHeight;
@@ -41,9 +35,4 @@ void KRCustomLegendEntryView::setHeading(const std::shared_ptr<MBGraphicView>& i
         remove->setAccessibilityLabel("Remove " + title.substr(0, title.find(':')));
         addSubview(remove);
     }
-}
-
-void KRCustomLegendEntryView::mouseDown(const platform::Event& event) {
-    if (pressIsOnControl(event)) return;
-    VQDragView::mouseDown(event);
 }

@@ -3,12 +3,13 @@
 // heading band holds the preview of the entry's icon, its number and kind
 // and the small minus button that removes it, with the entry's settings' lines under
 // it. Pressed on the heading (or anywhere off a control) and moved, the
-// card is dragged within the list, which reorders the entries.
+// card is dragged within the list, which reorders the entries; a press in
+// one of its controls is the control's (KRCardView).
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "shared/Support/DragSupport/VQDragView.h"
+#include "app/Model/CommandBase/KRCardView.h"
 
 namespace platform {
 class Button;
@@ -17,13 +18,12 @@ class TextField;
 class MBGraphicHostView;
 class MBGraphicView;
 
-class KRCustomLegendEntryView : public VQDragView {
+class KRCustomLegendEntryView : public KRCardView {
 public:
     static constexpr double kHeadingHeight = 26;
     static constexpr double kIconWidth = 30;
     static constexpr double kIconHeight = 18;
 
-    KRCustomLegendEntryView();
     // The heading: the icon preview of the graphic view, the title, the remove button.
     void setHeading(const std::shared_ptr<MBGraphicView>& icon, const std::string& title,
                     const std::shared_ptr<platform::Button>& remove);
@@ -32,9 +32,6 @@ public:
     // The settings' lines it was laid out with (their names).
     const std::vector<std::string>& lineNames() const { return lineNames_; }
     void setLineNames(std::vector<std::string> names) { lineNames_ = std::move(names); }
-    // A press in one of the card's fields, wells, pop-ups or buttons is that
-    // control's: it neither selects the card nor drags it.
-    void mouseDown(const platform::Event& event) override;
 
 private:
     std::shared_ptr<MBGraphicHostView> icon_;

@@ -12,8 +12,9 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Model/CommandBase/KRCardList.h"
+#include "app/Model/CommandBase/KRCardView.h"
 #include "platform/UI/View.h"
-#include "shared/Support/DragSupport/VQDragView.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
@@ -74,8 +75,7 @@ std::shared_ptr<platform::BitmapImage> KRPlotSingleController::entryImage() {
     // The row's legend sample, as its card's heading shows it, carried by a drag.
     const std::shared_ptr<VQDrawingGroup> sample = image();
     if (!sample) return nullptr;
-    const auto images = sample->uiImageForSize(kLegendImageRect.width, kLegendImageRect.height, std::nullopt);
-    return images.empty() ? nullptr : images.front();
+    return KRCardList::dragImage(sample->uiImageForSize(kLegendImageRect.width, kLegendImageRect.height, std::nullopt));
 }
 
 void KRPlotSingleController::fillFromPropertyList(const VQEntryDescription& description) {
@@ -87,12 +87,9 @@ void KRPlotSingleController::fillFromPropertyList(const VQEntryDescription& desc
 std::shared_ptr<platform::View> KRPlotSingleController::containingListView() {
     if (view_) return view_;
     // A card in the command's row list: pressed on its heading and moved,
-    // it is dragged within the list, which reorders the rows.
-    auto card = std::make_shared<VQDragView>();
-    card->setBackgroundRole(platform::InterfaceColor::ControlBackground);
-    card->setBorderColor(std::nullopt);
-    card->setDrawBorder(true);
-    view_ = card;
+    // it is dragged within the list, which reorders the rows; a press in
+    // one of its lines' controls is the control's.
+    view_ = std::make_shared<KRCardView>();
     // The command lays the card out: the row's heading and its lines.
     if (parent_) parent_->layOutRowCard(*this);
     return view_;

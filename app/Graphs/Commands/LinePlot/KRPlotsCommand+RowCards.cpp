@@ -4,8 +4,6 @@
 // row is open. A card pressed on its heading and moved is dragged within the
 // list, which reorders the rows: one undo step, the graph drawn in the new
 // order, the order saved with the rows.
-#include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
-#include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotSingleController.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
@@ -15,10 +13,6 @@
 #include "shared/Support/ViewList/VQViewList.h"
 
 namespace {
-// The list keeps this much room on either side of its cards.
-constexpr double kListSideSpace = 2;
-// The list's width where no row gives one (a command row's width).
-constexpr double kListWidth = 300;
 // A card's room above and below its lines.
 constexpr double kCardMargin = 2;
 
@@ -54,9 +48,7 @@ bool KRPlotsCommand::settingLineKeptOut(const std::string& name) const {
     return KRDrawingCommand::settingLineKeptOut(name);
 }
 
-double KRPlotsCommand::rowCardWidth() const {
-    return (viewListForEntries_ ? viewListForEntries_->width() : kListWidth) - 2 * kListSideSpace;
-}
+double KRPlotsCommand::rowCardWidth() const { return KRCardList::cardWidth(viewListForEntries_.get()); }
 
 bool KRPlotsCommand::panelSectionOpen(const std::string& section) const {
     if (std::optional<size_t> at = headingPosition(section, numberOfRows()))
@@ -82,23 +74,13 @@ void KRPlotsCommand::layOutRowCard(KRPlotSingleController& row) {
     platform::View* card = row.viewExists() ? row.containingListView().get() : nullptr;
     const int64_t at = indexOfListLine(&row);
     if (!card || at < 0) return;
-    const std::vector<std::string> names = rowCardLines(size_t(at));
-    const double width = rowCardWidth();
-    const std::vector<std::shared_ptr<platform::View>> laidOut = card->subviews();
-    for (const auto& sub : laidOut) sub->removeFromSuperview();
-    card->setFrameSize(width, settingLinesHeight(names, width) + 2 * kCardMargin);
+    cards_.layOutCard(*card, rowCardLines(size_t(at)), viewListForEntries_.get(), kCardMargin, kCardMargin);
     card->setAccessibilityLabel(rowHeadingLine(size_t(at)) + " Card");
-    addSettingLines(*card, names, card->height() - kCardMargin);
 }
 
 VQViewList* KRPlotsCommand::preparedRowList() {
     containingView();
-    if (!viewListForEntries_ || !hasLineList()) return nullptr;
-    // The cards are as wide as the settings area, less the list's sides.
-    const double width = rowView() ? rowView()->width() : kListWidth;
-    if (viewListForEntries_->width() != width) viewListForEntries_->setFrameSize(width, viewListForEntries_->height());
-    viewListForEntries_->setSpaceToTheLeft(kListSideSpace);
-    viewListForEntries_->setSpaceToTheRight(kListSideSpace);
+    if (!hasLineList() || !cards_.fitted(viewListForEntries_.get())) return nullptr;
     // Each card for its row's place now: a move or a removal renumbers them.
     for (const RowPtr& row : rows())
         if (row->viewExists()) layOutRowCard(*row);
@@ -124,14 +106,5 @@ std::shared_ptr<platform::View> KRPlotsCommand::buttonLineControl(const KRPanelE
 }
 
 bool KRPlotsCommand::answersListOperation(VQListDelegateOperation operation) const {
-    switch (operation) {
-        case VQListDelegateOperation::AllowChange:
-        case VQListDelegateOperation::DocumentUndoManager: return true;
-        default: return KRLineListOwner::answersListOperation(operation);
-    }
-}
-
-bool KRPlotsCommand::allowChange() {
-    KRDocumentLink* doc = document();
-    return !doc || !doc->isReadOnly();
+    return KRCardList::answersListOperation(operation) || KRLineListOwner::answersListOperation(operation);
 }

@@ -22,6 +22,7 @@
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Graphs/Commands/Shared/KRPlotsCommandLink.h"
+#include "app/Model/CommandBase/KRCardList.h"
 #include "app/Settings/InputControllers/KRLineListOwner.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Model/Schemes/KRColorSchemePicker.h"
@@ -254,10 +255,10 @@ public:
     std::optional<double> wholeLineHeight(const std::string& name) const override;
     std::shared_ptr<platform::View> buttonLineControl(const KRPanelEntry& line) override;
     // The row list's changes are refused in a read-only document; a move by
-    // drag is one step of the document's undo ("Undo Move Entries").
+    // drag is one step of the document's undo ("Undo Move Entries") (KRCardList).
     bool answersListOperation(VQListDelegateOperation operation) const override;
-    bool allowChange() override;
-    platform::UndoManager* documentUndoManager() override { return undoManager(); }
+    bool allowChange() override { return cards_.allowChange(); }
+    platform::UndoManager* documentUndoManager() override { return cards_.undoManager(); }
 
     // ---- the list icon (+Icon.cpp) ----
     // The 32 x 32 icon: one zigzag per row in its colour, with its markers.
@@ -347,6 +348,8 @@ private:
     std::shared_ptr<KRColorSchemePicker> colorSchemePicker_, panelPicker_;
     std::shared_ptr<platform::View> panelView_, lineDetailView_, pointDetailView_;
     std::shared_ptr<VQViewList> viewListForEntries_;
+    // The rows' cards in the settings area.
+    KRCardList cards_{*this};
     double currentSizeOfView_ = kRowHeight;
     std::shared_ptr<VQDrawingGroup> icon_;
     bool iconMarkedChanged_ = true;

@@ -2,7 +2,9 @@
 // does it, in a window: a Shift-click adds a card to the selection, a drag
 // of a selected card carries the whole selection as one block (one undo
 // step), a drag into another custom legend of the document copies the
-// entries there, and another document's legend does not take them.
+// entries there, and another document's legend does not take them. A press
+// in a card's control, there or on a plots command's row card, is the
+// control's.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,11 +14,14 @@
 #include "app/Graphs/Commands/Legend/KRCustomLegendCommand.h"
 #include "app/Graphs/Commands/Legend/KRCustomLegendCommandEntryKinds.h"
 #include "app/Graphs/Commands/Legend/KRCustomLegendEntryView.h"
+#include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
+#include "app/Model/CommandBase/KRSectionHeader.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
+#include "shared/Support/DragSupport/VQDraggableViewsController.h"
 #include "shared/Support/ViewList/VQViewList.h"
 #include "tests/app/Graphs/CommandFamilies/OpenCommandFixture.h"
 
@@ -135,6 +140,18 @@ TEST_F(CardDrag, AShiftClickedSelectionMovesAsOneBlockWithOneUndo) {
     EXPECT_EQ(texts(*legend), (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
+// A read-only document's legend keeps its entries where they are: a card
+// carried below the last moves nothing and leaves nothing to undo.
+TEST_F(CardDrag, AReadOnlyDocumentRefusesAMove) {
+    Legend legend = legendWith(*graph, {"Color", "Marker", "Title"}, {"a", "b", "c"}, 0);
+    ASSERT_TRUE(legend && legend->viewList());
+    doc->banChanges();
+    drag(*legend, 0, *legend->viewList(), below(*legend->viewList()));
+    EXPECT_EQ(texts(*legend), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_NE(doc->undoManager()->undoActionName(), "Move Entries");
+    doc->allowChangesAgain();
+}
+
 TEST_F(CardDrag, DraggedIntoAnotherLegendOfTheDocumentTheEntriesAreCopied) {
     Legend source = legendWith(*graph, {"Color", "Marker", "Title"}, {"a", "b", "c"}, 0);
     Legend target = legendWith(*graph, {"Title"}, {"t"}, 350);
@@ -171,29 +188,75 @@ TEST_F(CardDrag, AnotherDocumentsLegendDoesNotTakeTheCards) {
     EXPECT_LT(elsewhere->viewList()->drawLineAt(), 0);
 }
 
-// A press in one of a card's fields is the field's: the card is not
+// A press in one of a card's controls is the control's, in either card
+// list (a custom legend's entries, a plots command's rows): the card is not
 // selected and draws no selection frame; a press on its heading selects it.
-TEST_F(CardDrag, APressInACardsFieldLeavesTheCardUnselected) {
+TEST_F(CardDrag, APressInACardsControlLeavesTheCardUnselected) {
     Legend legend = legendWith(*graph, {"Color", "Marker"}, {"a", "b"}, 0);
     ASSERT_TRUE(legend && legend->viewList());
-    for (const char* name : {"Text 1", "Point Size 2", "Color 1", "Border 1", "Point Style 2"}) {
-        SCOPED_TRACE(name);
+    numbers(*doc, "x", {"1", "2", "3"});
+    numbers(*doc, "y1", {"1", "3", "2"});
+    numbers(*doc, "y2", {"5", "6", "5"});
+    doc->dataTable().selectColumnNumbers({1, 2, 3});
+    auto plots = std::dynamic_pointer_cast<KRPlotsCommand>(graph->addCommandForAction("addPlots:"));
+    ASSERT_TRUE(plots);
+    plots->containingListView();
+    plots->setOpen(true);
+    platform::RunLoop::main().drain();
+    const std::shared_ptr<VQViewList> rows = plots->viewListForEntries();
+    ASSERT_TRUE(rows);
+    rows->removeFromSuperview();
+    rows->setFrameOrigin({360, 0});
+    content->addSubview(rows);
+    plots->lineList().forceViewReset();
+
+    struct List {
+        const VQViewList& view;
+        VQDraggableViewsController& controller;
+        double headingHeight;
+    };
+    const List legendCards{*legend->viewList(), legend->entryList(), KRCustomLegendEntryView::kHeadingHeight};
+    // A plots card's heading is its first line, under the card's margin.
+    const List plotsCards{*rows, plots->lineList(), KRSectionHeaderHeight() + 4};
+    struct Case {
+        const List& list;
+        const char* line;
+    };
+    const Case cases[] = {
+        {legendCards, "Text 1"},      {legendCards, "Point Size 2"}, {legendCards, "Color 1"},
+        {legendCards, "Border 1"},    {legendCards, "Point Style 2"}, {plotsCards, "Values"},
+        {plotsCards, "Color 2"},      {plotsCards, "Legend"},        {plotsCards, "Row Mask 2"},
+    };
+    auto noneSelected = [](const List& list) {
+        if (!list.controller.selectedControllers().empty()) return false;
+        for (const auto& c : list.view.viewList())
+            if (dynamic_cast<VQDragView&>(*c).entryIsSelected()) return false;
+        return true;
+    };
+    auto press = [&](platform::GraphicsPoint at) {
+        platform::EventTracking::post(platform::Event::mouse(platform::EventType::LeftMouseUp, at));
+        window->sendEvent(platform::Event::mouse(platform::EventType::LeftMouseDown, at));
+        platform::RunLoop::main().drain();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
         platform::View* line = nullptr;
-        for (const auto& c : legend->viewList()->viewList())
-            if (!line) line = labelled(*c, name);
+        for (const auto& card : c.list.view.viewList())
+            if (!line) line = labelled(*card, c.line);
         ASSERT_TRUE(line);
         platform::Control* field = controlIn(*line);
         ASSERT_TRUE(field);
         platform::View& control = *field;
-        const platform::GraphicsPoint at = control.convertPointToView({4, control.height() / 2}, nullptr);
-        platform::EventTracking::post(platform::Event::mouse(platform::EventType::LeftMouseUp, at));
-        window->sendEvent(platform::Event::mouse(platform::EventType::LeftMouseDown, at));
-        platform::RunLoop::main().drain();
-        EXPECT_TRUE(legend->entryList().selectedControllers().empty());
-        EXPECT_FALSE(card(*legend, 0).entryIsSelected() || card(*legend, 1).entryIsSelected());
+        press(control.convertPointToView({4, control.height() / 2}, nullptr));
+        EXPECT_TRUE(noneSelected(c.list));
     }
-    click(*legend, 1);
-    EXPECT_TRUE(card(*legend, 1).entryIsSelected());
+    // Pressed on its heading, left of everything the heading holds, the card is selected.
+    for (const List* list : {&legendCards, &plotsCards}) {
+        platform::View& second = *list->view.viewList().at(1);
+        press(second.convertPointToView({4, second.height() - list->headingHeight / 2}, nullptr));
+        EXPECT_TRUE(dynamic_cast<VQDragView&>(second).entryIsSelected());
+        list->controller.deselectAll();
+    }
 }
 
 }  // namespace custom_legend_card_drag_test
