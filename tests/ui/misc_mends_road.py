@@ -1,0 +1,133 @@
+#!/usr/bin/python3
+"""Small mends of the settings panels, by real input under a real X server
+(Xvfb, XTEST through xdotool).
+
+On a small CSV, one new graph (Graph › New Graph by its title):
+
+- the style sheet's row (the list's first) opened by its triangle, its
+  Axes tab: the Axis Position segments start in the page's one column,
+  where the pop-ups of the lines above and below them start, not at the
+  end of their own title;
+- Commands › Points (by its title) adds the points, their row opened by
+  its triangle; Create Color Scheme chosen by its title in the Point
+  Color Method pop-up of the Markers tab makes a scheme, which the well
+  before the pop-up shows. The line near the window's foot, a click on
+  the well opens the scheme's palettes above the well where they do not
+  fit below it, the menu's face inside the window and clear of the well;
+  Escape closes it.
+
+    misc_mends_road.py AMBREL [SCREENSHOT_FOLDER]"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from guide_road import Road  # noqa: E402
+from screens import check, menu_rows, shot  # noqa: E402
+
+CSV = "x,y,z\n1,2,3\n2,4,1\n3,3,2\n4,5,4\n"
+
+
+def box_of(lines, label):
+    """The screen box (left, top, right, bottom) of the labelled control in sight."""
+    x, y, w, h = lines.widgets.now()[label]
+    left, top = lines.window.at(x, y)
+    return left, top, left + w, top + h
+
+
+def pick_titled(display, log, at, title, name):
+    """The pop-up at the point opened and its item of that title clicked, among the rows the program lists."""
+    before = screens.all_windows(display)
+    display.click(*at)
+    _, _, rows = screens.popup_rows(display, before, name)
+    listed = menu_rows(log, "list")
+    check(title in listed, f"the pop-up has no {title!r}: {listed}")
+    check(len(rows) == len(listed), f"the pop-up shows {len(rows)} rows, not the {len(listed)} it lists")
+    a, b, left = rows[listed.index(title)]
+    display.click(left + 8, (a + b) // 2)
+    display.settle(1.0)
+    display.xdotool("mousemove", 2, 2)
+
+
+def choices_in_the_column(road, lines, what, names):
+    """The named lines' controls in sight start in the page's one column (where
+    most of them start) or, on a line of their own under their titles, 40
+    points in from the row's edge; none at the end of its own title."""
+    shot(road.display, f"m01-{what}")
+    now = lines.widgets.now()
+    seen = {n: lines.window.at(now[n][0], now[n][1])[0] for n in names if n in now}
+    check(len(seen) >= 3, f"too few of the {what} lines in sight ({sorted(now)})")
+    starts = list(seen.values())
+    column = max(set(starts), key=starts.count)
+    under = lines.left + 40
+    print(f"the {what} column at {column}, under the titles at {under}: {seen}")
+    for name, x in seen.items():
+        check(abs(x - column) <= 1 or abs(x - under) <= 1,
+              f"{name}'s control starts at {x}, not in the page's column at {column} nor under its title at {under}")
+    return seen, column, under
+
+
+def axis_position_in_the_column(road):
+    """The style sheet's Axes page: Axis Position's pop-up in the column or under its title."""
+    lines = road.open_row(0, "style")
+    lines.at("Axis Position", group="Axes")
+    seen, column, under = choices_in_the_column(
+        road, lines, "axes-page", ("Box Style", "Axis Position", "Tick Placement", "Tick Size", "Decimal Separator",
+                                   "Thousand Separator", "Language"))
+    check("Axis Position" in seen, "no Axis Position line in sight")
+
+
+def palettes_above_the_well(road):
+    """The scheme's palettes open above a well at the window's foot, never over it, inside the window."""
+    display, log = road.display, road.log
+    lines = road.add("Points", "points")
+    lines.at("Point Color Method", group="Markers")
+    # A new scheme made from the pop-up by its title: the well before the pop-up shows it.
+    pick_titled(display, log, lines.at("Point Color Method"), "Create Color Scheme", "m02-scheme-made")
+    # The line at the window's foot: the list scrolled as far as it goes toward the band there.
+    foot = screens.SettingLines(display, road.window, log, lines.left, lines.wheel, (road.h - 45, road.h - 20))
+    foot.at("Point Color Method")
+    display.xdotool("mousemove", 2, 2)
+    display.settle(0.8)
+    # The well begins the line's control, before its pop-up (the control read out by the line's name).
+    popup = box_of(foot, "Point Color Method")
+    well = (popup[0] - 48, popup[1], popup[0] - 4, popup[3])
+    _, window_top, _, _ = display.geometry(road.window)
+    window_bottom = window_top + road.h
+    print(f"the well at {well}, the window from {window_top} to {window_bottom}")
+    before = screens.all_windows(display)
+    display.click(well[0] + 22, (well[1] + well[3]) // 2)
+    image, face, rows = screens.popup_rows(display, before, "m04-palettes")
+    print(f"the palettes' menu face at {face}, {len(rows)} rows")
+    check(rows, "the well opened no menu")
+    height = face[3] - face[1]
+    # Below the well while it fits there, else above it; never over it, never beyond the window.
+    if well[3] + height <= window_bottom:
+        check(face[1] >= well[3] - 1, f"the palettes' menu (from {face[1]}) lies over the well (to {well[3]})")
+    else:
+        check(face[3] <= well[1] + 1, f"the palettes' menu (to {face[3]}) reaches over the well (from {well[1]})")
+    check(face[1] >= window_top and face[3] <= window_bottom,
+          f"the palettes' menu {face} is not inside the window ({window_top} to {window_bottom})")
+    listed = menu_rows(log, "list")
+    check("Reverse Colors" in listed, f"the palettes' menu lists {listed}")
+    display.key("Escape")
+    display.settle(0.8)
+    shot(display, "m05-palettes-closed")
+    check(len(screens.all_windows(display) - before) == 0, "Escape left the palettes' menu open")
+
+
+def road(display):
+    r = Road(display, "m", CSV)
+    axis_position_in_the_column(r)
+    palettes_above_the_well(r)
+    screens.no_faults(display)
+
+
+def main():
+    screens.road_arguments()
+    screens.run_steps([road], lambda: Display(1600, 1000))
+
+
+if __name__ == "__main__":
+    main()
