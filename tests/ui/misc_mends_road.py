@@ -16,6 +16,11 @@ On a small CSV, one new graph (Graph › New Graph by its title):
   fit below it, the menu's face inside the window and clear of the well;
   Escape closes it.
 
+Help › Examples (by its title), with an example in the user's examples
+folder that keeps no picture of its own (a document the batch mode made):
+the pointer on it brings up the preview panel beside the menu, which
+shows the example's graph once it is drawn.
+
     misc_mends_road.py AMBREL [SCREENSHOT_FOLDER]"""
 import os
 import sys
@@ -124,9 +129,53 @@ def road(display):
     screens.no_faults(display)
 
 
+def example_preview(display):
+    """Help › Examples: an example that keeps no picture shows its graph beside the menu."""
+    from desktop_texts_road import SOURCE, make_template
+    from template_menus_road import PANEL_H, PANEL_W
+    examples = os.path.join(display.home, ".local", "share", "Ambrel", "Examples")
+    os.makedirs(examples)
+    target = os.path.join(examples, "Bars.ambrl")
+    batch = make_template(os.path.join(SOURCE, "examples", "gallery", "bars.ambrls"), target)
+    out, _ = batch.communicate(timeout=120)
+    check(batch.returncode == 0, f"the batch mode made no example: {out.decode(errors='replace')}")
+    check(not os.path.exists(os.path.join(target, "QuickLook")), "the example keeps a picture of its own")
+    r = Road(display, "e", CSV)
+    before = screens.all_windows(display)
+    screens.choose_logged(display, r.log, "Help", "Examples")
+
+    def opened(wide):
+        # The new windows: the Examples submenu (narrow and tall) and the preview panel (as large as its picture).
+        shown = [display.geometry(w) for w in screens.all_windows(display) - before]
+        return [g for g in shown if (g[2] >= PANEL_W and g[3] >= PANEL_H) == wide and g[2] > 60 and g[3] > 200]
+
+    menu = display.wait_for(lambda: opened(False), 15, "the Examples submenu")[0]
+    shot(display, "e01-examples")
+    # The user's examples come first: the one there is the first row.
+    display.xdotool("mousemove", menu[0] + 40, menu[1] + 22)
+    panel = display.wait_for(lambda: opened(True), 30, "the preview panel of the example")[0]
+    print(f"the Examples submenu at {menu}, the preview panel at {panel}")
+    check(panel[0] >= menu[0] + menu[2] - 10, f"the preview panel at {panel} covers the menu at {menu}")
+    inner = (panel[0] + 20, panel[1] + 20, panel[0] + panel[2] - 20, panel[1] + panel[3] - 20)
+
+    def coloured(image):
+        # The bars' fill: pixels of a colour, where the panel's face and frame are grey.
+        x0, y0, x1, y1 = inner
+        part = image[y0:y1, x0:x1].reshape(-1, 3).astype(int)
+        return int((part.max(axis=1) - part.min(axis=1) > 25).sum())
+
+    drawn = screens.shot_until(display, "e02-example-drawn", lambda i: coloured(i) > 2000, 30)
+    print(f"{screens.dark_pixels(drawn, inner)} dark and {coloured(drawn)} coloured pixels in the panel")
+    check(coloured(drawn) > 2000, f"the preview panel shows no bars of the example ({coloured(drawn)} coloured pixels)")
+    check(screens.dark_pixels(drawn, inner) > 1000, "the preview panel shows no axes or labels")
+    display.key("Escape")
+    display.key("Escape")
+    screens.no_faults(display)
+
+
 def main():
     screens.road_arguments()
-    screens.run_steps([road], lambda: Display(1600, 1000))
+    screens.run_steps([road, example_preview], lambda: Display(1600, 1000))
 
 
 if __name__ == "__main__":
