@@ -29,6 +29,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from guide_road import Road  # noqa: E402
+from panels_parts_road import pick_titled  # noqa: E402
 from screens import check, menu_rows, shot  # noqa: E402
 
 CSV = "x,y,z\n1,2,3\n2,4,1\n3,3,2\n4,5,4\n"
@@ -39,20 +40,6 @@ def box_of(lines, label):
     x, y, w, h = lines.widgets.now()[label]
     left, top = lines.window.at(x, y)
     return left, top, left + w, top + h
-
-
-def pick_titled(display, log, at, title, name):
-    """The pop-up at the point opened and its item of that title clicked, among the rows the program lists."""
-    before = screens.all_windows(display)
-    display.click(*at)
-    _, _, rows = screens.popup_rows(display, before, name)
-    listed = menu_rows(log, "list")
-    check(title in listed, f"the pop-up has no {title!r}: {listed}")
-    check(len(rows) == len(listed), f"the pop-up shows {len(rows)} rows, not the {len(listed)} it lists")
-    a, b, left = rows[listed.index(title)]
-    display.click(left + 8, (a + b) // 2)
-    display.settle(1.0)
-    display.xdotool("mousemove", 2, 2)
 
 
 def choices_in_the_column(road, lines, what, names):

@@ -254,6 +254,15 @@ TEST(MBExampleScriptsController, NothingToListNamesTheUsersFolder) {
 
 }  // namespace
 
+namespace {
+// The menu's item of that title highlighted, as the pointer on it does.
+void highlightTitled(platform::Menu& menu, const std::string& title) {
+    const int at = menu.indexOfItemWithTitle(title);
+    ASSERT_GE(at, 0) << title << " among " << ::testing::PrintToString(titles(menu));
+    menu.highlight(at);
+}
+}  // namespace
+
 // An example document's stored picture shows in the preview panel while it
 // is highlighted, as a template's does; a file that is no document empties
 // the panel, and the pointer off the menu closes it. An example without a
@@ -268,11 +277,7 @@ TEST(MBExampleScriptsController, AHighlightedExampleDocumentIsPreviewed) {
     platform::Menu menu("Examples");
     menu.setDelegate(&controller);
     menu.open();
-    const auto highlight = [&](const std::string& title) {
-        const int at = menu.indexOfItemWithTitle(title);
-        ASSERT_GE(at, 0) << title << " among " << ::testing::PrintToString(titles(menu));
-        menu.highlight(at);
-    };
+    const auto highlight = [&](const std::string& title) { highlightTitled(menu, title); };
     highlight("Doc.ambrl");
     EXPECT_TRUE(controller.previewWindowShown());
     ASSERT_TRUE(controller.previewImage());
@@ -314,11 +319,7 @@ TEST(MBExampleScriptsController, AnExampleWithoutAPictureShowsItsDrawnGraph) {
     platform::Menu menu("Examples");
     menu.setDelegate(&controller);
     menu.open();
-    const auto highlight = [&](const std::string& title) {
-        const int at = menu.indexOfItemWithTitle(title);
-        ASSERT_GE(at, 0) << title << " among " << ::testing::PrintToString(titles(menu));
-        menu.highlight(at);
-    };
+    const auto highlight = [&](const std::string& title) { highlightTitled(menu, title); };
     highlight("Bare.ambrl");
     EXPECT_FALSE(controller.previewWindowShown()) << "shown before it was drawn";
     MBFolderMenuController::waitForDrawnPictures();
