@@ -78,6 +78,18 @@ std::shared_ptr<MenuItem> pickFrom(Menu& menu, int depth, size_t fit,
 
 bool GtkScreenPresenter::popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view,
                                           std::optional<GraphicsPoint> locationInWindow) {
+    const GraphicsPoint at = locationInWindow.value_or(lastLocation_);
+    // The pixel just under the point.
+    return runContextMenu(menu, view, {at.x, at.y - 1, 1, 1}, false);
+}
+
+bool GtkScreenPresenter::popUpMenuBeside(const std::shared_ptr<Menu>& menu, const View& view,
+                                         const GraphicsRect& inWindow) {
+    return runContextMenu(menu, &view, inWindow, true);
+}
+
+bool GtkScreenPresenter::runContextMenu(const std::shared_ptr<Menu>& menu, const View* view,
+                                        const GraphicsRect& inWindow, bool besideInWindow) {
     if (!menu) return false;
     ScreenWindow* shown = view ? windowOfView(*view) : nullptr;
     if (!shown) {
@@ -86,13 +98,14 @@ bool GtkScreenPresenter::popUpContextMenu(const std::shared_ptr<Menu>& menu, con
     }
     if (!shown && !windows_.empty()) shown = windows_.begin()->second.get();
     if (!shown) return false;
-    const GraphicsPoint at = locationInWindow.value_or(lastLocation_);
+    // The canvas counts y downward from its top.
     const double height = gtk_widget_get_height(shown->canvas());
+    const GraphicsRect inCanvas{inWindow.x, height - (inWindow.y + inWindow.height), inWindow.width, inWindow.height};
     bool opened = false;
     const std::shared_ptr<MenuItem> item =
         pickFrom(*menu, 0, rowsThatFit(shown->gtkWindow()), [&](const std::vector<std::shared_ptr<MenuItem>>& rows) {
             opened = true;
-            return runMenuPopover(*shown, rows, -1, {at.x, height - at.y, 1, 1});
+            return runMenuPopover(*shown, rows, -1, inCanvas, besideInWindow);
         });
     // The keys held when the row was clicked: the popover has just closed on it.
     HeldModifiers keys(heldKeysOnDisplay());

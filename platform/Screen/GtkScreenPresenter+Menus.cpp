@@ -18,6 +18,7 @@
 #include "platform/Screen/ScreenMenuRows.h"
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/MenuPlacement.h"
 #include "platform/UI/MenuMnemonics.h"
 #include "platform/UI/MenuRows.h"
 #include "platform/UI/PopUpButton.h"
@@ -317,7 +318,7 @@ std::shared_ptr<MenuItem> GtkScreenPresenter::runPopUpMenu(ScreenWindow& window,
 }
 
 int GtkScreenPresenter::runMenuPopover(ScreenWindow& window, const std::vector<std::shared_ptr<MenuItem>>& entries,
-                                       int selected, const GraphicsRect& inCanvas) {
+                                       int selected, const GraphicsRect& inCanvas, bool besideInWindow) {
     struct Choice {
         bool done = false;
         int index = -1;
@@ -343,8 +344,16 @@ int GtkScreenPresenter::runMenuPopover(ScreenWindow& window, const std::vector<s
     const GdkRectangle at{x, y, std::clamp(int(inCanvas.width), 1, width - x),
                           std::clamp(int(inCanvas.height), 1, height - y)};
     gtk_popover_set_pointing_to(GTK_POPOVER(popover), &at);
-    // A menu taller than the room beside its place is cut to it: its rows scroll there.
-    gtk_popover_set_child(GTK_POPOVER(popover), scrollingMenuList(items, window.canvas(), at.y, at.height));
+    if (besideInWindow) {
+        // Below the rectangle or above it, inside the window, cut to the room there.
+        const MenuPlacement placed = placeMenuBeside({double(at.x), double(at.y), double(at.width), double(at.height)},
+                                                     menuListWanted(items), height);
+        gtk_popover_set_position(GTK_POPOVER(popover), placed.above ? GTK_POS_TOP : GTK_POS_BOTTOM);
+        gtk_popover_set_child(GTK_POPOVER(popover), menuListCutTo(items, int(placed.room)));
+    } else {
+        // A menu taller than the room beside its place is cut to it: its rows scroll there.
+        gtk_popover_set_child(GTK_POPOVER(popover), scrollingMenuList(items, window.canvas(), at.y, at.height));
+    }
     // Opened by a press still held, the release over a row chooses it.
     ScreenHeldMenu held(popover, window.canvas(), [&choice](int index) {
         choice.index = index;

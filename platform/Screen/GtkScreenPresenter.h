@@ -83,6 +83,7 @@ public:
     void menusChanged() override;
     bool popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view,
                           std::optional<GraphicsPoint> locationInWindow) override;
+    bool popUpMenuBeside(const std::shared_ptr<Menu>& menu, const View& view, const GraphicsRect& inWindow) override;
 
     // The model window's window on the display, none while it is not shown.
     ScreenWindow* windowOf(const Window& window) const;
@@ -144,9 +145,13 @@ private:
     void chooseAction(int index, KeyModifiers held);
     GtkWidget* parentWidget(Window* parent) const;
     // The items in a menu over the canvas, pointing at a rectangle of it (y
-    // down), until one is picked (its index) or the menu is left (-1).
+    // down), until one is picked (its index) or the menu is left (-1); beside
+    // the rectangle inside the window (MenuPlacement) when said.
     int runMenuPopover(ScreenWindow& window, const std::vector<std::shared_ptr<MenuItem>>& items, int selected,
-                       const GraphicsRect& inCanvas);
+                       const GraphicsRect& inCanvas, bool besideInWindow = false);
+    // A context menu of the view pointing at a rectangle of its window (y up).
+    bool runContextMenu(const std::shared_ptr<Menu>& menu, const View* view, const GraphicsRect& inWindow,
+                        bool besideInWindow);
     void watchDisplay();
     // The wheel to the views under the pointer (a scroll view, or a view
     // that takes it and the scrolls after it), and what such a gesture hears.

@@ -127,6 +127,9 @@ GdkRectangle monitorAreaOf(GtkWidget* widget) {
 // has on its screen: the larger of the room below the anchor and above
 // it, where the list opens when it does not fit below. The whole screen
 // where the window's place is not known.
+// What a popover's frame and shadow take above and below its list.
+constexpr int kPopoverFrame = 40;
+
 int roomBeside(GtkWidget* anchor, int inTop, int inHeight) {
     const GdkRectangle area = monitorAreaOf(anchor);
     GtkWidget* toplevel = anchor ? GTK_WIDGET(gtk_widget_get_root(anchor)) : nullptr;
@@ -143,14 +146,21 @@ int roomBeside(GtkWidget* anchor, int inTop, int inHeight) {
 int screenHeightOf(GtkWidget* widget) { return monitorAreaOf(widget).height; }
 
 GtkWidget* scrollingMenuList(GtkWidget* rows, GtkWidget* anchor, int top, int height) {
-    // What a popover's frame and shadow take above and below its list.
-    constexpr int kFrame = 40;
+    return menuListCutTo(rows, roomBeside(anchor, top, height));
+}
+
+int menuListWanted(GtkWidget* rows) {
+    int minimum = 0, natural = 0;
+    gtk_widget_measure(rows, GTK_ORIENTATION_VERTICAL, -1, &minimum, &natural, nullptr, nullptr);
+    return std::max(minimum, natural) + kPopoverFrame;
+}
+
+GtkWidget* menuListCutTo(GtkWidget* rows, int room) {
     GtkWidget* scroller = gtk_scrolled_window_new();
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
     gtk_scrolled_window_set_propagate_natural_width(GTK_SCROLLED_WINDOW(scroller), TRUE);
     gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scroller), TRUE);
-    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(scroller),
-                                               std::max(120, roomBeside(anchor, top, height) - kFrame));
+    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(scroller), std::max(120, room - kPopoverFrame));
     gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(scroller), rows);
     // A row the arrows reach below the list's edge is scrolled into sight.
     if (GtkWidget* viewport = gtk_scrolled_window_get_child(GTK_SCROLLED_WINDOW(scroller));

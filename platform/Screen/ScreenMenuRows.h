@@ -28,6 +28,10 @@ GtkWidget* menuRows(const std::vector<std::shared_ptr<MenuItem>>& items, int sel
 // then opens. A longer menu scrolls by the wheel, and by the arrows as they
 // move from row to row.
 GtkWidget* scrollingMenuList(GtkWidget* rows, GtkWidget* anchor, int top = 0, int height = -1);
+// The height the rows want in a popover, its frame included; the rows in a
+// list that takes no more than `room` with the frame (a longer one scrolls).
+int menuListWanted(GtkWidget* rows);
+GtkWidget* menuListCutTo(GtkWidget* rows, int room);
 // The height of the screen (monitor) the widget is shown on, in its
 // pixels; 768 while it is on none.
 int screenHeightOf(GtkWidget* widget);

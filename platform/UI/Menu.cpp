@@ -106,6 +106,15 @@ void Menu::popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view,
     if (Presenter* presenter = Presenter::current()) presenter->popUpContextMenu(menu, view, locationInWindow);
 }
 
+void Menu::popUpMenuBeside(const std::shared_ptr<Menu>& menu, const View& view, double fontSize) {
+    if (!menu) return;
+    menu->open();
+    const GraphicsRect beside = view.convertRectToView(view.bounds(), nullptr);
+    // Headless, and for a presenter that places menus at points only: at the view's lower left corner.
+    popUps() = {menu, &view, fontSize, GraphicsPoint{beside.x, beside.y}, beside};
+    if (Presenter* presenter = Presenter::current()) presenter->popUpMenuBeside(menu, view, beside);
+}
+
 const Menu::PopUp& Menu::lastPopUp() { return popUps(); }
 
 void Menu::resetForTesting() { popUps() = PopUp(); }

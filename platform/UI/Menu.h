@@ -144,9 +144,15 @@ public:
         const View* view = nullptr;  // identity only
         double fontSize = 0;
         std::optional<GraphicsPoint> locationInWindow;
+        // The rectangle of its window (y up) the menu opens beside, for one
+        // that belongs to a control (MenuPlacement.h).
+        std::optional<GraphicsRect> besideInWindow;
     };
     static void popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view, double fontSize,
                                  std::optional<GraphicsPoint> locationInWindow = std::nullopt);
+    // The menu of a control that shows what it picks (a scheme's well):
+    // opened beside the view's bounds, below or above them, never over them.
+    static void popUpMenuBeside(const std::shared_ptr<Menu>& menu, const View& view, double fontSize);
     static const PopUp& lastPopUp();
     static void resetForTesting();
 

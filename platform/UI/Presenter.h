@@ -62,6 +62,11 @@ public:
                                   std::optional<GraphicsPoint> locationInWindow) {
         return false;
     }
+    // The menu of a control opened beside a rectangle of the view's window
+    // (y up): where the presenter places menus at points only, at its lower left corner.
+    virtual bool popUpMenuBeside(const std::shared_ptr<Menu>& menu, const View& view, const GraphicsRect& inWindow) {
+        return popUpContextMenu(menu, &view, GraphicsPoint{inWindow.x, inWindow.y});
+    }
 
     // A popover shown, or shown again at another place (its positioning
     // view, rectangle and edge say where), and one taken off the screen: by

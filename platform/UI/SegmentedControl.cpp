@@ -42,6 +42,12 @@ double SegmentedControl::widthForTitles() const {
     return width;
 }
 
+double SegmentedControl::widthForLabels(const std::vector<std::string>& labels) {
+    double width = 0;
+    for (const std::string& label : labels) width += titleNeed(label);
+    return width;
+}
+
 std::string SegmentedControl::displayedLabel(int index) const {
     const std::string& label = segment(index).label;
     if (bounds().width <= 0 || label.empty()) return label;

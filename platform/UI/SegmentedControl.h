@@ -37,8 +37,10 @@ public:
     // left over shared out evenly; titles needing more than the width share
     // it in proportion to their needs.
     std::vector<double> segmentWidths(double width) const;
-    // The width at which every segment's title shows whole.
+    // The width at which every segment's title shows whole; that of a
+    // control of segments titled so.
     double widthForTitles() const;
+    static double widthForLabels(const std::vector<std::string>& labels);
     // The segment's title as its width in the control shows it: cut with
     // "…" where it does not fit. A control not laid out yet (no width)
     // shows the whole title.

@@ -134,7 +134,12 @@ def examples_menu(display):
     documents = document_windows(display)
     before = all_windows(display)
     choose_titled(display, "Help", HELP_MENU, "Examples", "e00-help")
-    choose_in_submenu(display, before, examples, "lines.ambrls", "e01-examples")
+    # The first example, highlighted as the submenu opens, keeps no picture:
+    # its graph is drawn and previewed beside the submenu; the panel is no menu.
+    panel = display.wait_for(lambda: [w for w in all_windows(display) - before
+                                      if display.geometry(w)[2] >= 320 and display.geometry(w)[3] >= 240], 30,
+                             "the preview of the first example")
+    choose_in_submenu(display, before | set(panel), examples, "lines.ambrls", "e01-examples")
     made = display.wait_for(lambda: document_windows(display) - documents, 30, "the example's document")
     check(graph_drawn(display, next(iter(made)), "e02-example-opened") > 300, "the example's document draws no graph")
 

@@ -65,6 +65,7 @@ def road(display):
     click_control(lines, "Contouring")
     expect(lines, "s14-contouring-open", ("Include Contouring",), COLORING)
     click_control(lines, "Include Contouring")
+    lines.at("Contour Line Style")
     expect(lines, "s15-contours-drawn", ("Include Contouring", "Contour Line Style", "Contour Value Option"), ())
     screens.no_faults(display)
 

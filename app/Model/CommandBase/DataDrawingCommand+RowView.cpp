@@ -17,6 +17,7 @@
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRGearButton.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRSegmentedInputController.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -37,6 +38,9 @@ namespace {
 constexpr unsigned kTop = platform::AutoresizingMask::kMinYMargin;
 constexpr unsigned kTopRight = platform::AutoresizingMask::kMinYMargin | platform::AutoresizingMask::kMinXMargin;
 constexpr double kSettingLineHeight = 22;
+// A collapsible section's header: a little taller than a setting's line, so
+// the sections read as the panel's parts.
+constexpr double kSectionHeaderHeight = 24;
 // The interface font's size of a line's title, and the narrowest a control
 // beside a long title becomes.
 constexpr double kSettingTitleSize = 11, kNarrowestControl = 100;
@@ -430,23 +434,25 @@ std::shared_ptr<platform::Button> panelButton(DataDrawingCommand& command, const
 
 }  // namespace
 
-// A section's header line: its triangle where the row's own is.
+// A section's header line (KRSection): its triangle, right while closed
+// and down while open, where the row's own is, sending the section's
+// action; and its title beside it where the lines' titles begin.
 void KRAddSectionHeader(DataDrawingCommand& command, platform::View& area, const KRPanelEntry& section, double y) {
-    auto triangle = rowButton({8, y + 3, 16, kSettingLineHeight - 6}, "Disclosure", kTop);
+    auto triangle = rowButton({8, y + 4, 16, kSectionHeaderHeight - 8}, "Disclosure", kTop);
     triangle->setState(command.panelSectionOpen(section.name) ? platform::Button::kOn : platform::Button::kOff);
     triangle->setTarget(&command);
     triangle->setAction(section.action.empty() ? "togglePanelSection:" : section.action);
     triangle->setAccessibilityLabel(section.name);
     area.addSubview(triangle);
     auto title = std::make_shared<platform::TextField>();
-    title->setFrame({26, y + 2, area.width() - 36, kSettingLineHeight - 4});
+    title->setFrame({26, y + 3, area.width() - 36, kSectionHeaderHeight - 6});
     title->setEditable(false);
     title->setStringValue(section.title.empty() ? section.name : section.title);
     title->setAutoresizingMask(kTop);
     area.addSubview(title);
 }
 
-double KRSectionHeaderHeight() { return kSettingLineHeight; }
+double KRSectionHeaderHeight() { return kSectionHeaderHeight; }
 
 bool DataDrawingCommand::lineControlGoesUnderTitle(const std::string& name, double width) const {
     if (isRowSwitch(name)) return false;
@@ -459,13 +465,65 @@ bool DataDrawingCommand::lineControlGoesUnderTitle(const std::string& name, doub
     return wanted > width - 10 - own;
 }
 
+double DataDrawingCommand::lineChoicesWidth(const std::string& name) const {
+    // Read from the setting's menu, not from a control: the lines' height is
+    // worked out before their controls are made.
+    KRInputController* input = lineInput(name);
+    std::vector<std::string> labels;
+    if (auto* segments = dynamic_cast<KRSegmentedInputController*>(input)) {
+        for (const auto& [title, tag] : segments->segments()) labels.push_back(title);
+        return platform::SegmentedControl::widthForLabels(labels);
+    }
+    auto* menu = dynamic_cast<KRMenuInputController*>(input);
+    if (!menu) return 0;
+    if (!showsAsSegments(name)) return popUpWidthFor(menu);
+    if (const KRMenuDescription items = menu->currentMenuDescription())
+        for (const KRMenuEntry& entry : *items)
+            if (entry.title) labels.push_back(*entry.title);
+    return platform::SegmentedControl::widthForLabels(labels);
+}
+
+bool DataDrawingCommand::lineHasTitledControl(const std::string& name) const {
+    const KRPanelLayout* layout = panelLayout();
+    if (isRowSwitch(name) || wholeLineHeight(name)) return false;
+    return !(layout && !objectWithName(name) && (layout->buttonOf(name) || layout->sectionOf(name)));
+}
+
+double DataDrawingCommand::settingColumnOf(const std::vector<std::string>& names, double width) const {
+    std::vector<std::string> titles;
+    double most = 0, longest = 0;
+    for (const std::string& name : names) {
+        if (!isRowSwitch(name)) longest = std::max(longest, settingTitleWidth(settingLineTitle(name)));
+        if (!lineHasTitledControl(name)) continue;
+        titles.push_back(settingLineTitle(name));
+        if (!lineControlGoesUnderTitle(name, width)) most = std::max(most, lineChoicesWidth(name));
+    }
+    double column = settingTitleColumn(titles, width);
+    if (most > width - 10 - column) column = std::min(column, std::max(width - 10 - most, std::ceil(30 + longest + 4)));
+    return column;
+}
+
+bool DataDrawingCommand::lineChoicesGoUnderTitle(const std::string& name, double column, double width) const {
+    if (!lineHasTitledControl(name) || lineControlGoesUnderTitle(name, width)) return false;
+    const double wanted = lineChoicesWidth(name);
+    if (wanted <= 0) return false;
+    const double own = 30 + settingTitleWidth(settingLineTitle(name)) + 4;
+    return own > column + 0.5 || wanted > width - 10 - column;
+}
+
 double DataDrawingCommand::settingLinesHeight(const std::vector<std::string>& names, double width) const {
+    const KRPanelLayout* layout = panelLayout();
+    const double column = settingColumnOf(names, width);
     double height = 0;
     for (const std::string& name : names)
         if (std::optional<double> whole = wholeLineHeight(name))
             height += *whole;
+        else if (layout && !objectWithName(name) && layout->sectionOf(name))
+            height += kSectionHeaderHeight;
         else
-            height += lineControlGoesUnderTitle(name, width) ? 2 * kSettingLineHeight : kSettingLineHeight;
+            height += lineControlGoesUnderTitle(name, width) || lineChoicesGoUnderTitle(name, column, width)
+                          ? 2 * kSettingLineHeight
+                          : kSettingLineHeight;
     return height;
 }
 
@@ -482,6 +540,11 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
             !wholeLineHeight(name))
             titles.push_back(settingLineTitle(name));
     for (const std::string& name : mayShow) titles.push_back(settingLineTitle(name));
+    // Which choices go under their titles is read from what the lines need,
+    // as the area's height was (settingLinesHeight), before any control is made.
+    const double needsColumn = settingColumnOf(names, width);
+    std::vector<bool> ownLines;
+    for (const std::string& name : names) ownLines.push_back(lineChoicesGoUnderTitle(name, needsColumn, width));
     std::vector<std::shared_ptr<platform::View>> controls;
     for (const std::string& name : names) {
         const KRPanelEntry* buttonLine = layout && !objectWithName(name) ? layout->buttonOf(name) : nullptr;
@@ -518,11 +581,12 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
             }
             continue;
         }
-        y -= kSettingLineHeight;
         if (const KRPanelEntry* section = sectionOf(name)) {
+            y -= kSectionHeaderHeight;
             KRAddSectionHeader(*this, area, *section, y);
             continue;
         }
+        y -= kSettingLineHeight;
         const KRPanelEntry* buttonLine = layout && !objectWithName(name) ? layout->buttonOf(name) : nullptr;
         std::shared_ptr<platform::View> control = controls[i];
         if (std::shared_ptr<platform::View> field = lineField(control)) {
@@ -541,8 +605,13 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
             controlAt = std::min(controlAt, std::max(own, width - 10 - wanted));
         // Choices too long for the room beside the title: the control goes under it, as wide as the line.
         const bool under = control && lineControlGoesUnderTitle(name, width);
+        // Choices that cannot start in the column beside their title: under
+        // it, in the column where they fit from there, so that no control
+        // beside its title starts out of the column.
+        const bool ownLine = control && !under && ownLines[i];
         auto label = std::make_shared<platform::TextField>();
-        label->setFrame({30, y + 2, (control && !under ? controlAt - 4 : width - 10) - 30, kSettingLineHeight - 4});
+        label->setFrame(
+            {30, y + 2, (control && !under && !ownLine ? controlAt - 4 : width - 10) - 30, kSettingLineHeight - 4});
         label->setEditable(false);
         label->setStringValue(title);
         // The lines keep to the area's top when the box gives it another height.
@@ -552,6 +621,9 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
             if (under) {
                 y -= kSettingLineHeight;
                 controlAt = 40;
+            } else if (ownLine) {
+                y -= kSettingLineHeight;
+                controlAt = wantedControlWidth(*control) <= width - 10 - column ? column : 40;
             }
             double controlWidth = width - controlAt - 10;
             if (buttonLine) controlWidth = std::min(controlWidth, control->width());

@@ -526,8 +526,22 @@ public:
     // The height the lines of these names take in an area of the width: a
     // line whose choices' titles need more room than its title leaves it
     // takes two, its control under its title, as wide as the area lets it.
+    // A line whose choices (segments, a pop-up) cannot start in the page's
+    // column beside its title (its title reaching past the column, or its
+    // choices needing more than the room from there) takes two as well: its
+    // control under its title, in the column where it fits from there.
     double settingLinesHeight(const std::vector<std::string>& names, double width) const;
     bool lineControlGoesUnderTitle(const std::string& name, double width) const;
+    bool lineChoicesGoUnderTitle(const std::string& name, double column, double width) const;
+    // Where the controls beside their titles start on a page of these lines,
+    // from what their titles and choices need.
+    double settingColumnOf(const std::vector<std::string>& names, double width) const;
+    // The width a line's menu needs to show its choices whole, as its
+    // segments or on its pop-up; 0 for a line of another setting.
+    double lineChoicesWidth(const std::string& name) const;
+    // Whether the line shows a control beside a title (not a section's
+    // header, a button's line, a whole line or a row switch).
+    bool lineHasTitledControl(const std::string& name) const;
     // The exclude and hide settings, which the row shows as its icons.
     bool isRowSwitch(const std::string& name) const;
     // A setting of the kind that has no line for now: there is nothing to

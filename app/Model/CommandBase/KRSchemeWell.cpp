@@ -54,13 +54,11 @@ void KRSchemeWell::drawRect(platform::GraphicsContext& context, const platform::
 
 void KRSchemeWell::mouseDown(const platform::Event&) {
     if (!isEnabled()) return;
-    // A colour scheme's palettes open below the well; a scheme with no
-    // such choices is shown where it is edited.
+    // A colour scheme's palettes open below the well, or above it where the
+    // window has no room below, never over it; a scheme with no such
+    // choices is shown where it is edited.
     if (std::shared_ptr<platform::Menu> picker = setting_.pickerMenu()) {
-        const platform::GraphicsRect box = bounds();
-        const double bottom = isFlipped() ? box.y + box.height : box.y;
-        const platform::GraphicsPoint below = convertPointToView({box.x, bottom}, nullptr);
-        platform::Menu::popUpContextMenu(picker, this, kMenuFontSize, below);
+        platform::Menu::popUpMenuBeside(picker, *this, kMenuFontSize);
         return;
     }
     if (scheme_) scheme_->showChosenScheme();

@@ -14,5 +14,5 @@ class View;
 
 // The header at the height `y` of the area, as wide as the area.
 void KRAddSectionHeader(DataDrawingCommand& command, platform::View& area, const KRPanelEntry& section, double y);
-// The height of a settings line, which the header takes.
+// The header's height.
 double KRSectionHeaderHeight();

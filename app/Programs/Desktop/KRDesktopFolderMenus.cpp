@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/Programs/Desktop/KRDesktopExamplePictures.h"
 #include "app/Settings/TemplateMenus/MBExampleScriptsController.h"
 #include "app/Settings/TemplateMenus/MBScriptTemplateController.h"
 #include "app/Windows/Application/VQAmbrelApp.h"
@@ -121,6 +122,8 @@ void KRDesktopFolderMenus::addTo(platform::Menu& mainMenu, VQAmbrelApp& app) {
         file->insertItemAtIndex(userTemplatesItem(app), at + 1);
     }
     if (std::shared_ptr<platform::Menu> help = submenuTitled(mainMenu, "Help")) help->addItem(examplesItem(app));
+    // An example that keeps no picture shows its graph beside the menu.
+    KRDesktopExamplePictures::install();
 }
 
 bool KRDesktopFolderMenus::follow(VQAmbrelApp&) {

@@ -7,7 +7,8 @@
 // application for it. A highlighted example document shows its stored
 // picture beside the menu, as a template does. With nothing in any of the folders the menu holds one
 // item without an action, "The content of" the user's folder, so that the
-// user sees where examples go.
+// user sees where examples go. An example without a stored picture shows
+// its graph, drawn in the background when it is first highlighted.
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ public:
 
 private:
     bool showsEmptyPreview() const override { return false; }
+    bool drawsMissingPictures() const override { return true; }
     // The one item of a menu with nothing to list: the user's folder, the home folder as "~".
     std::string emptyTitle() const;
     std::vector<std::string> folders_;

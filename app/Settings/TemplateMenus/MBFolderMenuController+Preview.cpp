@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <utility>
 
 #include "app/Foundation/Views/MBGraphicView.h"
+#include "platform/OperationQueue/OperationQueue.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "app/Settings/TemplateMenus/MBFolderMenuController.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
@@ -39,9 +42,78 @@ std::optional<std::vector<uint8_t>> storedPicture(const std::string& path, const
     if (!in) return std::nullopt;
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+// The pictures drawn for documents without one, by path: the file's time
+// when it was drawn, the picture (none: none could be drawn) and whether
+// it is being drawn. Main thread only.
+struct DrawnPicture {
+    fs::file_time_type time;
+    std::optional<std::vector<uint8_t>> picture;
+    bool drawing = false;
+};
+
+std::map<std::string, DrawnPicture>& drawnPictures() {
+    static std::map<std::string, DrawnPicture> drawn;
+    return drawn;
+}
+
+MBFolderMenuController::PictureDrawer& pictureDrawer() {
+    static MBFolderMenuController::PictureDrawer drawer;
+    return drawer;
+}
+
+// One document drawn at a time, never on the main thread; never destroyed,
+// so that the program's end does not wait for a drawing.
+platform::OperationQueue& drawingQueue() {
+    static auto* queue = new platform::OperationQueue(1);
+    return *queue;
+}
 }  // namespace
 
+void MBFolderMenuController::setPictureDrawer(PictureDrawer drawer) { pictureDrawer() = std::move(drawer); }
+
+void MBFolderMenuController::waitForDrawnPictures() {
+    drawingQueue().waitUntilAllOperationsAreFinished();
+    platform::RunLoop::main().drain();
+}
+
+void MBFolderMenuController::forgetDrawnPictures() {
+    waitForDrawnPictures();
+    drawnPictures().clear();
+}
+
+std::optional<std::vector<uint8_t>> MBFolderMenuController::drawnPicture(const std::string& path) {
+    if (!pictureDrawer()) return std::nullopt;
+    std::error_code ec;
+    const fs::file_time_type time = fs::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    auto found = drawnPictures().find(path);
+    if (found != drawnPictures().end() && found->second.time == time) return found->second.picture;
+    drawnPictures()[path] = DrawnPicture{time, std::nullopt, true};
+    drawingQueue().addOperation([drawer = pictureDrawer(), path, time, alive = std::weak_ptr<int>(alive_), this] {
+        std::optional<std::vector<uint8_t>> picture = drawer(path);
+        platform::RunLoop::main().perform([path, time, alive, this, picture = std::move(picture)] {
+            auto entry = drawnPictures().find(path);
+            if (entry == drawnPictures().end() || entry->second.time != time) return;
+            entry->second.picture = picture;
+            entry->second.drawing = false;
+            if (!alive.expired()) pictureDrawn(path);
+        });
+    });
+    return std::nullopt;
+}
+
+void MBFolderMenuController::pictureDrawn(const std::string& path) {
+    if (path != highlighted_ || !highlightedMenu_) return;
+    auto entry = drawnPictures().find(path);
+    if (entry == drawnPictures().end() || !entry->second.picture) return;
+    previewShown_ = true;
+    previewImage_ = entry->second.picture;
+    platform::MenuPreview::shared().show(*highlightedMenu_, drawPreview(*previewImage_));
+}
+
 void MBFolderMenuController::menuWillHighlightItem(platform::Menu& menu, platform::MenuItem* item) {
+    highlighted_.clear();
+    highlightedMenu_ = nullptr;
     if (!item) return closePreview();
     auto path = pathForTag(item->tag());
     const std::string ext = path ? lowerExtension(*path) : std::string();
@@ -52,13 +124,20 @@ void MBFolderMenuController::menuWillHighlightItem(platform::Menu& menu, platfor
         return;
     }
     std::optional<std::vector<uint8_t>> picture = storedPicture(*path, ext);
-    if (!picture && !showsEmptyPreview()) return closePreview();
+    if (!picture && drawsMissingPictures()) picture = drawnPicture(*path);
+    if (!picture && !showsEmptyPreview()) closePreview();
+    // A picture still being drawn shows once it is there, while its document is highlighted.
+    highlighted_ = *path;
+    highlightedMenu_ = &menu;
+    if (!picture && !showsEmptyPreview()) return;
     previewShown_ = true;
     previewImage_ = std::move(picture);
     platform::MenuPreview::shared().show(menu, previewImage_ ? drawPreview(*previewImage_) : nullptr);
 }
 
 void MBFolderMenuController::closePreview() {
+    highlighted_.clear();
+    highlightedMenu_ = nullptr;
     const bool shown = previewShown_;
     previewShown_ = false;
     previewImage_.reset();

@@ -4,6 +4,7 @@
 // within one tracking period (from the opening of a main-menu title to the
 // end of its tracking).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,10 +55,25 @@ public:
     // shrunk to fit the panel and centred on white; none when the bytes are
     // no picture.
     static std::shared_ptr<const platform::BitmapImage> drawPreview(const std::vector<uint8_t>& picture);
+    // A picture (PNG bytes) of a document that keeps none, of its graph as
+    // the program draws it without a window; none when it cannot be drawn.
+    // Called off the main thread, one document at a time; installed by the
+    // program that draws documents (none: a document without a stored
+    // picture has none).
+    using PictureDrawer = std::function<std::optional<std::vector<uint8_t>>(const std::string& path)>;
+    static void setPictureDrawer(PictureDrawer drawer);
+    // Tests: wait until the pictures asked for are drawn, and forget them.
+    static void waitForDrawnPictures();
+    static void forgetDrawnPictures();
 
 protected:
     // Whether a document without a stored picture shows an empty panel.
     virtual bool showsEmptyPreview() const { return true; }
+    // Whether a document without a stored picture shows the picture the
+    // drawer makes of it: drawn in the background the first time it is
+    // highlighted (the panel shows it once it is there, if the document is
+    // still highlighted), kept for the file as long as the file is unchanged.
+    virtual bool drawsMissingPictures() const { return false; }
     // The menu is the one opened from the main-menu title (none of the submenus made here).
     bool isBaseMenu(const platform::Menu& menu) const;
     // The tracking period ended: the preview panel closes with the menu.
@@ -78,8 +94,17 @@ protected:
     std::vector<FolderRecord> subMenusCreated_;
 
 private:
+    // The drawn picture of the document, none while it is being drawn or
+    // when it cannot be; the drawing started when it was not asked for yet.
+    std::optional<std::vector<uint8_t>> drawnPicture(const std::string& path);
+    void pictureDrawn(const std::string& path);
     std::optional<std::vector<uint8_t>> previewImage_;
     bool previewShown_ = false;
+    // The document highlighted now and the menu it is in (identity only).
+    std::string highlighted_;
+    const platform::Menu* highlightedMenu_ = nullptr;
+    // Tells a drawing that ends after the controller went.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::map<int, std::string> tagInfo_;
     int nextTagNumber_ = 1;
 };

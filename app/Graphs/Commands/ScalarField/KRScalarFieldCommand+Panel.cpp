@@ -1,8 +1,7 @@
-// The scalar field's settings panel as a model: the four collapsible
-// sections (colouring, grid, values, contouring) stacked from the bottom of
-// the row's settings area with the mask settings on top, the command's
-// icon (a small picture of the field) and the ramp pictures that stand for
-// the titles of the predefined-ramp menu.
+// The scalar field's row: the open states of its four collapsible sections
+// (colouring, grid, values, contouring; the panel builder lays them out),
+// the command's icon (a small picture of the field) and the ramp pictures
+// that stand for the titles of the predefined-ramp menu.
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -43,6 +42,7 @@
 #include "shared/Variables/2D/TriangularMesh2D/VQContainerTriangularMesh2D.h"
 
 namespace {
+constexpr double kRowIconSize = 32;
 constexpr const char* kSectionTitles[4] = {"Coloring", "Grid", "Values", "Contouring"};
 constexpr const char* kToggleActions[4] = {"toggleColoring:", "toggleGrid:", "toggleValues:", "toggleContour:"};
 
@@ -52,62 +52,18 @@ std::optional<KRScalarFieldCommand::Section> sectionAmong(const char* const (&na
     return std::nullopt;
 }
 
-std::shared_ptr<platform::View> viewOfHeight(double height) {
-    auto view = std::make_shared<platform::View>();
-    view->setFrameSize(KRScalarFieldCommand::kPanelWidth, height);
-    return view;
-}
 }  // namespace
-
-void KRScalarFieldCommand::containingView() {
-    if (panel_) return;
-    auto twin = std::make_shared<KRScalarFieldCommand>();
-    twin->createForCommandLine();
-    twin->finishConnections();
-    auto p = std::make_unique<Panel>();
-    p->toggleArea = viewOfHeight(0);
-    p->maskView = viewOfHeight(kMaskViewHeight);
-    const double contents[4] = {kColoringHeight, kGridHeight, kValuesHeight, kContouringHeight};
-    for (size_t k = 0; k < 4; ++k) {
-        p->sections[k].toggle = std::make_shared<platform::Button>();
-        p->sections[k].header = viewOfHeight(kHeaderHeight);
-        p->sections[k].content = viewOfHeight(contents[k]);
-    }
-    p->icon = std::make_shared<MBGraphicView>(kIconSize, kIconSize);
-    twin->panel_ = std::move(p);
-    moveUIFrom(twin.get());
-    updateIcon();
-}
 
 void KRScalarFieldCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = KRPanelTwin(*this, other);
-    if (!twin) return;
-    if (twin == this) return;
+    if (!twin || twin == this) return;
     movePanelSettingsFrom(*twin);
-    panel_ = std::move(twin->panel_);
-    if (!panel_) return;
-    const bool open[4] = {coloringOpen_, gridOpen_, valuesOpen_, contouringOpen_};
-    for (size_t k = 0; k < 4; ++k) {
-        platform::Button& toggle = *panel_->sections[k].toggle;
-        toggle.setState(open[k] ? platform::Button::kOn : platform::Button::kOff);
-        toggle.setTarget(this);
-        toggle.setAction(kToggleActions[k]);
-    }
-    if (panel_->icon) panel_->icon->setDelegate(this);
-    if (const auto& popUp = predefinedRamp_->popUpMenu(); popUp && popUp->menu()) substituteItemsInMenu(popUp->menu().get());
     markIconChanged();
-    updateViews();
 }
 
 void KRScalarFieldCommand::disconnectUI() {
     disconnectPanelSettings();
-    if (panel_ && panel_->icon) panel_->icon->setDelegate(nullptr);
-    panel_.reset();
     KRDrawingCommand::disconnectUI();
-}
-
-void KRScalarFieldCommand::clearView() {
-    if (panel_) disconnectUI();
 }
 
 std::optional<KRScalarFieldCommand::Section> KRScalarFieldCommand::sectionOfToggleAction(const std::string& action) {
@@ -140,73 +96,11 @@ bool KRScalarFieldCommand::sectionOpen(Section section) const {
 void KRScalarFieldCommand::toggleSection(Section section, bool open) {
     bool* flags[4] = {&coloringOpen_, &gridOpen_, &valuesOpen_, &contouringOpen_};
     *flags[size_t(section)] = open;
-    if (panel_)
-        panel_->sections[size_t(section)].toggle->setState(open ? platform::Button::kOn : platform::Button::kOff);
-    updateViews();
     // The row's lines of the section go or come back.
     panelSectionsChanged();
 }
 
-bool KRScalarFieldCommand::maskViewShown() {
-    KRColumnLink* column = value_->selectedColumn();
-    return layout_->whichTagSelected() == kLayoutColumnLists && !(column && column->isVariableColumn());
-}
-
-void KRScalarFieldCommand::updateViews() {
-    needToUpdateView_ = false;
-    if (!panel_) return;
-    Panel& p = *panel_;
-    const bool showMask = maskViewShown();
-    const bool open[4] = {coloringOpen_, gridOpen_, valuesOpen_, contouringOpen_};
-    double target = showMask ? p.maskView->height() + 6 + kHeaderHeight : 30;
-    target += 3 * kHeaderHeight;
-    for (size_t k = 0; k < 4; ++k)
-        if (open[k]) target += p.sections[k].content->height();
-    const double current = p.toggleArea->height();
-    if (target != current) {
-        p.toggleArea->setFrameSize(kPanelWidth, target);
-        DataDrawingCommand::changeToggleViewSizeBy(target - current);
-    }
-    // From the bottom: contouring, values, grid, colouring; each content
-    // below its header, closed contents taken out.
-    double y = 3;
-    auto place = [&](const std::shared_ptr<platform::View>& view, bool shown) {
-        if (!shown) {
-            if (view->superview()) view->removeFromSuperview();
-            return;
-        }
-        if (view->superview() != p.toggleArea.get()) p.toggleArea->addSubview(view);
-        if (view->frameOrigin().y != y || view->frameOrigin().x != 0) view->setFrameOrigin({0, y});
-        y += view->height();
-    };
-    for (size_t k = 4; k-- > 0;) {
-        place(p.sections[k].content, open[k]);
-        place(p.sections[k].header, true);
-    }
-    place(p.maskView, showMask);
-}
-
-void KRScalarFieldCommand::changeViewForMappingTableBy(KRInputController& table, double height) {
-    if (panel_ && &table == mask_.get()) panel_->maskView->setFrameSize(kPanelWidth, panel_->maskView->height() + height);
-    KRDrawingCommand::changeViewForMappingTableBy(table, height);
-    needToUpdateView_ = true;
-}
-
-void KRScalarFieldCommand::updateViewIfNeeded() {
-    if (needToUpdateView_) updateViews();
-}
-
-void KRScalarFieldCommand::newColumnSelected(KRColumnSelectorController& selector) {
-    if (&selector == value_.get()) updateViews();
-}
-
 // ---- the icon ----
-
-void KRScalarFieldCommand::updateIcon() {
-    if (!panel_ || !panel_->icon || !iconChangedFlag_) return;
-    iconChangedFlag_ = false;
-    panel_->icon->graphicChanged();
-}
 
 int KRScalarFieldCommand::iconInterpolation(const VQContainer& mesh) const {
     const auto* uniform = dynamic_cast<const VQContainerMesh2D*>(&mesh);
@@ -259,6 +153,24 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::iconGraphic() {
             }
     }
     return group;
+}
+
+std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::rowIconDrawing() {
+    updateCacheXLinearYLinear(axisIsLinear(true), axisIsLinear(false));
+    const std::shared_ptr<VQContainer>& mesh = cache_.mesh.meshes[0];
+    if (iconChangedFlag_ || mesh != rowIconMesh_) {
+        iconChangedFlag_ = false;
+        rowIconMesh_ = mesh;
+        rowIcon_ = nullptr;
+        // The row draws its icons in a square of 32 points.
+        if (std::shared_ptr<VQDrawingGroup> picture = iconGraphic()) {
+            rowIcon_ = VQDrawingGroup::createWithCapacity(1);
+            picture->shiftByAndScale(_Point2D{0, 0}, kRowIconSize / kIconSize);
+            rowIcon_->addObject(picture);
+            rowIcon_->setGroupFrame(VQRect{0, 0, kRowIconSize, kRowIconSize});
+        }
+    }
+    return rowIcon_;
 }
 
 void KRScalarFieldCommand::updateMBGraphicView(MBGraphicView& view) {

@@ -392,8 +392,6 @@ void KRScalarFieldCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier
         clearMesh();
     }
     clearContoursIfLevelsChanged(supplier);
-    // The mask settings show for plain value columns of layout 1 only.
-    if (supplier == layout_.get() || supplier == value_.get()) updateViews();
     if ((supplier == xOrder_.get() && x_->selectedColumn() && x_->selectedColumn()->isStringColumn()) ||
         (supplier == yOrder_.get() && y_->selectedColumn() && y_->selectedColumn()->isStringColumn()))
         markIconChanged();

@@ -10,8 +10,7 @@
 //   +Coloring.cpp                   predefined ramps and the colour image
 //   +Values.cpp                     grid lines and node values
 //   +Drawing.cpp                    the drawing: colour layer, grid, values, contours
-//   +Panel.cpp                      the settings panel as a model, the icon, the ramp pictures
-#include <array>
+//   +Panel.cpp                      the row's sections' states, the icon, the ramp pictures
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,9 +51,7 @@ class VQContainer;
 class VQContainerMesh2D;
 class VQDrawingBasic;
 namespace platform {
-class Button;
 class Menu;
-class View;
 }  // namespace platform
 
 class KRScalarFieldCommand : public KRDrawingCommand, public MBGraphicViewDelegate {
@@ -278,29 +275,13 @@ public:
     std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
                                                                 KRDrawingScratch& scratch) override;
 
-    // ---- the panel, the icon and the ramp pictures (+Panel.cpp) ----
-    // The four sections, from the top.
+    // ---- the row's sections, the icon and the ramp pictures (+Panel.cpp) ----
+    // The four sections of the row's lines, from the top.
     enum class Section { Coloring = 0, Grid = 1, Values = 2, Contouring = 3 };
-    struct Panel {
-        struct Part {
-            std::shared_ptr<platform::Button> toggle;
-            std::shared_ptr<platform::View> header, content;
-        };
-        // The row's settings area, which the sections are stacked in.
-        std::shared_ptr<platform::View> toggleArea, maskView;
-        std::array<Part, 4> sections;
-        std::shared_ptr<MBGraphicView> icon;
-    };
-    static constexpr double kPanelWidth = 380, kHeaderHeight = 24, kMaskViewHeight = 62;
-    static constexpr double kColoringHeight = 118, kGridHeight = 46, kValuesHeight = 140, kContouringHeight = 210;
     static constexpr double kIconSize = 128, kSwatchWidth = 72, kSwatchHeight = 14;
-    // Made on first use from a fresh twin whose controls the command takes over.
-    void containingView();
-    const Panel* panel() const { return panel_.get(); }
     // "Wrong type - %@" for a twin of another kind.
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
-    void clearView() override;
     // "toggleColoring:", "toggleGrid:", "toggleValues:", "toggleContour:".
     static std::optional<Section> sectionOfToggleAction(const std::string& action);
     void toggleSection(Section section, bool open);
@@ -315,18 +296,12 @@ public:
     void setPanelSectionOpen(const std::string& section, bool open) override;
     bool gridOpen() const { return gridOpen_; }
     bool valuesOpen() const { return valuesOpen_; }
-    // The sections stacked from the bottom, the mask settings on top for
-    // layout 1 of plain columns; the settings area resized to hold them.
-    void updateViews();
-    bool needToUpdateView() const { return needToUpdateView_; }
-    void changeViewForMappingTableBy(KRInputController& table, double height) override;
-    void updateViewIfNeeded() override;
-    void newColumnSelected(KRColumnSelectorController& selector) override;
-    // Tells the icon view to redraw while the icon is marked changed.
-    void updateIcon();
     // The 128 × 128 picture of the field: its colour image and contours.
     std::shared_ptr<VQDrawingGroup> iconGraphic();
     int iconInterpolation(const VQContainer& mesh) const;
+    // The row's icon: the picture above, made again only when a setting it
+    // shows or the field itself changed; none without a field (the kind's picture).
+    std::shared_ptr<VQDrawingGroup> rowIconDrawing() override;
     bool respondsToUpdate() const override { return true; }
     void updateMBGraphicView(MBGraphicView& view) override;
     std::string delegateClassName() const override { return className(); }
@@ -337,7 +312,6 @@ public:
     static std::shared_ptr<VQDrawingGroup> rampSwatch(int32_t tag);
 
 private:
-    bool maskViewShown();
     // A layer is drawn when switched on and its "Display …" choice allows
     // it: 2 only outside magnified boxes, 3 only inside them.
     static bool layerIsShown(KRButtonInputController& include, KRSegmentedInputController& display,
@@ -385,9 +359,10 @@ private:
     std::shared_ptr<KRColorMapInputController> colorMap_;
 
     bool coloringOpen_ = false, gridOpen_ = false, valuesOpen_ = false, contouringOpen_ = false;
-    bool needToUpdateView_ = false;
-    std::unique_ptr<Panel> panel_;
     bool iconChangedFlag_ = true;
+    // The row's icon and the field it was drawn from.
+    std::shared_ptr<VQDrawingGroup> rowIcon_;
+    std::shared_ptr<VQContainer> rowIconMesh_;
     KRScalarFieldCache cache_;
     // The colour image of the last cached-path drawing and what it was made from.
     std::shared_ptr<VQDrawingBasic> cachedBitmapVersion_;

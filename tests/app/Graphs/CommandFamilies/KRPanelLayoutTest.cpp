@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -22,6 +23,7 @@
 #include "app/Settings/InputControllers/KRColorGradientLine.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "app/Settings/InputControllers/KRSegmentedInputController.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/SegmentedControl.h"
@@ -523,15 +525,22 @@ bool lineHasRoom(const platform::PopUpButton& popUp, double need) {
 // Every title of every row's lines, the graph's own rows' among them, reads
 // at the interface's size: none is drawn smaller to fit its place, no
 // choice's segment is cut, and no pop-up's choice where its line has room.
-TEST_F(PanelLayout, EveryTitleReadsAtTheInterfacesSize) {
-    std::vector<std::shared_ptr<DataDrawingCommand>> commands(graph->commandList().begin(), graph->commandList().end());
+// The graph's own rows and one command of every kind the toolbar adds.
+std::vector<std::shared_ptr<DataDrawingCommand>> graphRowsAndEveryKind(PanelLayout& fixture) {
+    std::vector<std::shared_ptr<DataDrawingCommand>> commands(fixture.graph->commandList().begin(),
+                                                              fixture.graph->commandList().end());
     std::set<std::string> seen;
     for (const std::string& id : KRDocumentToolbar::allowedItemIdentifiers(true)) {
         std::optional<KRToolbarItem> tool = KRDocumentToolbar::itemForIdentifier(id, false);
         if (!tool || tool->action.rfind("add", 0) != 0 || tool->action == "addNewGraph:") continue;
         if (!seen.insert(tool->action).second) continue;
-        if (std::shared_ptr<DataDrawingCommand> command = add(tool->action)) commands.push_back(command);
+        if (std::shared_ptr<DataDrawingCommand> command = fixture.add(tool->action)) commands.push_back(command);
     }
+    return commands;
+}
+
+TEST_F(PanelLayout, EveryTitleReadsAtTheInterfacesSize) {
+    const std::vector<std::shared_ptr<DataDrawingCommand>> commands = graphRowsAndEveryKind(*this);
     ASSERT_GT(commands.size(), 20u);
     const double size = platform::Appearance::interfaceFont(11)->pointSize();
     std::string shrunk, cut;
@@ -565,6 +574,55 @@ TEST_F(PanelLayout, EveryTitleReadsAtTheInterfacesSize) {
     }
     EXPECT_EQ(shrunk, "");
     EXPECT_EQ(cut, "");
+}
+
+// On every page of every row, the choices of a menu setting beside their
+// titles (segments, a pop-up) start in the page's one column, where the controls beside short
+// titles start: none comes up to its own title left of it, none starts
+// after a title that reaches past it (such choices go under their titles).
+TEST_F(PanelLayout, EveryChoiceBesideItsTitleStartsInThePagesColumn) {
+    const std::vector<std::shared_ptr<DataDrawingCommand>> commands = graphRowsAndEveryKind(*this);
+    ASSERT_GT(commands.size(), 20u);
+    std::string astray;
+    size_t pages = 0, choices = 0;
+    for (const std::shared_ptr<DataDrawingCommand>& command : commands) {
+        command->containingListView();
+        command->setOpen(true);
+        if (!command->rowView() || !command->rowView()->viewToToggle()) continue;
+        visitViews(*command->rowView()->viewToToggle(), [&](platform::View& area) {
+            // The lines of one page: its controls that have a title beside
+            // them; its column, where the most of them start.
+            std::map<long, int> starts;
+            std::vector<const platform::View*> wide;
+            for (const auto& sub : area.subviews()) {
+                if (sub->isHidden() || !titleBeside(*sub)) continue;
+                if (auto* text = dynamic_cast<const platform::TextField*>(sub.get()); text && !text->isEditable()) continue;
+                ++starts[std::lround(sub->frame().x)];
+                // The choices of a menu setting, read out by its name.
+                if ((dynamic_cast<const platform::SegmentedControl*>(sub.get()) ||
+                     dynamic_cast<const platform::PopUpButton*>(sub.get())) &&
+                    (dynamic_cast<KRMenuInputController*>(command->objectWithName(sub->accessibilityLabel())) ||
+                     dynamic_cast<KRSegmentedInputController*>(command->objectWithName(sub->accessibilityLabel()))))
+                    wide.push_back(sub.get());
+            }
+            long column = 0;
+            int most = 0;
+            for (const auto& [x, count] : starts)
+                if (count > most) column = x, most = count;
+            if (wide.empty()) return;
+            ++pages;
+            for (const platform::View* control : wide) {
+                ++choices;
+                if (std::abs(control->frame().x - double(column)) > 0.5)
+                    astray += command->className() + ": " + control->accessibilityLabel() + " at " +
+                              std::to_string(int(control->frame().x)) + ", the column at " +
+                              std::to_string(int(column)) + "; ";
+            }
+        });
+    }
+    EXPECT_GT(pages, 20u);
+    EXPECT_GT(choices, 50u);
+    EXPECT_EQ(astray, "");
 }
 
 }  // namespace panel_layout_test

@@ -10,6 +10,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Graphs/Commands/KRDrawingCommand.h"
@@ -162,6 +164,43 @@ TEST_F(ScalarFieldSections, ClosingASectionHidesItsLinesAndMovesTheRestUp) {
     EXPECT_DOUBLE_EQ(fromTop("Contouring"), contouringAt);
     EXPECT_DOUBLE_EQ(area().height(), closedArea);
     EXPECT_DOUBLE_EQ(field->rowView()->height(), closedRow);
+}
+
+TEST_F(ScalarFieldSections, HeadersAreTallerThanLinesAndNothingOverlaps) {
+    ASSERT_TRUE(field && field->rowView());
+    // Closed, the headers follow each other 24 points apart.
+    EXPECT_DOUBLE_EQ(fromTop("Grid") - fromTop("Coloring"), 24);
+    EXPECT_DOUBLE_EQ(fromTop("Values") - fromTop("Grid"), 24);
+    EXPECT_DOUBLE_EQ(fromTop("Contouring") - fromTop("Values"), 24);
+    // All open, with the lines their switches bring: each view of the area
+    // inside it, and none lying over another.
+    for (const char* header : {"Coloring", "Grid", "Values", "Contouring"}) click(header);
+    for (auto* include : {&field->includeContouring(), &field->includeGrid(), &field->includeValues()})
+        include->setSelectionRecordUndo(true, true);
+    platform::RunLoop::main().drain();
+    ASSERT_TRUE(controls().count("Contour Line Style") && controls().count("Grid Line Style"));
+    std::vector<std::pair<std::string, platform::GraphicsRect>> placed;
+    for (const auto& view : area().subviews()) {
+        if (view->isHidden()) continue;
+        const platform::GraphicsRect r = view->frame();
+        const std::string name = view->accessibilityLabel().empty() ? "a title" : view->accessibilityLabel();
+        EXPECT_GE(r.y, 0) << name;
+        EXPECT_LE(r.y + r.height, area().height() + 1e-9) << name;
+        for (const auto& [other, o] : placed) {
+            const bool apart = r.x + r.width <= o.x + 1e-9 || o.x + o.width <= r.x + 1e-9 ||
+                               r.y + r.height <= o.y + 1e-9 || o.y + o.height <= r.y + 1e-9;
+            EXPECT_TRUE(apart) << name << " lies over " << other;
+        }
+        placed.emplace_back(name, r);
+    }
+    // Each section's first line starts under its header.
+    for (const auto& [header, first] : std::vector<std::pair<std::string, std::string>>{
+             {"Coloring", "Include Coloring"}, {"Grid", "Include Grid"}, {"Values", "Include Values"},
+             {"Contouring", "Include Contouring"}}) {
+        const auto shown = controls();
+        ASSERT_TRUE(shown.count(header) && shown.count(first)) << header;
+        EXPECT_GE(fromTop(first), fromTop(header) + 20) << first;
+    }
 }
 
 TEST_F(ScalarFieldSections, LinesInsideASectionFollowTheirChoices) {

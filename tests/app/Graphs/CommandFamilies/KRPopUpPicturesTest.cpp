@@ -523,6 +523,11 @@ TEST_F(PopUpPictures, AColourSchemesWellOpensItsPalettes) {
     std::shared_ptr<platform::Menu> palettes = clickOpens();
     ASSERT_TRUE(palettes) << "the colour scheme's well opens no menu";
     EXPECT_EQ(platform::Menu::lastPopUp().view, well);
+    // It opens beside the whole well (below or above it as the window has room), not at a point of it.
+    ASSERT_TRUE(platform::Menu::lastPopUp().besideInWindow);
+    const platform::GraphicsRect beside = *platform::Menu::lastPopUp().besideInWindow;
+    EXPECT_DOUBLE_EQ(beside.width, well->width());
+    EXPECT_DOUBLE_EQ(beside.height, well->height());
     const std::vector<std::string> titles = app_test::menuTitles(*palettes);
     ASSERT_FALSE(titles.empty());
     EXPECT_EQ(titles.front(), "Palettes");

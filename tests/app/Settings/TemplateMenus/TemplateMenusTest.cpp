@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -250,6 +254,15 @@ TEST(MBExampleScriptsController, NothingToListNamesTheUsersFolder) {
 
 }  // namespace
 
+namespace {
+// The menu's item of that title highlighted, as the pointer on it does.
+void highlightTitled(platform::Menu& menu, const std::string& title) {
+    const int at = menu.indexOfItemWithTitle(title);
+    ASSERT_GE(at, 0) << title << " among " << ::testing::PrintToString(titles(menu));
+    menu.highlight(at);
+}
+}  // namespace
+
 // An example document's stored picture shows in the preview panel while it
 // is highlighted, as a template's does; a file that is no document empties
 // the panel, and the pointer off the menu closes it. An example without a
@@ -264,11 +277,7 @@ TEST(MBExampleScriptsController, AHighlightedExampleDocumentIsPreviewed) {
     platform::Menu menu("Examples");
     menu.setDelegate(&controller);
     menu.open();
-    const auto highlight = [&](const std::string& title) {
-        const int at = menu.indexOfItemWithTitle(title);
-        ASSERT_GE(at, 0) << title << " among " << ::testing::PrintToString(titles(menu));
-        menu.highlight(at);
-    };
+    const auto highlight = [&](const std::string& title) { highlightTitled(menu, title); };
     highlight("Doc.ambrl");
     EXPECT_TRUE(controller.previewWindowShown());
     ASSERT_TRUE(controller.previewImage());
@@ -284,4 +293,60 @@ TEST(MBExampleScriptsController, AHighlightedExampleDocumentIsPreviewed) {
     highlight("Doc.ambrl");
     menu.close();
     EXPECT_FALSE(controller.previewWindowShown()) << "the panel stays up after the menu closed";
+}
+
+// An example without a stored picture shows the picture the drawer makes
+// of it: drawn once in the background (the menu does not wait), shown when
+// it is there if the example is still highlighted, kept until the file
+// changes; a stored picture wins, and a drawer that cannot draw shows none.
+TEST(MBExampleScriptsController, AnExampleWithoutAPictureShowsItsDrawnGraph) {
+    const fs::path root = ambrel_test::freshDir("example-drawn");
+    fs::create_directories(root / "Doc.ambrl/QuickLook");
+    std::ofstream(root / "Doc.ambrl/QuickLook/Preview.png") << "PNG";
+    fs::create_directories(root / "Bare.ambrl");
+    std::ofstream(root / "Broken.ambrls") << "no document";
+    std::ofstream(root / "notes.txt") << "n";
+    std::vector<std::string> asked;
+    std::mutex guard;
+    MBFolderMenuController::forgetDrawnPictures();
+    MBFolderMenuController::setPictureDrawer([&](const std::string& path) -> std::optional<std::vector<uint8_t>> {
+        std::lock_guard<std::mutex> lock(guard);
+        asked.push_back(fs::path(path).filename().string());
+        if (path.ends_with("Broken.ambrls")) return std::nullopt;
+        return std::vector<uint8_t>{'D', 'R', 'A', 'W', 'N', uint8_t('0' + asked.size())};
+    });
+    MBExampleScriptsController controller({root.string()});
+    platform::Menu menu("Examples");
+    menu.setDelegate(&controller);
+    menu.open();
+    const auto highlight = [&](const std::string& title) { highlightTitled(menu, title); };
+    highlight("Bare.ambrl");
+    EXPECT_FALSE(controller.previewWindowShown()) << "shown before it was drawn";
+    MBFolderMenuController::waitForDrawnPictures();
+    EXPECT_TRUE(controller.previewWindowShown());
+    ASSERT_TRUE(controller.previewImage());
+    EXPECT_EQ(*controller.previewImage(), (std::vector<uint8_t>{'D', 'R', 'A', 'W', 'N', '1'}));
+    // Highlighted again: the picture at once, not drawn again; the stored one wins.
+    highlight("Doc.ambrl");
+    EXPECT_EQ(*controller.previewImage(), (std::vector<uint8_t>{'P', 'N', 'G'}));
+    highlight("Bare.ambrl");
+    ASSERT_TRUE(controller.previewImage());
+    EXPECT_EQ(controller.previewImage()->back(), '1');
+    // Left before its picture is there: none shows when it comes.
+    highlight("Broken.ambrls");
+    MBFolderMenuController::waitForDrawnPictures();
+    EXPECT_FALSE(controller.previewWindowShown()) << "a document that cannot be drawn shows a picture";
+    // A changed file is drawn again.
+    fs::last_write_time(root / "Bare.ambrl", fs::last_write_time(root / "Bare.ambrl") + std::chrono::seconds(5));
+    highlight("Bare.ambrl");
+    highlight("notes.txt");
+    MBFolderMenuController::waitForDrawnPictures();
+    EXPECT_FALSE(controller.previewWindowShown()) << "a picture drawn after the highlight moved on shows";
+    highlight("Bare.ambrl");
+    ASSERT_TRUE(controller.previewImage());
+    EXPECT_EQ(controller.previewImage()->back(), '3');
+    EXPECT_EQ(asked, (std::vector<std::string>{"Bare.ambrl", "Broken.ambrls", "Bare.ambrl"}));
+    menu.close();
+    MBFolderMenuController::setPictureDrawer(nullptr);
+    MBFolderMenuController::forgetDrawnPictures();
 }

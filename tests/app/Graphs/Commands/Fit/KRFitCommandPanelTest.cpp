@@ -423,7 +423,7 @@ TEST_F(KRFitCommandPanelTest, TheCommandListKeepsTheWholeOpenedRowInSightAsItGro
     auto scroll = std::make_shared<platform::ScrollView>();
     auto list = std::make_shared<VQViewList>();
     // Shorter than the list with the fit's row open, taller than that row.
-    constexpr double kShown = 900;
+    constexpr double kShown = 1000;
     window->setFrame({0, 0, 600, kShown});
     window->setContentView(content);
     scroll->setFrame({0, 0, 600, kShown});

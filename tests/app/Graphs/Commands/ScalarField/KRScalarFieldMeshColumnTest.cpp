@@ -78,13 +78,11 @@ struct MeshColumnFixture : FieldFixture {
 };
 
 TEST_F(MeshColumnFixture, AUniformMeshColumnIsTheFieldAndFollowsTheTimeSteps) {
-    command->containingView();
-    ASSERT_TRUE(command->panel());
     ASSERT_EQ(command->layout().whichTagSelected(), KRScalarFieldCommand::kLayoutColumnLists);
-    EXPECT_TRUE(command->panel()->maskView->superview()) << "layout 1 shows the mask settings";
+    EXPECT_TRUE(shownLines().count("Mask")) << "layout 1 shows the mask settings";
     command->value().setSelectionRecordUndo(positions[0], false);
     ASSERT_TRUE(command->value().selectedColumn()) << "the value selector takes a mesh column";
-    EXPECT_FALSE(command->panel()->maskView->superview()) << "a whole mesh has no rows to mask";
+    EXPECT_FALSE(shownLines().count("Mask")) << "a whole mesh has no rows to mask";
     auto mesh = uniformMesh();
     ASSERT_TRUE(mesh);
     EXPECT_EQ(mesh->m(), 3u);

@@ -1,10 +1,9 @@
-// The scalar field's panel model (sections, mask settings, toggles), its
+// The scalar field's row (the mask's line, the sections' saved states), its
 // icon and ramp pictures, and the colour ramp legend's icon, tick density
 // and number format.
 #include "app/Graphs/Commands/ScalarField/KRColorRampLegendCommand.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Foundation/Views/MBGraphicView.h"
-#include "platform/UI/Button.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/View.h"
 #include "shared/Drawing/Support/VQAxis.h"
@@ -15,56 +14,52 @@
 namespace {
 using field_test::FieldFixture;
 using Section = KRScalarFieldCommand::Section;
-constexpr double H = KRScalarFieldCommand::kHeaderHeight;
 
-// The vertical places of the panel's views, bottom first; -1 for a view not in the panel.
-double placeOf(const std::shared_ptr<platform::View>& view) { return view->superview() ? view->frameOrigin().y : -1; }
-
-TEST_F(FieldFixture, SectionsStackFromTheBottomWithTheMaskSettingsOnTop) {
+TEST_F(FieldFixture, TheMaskLineShowsForRowsOfPlainColumnsOnly) {
+    // A uniform grid has no rows to mask.
     uniform("0,0", "2,2", "1", {"1", "2", "3", "4"});
-    command->containingView();
-    const KRScalarFieldCommand::Panel* p = command->panel();
-    ASSERT_TRUE(p);
-    // Layout 6: no mask settings, 30 + three more headers, all sections closed.
-    EXPECT_EQ(p->toggleArea->height(), 30 + 3 * H);
-    EXPECT_EQ(placeOf(p->maskView), -1);
-    EXPECT_EQ(placeOf(p->sections[3].header), 3);  // contouring at the bottom
-    EXPECT_EQ(placeOf(p->sections[0].header), 3 + 3 * H);
-    EXPECT_EQ(placeOf(p->sections[1].content), -1);
-
-    // Opening the grid section through its toggle puts its content under its header.
-    p->sections[1].toggle->setState(platform::Button::kOn);
-    command->performAction("toggleGrid:", *p->sections[1].toggle);
-    EXPECT_TRUE(command->gridOpen());
-    EXPECT_EQ(p->toggleArea->height(), 30 + 3 * H + KRScalarFieldCommand::kGridHeight);
-    EXPECT_EQ(placeOf(p->sections[1].content), 3 + 2 * H);
-    EXPECT_EQ(placeOf(p->sections[1].header), 3 + 2 * H + KRScalarFieldCommand::kGridHeight);
-    EXPECT_EQ(placeOf(p->sections[0].header), 3 + 3 * H + KRScalarFieldCommand::kGridHeight);
-
-    // Layout 1 of plain columns: the mask settings on top, their height + 30 instead of 30.
+    EXPECT_FALSE(shownLines().count("Mask"));
+    EXPECT_TRUE(shownLines().count("Uniform Origin"));
+    // Layout 1 of plain columns: the mask's line with the columns' lines.
     columnLists({"0", "1"}, {"0", "1"}, {"5", "6"});
     command->layout().setTagRecordUndo(KRScalarFieldCommand::kLayoutColumnLists, false);
-    const double mask = p->maskView->height();
-    EXPECT_EQ(p->toggleArea->height(), mask + 6 + 4 * H + KRScalarFieldCommand::kGridHeight);
-    EXPECT_EQ(placeOf(p->maskView), 3 + 4 * H + KRScalarFieldCommand::kGridHeight);
+    const std::set<std::string> shown = shownLines();
+    EXPECT_TRUE(shown.count("Mask") && shown.count("X") && shown.count("Y"));
+    EXPECT_FALSE(shown.count("Uniform Origin"));
+}
 
-    // Closing it again takes the content out and lowers the height by it.
-    command->toggleSection(Section::Grid, false);
-    EXPECT_EQ(placeOf(p->sections[1].content), -1);
-    EXPECT_EQ(p->toggleArea->height(), mask + 6 + 4 * H);
-    EXPECT_EQ(p->sections[1].toggle->state(), platform::Button::kOff);
-    // The open flags are what the panel shows and what is saved.
-    command->toggleSection(Section::Values, true);
-    const platform::PropertyList stored = command->propertyList();
-    EXPECT_TRUE(stored.get("Values Open")->asBool());
-    EXPECT_FALSE(stored.get("Grid Open")->asBool());
+TEST_F(FieldFixture, TheSectionsOpenFlagsAreSavedUnderTheirOldKeys) {
+    struct Case {
+        Section section;
+        const char* key;
+    };
+    const Case cases[] = {{Section::Coloring, "Coloring Open"},
+                          {Section::Grid, "Grid Open"},
+                          {Section::Values, "Values Open"},
+                          {Section::Contouring, "Contouring Open"}};
+    for (const Case& opened : cases) {
+        SCOPED_TRACE(opened.key);
+        for (const Case& c : cases) command->toggleSection(c.section, c.section == opened.section);
+        const platform::PropertyList stored = command->propertyList();
+        for (const Case& c : cases) {
+            ASSERT_TRUE(stored.get(c.key)) << c.key;
+            EXPECT_EQ(stored.get(c.key)->asBool(), c.section == opened.section) << c.key;
+        }
+        // Read back, each flag opens its own section of the row.
+        auto again = std::make_shared<KRScalarFieldCommand>();
+        again->createForCommandLine();
+        again->finishConnections();
+        again->fillFromPropertyListDataFile(stored, nullptr);
+        for (const Case& c : cases)
+            EXPECT_EQ(again->panelSectionOpen(KRScalarFieldCommand::sectionTitle(c.section)), c.section == opened.section)
+                << c.key;
+    }
 }
 
 TEST_F(FieldFixture, APanelTwinOfAnotherKindIsRefused) {
     app_test::clearMessages();
     auto other = std::make_shared<KRColorRampLegendCommand>();
     command->moveUIFrom(other.get());
-    EXPECT_FALSE(command->panel());
     EXPECT_TRUE(app_test::received("Wrong type - KRScalarFieldCommand")) << testing::PrintToString(app_test::messages());
 }
 
@@ -91,10 +86,7 @@ TEST_F(FieldFixture, TheIconIsASmallPictureOfTheField) {
     command->includeContouring().setSelectionRecordUndo(true, false);
     command->contourValueOption().setTagRecordUndo(2, false);
     command->contourValuesList().setStringValueRecordUndo("4", false);
-    command->containingView();
-    ASSERT_TRUE(command->panel());
-    MBGraphicView& view = *command->panel()->icon;
-    EXPECT_EQ(view.delegate(), static_cast<MBGraphicViewDelegate*>(command.get()));
+    MBGraphicView view(KRScalarFieldCommand::kIconSize, KRScalarFieldCommand::kIconSize);
     command->updateMBGraphicView(view);
     ASSERT_TRUE(view.graphic());
     EXPECT_EQ(view.groupRect().width, KRScalarFieldCommand::kIconSize);
@@ -106,20 +98,30 @@ TEST_F(FieldFixture, TheIconIsASmallPictureOfTheField) {
     const auto lines = drawing_test::all<VQDrawingPathFromObj>(view.graphic());
     ASSERT_FALSE(lines.empty()) << "the contour at 4";
     EXPECT_EQ(lines[0]->curveStyle()->lineWidth(), 1);
-    // A change of the ramp marks the icon; telling the view clears the mark.
-    command->updateIcon();
+
+    // The row's icon is that picture in the row's 32-point square, made
+    // again only after a change it shows.
+    const auto row = command->rowIconDrawing();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->groupFrame().width, 32);
+    ASSERT_EQ(drawing_test::all<VQDrawingBitmap>(row).size(), 1u);
+    EXPECT_EQ(command->rowIconDrawing(), row) << "nothing changed: the same drawing";
     EXPECT_FALSE(command->iconMarkedChanged());
-    command->updateMBGraphicView(view);
-    EXPECT_FALSE(view.graphicOutOfDate());
     command->predefinedRamp().setTagRecordUndo(20, false);
     EXPECT_TRUE(command->iconMarkedChanged());
-    command->updateIcon();
+    const auto redrawn = command->rowIconDrawing();
+    EXPECT_NE(redrawn, row);
     EXPECT_FALSE(command->iconMarkedChanged());
-    EXPECT_TRUE(view.graphicOutOfDate());
-    // Without a mesh the icon is empty.
+    // New values make a new field: the icon follows though no setting changed.
+    for (std::string& v : values) v = std::to_string(8 - std::stoi(v));
+    command->value().setSelectionRecordUndo(numbers("w", values), false);
+    command->clearIconMark();
+    EXPECT_NE(command->rowIconDrawing(), redrawn);
+    // Without a mesh the icon is empty, and the row shows the kind's picture.
     command->value().setSelectionRecordUndo(-1, false);
     command->updateMBGraphicView(view);
     EXPECT_FALSE(view.graphic());
+    EXPECT_FALSE(command->rowIconDrawing());
 }
 
 TEST(ScalarFieldPanel, PredefinedRampItemsShowTheirRampInsteadOfATitle) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,13 @@ struct FieldFixture : command_test::CommandFixture<KRScalarFieldCommand> {
         command->updateGrid();
         return command->cache().grid;
     }
-
+    // The names of the lines the command's row shows now, in every group.
+    std::set<std::string> shownLines() {
+        std::set<std::string> shown;
+        for (const KRSettingGroup& group : command->settingGroups(command->settingLineNames()))
+            shown.insert(group.names.begin(), group.names.end());
+        return shown;
+    }
 };
 
 // The values of a uniform mesh as (i, j) → value, NaN for a masked node.
