@@ -253,6 +253,31 @@ TEST(DataDocumentDrawingGraph, AStoredListWithoutHeadCommandsGetsTheDefaultOnesF
     EXPECT_EQ(again->commandList().size(), 4u);
 }
 
+// A template holding some head commands and not the others (its axis and
+// what it draws, as a hand-written one may): the ones it lacks take their
+// defaults in their places, the stored ones keep what they hold, and nothing
+// is reported as corrupt.
+TEST(DataDocumentDrawingGraph, AStoredListWithSomeHeadCommandsGetsTheOthersInTheirPlaces) {
+    using PL = platform::PropertyList;
+    for (const char* kept : {"Main Axis", "Canvas Settings", "Style Settings"}) {
+        SCOPED_TRACE(kept);
+        app_test::clearMessages();
+        GraphDocument doc;
+        auto graph = DataDocumentDrawingGraph::createForReading(&doc);
+        PL drawn = PL::array();
+        drawn.push(PL::dictionary({{"Type", PL::string("Hologram")}}));
+        drawn.push(PL::dictionary({{"Type", PL::string(kept)}}));
+        graph->fillFromPropertyList(PL::dictionary({{"Commands", drawn}}), std::nullopt);
+        const auto& list = graph->commandList();
+        ASSERT_EQ(list.size(), 4u);
+        EXPECT_NE(graph->styleSettingsCommandForGraph(), nullptr);
+        EXPECT_NE(graph->canvasSettingsCommandForGraph(), nullptr);
+        EXPECT_NE(graph->mainAxisCommand(), nullptr);
+        EXPECT_TRUE(dynamic_cast<KRUnknownCommand*>(list[3].get()));
+        EXPECT_TRUE(app_test::messages().empty()) << app_test::messages().front();
+    }
+}
+
 TEST(DataDocumentDrawingGraph, UnknownCommandsRoundTripUnchanged) {
     Fixture f;
     platform::PropertyList stored = platform::PropertyList::dictionary();
