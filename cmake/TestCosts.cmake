@@ -42,7 +42,8 @@ set(AMBREL_TEST_COSTS
   ui_ndfit_panel_road 35
   ui_panel_mends_road 60
   ui_plots_rows_road 60
-  ui_outside_data_road 55)
+  ui_outside_data_road 55
+  ui_outside_kinds_road 65)
 
 # Gives the tests of the calling directory their costs.
 function(ambrel_test_costs)
