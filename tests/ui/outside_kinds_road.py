@@ -20,8 +20,15 @@ where a company was not listed yet) opened as the program starts: Commands ›
 Box with IBM in Values draws a box; saved and read back by the batch mode it
 draws what a hand-written box template draws from the file. Commands › Pie
 of a number column of the same file draws wedges and, read back, the same.
+Commands › Custom Legend on the same graph: an entry of each kind (Color,
+Marker, Title) added from its Add Entry pull-down, each text typed drawn;
+saved, the legend holds the three entries and read back draws over the
+box and the pie. The box of IBM alone, drawn by the batch mode from a
+hand-written template: its quartile and median lines stand where the
+column's hinges (computed here from the file) put them.
 
     outside_kinds_road.py AMBREL [SCREENSHOT_FOLDER]"""
+import csv
 import os
 import shutil
 import sys
@@ -115,6 +122,42 @@ def multivariable_fit(display):
     screens.no_faults(display)
 
 
+def hinges(values):
+    """The box's quartiles as the program computes them (Tukey's hinges: the
+    medians of the lower and the upper half, each holding the median when
+    the count is odd), with the median and the extremes."""
+    v = np.sort(values)
+    half = (len(v) + 1) // 2
+    return v[0], np.median(v[:half]), np.median(v), np.median(v[len(v) - half:]), v[-1]
+
+
+def box_lines(image):
+    """The y of the box's horizontal lines, top first: the whiskers' caps and
+    the box's three lines (the frame's longer lines left out)."""
+    dark = (image[:, 60:385] < 200).any(axis=2).sum(axis=1)
+    return [y for y in range(image.shape[0]) if 100 < dark[y] < 300]
+
+
+def ibm_box(display):
+    """The box of IBM's prices alone, drawn by the batch mode: its lines stand
+    where the hinges of the file's IBM column put them (the whiskers reach
+    the extremes: no price lies beyond 1.5 IQR)."""
+    columns = [("Date", "d")] + [(n, "n") for n in STOCK_NAMES[1:]]
+    image, _ = drawn_by_template(display, outside("Stocks.csv"), "ibm", columns,
+                                 [{"Type": "Box", "Values": STOCKS["IBM"]}])
+    kept(display, "ibm")
+    with open(outside("Stocks.csv"), encoding="utf-8") as f:
+        table = list(csv.reader(line for line in f if not line.startswith("#")))
+    at = table[0].index("IBM")
+    low, q1, median, q3, high = hinges([float(r[at]) for r in table[1:] if len(r) > at and r[at]])
+    lines = box_lines(image)
+    check(len(lines) == 5, f"the box shows {len(lines)} horizontal lines, not the caps and the box's three: {lines}")
+    top, bottom = lines[0], lines[-1]
+    for name, value, y in (("3rd quartile", q3, lines[1]), ("median", median, lines[2]), ("1st quartile", q1, lines[3])):
+        want = bottom - (value - low) / (high - low) * (bottom - top)
+        check(abs(y - want) <= 1.5, f"the box's {name} is drawn at y = {y}, the file's {name} {value:.4g} at {want:.1f}")
+
+
 def box_and_pie(display):
     road = Road(display, "stocks", text_of("Stocks.csv"))
     lines = road.add("Box", "box")
@@ -163,7 +206,7 @@ def box_and_pie(display):
 
 def main():
     screens.road_arguments()
-    screens.run_steps([multivariable_fit, box_and_pie], lambda: Display(1600, 1000))
+    screens.run_steps([multivariable_fit, box_and_pie, ibm_box], lambda: Display(1600, 1000))
 
 
 if __name__ == "__main__":
