@@ -27,6 +27,12 @@ box and the pie. The box of IBM alone, drawn by the batch mode from a
 hand-written template: its quartile and median lines stand where the
 column's hinges (computed here from the file) put them.
 
+Told it is a pre-release build (a creation date among its resources), the
+program offers Commands › Scalar Field: Layout "Scattered Points" and the
+powers' three columns picked by the pointer colour the plot; saved through
+the panel, the field holds X, Y and Value by name and read back by the
+batch mode it draws the field.
+
     outside_kinds_road.py AMBREL [SCREENSHOT_FOLDER]"""
 import csv
 import os
@@ -43,8 +49,8 @@ from follow_road import expect  # noqa: E402
 from guide_road import Road  # noqa: E402
 from ndfit_panel_road import boxes_of, labelled, middle, pick_column, table_holds  # noqa: E402
 from outside_data_road import (FILES, MATPLOTLIB, SAME, differing, drawn_by_template, drawn_from_saved,  # noqa: E402
-                               outside, picked, saved_command, text_of)
-from popups_road import TitledMenus  # noqa: E402
+                               outside, painted, picked, saved_command, text_of)
+from popups_road import TitledMenus, pick_titled  # noqa: E402
 from screens import changed_pixels, check, ink, shot, shot_until  # noqa: E402
 
 FILES.setdefault("data_x_x2_x3.csv", (MATPLOTLIB, "python-matplotlib-data"))
@@ -204,9 +210,37 @@ def box_and_pie(display):
     screens.no_faults(display)
 
 
+def scalar_field(display):
+    """Told it is a pre-release build (a creation date among its resources),
+    the program offers Commands › Scalar Field: the powers' three columns as
+    scattered points, the field colours the plot; saved, read back the same."""
+    from funclib_road import pre_release_bundle
+    pre_release_bundle(display)
+    road = Road(display, "field", text_of("data_x_x2_x3.csv"))
+    menus = TitledMenus(road.log)
+    lines = road.add("Scalar Field", "field", screens.COMMANDS_MENU_PRE_RELEASE)
+    empty, _ = shot(display, "field-empty")
+    pick_titled(display, menus, lines.at("Layout", group="Data"), "Scattered Points", "Layout")
+    for line, column in (("X", "Number"), ("Y", "Number 2"), ("Value", "Number 3")):
+        pick_column(display, menus, lines.at(line), column, line)
+    display.xdotool("mousemove", 2, 2)
+    coloured = shot_until(display, "field-drawn", lambda i: changed_pixels(empty, i, road.graph) > 3000)
+    check(changed_pixels(empty, coloured, road.graph) > 3000, "the scalar field of the scattered powers draws nothing")
+    saved = os.path.join(display.folder, "field.ambrl")
+    screens.save_through_panel(display, "ctrl+s", saved)
+    kept(display, "field")
+    field = saved_command(saved, "Scalar Field")
+    held = [screens.saved_column_at(saved, field.get(k)) for k in ("X", "Y", "Value")]
+    check(held == ["Number", "Number 2", "Number 3"], f"the saved field holds the columns {held}")
+    back = drawn_from_saved(display, saved, "field-back")
+    kept(display, "field-back")
+    check(painted(back, (60, 10, 390, 200)) > 3000, "the saved field read back draws nothing")
+    screens.no_faults(display)
+
+
 def main():
     screens.road_arguments()
-    screens.run_steps([multivariable_fit, box_and_pie, ibm_box], lambda: Display(1600, 1000))
+    screens.run_steps([scalar_field, multivariable_fit, box_and_pie, ibm_box], lambda: Display(1600, 1000))
 
 
 if __name__ == "__main__":
