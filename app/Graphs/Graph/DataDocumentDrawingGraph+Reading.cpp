@@ -2,8 +2,10 @@
 // stored forms of a graph (a package graph file, an inline dictionary, the
 // oldest bare array, the single-file form).
 #include <algorithm>
+#include <array>
 
 #include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/KRLayoutAxis.h"
 #include "app/Graphs/Commands/KRUnknownCommand.h"
@@ -32,25 +34,48 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::controllerForPrope
 }
 
 namespace {
-// Whether a stored command is one of the head commands (an empty type is the
-// main axis of the oldest documents).
-bool isStoredHeadCommand(const platform::PropertyList& entry) {
+// The place of a stored head command in the list: 0 the style sheet, 1 the
+// canvas, 2 the main axis (an empty type is the main axis of the oldest
+// documents); -1 for every other command.
+int storedHeadPlace(const platform::PropertyList& entry) {
     const platform::PropertyList* type = entry.isDictionary() ? entry.get("Type") : nullptr;
-    if (!type || !type->isString()) return false;
+    if (!type || !type->isString()) return -1;
     const std::string& t = type->asString();
-    return t.empty() || t == "Style Settings" || t == "Canvas Settings" || t == "Main Axis";
+    if (t == "Style Settings") return 0;
+    if (t == "Canvas Settings") return 1;
+    if (t.empty() || t == "Main Axis") return 2;
+    return -1;
 }
 }  // namespace
 
 void DataDocumentDrawingGraph::appendStoredCommands(const platform::PropertyList& commands, VQDataStorage* file) {
     if (!commands.isArray()) return;
     const auto& entries = commands.asArray();
-    // A list written with only the commands it draws (a template made by
-    // hand or by another program) takes the default style sheet, canvas and
-    // main axis ahead of them, as a key a stored list lacks takes its default.
-    if (!entries.empty() && std::none_of(entries.begin(), entries.end(), isStoredHeadCommand)) setTopCommands();
+    if (entries.empty()) return;
+    // A list written with only the commands it needs (a template made by hand
+    // or by another program: its axis and what it draws, or what it draws
+    // alone) takes the default style sheet, canvas or main axis for each one
+    // it leaves out, in its place ahead of the rest, as a key a stored list
+    // lacks takes its default.
+    std::array<const platform::PropertyList*, 3> heads{};
     for (const auto& entry : entries)
-        if (auto command = controllerForPropertyList(entry, file)) appendCommand(command);
+        if (const int place = storedHeadPlace(entry); place >= 0 && !heads[size_t(place)]) heads[size_t(place)] = &entry;
+    std::vector<std::shared_ptr<DataDrawingCommand>> defaults;
+    for (size_t place = 0; place < heads.size(); ++place) {
+        std::shared_ptr<DataDrawingCommand> head = heads[place] ? controllerForPropertyList(*heads[place], file) : nullptr;
+        if (!head) {
+            if (place == 0) head = DataDrawingCommand::createNewFor<KRStyleSettingsGraph>(this);
+            else if (place == 1) head = DataDrawingCommand::createNewFor<KRCanvasSettingsGraph>(this);
+            else head = DataDrawingCommand::createNewFor<KRAxisSettings>(this);
+            defaults.push_back(head);
+        }
+        appendCommand(head);
+    }
+    // Connected once all three stand in their places (each finds the others).
+    for (const auto& head : defaults) head->establishDependencyConnections();
+    for (const auto& entry : entries)
+        if (std::find(heads.begin(), heads.end(), &entry) == heads.end())
+            if (auto command = controllerForPropertyList(entry, file)) appendCommand(command);
 }
 
 void DataDocumentDrawingGraph::fillFromPropertyList(const platform::PropertyList& value,

@@ -226,31 +226,35 @@ TEST(DataDocumentDrawingGraph, DeletingNeverTakesTheHeadOrHalfAGroup) {
     EXPECT_EQ(f.graph->numberOfCommand(a.get()), 4);
 }
 
-// A graph written with only the commands it draws (a template made by hand)
-// takes the default head commands ahead of them; a list that has its head
-// commands keeps them, none added.
+// A graph written with only the commands it draws (a template made by hand),
+// or with some head commands and not the others (its axis and what it draws),
+// takes the default head commands it lacks in their places ahead of the rest,
+// nothing reported as corrupt; saved and read again, it keeps the four.
 TEST(DataDocumentDrawingGraph, AStoredListWithoutHeadCommandsGetsTheDefaultOnesFirst) {
     using PL = platform::PropertyList;
-    app_test::clearMessages();
-    GraphDocument doc;
-    auto graph = DataDocumentDrawingGraph::createForReading(&doc);
-    PL drawn = PL::array();
-    drawn.push(PL::dictionary({{"Type", PL::string("Hologram")}}));
-    graph->fillFromPropertyList(PL::dictionary({{"Commands", drawn}}), std::nullopt);
-    const auto& list = graph->commandList();
-    ASSERT_EQ(list.size(), 4u);
-    EXPECT_NE(graph->styleSettingsCommandForGraph(), nullptr);
-    EXPECT_NE(graph->canvasSettingsCommandForGraph(), nullptr);
-    EXPECT_NE(graph->mainAxisCommand(), nullptr);
-    EXPECT_TRUE(dynamic_cast<KRUnknownCommand*>(list[3].get()));
-    EXPECT_EQ(graph->whereDrawingCommandsStart(), 3);
-    EXPECT_TRUE(app_test::messages().empty()) << app_test::messages().front();
+    for (const char* kept : {"", "Main Axis", "Canvas Settings", "Style Settings"}) {
+        SCOPED_TRACE(kept);
+        app_test::clearMessages();
+        GraphDocument doc;
+        auto graph = DataDocumentDrawingGraph::createForReading(&doc);
+        PL drawn = PL::array();
+        drawn.push(PL::dictionary({{"Type", PL::string("Hologram")}}));
+        if (*kept) drawn.push(PL::dictionary({{"Type", PL::string(kept)}}));
+        graph->fillFromPropertyList(PL::dictionary({{"Commands", drawn}}), std::nullopt);
+        const auto& list = graph->commandList();
+        ASSERT_EQ(list.size(), 4u);
+        EXPECT_NE(graph->styleSettingsCommandForGraph(), nullptr);
+        EXPECT_NE(graph->canvasSettingsCommandForGraph(), nullptr);
+        EXPECT_NE(graph->mainAxisCommand(), nullptr);
+        EXPECT_TRUE(dynamic_cast<KRUnknownCommand*>(list[3].get()));
+        EXPECT_EQ(graph->whereDrawingCommandsStart(), 3);
+        EXPECT_TRUE(app_test::messages().empty()) << app_test::messages().front();
 
-    // Saved and read again: the same four commands, not three more heads.
-    const PL saved = graph->inlinePropertyListForSave(PL(), nullptr, nullptr);
-    auto again = DataDocumentDrawingGraph::createForReading(&doc);
-    again->fillFromPropertyList(saved, std::nullopt);
-    EXPECT_EQ(again->commandList().size(), 4u);
+        const PL saved = graph->inlinePropertyListForSave(PL(), nullptr, nullptr);
+        auto again = DataDocumentDrawingGraph::createForReading(&doc);
+        again->fillFromPropertyList(saved, std::nullopt);
+        EXPECT_EQ(again->commandList().size(), 4u);
+    }
 }
 
 TEST(DataDocumentDrawingGraph, UnknownCommandsRoundTripUnchanged) {
