@@ -102,7 +102,7 @@ void Menu::popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view,
     }
     // Asked for by the keys, it opens where they said.
     if (!locationInWindow) locationInWindow = KeyedMenuPlace::current();
-    popUps() = {menu, view, fontSize, locationInWindow};
+    popUps() = {menu, view, fontSize, locationInWindow, std::nullopt};
     if (Presenter* presenter = Presenter::current()) presenter->popUpContextMenu(menu, view, locationInWindow);
 }
 
