@@ -8,7 +8,7 @@
 # ctest's own record of the last run replaces these figures once there is
 # one.
 set(AMBREL_TEST_COSTS
-  ui_tour 374 ui_widgets_road 345 ui_dataobj_road 263 ui_settings_road 255 ui_input_road 193
+  ui_tour 380 ui_widgets_road 345 ui_dataobj_road 263 ui_settings_road 255 ui_input_road 193
   ui_screen_features_road 181 ui_variables_road 178 app_document 166 ui_import_special_road 164 ui_lists_road 235
   ui_data_sheets_road 161 app_tableimport 136 ui_funclib_road 129 app_batchprogram 140 ui_present_road 124
   ui_rows_road 114 ui_prefs_templates_road 100 platform_graphics 93 ui_freehand_road 90 app_graphcommands_lineplot 90

@@ -95,10 +95,8 @@ void watchTheUser(GtkWidget* dialog, StartingFont& start) {
 }  // namespace
 
 bool GtkScreenPresenter::runFontPanel(FontPanel& panel) {
-    GtkWidget* owner = nullptr;
-    for (const auto& [model, shown] : windows_)
-        if (gtk_window_is_active(GTK_WINDOW(shown->gtkWindow()))) owner = shown->gtkWindow();
-    if (!owner) owner = parentWidget(nullptr);
+    const PanelKeysAt keys = panelKeysAt(nullptr);
+    GtkWidget* owner = parentWidget(nullptr);
     GtkWidget* dialog = gtk_font_chooser_dialog_new("Fonts", owner ? GTK_WINDOW(owner) : nullptr);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     gtk_window_set_hide_on_close(GTK_WINDOW(dialog), TRUE);
@@ -131,6 +129,7 @@ bool GtkScreenPresenter::runFontPanel(FontPanel& panel) {
         size = gtk_font_chooser_get_font_size(GTK_FONT_CHOOSER(dialog)) / double(PANGO_SCALE);
     }
     gtk_window_destroy(GTK_WINDOW(dialog));
+    keysBackAfter(keys);
     if (!family.empty()) panel.userChoseFont(family, face, size > 0 ? size : 12);
     validateMenus();
     for (auto& [model, shown] : windows_) shown->invalidateAll();

@@ -290,6 +290,7 @@ void GtkScreenPresenter::resized(ScreenWindow& window) {
 
 void GtkScreenPresenter::becameActive(ScreenWindow& window) {
     std::shared_ptr<Window> model = window.model();
+    if (model) lastWithKeys_ = model;
     if (model && handlers_.windowBecameKey) handlers_.windowBecameKey(*model);
     validateMenus();
 }

@@ -15,13 +15,49 @@
 #include "platform/UI/ColorPanel.h"
 #include "platform/UI/ColorWell.h"
 #include "platform/UI/OpenPanel.h"
+#include "platform/UI/PanelKeys.h"
 
 namespace platform {
 
+std::shared_ptr<Window> GtkScreenPresenter::windowWithKeys() const {
+    for (const auto& [model, shown] : windows_)
+        if (gtk_window_is_active(GTK_WINDOW(shown->gtkWindow()))) return shown->model();
+    return nullptr;
+}
+
+GtkScreenPresenter::PanelKeysAt GtkScreenPresenter::panelKeysAt(Window* parent) const {
+    PanelKeysAt at;
+    at.hadKeys = windowWithKeys();
+    std::shared_ptr<Window> over;
+    if (parent) {
+        try {
+            over = parent->shared_from_this();
+        } catch (const std::bad_weak_ptr&) {
+        }
+    }
+    // Named by none and opened while no window has the keys (a sheet that
+    // had them has just gone): the window that had them last.
+    std::shared_ptr<Window> last = lastWithKeys_.lock();
+    if (last && (last->isClosed() || !windowOf(*last))) last.reset();
+    at.owner = panelOwnerOf(over ? over : at.hadKeys ? at.hadKeys : last);
+    if (at.owner && !windowOf(*at.owner)) at.owner.reset();
+    return at;
+}
+
 GtkWidget* GtkScreenPresenter::parentWidget(Window* parent) const {
-    ScreenWindow* shown = parent ? windowOf(*parent) : nullptr;
+    const std::shared_ptr<Window> owner = panelKeysAt(parent).owner;
+    ScreenWindow* shown = owner ? windowOf(*owner) : nullptr;
     if (!shown && !windows_.empty()) shown = windows_.begin()->second.get();
     return shown ? shown->gtkWindow() : nullptr;
+}
+
+// Without a window manager to give them back, the display leaves the keys
+// to its root window once a modal panel goes: the window keysAfterPanel
+// names takes them again.
+void GtkScreenPresenter::keysBackAfter(const PanelKeysAt& at) {
+    const std::shared_ptr<Window> to = keysAfterPanel(at.hadKeys, at.owner);
+    ScreenWindow* shown = to ? windowOf(*to) : nullptr;
+    if (shown && gtk_widget_get_mapped(shown->gtkWindow())) shown->present();
 }
 
 namespace {
@@ -36,16 +72,6 @@ void noteResponse(GtkDialog*, int response, gpointer data) {
     answer->done = true;
 }
 
-// Without a window manager to give them back, the display leaves the keys
-// to its root window once a modal panel goes, and the next key reaches
-// whatever window lies under the pointer, or none: the window the panel
-// was over takes them again when it had them as the panel opened (another
-// window may have been the user's then).
-bool hasKeys(GtkWidget* owner) { return owner && GTK_IS_WINDOW(owner) && gtk_window_is_active(GTK_WINDOW(owner)); }
-
-void keysBackTo(GtkWidget* owner, bool hadKeys) {
-    if (hadKeys && gtk_widget_get_mapped(owner)) gtk_window_present(GTK_WINDOW(owner));
-}
 }  // namespace
 
 int GtkScreenPresenter::runDialog(GtkWidget* dialog, const std::string& title) {
@@ -60,7 +86,8 @@ int GtkScreenPresenter::runDialog(GtkWidget* dialog, const std::string& title) {
 
 int GtkScreenPresenter::runAlert(Window* parent, const std::string& message, const std::string& information,
                                  const std::vector<std::string>& buttons) {
-    GtkWidget* owner = parentWidget(parent);
+    const PanelKeysAt keys = panelKeysAt(parent);
+    GtkWidget* owner = parentWidget(keys.owner ? keys.owner.get() : parent);
     GtkWidget* dialog = gtk_message_dialog_new(owner ? GTK_WINDOW(owner) : nullptr, GTK_DIALOG_MODAL,
                                                GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s", message.c_str());
     if (!information.empty())
@@ -69,26 +96,26 @@ int GtkScreenPresenter::runAlert(Window* parent, const std::string& message, con
     if (!buttons.empty()) gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
     // Escape and the close box hide it (the answer -1): it is destroyed here, once.
     gtk_window_set_hide_on_close(GTK_WINDOW(dialog), TRUE);
-    const bool hadKeys = hasKeys(owner);
     const int response = runDialog(dialog, "Alert");
     gtk_window_destroy(GTK_WINDOW(dialog));
-    keysBackTo(owner, hadKeys);
+    keysBackAfter(keys);
     return response >= 0 && response < int(buttons.size()) ? response : -1;
 }
 
 void GtkScreenPresenter::runColorChooser(ScreenWindow& window, ColorWell& well) {
-    GtkWidget* dialog = gtk_color_chooser_dialog_new("Colors", GTK_WINDOW(window.gtkWindow()));
+    const std::shared_ptr<Window> over = window.model();
+    const PanelKeysAt keys = panelKeysAt(over.get());
+    GtkWidget* dialog = gtk_color_chooser_dialog_new("Colors", GTK_WINDOW(parentWidget(over.get())));
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     const GraphicsColor shown = well.shownColor();
     const GdkRGBA start{float(shown.red), float(shown.green), float(shown.blue), float(shown.alpha)};
     gtk_color_chooser_set_use_alpha(GTK_COLOR_CHOOSER(dialog), !ColorPanel::ignoresAlpha());
     gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(dialog), &start);
-    const bool hadKeys = hasKeys(window.gtkWindow());
     const int response = runDialog(dialog, "Colors");
     GdkRGBA chosen = start;
     gtk_color_chooser_get_rgba(GTK_COLOR_CHOOSER(dialog), &chosen);
     gtk_window_destroy(GTK_WINDOW(dialog));
-    keysBackTo(window.gtkWindow(), hadKeys);
+    keysBackAfter(keys);
     if (response != GTK_RESPONSE_OK) return;
     // Picked: the well takes the colour, and its action tells its setting.
     well.userPicksColor({chosen.red, chosen.green, chosen.blue, chosen.alpha});
@@ -163,7 +190,6 @@ std::optional<std::string> runChooser(GtkWidget* owner, GtkFileChooserAction kin
     DocumentFolderWatch watch{GTK_FILE_CHOOSER(dialog), &isDocument, &answer, std::nullopt};
     const guint watching = isDocument ? g_timeout_add(100, lookAtShownFolder, &watch) : 0;
     ScreenFrameLog::watchOpening(dialog, title);
-    const bool hadKeys = hasKeys(owner);
     gtk_window_present(GTK_WINDOW(dialog));
     run(answer.done);
     if (watching) g_source_remove(watching);
@@ -178,7 +204,6 @@ std::optional<std::string> runChooser(GtkWidget* owner, GtkFileChooserAction kin
     if (path && readBack) readBack(GTK_FILE_CHOOSER(dialog));
     g_signal_handlers_disconnect_by_data(dialog, &answer);
     gtk_window_destroy(GTK_WINDOW(dialog));
-    keysBackTo(owner, hadKeys);
     return path;
 }
 // ---- a save chooser's accessory ----
@@ -297,7 +322,8 @@ std::optional<std::string> GtkScreenPresenter::runOpenPanel(Window* parent, cons
     // a folder it is given) has a button that takes the folder instead.
     const std::shared_ptr<OpenPanel> shown = OpenPanel::shownSheet();
     const bool folders = shown && shown->canChooseDirectories() && shown->canChooseFiles();
-    return runChooser(
+    const PanelKeysAt keys = panelKeysAt(parent);
+    std::optional<std::string> path = runChooser(
         parentWidget(parent), GTK_FILE_CHOOSER_ACTION_OPEN, title, "_Open",
         [&types, folders](GtkFileChooser* chooser) {
             if (folders) gtk_dialog_add_button(GTK_DIALOG(chooser), "Choose _Folder", kChooseFolderResponse);
@@ -318,26 +344,35 @@ std::optional<std::string> GtkScreenPresenter::runOpenPanel(Window* parent, cons
             g_object_unref(all);
         },
         [this](const bool& done) { runModal(done); }, isDocument);
+    keysBackAfter(keys);
+    return path;
 }
 
 std::optional<std::string> GtkScreenPresenter::runOpenFolderPanel(Window* parent, const std::string& title) {
-    return runChooser(
+    const PanelKeysAt keys = panelKeysAt(parent);
+    std::optional<std::string> path = runChooser(
         parentWidget(parent), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, title, "_Open", [](GtkFileChooser*) {},
         [this](const bool& done) { runModal(done); });
+    keysBackAfter(keys);
+    return path;
 }
 
 std::optional<std::string> GtkScreenPresenter::runSavePanel(Window* parent, const std::string& title,
                                                             const std::string& proposedName) {
-    return runChooser(
+    const PanelKeysAt keys = panelKeysAt(parent);
+    std::optional<std::string> path = runChooser(
         parentWidget(parent), GTK_FILE_CHOOSER_ACTION_SAVE, title, "_Save",
         [&proposedName](GtkFileChooser* chooser) { gtk_file_chooser_set_current_name(chooser, proposedName.c_str()); },
         [this](const bool& done) { runModal(done); });
+    keysBackAfter(keys);
+    return path;
 }
 
 std::optional<std::string> GtkScreenPresenter::runSavePanel(Window* parent, const std::string& title,
                                                             const std::string& proposedName, SaveAccessory& accessory) {
     TypesShown shown{&accessory, {}, {}};
-    return runChooser(
+    const PanelKeysAt keys = panelKeysAt(parent);
+    std::optional<std::string> path = runChooser(
         parentWidget(parent), GTK_FILE_CHOOSER_ACTION_SAVE, title, "_Save",
         [&](GtkFileChooser* chooser) {
             addAccessory(chooser, accessory, shown);
@@ -346,6 +381,8 @@ std::optional<std::string> GtkScreenPresenter::runSavePanel(Window* parent, cons
         },
         [this](const bool& done) { runModal(done); }, {},
         [&](GtkFileChooser* chooser) { readAccessory(chooser, accessory, shown); });
+    keysBackAfter(keys);
+    return path;
 }
 
 }  // namespace platform

@@ -134,6 +134,7 @@ bool GtkScreenPresenter::runPrintOperation(Window* parent, const PrintJob& job, 
         g_signal_connect(operation, "create-custom-widget", G_CALLBACK(createOptions), &run);
         g_signal_connect(operation, "custom-widget-apply", G_CALLBACK(applyOptions), &run);
     }
+    const PanelKeysAt keys = panelKeysAt(parent);
     GtkWidget* owner = parentWidget(parent);
     GError* problem = nullptr;
     const GtkPrintOperationResult started = gtk_print_operation_run(
@@ -147,6 +148,7 @@ bool GtkScreenPresenter::runPrintOperation(Window* parent, const PrintJob& job, 
     if (problem) g_error_free(problem);
     g_signal_handlers_disconnect_by_data(operation, &run);
     g_object_unref(operation);
+    keysBackAfter(keys);
     if (run.result == GTK_PRINT_OPERATION_RESULT_CANCEL) {
         if (cancelled) *cancelled = true;
         return true;

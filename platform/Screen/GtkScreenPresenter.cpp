@@ -221,7 +221,12 @@ void GtkScreenPresenter::windowClosed(Window& window) {
     // Taken off the display now, let go after the signal that may have asked for it.
     std::shared_ptr<ScreenWindow> gone(std::move(it->second));
     windows_.erase(it);
+    const bool hadKeys = gtk_window_is_active(GTK_WINDOW(gone->gtkWindow()));
     gtk_widget_set_visible(gone->gtkWindow(), FALSE);
+    // A sheet or panel that goes with the keys gives them to the window it
+    // was over: no window manager does, and the display leaves them to its root.
+    if (const std::shared_ptr<Window> parent = window.parentWindow(); hadKeys && parent)
+        if (ScreenWindow* over = windowOf(*parent); over && gtk_widget_get_mapped(over->gtkWindow())) over->present();
     RunLoop::main().perform([gone] {});
 }
 

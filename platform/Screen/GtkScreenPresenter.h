@@ -143,7 +143,17 @@ private:
     void buildMenu(GMenu* into, Menu& menu);
     // The item chosen with those keys held (by the event that chose it).
     void chooseAction(int index, KeyModifiers held);
+    // The window a modal panel opened over is parented to (PanelKeys.h):
+    // none named, the window with the keys's; the first window at the last.
     GtkWidget* parentWidget(Window* parent) const;
+    // What a modal panel's opening knew of the keys: the window it is
+    // parented to and the window that had them; the keys go back after it.
+    struct PanelKeysAt {
+        std::shared_ptr<Window> owner, hadKeys;
+    };
+    PanelKeysAt panelKeysAt(Window* parent) const;
+    void keysBackAfter(const PanelKeysAt& at);
+    std::shared_ptr<Window> windowWithKeys() const;
     // The items in a menu over the canvas, pointing at a rectangle of it (y
     // down), until one is picked (its index) or the menu is left (-1); beside
     // the rectangle inside the window (MenuPlacement) when said.
@@ -197,6 +207,8 @@ private:
     std::unique_ptr<ScreenPopovers> popovers_;
     std::unique_ptr<ScreenMenuPreview> menuPreview_;
     std::map<const Window*, std::unique_ptr<ScreenWindow>> windows_;
+    // The window that became the active one last (a modal panel's owner when none is named).
+    std::weak_ptr<Window> lastWithKeys_;
     std::shared_ptr<Menu> mainMenu_;
     std::unique_ptr<ScreenMenuBarModel> menuBar_;
     // The same titles over empty menus: what a window's bar shows until its

@@ -18,8 +18,8 @@ On a small CSV, one new graph (Graph › New Graph by its title):
 
 Help › Examples (by its title), with an example in the user's examples
 folder that keeps no picture of its own (a document the batch mode made):
-the pointer on it brings up the preview panel beside the menu, which
-shows the example's graph once it is drawn.
+the pointer on it brings up the preview panel beside the menu at once,
+which shows the example's graph, drawn meanwhile at the size it keeps.
 
     misc_mends_road.py AMBREL [SCREENSHOT_FOLDER]"""
 import os
@@ -140,7 +140,9 @@ def example_preview(display):
     shot(display, "e01-examples")
     # The user's examples come first: the one there is the first row.
     display.xdotool("mousemove", menu[0] + 40, menu[1] + 22)
-    panel = display.wait_for(lambda: opened(True), 30, "the preview panel of the example")[0]
+    # The panel comes at once ("Drawing…" while the example is drawn, which
+    # here takes less time than the panel to show), the picture when it comes.
+    panel = display.wait_for(lambda: opened(True), 5, "the preview panel of the example")[0]
     print(f"the Examples submenu at {menu}, the preview panel at {panel}")
     check(panel[0] >= menu[0] + menu[2] - 10, f"the preview panel at {panel} covers the menu at {menu}")
     inner = (panel[0] + 20, panel[1] + 20, panel[0] + panel[2] - 20, panel[1] + panel[3] - 20)
@@ -154,7 +156,8 @@ def example_preview(display):
     drawn = screens.shot_until(display, "e02-example-drawn", lambda i: coloured(i) > 2000, 30)
     print(f"{screens.dark_pixels(drawn, inner)} dark and {coloured(drawn)} coloured pixels in the panel")
     check(coloured(drawn) > 2000, f"the preview panel shows no bars of the example ({coloured(drawn)} coloured pixels)")
-    check(screens.dark_pixels(drawn, inner) > 1000, "the preview panel shows no axes or labels")
+    # The graph at the size it keeps, shrunk into the panel as a saved picture is: thin axes, small labels.
+    check(screens.dark_pixels(drawn, inner) > 300, "the preview panel shows no axes or labels")
     display.key("Escape")
     display.key("Escape")
     screens.no_faults(display)

@@ -345,12 +345,30 @@ def import_data(tour, window):
               (x, y, x + w, y + h) if grown else None, min_dark=3000)
 
 
-def export_data(tour):
+def export_data(tour, window):
     """File › Export Data…: the export's options sheet, Return on to the file
-    chooser; a name typed, the table written."""
+    chooser, Escape; with the pointer off every window a key still reaches
+    the document (Shift+Ctrl+S shows its Save chooser). Again, a name typed,
+    the table written."""
     d = tour.display
     target = os.path.join(d.folder, "table-export.txt")
     before = all_windows(d)
+    screens.choose(d, "File", "Export Data…")
+    tour.new_window(before, title="^Export Data$")
+    d.key("Return")
+    tour.new_window(before, title="Save")
+    d.key("Escape")
+    d.wait_for(lambda: not (set(d.windows("Save")) - before), 10, "the export's chooser to close")
+    x, y, w, h = window
+    d.xdotool("mousemove", x + w // 2, y + h + 40)
+    d.settle(0.5)
+    d.key("ctrl+shift+s")
+    # Keys left to the display's root window would reach nothing there.
+    d.wait_for(lambda: set(d.windows("Save Document")) - before, 10,
+               "Shift+Ctrl+S typed after the export's chooser was cancelled to reach the document")
+    d.key("Escape")
+    d.wait_for(lambda: not (set(d.windows("Save Document")) - before), 10, "the Save Document chooser to close")
+    d.settle(0.4)
     screens.choose(d, "File", "Export Data…")
     box = tour.new_window(before, title="^Export Data$")
     tour.stop("export-data-options", "File › Export Data…", tour.settled(1.0), box, min_dark=300)
@@ -462,15 +480,7 @@ def kind_settings(tour, window, base, pane, title, kind, line=None):
         d.wait_for(lambda: line in widgets.now(), 10, f"Commands › {title}'s settings showing their {line!r} line")
     if kind == "scalar-field":
         segment_choice(tour, added, h)
-    if kind in ALWAYS_OPEN:
-        # Where the tour has left the keys by then, Ctrl+Z may reach no
-        # window: the Export Data sheet and the file chooser after it leave
-        # the display's keys to its root window, and the pointer rests on
-        # the menu row below the document window. The menu's Undo is the
-        # document's wherever the keys are.
-        screens.choose(d, "Edit", "Undo", d.folder, settle=0.2)
-    else:
-        d.key("ctrl+z")
+    d.key("ctrl+z")
     d.wait_for(lambda: len(command_rows(tour.screen(), w, h)) == len(base), 10, "the command to be undone")
     tour.closed()
 
@@ -1010,7 +1020,7 @@ def main():
         # The name it proposed for the unnamed graph of the CSV's untitled document: the CSV's.
         display.wait_for(lambda: os.path.exists(os.path.join(display.folder, "measurements.pdf")), 10,
                          "the graph exported under the proposed name measurements.pdf")
-        export_data(tour)
+        export_data(tour, window)
         command_settings(tour, window)
         data_sheets(tour)
         full_screen(tour, window)

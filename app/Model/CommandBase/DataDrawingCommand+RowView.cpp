@@ -15,8 +15,13 @@
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorGradientLine.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRDynamicMenuInputController.h"
 #include "app/Settings/InputControllers/KRGearButton.h"
+#include "app/Settings/InputControllers/KRLabelFormatter.h"
+#include "app/Settings/InputControllers/KRLineStyleDefinition.h"
+#include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRPatternInputController.h"
 #include "app/Settings/InputControllers/KRSegmentedInputController.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
@@ -412,6 +417,28 @@ double popUpWidthFor(KRInputController* input) {
     return wanted;
 }
 
+// The setting that offers a line's choices: a composite setting's own
+// chooser (a label format's number format, a mask's first column, a
+// pattern's type, a line style's main menu), else the setting itself.
+KRInputController* choosingInputOf(KRInputController* input) {
+    if (auto* labels = dynamic_cast<KRLabelFormatter*>(input)) return labels->numberFormatter();
+    if (auto* mask = dynamic_cast<KRMaskInputController*>(input)) return &mask->firstMaskColumn();
+    if (auto* pattern = dynamic_cast<KRPatternInputController*>(input)) return &pattern->patternType();
+    if (auto* definition = dynamic_cast<KRLineStyleDefinition*>(input)) return &definition->mainMenu();
+    return input;
+}
+
+// The width a selector's pop-up needs to show every choice it lists whole
+// (a column selector's columns, a dynamic menu's names), read from the
+// items it would put in one: its control may not exist yet. 0 for another setting.
+double listedChoicesWidth(KRInputController* input) {
+    auto scratch = std::make_shared<platform::PopUpButton>();
+    if (auto* columns = dynamic_cast<KRColumnSelectorController*>(input)) columns->updateMenuReturnSelection(*scratch->menu());
+    else if (auto* dynamic = dynamic_cast<KRDynamicMenuInputController*>(input)) dynamic->updatePopUpMenu(*scratch);
+    else return 0;
+    return scratch->widthForTitles();
+}
+
 // The field of a line's control: the control itself, or the field beside
 // which a kind put more (a stepper, a preview); none without one.
 std::shared_ptr<platform::View> lineField(const std::shared_ptr<platform::View>& control) {
@@ -468,7 +495,8 @@ bool DataDrawingCommand::lineControlGoesUnderTitle(const std::string& name, doub
 double DataDrawingCommand::lineChoicesWidth(const std::string& name) const {
     // Read from the setting's menu, not from a control: the lines' height is
     // worked out before their controls are made.
-    KRInputController* input = lineInput(name);
+    KRInputController* input = choosingInputOf(lineInput(name));
+    if (const double listed = listedChoicesWidth(input); listed > 0) return listed;
     std::vector<std::string> labels;
     if (auto* segments = dynamic_cast<KRSegmentedInputController*>(input)) {
         for (const auto& [title, tag] : segments->segments()) labels.push_back(title);
@@ -558,7 +586,9 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
     for (size_t i = 0; i < names.size(); ++i)
         if (controls[i] && !lineControlGoesUnderTitle(names[i], width)) most = std::max(most, wantedControlWidth(*controls[i]));
     for (const std::string& name : mayShow)
-        if (!lineControlGoesUnderTitle(name, width) && !showsAsSegments(name)) most = std::max(most, popUpWidthFor(lineInput(name)));
+        if (!lineControlGoesUnderTitle(name, width) && !showsAsSegments(name) &&
+            !dynamic_cast<KRSegmentedInputController*>(lineInput(name)))
+            most = std::max(most, lineChoicesWidth(name));
     double longest = 0;
     for (const std::string& name : names)
         if (!isRowSwitch(name)) longest = std::max(longest, settingTitleWidth(settingLineTitle(name)));

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "app/Settings/TemplateMenus/MBFolderMenuController.h"
-#include "platform/UI/MenuPreview.h"
 #include "platform/Workspace/Workspace.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
 
@@ -35,11 +34,10 @@ bool endedWithin(int child, std::chrono::steady_clock::duration time, int& statu
 
 std::optional<std::vector<uint8_t>> drawnByTheBatchMode(const std::string& document) {
     const std::string picture = VQTemporaryArea::checkOutTemporaryNameWithExtension("png");
-    const platform::GraphicsSize size = platform::MenuPreview::kSize;
-    // Twice the panel's points, so that the picture is sharp on a display of double scale too.
-    const std::vector<std::string> arguments{"-cmdline", "-script", document, "-output", picture,
-                                             "-width", std::to_string(int(size.width)),
-                                             "-height", std::to_string(int(size.height)), "-dpi", "144"};
+    // The graph the document opens on at the size it keeps, as a saved
+    // document's own picture shows it (the panel shrinks it to fit), at twice
+    // its points, so that it is sharp on a display of double scale too.
+    const std::vector<std::string> arguments{"-cmdline", "-script", document, "-output", picture, "-dpi", "144"};
     int child = 0, status = 0;
     std::optional<std::vector<uint8_t>> drawn;
     if (platform::Workspace::launchThisProgram(arguments, {}, nullptr, &child) && child > 0 &&

@@ -1,9 +1,10 @@
 #pragma once
 // The picture of an example that keeps none, for the preview beside Help ›
-// Examples: its graph as this program's batch mode draws it, in a process
-// of its own (a document is opened on the main thread only, and the menu
-// must not wait for one), at the preview panel's size; read back from a
-// temporary file, which goes afterwards.
+// Examples: the graph a saved document's picture shows (the one it opens
+// on, at the size it keeps) as this program's batch mode draws it, in a
+// process of its own (a document is opened on the main thread only, and
+// the menu must not wait for one); read back from a temporary file, which
+// goes afterwards.
 #include <cstdint>
 #include <optional>
 #include <string>

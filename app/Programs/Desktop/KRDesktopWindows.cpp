@@ -226,6 +226,8 @@ void KRDesktopWindows::showExportDataSheetOnScreen(AmbrelDocument& document, con
                 KRDesktopWindows::runModelSheets();
             });
         });
+    // A sheet of the document's window: above it, and the keys go back to it.
+    sheet->window()->setParentWindow(shown->window());
     sheet->window()->orderFront();
 }
 

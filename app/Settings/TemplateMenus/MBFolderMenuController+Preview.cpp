@@ -14,6 +14,7 @@
 #include "app/Settings/TemplateMenus/MBFolderMenuController.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/MenuPreview.h"
 #include "shared/Quartz/VQDrawingBitmap.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
@@ -102,10 +103,23 @@ std::optional<std::vector<uint8_t>> MBFolderMenuController::drawnPicture(const s
     return std::nullopt;
 }
 
+bool MBFolderMenuController::pictureBeingDrawn(const std::string& path) {
+    auto found = drawnPictures().find(path);
+    return found != drawnPictures().end() && found->second.drawing;
+}
+
 void MBFolderMenuController::pictureDrawn(const std::string& path) {
     if (path != highlighted_ || !highlightedMenu_) return;
     auto entry = drawnPictures().find(path);
-    if (entry == drawnPictures().end() || !entry->second.picture) return;
+    if (entry == drawnPictures().end()) return;
+    previewDrawing_ = false;
+    if (!entry->second.picture) {
+        // Nothing could be drawn: the placeholder goes as a missing picture's panel would.
+        if (!showsEmptyPreview()) return closePreview();
+        previewImage_.reset();
+        if (previewShown_) platform::MenuPreview::shared().show(*highlightedMenu_, nullptr);
+        return;
+    }
     previewShown_ = true;
     previewImage_ = entry->second.picture;
     platform::MenuPreview::shared().show(*highlightedMenu_, drawPreview(*previewImage_));
@@ -114,6 +128,7 @@ void MBFolderMenuController::pictureDrawn(const std::string& path) {
 void MBFolderMenuController::menuWillHighlightItem(platform::Menu& menu, platform::MenuItem* item) {
     highlighted_.clear();
     highlightedMenu_ = nullptr;
+    previewDrawing_ = false;
     if (!item) return closePreview();
     auto path = pathForTag(item->tag());
     const std::string ext = path ? lowerExtension(*path) : std::string();
@@ -125,10 +140,18 @@ void MBFolderMenuController::menuWillHighlightItem(platform::Menu& menu, platfor
     }
     std::optional<std::vector<uint8_t>> picture = storedPicture(*path, ext);
     if (!picture && drawsMissingPictures()) picture = drawnPicture(*path);
-    if (!picture && !showsEmptyPreview()) closePreview();
-    // A picture still being drawn shows once it is there, while its document is highlighted.
+    const bool drawing = !picture && drawsMissingPictures() && pictureBeingDrawn(*path);
+    if (!picture && !drawing && !showsEmptyPreview()) closePreview();
+    // A picture still being drawn replaces the placeholder once it is there,
+    // while its document is highlighted; the menu does not wait for it.
     highlighted_ = *path;
     highlightedMenu_ = &menu;
+    if (drawing) {
+        previewShown_ = previewDrawing_ = true;
+        previewImage_.reset();
+        platform::MenuPreview::shared().show(menu, drawingPlaceholder());
+        return;
+    }
     if (!picture && !showsEmptyPreview()) return;
     previewShown_ = true;
     previewImage_ = std::move(picture);
@@ -138,6 +161,7 @@ void MBFolderMenuController::menuWillHighlightItem(platform::Menu& menu, platfor
 void MBFolderMenuController::closePreview() {
     highlighted_.clear();
     highlightedMenu_ = nullptr;
+    previewDrawing_ = false;
     const bool shown = previewShown_;
     previewShown_ = false;
     previewImage_.reset();
@@ -156,5 +180,24 @@ std::shared_ptr<const platform::BitmapImage> MBFolderMenuController::drawPreview
     context->setFillColor({1, 1, 1, 1});
     context->fillRect({0, 0, size.width, size.height});
     view.drawRect(*context, VQRect{0, 0, size.width, size.height});
+    return context->bitmapImage();
+}
+
+std::shared_ptr<const platform::BitmapImage> MBFolderMenuController::drawingPlaceholder() {
+    const platform::GraphicsSize size = platform::MenuPreview::kSize;
+    // Of the panel's size, as drawPreview's pictures are.
+    auto context = platform::GraphicsContext::createBitmap(int(size.width), int(size.height), size.width, size.height);
+    if (!context) return nullptr;
+    // A plain panel with a thin edge, the text in its middle.
+    context->setFillColor({0.8, 0.8, 0.8, 1});
+    context->fillRect({0, 0, size.width, size.height});
+    context->setFillColor({0.96, 0.96, 0.96, 1});
+    context->fillRect({1, 1, size.width - 2, size.height - 2});
+    static const std::string kText = "Drawing\u2026";
+    if (const platform::GraphicsFont::Ptr font = platform::Appearance::interfaceFont(15)) {
+        const platform::GraphicsTextExtent extent = platform::GraphicsContext::measureText(kText, *font);
+        context->setFillColor({0.3, 0.3, 0.3, 1});
+        context->showText(kText, *font, {(size.width - extent.width) / 2, (size.height - extent.ascent) / 2});
+    }
     return context->bitmapImage();
 }

@@ -50,6 +50,12 @@ public:
     // The preview panel's picture (PNG bytes) while one is shown.
     const std::optional<std::vector<uint8_t>>& previewImage() const { return previewImage_; }
     bool previewWindowShown() const { return previewShown_; }
+    // Whether the panel shows that the highlighted document's picture is
+    // being drawn (drawingPlaceholder) until the picture replaces it.
+    bool previewShowsDrawing() const { return previewDrawing_; }
+    // The panel's picture while a document's is being drawn: "Drawing…" on
+    // a plain panel of the preview's size.
+    static std::shared_ptr<const platform::BitmapImage> drawingPlaceholder();
     // The panel's drawing of a picture (PNG or another format the image
     // readers take): a drawing group of one bitmap in high interpolation,
     // shrunk to fit the panel and centred on white; none when the bytes are
@@ -97,9 +103,11 @@ private:
     // The drawn picture of the document, none while it is being drawn or
     // when it cannot be; the drawing started when it was not asked for yet.
     std::optional<std::vector<uint8_t>> drawnPicture(const std::string& path);
+    static bool pictureBeingDrawn(const std::string& path);
     void pictureDrawn(const std::string& path);
     std::optional<std::vector<uint8_t>> previewImage_;
     bool previewShown_ = false;
+    bool previewDrawing_ = false;
     // The document highlighted now and the menu it is in (identity only).
     std::string highlighted_;
     const platform::Menu* highlightedMenu_ = nullptr;

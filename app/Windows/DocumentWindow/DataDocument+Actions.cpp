@@ -38,7 +38,8 @@ bool DataDocument::exportData() {
     auto panel = platform::SavePanel::savePanel();
     panel->setAllowedFileTypes(document_.exportDataAccessory().allowedFileTypes());
     panel->setNameFieldStringValue(proposed);
-    panel->beginSheetForWindow(document_.window(), [&document = document_](platform::SavePanel& shown, int code) {
+    // The chooser belongs to this window (the document itself names none).
+    panel->beginSheetForWindow(window_, [&document = document_](platform::SavePanel& shown, int code) {
         if (code == platform::SavePanel::kOK) document.saveDataPanelDidEnd(shown.filename());
         else document.saveDataPanelDidEnd(std::nullopt);
     });

@@ -311,7 +311,10 @@ TEST(OpenedWindow, TheImportAndExportItemsOpenTheirPanelsOnTheWindow) {
     ASSERT_TRUE(window.performMenuAction(*exportItem));
     auto save = platform::SavePanel::shownSheet();
     ASSERT_TRUE(save);
-    EXPECT_EQ(save->sheetWindow(), doc->window());
+    // On the document's own window, which the chooser is parented to and
+    // gives the keys back to (the document itself names no window).
+    ASSERT_TRUE(window.window());
+    EXPECT_EQ(save->sheetWindow(), window.window());
     EXPECT_EQ(save->allowedFileTypes(), std::vector<std::string>{"csv"});
     EXPECT_TRUE(doc->exportDataAccessory().hasPanel());
     const std::filesystem::path out =

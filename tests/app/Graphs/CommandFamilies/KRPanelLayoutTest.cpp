@@ -576,8 +576,8 @@ TEST_F(PanelLayout, EveryTitleReadsAtTheInterfacesSize) {
     EXPECT_EQ(cut, "");
 }
 
-// On every page of every row, the choices of a menu setting beside their
-// titles (segments, a pop-up) start in the page's one column, where the controls beside short
+// On every page of every row, the choices of a setting beside their titles
+// (segments, a pop-up: a menu's, a column selector's, a label format's) start in the page's one column, where the controls beside short
 // titles start: none comes up to its own title left of it, none starts
 // after a title that reaches past it (such choices go under their titles).
 TEST_F(PanelLayout, EveryChoiceBesideItsTitleStartsInThePagesColumn) {
@@ -598,11 +598,12 @@ TEST_F(PanelLayout, EveryChoiceBesideItsTitleStartsInThePagesColumn) {
                 if (sub->isHidden() || !titleBeside(*sub)) continue;
                 if (auto* text = dynamic_cast<const platform::TextField*>(sub.get()); text && !text->isEditable()) continue;
                 ++starts[std::lround(sub->frame().x)];
-                // The choices of a menu setting, read out by its name.
+                // The choices of a setting: a menu's, a column selector's, a
+                // label format's, whatever pop-up or segments the line shows
+                // beside a title (a button line's pop-up, untitled, says what it does itself).
                 if ((dynamic_cast<const platform::SegmentedControl*>(sub.get()) ||
                      dynamic_cast<const platform::PopUpButton*>(sub.get())) &&
-                    (dynamic_cast<KRMenuInputController*>(command->objectWithName(sub->accessibilityLabel())) ||
-                     dynamic_cast<KRSegmentedInputController*>(command->objectWithName(sub->accessibilityLabel()))))
+                    !titleBeside(*sub)->stringValue().empty())
                     wide.push_back(sub.get());
             }
             long column = 0;

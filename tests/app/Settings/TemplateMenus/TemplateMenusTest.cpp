@@ -13,6 +13,7 @@
 #include "app/Settings/TemplateMenus/MBExampleScriptsController.h"
 #include "app/Settings/TemplateMenus/MBScriptTemplateController.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/MenuPreview.h"
 #include "platform/Workspace/Workspace.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "tests/support/TestSupport.h"
@@ -296,9 +297,10 @@ TEST(MBExampleScriptsController, AHighlightedExampleDocumentIsPreviewed) {
 }
 
 // An example without a stored picture shows the picture the drawer makes
-// of it: drawn once in the background (the menu does not wait), shown when
-// it is there if the example is still highlighted, kept until the file
-// changes; a stored picture wins, and a drawer that cannot draw shows none.
+// of it: drawn once in the background (the menu does not wait), the panel
+// saying "Drawing…" meanwhile, the picture shown when it is there if the
+// example is still highlighted, kept until the file changes; a stored
+// picture wins, and a drawer that cannot draw shows none.
 TEST(MBExampleScriptsController, AnExampleWithoutAPictureShowsItsDrawnGraph) {
     const fs::path root = ambrel_test::freshDir("example-drawn");
     fs::create_directories(root / "Doc.ambrl/QuickLook");
@@ -320,10 +322,15 @@ TEST(MBExampleScriptsController, AnExampleWithoutAPictureShowsItsDrawnGraph) {
     menu.setDelegate(&controller);
     menu.open();
     const auto highlight = [&](const std::string& title) { highlightTitled(menu, title); };
+    const auto showsPlaceholder = [&] {
+        return controller.previewWindowShown() && controller.previewShowsDrawing() && !controller.previewImage() &&
+               platform::MenuPreview::shared().picture();
+    };
     highlight("Bare.ambrl");
-    EXPECT_FALSE(controller.previewWindowShown()) << "shown before it was drawn";
+    EXPECT_TRUE(showsPlaceholder()) << "the panel shows nothing while the picture is drawn";
     MBFolderMenuController::waitForDrawnPictures();
     EXPECT_TRUE(controller.previewWindowShown());
+    EXPECT_FALSE(controller.previewShowsDrawing());
     ASSERT_TRUE(controller.previewImage());
     EXPECT_EQ(*controller.previewImage(), (std::vector<uint8_t>{'D', 'R', 'A', 'W', 'N', '1'}));
     // Highlighted again: the picture at once, not drawn again; the stored one wins.
@@ -332,16 +339,22 @@ TEST(MBExampleScriptsController, AnExampleWithoutAPictureShowsItsDrawnGraph) {
     highlight("Bare.ambrl");
     ASSERT_TRUE(controller.previewImage());
     EXPECT_EQ(controller.previewImage()->back(), '1');
-    // Left before its picture is there: none shows when it comes.
+    // One that cannot be drawn: the placeholder goes with the panel.
     highlight("Broken.ambrls");
+    EXPECT_TRUE(showsPlaceholder());
     MBFolderMenuController::waitForDrawnPictures();
     EXPECT_FALSE(controller.previewWindowShown()) << "a document that cannot be drawn shows a picture";
+    EXPECT_FALSE(platform::MenuPreview::shared().isShown());
     // A changed file is drawn again.
     fs::last_write_time(root / "Bare.ambrl", fs::last_write_time(root / "Bare.ambrl") + std::chrono::seconds(5));
+    // Left before its picture is there: the placeholder goes at once, and nothing shows when it comes.
     highlight("Bare.ambrl");
     highlight("notes.txt");
+    EXPECT_FALSE(controller.previewShowsDrawing());
+    EXPECT_FALSE(platform::MenuPreview::shared().picture());
     MBFolderMenuController::waitForDrawnPictures();
-    EXPECT_FALSE(controller.previewWindowShown()) << "a picture drawn after the highlight moved on shows";
+    EXPECT_FALSE(controller.previewImage()) << "a picture drawn after the highlight moved on shows";
+    EXPECT_FALSE(platform::MenuPreview::shared().picture());
     highlight("Bare.ambrl");
     ASSERT_TRUE(controller.previewImage());
     EXPECT_EQ(controller.previewImage()->back(), '3');
