@@ -6,12 +6,14 @@
 #include <new>
 
 #include "app/Foundation/Shell/KRWorkTicketHandOff.h"
+#include "app/Model/DataTable/Import/KRDelimitedEarlyRead.h"
 #include "app/Programs/Batch/KRBatchMemoryFloor.h"
 #include "app/Programs/Batch/KRBatchThreadFloor.h"
 #include "app/Programs/Batch/KRCommandLine.h"
 #include "app/Windows/Application/VQAmbrelApp.h"
 #include "platform/GraphicsContext/GraphicsFontSystem.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/SystemLog/PhaseLog.h"
 #include "platform/Threads/Thread.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
 
@@ -30,15 +32,35 @@ std::optional<std::string> KRBatchProgram::refusal(int threadsToBeHad) {
     return KRBatchThreadRefusal(threadsToBeHad);
 }
 
+namespace {
+
+// The first data file read on the processors while the job opens its
+// template; what the import does not take is dropped when the job ends.
+struct ReadingAhead {
+    explicit ReadingAhead(const std::vector<std::string>& args) {
+        if (auto file = KRDataFileToReadAhead(args, currentDirectory())) KRDelimitedEarlyRead::start(*file);
+    }
+    ~ReadingAhead() { KRDelimitedEarlyRead::drop(); }
+    ReadingAhead(const ReadingAhead&) = delete;
+    ReadingAhead& operator=(const ReadingAhead&) = delete;
+};
+
+}  // namespace
+
 int KRBatchProgram::run(const std::vector<std::string>& args) {
+    // The reading takes one of the threads kept for the program's
+    // background work, not the font library's room.
+    ReadingAhead ahead(args);
     // The font library starts a thread of its own when it first configures
     // the fonts: here, before any thread of the program's takes the room.
     platform::loadFontSystem();
+    platform::PhaseLog::mark("fonts");
     VQTemporaryArea::initializeTemporary();
     VQAmbrelApp::registerKinds();
     std::string area = VQTemporaryArea::nameOfGlobalTemporaryDirectory();
     // A job without output is handed to the application on the display.
     KRInstallTicketHandOff();
+    platform::PhaseLog::mark("kinds");
     int status = 1;
     try {
         // A job that names nothing to work on says so on the standard error, as a command's usage errors go.
@@ -53,6 +75,7 @@ int KRBatchProgram::run(const std::vector<std::string>& args) {
     // Folders of earlier runs are being removed in the background; give that a
     // moment so that it does not stop half way (the next run would finish it).
     platform::Thread::waitForDetached(std::chrono::seconds(10));
+    platform::PhaseLog::mark("job");
     VQTemporaryArea::removeTemporaryDirectory();
     return status;
 }

@@ -19,6 +19,7 @@
 #include "app/Foundation/Shell/KRWorkTicket.h"
 #include "app/Foundation/Views/KRExportFormats.h"
 #include "app/Foundation/Views/KRFlaggedExportPaths.h"
+#include "platform/SystemLog/PhaseLog.h"
 #include "platform/Text/AsciiCase.h"
 #include "shared/Arrays/Storage/VQArrayMemory.h"
 
@@ -249,6 +250,7 @@ std::unique_ptr<AmbrelDocument> KROpenGraphDocument(const KRCommandLineArguments
     std::string error;
     const int64_t messagesBefore = KRBatchMessages::messagesPrintedByAllJobs();
     auto document = KRBatchOpenTemplate(*job.templatePath, &error);
+    platform::PhaseLog::mark("template");
     if (!document) {
         // The reader has said why already ("The file ... has an invalid format."): said once.
         if (KRBatchMessages::messagesPrintedByAllJobs() == messagesBefore)
@@ -319,6 +321,7 @@ std::unique_ptr<AmbrelDocument> KROpenGraphDocument(const KRCommandLineArguments
         });
     }
     document->dataTable().recomputeNumberOfRows();
+    platform::PhaseLog::mark("imported");
     if (!faults->import) sayColumnsKept(*document, open, sources, out);
     const bool minusGiven = std::find(job.dataFiles.begin(), job.dataFiles.end(),
                                       KRCommandLineArguments::kStandardInput) != job.dataFiles.end();
@@ -386,15 +389,36 @@ bool KRBatchExportFlagged(AmbrelDocument& document, const KRCommandLineArguments
     return ok;
 }
 
+namespace {
+
+// Chosen by "-script" or "-file" without "-cmdline" first, the mode switch
+// the reader steps over is missing: the first argument is read as any other
+// (it is often the data file).
+std::vector<std::string> withModeSwitch(const std::vector<std::string>& args) {
+    std::vector<std::string> withMode = args;
+    if (withMode.size() > 1 && withMode[1] != "-cmdline") withMode.insert(withMode.begin() + 1, "-cmdline");
+    return withMode;
+}
+
+}  // namespace
+
+std::optional<std::string> KRDataFileToReadAhead(const std::vector<std::string>& args,
+                                                 const std::string& currentDirectory) {
+    std::ostringstream unsaid;  // the job's own reading of its arguments says what is wrong
+    const KRCommandLineArguments job = KRCommandLineArguments::read(withModeSwitch(args), currentDirectory, unsaid);
+    if (job.accessFailure || !job.templatePath || !fileExists(*job.templatePath) || job.dataFiles.empty() ||
+        !job.unknownSwitches().empty())
+        return std::nullopt;
+    if (!job.output() && !job.hasSwitch("flagged")) return std::nullopt;
+    const std::string& first = job.dataFiles.front();
+    if (first == KRCommandLineArguments::kStandardInput || !isFileOrFolder(first)) return std::nullopt;
+    return first;
+}
+
 int KRCommandLine(const std::vector<std::string>& args, const std::string& currentDirectory,
                   const std::string& ticketFolder, std::ostream& out, std::ostream& usage) {
     KRBatchMessages messages(out);
-    // Chosen by "-script" or "-file" without "-cmdline" first, the mode
-    // switch the reader steps over is missing: the first argument is read
-    // as any other (it is often the data file).
-    std::vector<std::string> withMode = args;
-    if (withMode.size() > 1 && withMode[1] != "-cmdline") withMode.insert(withMode.begin() + 1, "-cmdline");
-    int status = runJob(withMode, currentDirectory, ticketFolder, out, usage);
+    int status = runJob(withModeSwitch(args), currentDirectory, ticketFolder, out, usage);
     // A job that reported an internal fault or an exception did not do all it was asked.
     if (status == 0 && messages.seriousCount() > 0) status = 1;
     return status;
@@ -449,6 +473,7 @@ int runJob(const std::vector<std::string>& args, const std::string& currentDirec
             failed = true;
         }
     }
+    platform::PhaseLog::mark("written");
     document->disconnectBeforeClosing();
     // Every output is written and reported: the document's columns and
     // caches go at once, their pages given back on every processor.
@@ -456,6 +481,7 @@ int runJob(const std::vector<std::string>& args, const std::string& currentDirec
         VQLargeBlockRelease release;
         document.reset();
     }
+    platform::PhaseLog::mark("released");
     return failed ? 1 : 0;
 }
 

@@ -25,6 +25,7 @@
 #include "core/Support/QXParallelChunks.h"
 #include "platform/Compression/TextEncoding.h"
 #include "platform/Files/MappedText.h"
+#include "platform/SystemLog/PhaseLog.h"
 #include "platform/Text/AsciiCase.h"
 #include "platform/Threads/KeptThreads.h"
 #include "platform/Threads/MemoryRoom.h"
@@ -963,7 +964,7 @@ std::string KRDelimitedParallelReader::subject() const {
 
 void KRDelimitedParallelReader::refuse(const std::string& title, const std::string& text, const std::string& reason) {
     refusal_ = reason;
-    VQMessageCenter::addMessageLongVersion(title, text);
+    if (!unsaid_) VQMessageCenter::addMessageLongVersion(title, text);
 }
 
 // ---- running on the processors ------------------------------------------------------------------
@@ -1016,18 +1017,26 @@ bool KRDelimitedParallelReader::runOnThreads(size_t count, float from, float to,
 // ---- reading ----------------------------------------------------------------------------------
 
 KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
+    if (!outcome_) outcome_ = readOnce();
+    return *outcome_;
+}
+
+KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::readOnce() {
     try {
         if (!textRead_ && !(given_ ? copyText() : readFile())) return Outcome::Refused;
         if (stopped_) {
             usedBlocks_ = 0;
             return Outcome::Read;
         }
+        platform::PhaseLog::mark("text-mapped");
         if (!findBlockStarts()) return Outcome::NotSuitable;
         if (!scanLines()) return stopped_ ? (usedBlocks_ = 0, Outcome::Read) : Outcome::NotSuitable;
         capLines();
         if (keepCells_) placeRows();
+        platform::PhaseLog::mark("lines-counted");
         parseBlocks();
         joinBlocks();
+        platform::PhaseLog::mark("records-read");
         // A mapped file's bytes are the file's own as it is now: one that
         // changed under the reading may have given records of both.
         if (mappedFileChanged()) {

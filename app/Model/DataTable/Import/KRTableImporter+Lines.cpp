@@ -22,6 +22,7 @@
 #include "app/Model/DataTable/KRColumnDescription.h"
 #include "app/Model/DataTable/KRColumnInserter.h"
 #include "app/Model/DataTable/Import/KRCompressedText.h"
+#include "app/Model/DataTable/Import/KRDelimitedEarlyRead.h"
 #include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
 #include "app/Model/DataTable/Import/KRImportColumnSink.h"
 #include "app/Model/DataTable/Import/KRImportRecordReader.h"
@@ -31,6 +32,7 @@
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/Archive/Archive.h"
 #include "platform/Compression/TextEncoding.h"
+#include "platform/SystemLog/PhaseLog.h"
 #include "platform/UI/Application.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/TaskMonitor/VQProgressCPP.h"
@@ -440,7 +442,15 @@ bool LineImport::readRecords() {
     Outcome outcome = Outcome::NotSuitable;
     const int64_t skip = leadingSkipped_ + (tookTitles_ ? 1 : 0);
     const std::optional<std::string_view> text = source_.wholeText();
-    if (parallelSuits())
+    const bool parallel = parallelSuits();
+    // The file read ahead of the import (the batch mode's), where it was
+    // read as this import reads it; a reading of the file not taken is dropped.
+    std::unique_ptr<KRDelimitedParallelReader> early;
+    if (!text) early = KRDelimitedEarlyRead::take(source_.path(), records_.separator(), skip);
+    if (!parallel) early.reset();
+    if (early)
+        outcome = readInParallel(std::move(early));
+    else if (parallel)
         outcome = readInParallel(
             text ? std::make_unique<KRDelimitedParallelReader>(*text, records_.separator(), skip, progress_)
                  : std::make_unique<KRDelimitedParallelReader>(source_.path(), records_.separator(), skip, progress_));
@@ -517,6 +527,7 @@ KRDelimitedParallelReader::Outcome LineImport::readInParallel(std::unique_ptr<KR
         std::vector<KRDelimitedParallelReader::CellKind> kinds;
         for (const auto& sink : sinks_) kinds.push_back(sink.cellKind());
         joined = reader.assemble(kinds);
+        platform::PhaseLog::mark("assembled");
     } catch (const std::bad_alloc&) {
         throw;  // said by the import as a whole
     } catch (const std::exception& e) {
@@ -534,6 +545,7 @@ KRDelimitedParallelReader::Outcome LineImport::readInParallel(std::unique_ptr<KR
         sinks_[j].noteJoined(joined[j]);
         inserter_->fillWithImportedCells(j, joined[j]);
     }
+    platform::PhaseLog::mark("columns-filled");
     reader.fillReport(report_);
     if (reader.capped() || compressedCapped_) noteRowCap(reader.rows());
     return Outcome::Read;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "tests/support/TestSupport.h"
 
@@ -86,6 +88,36 @@ TEST_F(BatchProgram, PipedDataAreTheDataOfAMinus) {
     EXPECT_NE(printed.find("ambrl: The standard input could not be imported: it holds no data\n"), std::string::npos)
         << printed;
     EXPECT_FALSE(fs::exists(folder / "none.png"));
+}
+
+// A large data file is read while the job opens its template; its columns
+// are those of the same data piped in (which the job reads after the
+// template), with a title row and without, with commas and semicolons.
+TEST_F(BatchProgram, ALargeFileReadAheadFillsTheColumnsAsPipedDataDo) {
+    const std::string job = " -script " + quoted(examples / "signal.ambrls") + " -output ";
+    for (const auto& [title, separator] : {std::pair{"time,signal\n", ","}, std::pair{"", ";"}}) {
+        std::string csv = title;
+        for (int i = 0; csv.size() < (3 << 20); ++i)
+            csv += std::to_string(i) + "." + std::to_string(i % 7) + separator + std::to_string(i % 1000) + "\n";
+        std::ofstream(folder / "large.csv") << csv;
+        std::string printed;
+        ASSERT_EQ(shell(quoted(launcher) + " large.csv" + job + "file.ambrl", &printed), 0) << printed;
+        ASSERT_EQ(shell("cat large.csv | " + quoted(launcher) + " -" + job + "piped.ambrl", &printed), 0) << printed;
+        // Large columns are kept in files of their own, named afresh by each save.
+        const auto columnsOf = [&](const char* document) {
+            std::vector<std::string> columns;
+            for (const auto& entry : fs::directory_iterator(folder / document / "Ascii"))
+                columns.push_back(bytesOf(entry.path()));
+            std::sort(columns.begin(), columns.end());
+            return columns;
+        };
+        const std::vector<std::string> columns = columnsOf("file.ambrl");
+        ASSERT_EQ(columns.size(), 2u) << separator;
+        EXPECT_GT(columns[0].size() + columns[1].size(), size_t(2) << 20) << separator;
+        EXPECT_EQ(columnsOf("piped.ambrl"), columns) << separator;
+        fs::remove_all(folder / "file.ambrl");
+        fs::remove_all(folder / "piped.ambrl");
+    }
 }
 
 // A document written by one job is read by the next, another process: the
