@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -47,10 +48,19 @@ struct Layout {
 // first record is titles when a value of it reads as no number, date or
 // missing marker.
 std::optional<Layout> guessLayout(const std::string& path) {
-    auto source = KRImportFileLines::open(path);
-    if (!source) return std::nullopt;
+    // The first whole lines of the file (the separator is found in its first 1,000 bytes or so).
+    std::string head(64 << 10, '\0');
+    std::ifstream in(path, std::ios::binary);
+    in.read(head.data(), std::streamsize(head.size()));
+    head.resize(size_t(in.gcount()));
+    if (head.size() == (64 << 10)) {
+        const size_t end = head.rfind('\n');
+        if (end == std::string::npos) return std::nullopt;
+        head.resize(end + 1);
+    }
+    KRImportTextLines source(head);
     KRImportReport report;
-    KRImportRecordReader records(*source, report);
+    KRImportRecordReader records(source, report);
     records.findSeparator(false, false, true);
     if (records.separator() == KRImportSeparator::Blanks) return std::nullopt;
     std::vector<std::string> values;
