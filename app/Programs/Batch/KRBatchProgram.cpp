@@ -6,7 +6,6 @@
 #include <new>
 
 #include "app/Foundation/Shell/KRWorkTicketHandOff.h"
-#include "app/Model/DataTable/Import/KRDelimitedEarlyRead.h"
 #include "app/Programs/Batch/KRBatchMemoryFloor.h"
 #include "app/Programs/Batch/KRBatchThreadFloor.h"
 #include "app/Programs/Batch/KRCommandLine.h"
@@ -32,25 +31,7 @@ std::optional<std::string> KRBatchProgram::refusal(int threadsToBeHad) {
     return KRBatchThreadRefusal(threadsToBeHad);
 }
 
-namespace {
-
-// The first data file read on the processors while the job opens its
-// template; what the import does not take is dropped when the job ends.
-struct ReadingAhead {
-    explicit ReadingAhead(const std::vector<std::string>& args) {
-        if (auto file = KRDataFileToReadAhead(args, currentDirectory())) KRDelimitedEarlyRead::start(*file);
-    }
-    ~ReadingAhead() { KRDelimitedEarlyRead::drop(); }
-    ReadingAhead(const ReadingAhead&) = delete;
-    ReadingAhead& operator=(const ReadingAhead&) = delete;
-};
-
-}  // namespace
-
 int KRBatchProgram::run(const std::vector<std::string>& args) {
-    // The reading takes one of the threads kept for the program's
-    // background work, not the font library's room.
-    ReadingAhead ahead(args);
     // The font library starts a thread of its own when it first configures
     // the fonts: here, before any thread of the program's takes the room.
     platform::loadFontSystem();

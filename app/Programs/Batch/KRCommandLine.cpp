@@ -389,36 +389,15 @@ bool KRBatchExportFlagged(AmbrelDocument& document, const KRCommandLineArguments
     return ok;
 }
 
-namespace {
-
-// Chosen by "-script" or "-file" without "-cmdline" first, the mode switch
-// the reader steps over is missing: the first argument is read as any other
-// (it is often the data file).
-std::vector<std::string> withModeSwitch(const std::vector<std::string>& args) {
-    std::vector<std::string> withMode = args;
-    if (withMode.size() > 1 && withMode[1] != "-cmdline") withMode.insert(withMode.begin() + 1, "-cmdline");
-    return withMode;
-}
-
-}  // namespace
-
-std::optional<std::string> KRDataFileToReadAhead(const std::vector<std::string>& args,
-                                                 const std::string& currentDirectory) {
-    std::ostringstream unsaid;  // the job's own reading of its arguments says what is wrong
-    const KRCommandLineArguments job = KRCommandLineArguments::read(withModeSwitch(args), currentDirectory, unsaid);
-    if (job.accessFailure || !job.templatePath || !fileExists(*job.templatePath) || job.dataFiles.empty() ||
-        !job.unknownSwitches().empty())
-        return std::nullopt;
-    if (!job.output() && !job.hasSwitch("flagged")) return std::nullopt;
-    const std::string& first = job.dataFiles.front();
-    if (first == KRCommandLineArguments::kStandardInput || !isFileOrFolder(first)) return std::nullopt;
-    return first;
-}
-
 int KRCommandLine(const std::vector<std::string>& args, const std::string& currentDirectory,
                   const std::string& ticketFolder, std::ostream& out, std::ostream& usage) {
     KRBatchMessages messages(out);
-    int status = runJob(withModeSwitch(args), currentDirectory, ticketFolder, out, usage);
+    // Chosen by "-script" or "-file" without "-cmdline" first, the mode
+    // switch the reader steps over is missing: the first argument is read
+    // as any other (it is often the data file).
+    std::vector<std::string> withMode = args;
+    if (withMode.size() > 1 && withMode[1] != "-cmdline") withMode.insert(withMode.begin() + 1, "-cmdline");
+    int status = runJob(withMode, currentDirectory, ticketFolder, out, usage);
     // A job that reported an internal fault or an exception did not do all it was asked.
     if (status == 0 && messages.seriousCount() > 0) status = 1;
     return status;

@@ -22,7 +22,6 @@
 // A flagged export's folder ("-flagged dir") is taken against the current
 // directory and made, with the folders above it, when it is missing.
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -51,13 +50,6 @@ inline int KRCommandLine(const std::vector<std::string>& args, const std::string
                          const std::string& ticketFolder, std::ostream& out) {
     return KRCommandLine(args, currentDirectory, ticketFolder, out, out);
 }
-
-// The data file a job imports first, when the job will run (a template that
-// exists and an output given, every file readable as the preferences allow,
-// no unknown switch): it may be read while the job opens its template. None for the
-// standard input and for a job that ends before it imports.
-std::optional<std::string> KRDataFileToReadAhead(const std::vector<std::string>& args,
-                                                 const std::string& currentDirectory);
 
 // What went wrong while a template was filled in: a template whose reader
 // said it left something out or changed it, a data file that could not be

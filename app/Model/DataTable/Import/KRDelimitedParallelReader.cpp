@@ -964,7 +964,7 @@ std::string KRDelimitedParallelReader::subject() const {
 
 void KRDelimitedParallelReader::refuse(const std::string& title, const std::string& text, const std::string& reason) {
     refusal_ = reason;
-    if (!unsaid_) VQMessageCenter::addMessageLongVersion(title, text);
+    VQMessageCenter::addMessageLongVersion(title, text);
 }
 
 // ---- running on the processors ------------------------------------------------------------------
@@ -1017,11 +1017,6 @@ bool KRDelimitedParallelReader::runOnThreads(size_t count, float from, float to,
 // ---- reading ----------------------------------------------------------------------------------
 
 KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
-    if (!outcome_) outcome_ = readOnce();
-    return *outcome_;
-}
-
-KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::readOnce() {
     try {
         if (!textRead_ && !(given_ ? copyText() : readFile())) return Outcome::Refused;
         if (stopped_) {

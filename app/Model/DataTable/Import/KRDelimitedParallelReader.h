@@ -106,11 +106,7 @@ public:
     KRDelimitedParallelReader(const KRDelimitedParallelReader&) = delete;
     KRDelimitedParallelReader& operator=(const KRDelimitedParallelReader&) = delete;
 
-    // Reads the text once: a second call answers what the first did.
     Outcome read();
-    // The refusals are kept (refusal()) instead of said: for a reading
-    // made ahead of the import, which is dropped unless it read the records.
-    void keepRefusalsUnsaid() { unsaid_ = true; }
     // The most rows an import makes: the table's cap (or the tuning's).
     static int64_t rowCap();
     // After Read: whether records past the row cap were left unread (the
@@ -138,7 +134,6 @@ public:
     struct Block;  // one block's byte range and what it read
 
 private:
-    Outcome readOnce();
     bool readFile();
     bool readMapped();
     bool readIntoMemory(int fd);
@@ -187,8 +182,6 @@ private:
     bool stopped_ = false;
     bool capped_ = false;
     std::string refusal_;
-    std::optional<Outcome> outcome_;
-    bool unsaid_ = false;
     // The text holds no quote: its records keep their cells as they are
     // read, and the columns are written from them; each line is a record,
     // so the rows each block begins at are known before it is read, and

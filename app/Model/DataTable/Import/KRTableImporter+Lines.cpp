@@ -22,7 +22,6 @@
 #include "app/Model/DataTable/KRColumnDescription.h"
 #include "app/Model/DataTable/KRColumnInserter.h"
 #include "app/Model/DataTable/Import/KRCompressedText.h"
-#include "app/Model/DataTable/Import/KRDelimitedEarlyRead.h"
 #include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
 #include "app/Model/DataTable/Import/KRImportColumnSink.h"
 #include "app/Model/DataTable/Import/KRImportRecordReader.h"
@@ -442,15 +441,7 @@ bool LineImport::readRecords() {
     Outcome outcome = Outcome::NotSuitable;
     const int64_t skip = leadingSkipped_ + (tookTitles_ ? 1 : 0);
     const std::optional<std::string_view> text = source_.wholeText();
-    const bool parallel = parallelSuits();
-    // The file read ahead of the import (the batch mode's), where it was
-    // read as this import reads it; a reading of the file not taken is dropped.
-    std::unique_ptr<KRDelimitedParallelReader> early;
-    if (!text) early = KRDelimitedEarlyRead::take(source_.path(), records_.separator(), skip);
-    if (!parallel) early.reset();
-    if (early)
-        outcome = readInParallel(std::move(early));
-    else if (parallel)
+    if (parallelSuits())
         outcome = readInParallel(
             text ? std::make_unique<KRDelimitedParallelReader>(*text, records_.separator(), skip, progress_)
                  : std::make_unique<KRDelimitedParallelReader>(source_.path(), records_.separator(), skip, progress_));

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
+#include <sstream>
 
 #include "tests/support/TestSupport.h"
 
@@ -90,34 +91,39 @@ TEST_F(BatchProgram, PipedDataAreTheDataOfAMinus) {
     EXPECT_FALSE(fs::exists(folder / "none.png"));
 }
 
-// A large data file is read while the job opens its template; its columns
-// are those of the same data piped in (which the job reads after the
-// template), with a title row and without, with commas and semicolons.
-TEST_F(BatchProgram, ALargeFileReadAheadFillsTheColumnsAsPipedDataDo) {
-    const std::string job = " -script " + quoted(examples / "signal.ambrls") + " -output ";
-    for (const auto& [title, separator] : {std::pair{"time,signal\n", ","}, std::pair{"", ";"}}) {
-        std::string csv = title;
-        for (int i = 0; csv.size() < (3 << 20); ++i)
-            csv += std::to_string(i) + "." + std::to_string(i % 7) + separator + std::to_string(i % 1000) + "\n";
-        std::ofstream(folder / "large.csv") << csv;
-        std::string printed;
-        ASSERT_EQ(shell(quoted(launcher) + " large.csv" + job + "file.ambrl", &printed), 0) << printed;
-        ASSERT_EQ(shell("cat large.csv | " + quoted(launcher) + " -" + job + "piped.ambrl", &printed), 0) << printed;
-        // Large columns are kept in files of their own, named afresh by each save.
-        const auto columnsOf = [&](const char* document) {
-            std::vector<std::string> columns;
-            for (const auto& entry : fs::directory_iterator(folder / document / "Ascii"))
-                columns.push_back(bytesOf(entry.path()));
-            std::sort(columns.begin(), columns.end());
-            return columns;
-        };
-        const std::vector<std::string> columns = columnsOf("file.ambrl");
-        ASSERT_EQ(columns.size(), 2u) << separator;
-        EXPECT_GT(columns[0].size() + columns[1].size(), size_t(2) << 20) << separator;
-        EXPECT_EQ(columnsOf("piped.ambrl"), columns) << separator;
-        fs::remove_all(folder / "file.ambrl");
-        fs::remove_all(folder / "piped.ambrl");
+// A job run with AMBREL_PHASE_LOG stamps its phases in the order they ran,
+// on the clock, for the bench to put beside its own; without it, nothing is
+// written.
+TEST_F(BatchProgram, ThePhasesOfAJobAreLoggedInOrderWhenAsked) {
+    std::string csv = "x,y\n";
+    for (int i = 0; csv.size() < (2 << 20); ++i) csv += std::to_string(i) + "," + std::to_string(i % 97) + ".5\n";
+    std::ofstream(folder / "large.csv") << csv;
+    const std::string job = " large.csv -script " + quoted(examples / "signal.ambrls") + " -output g.png";
+    std::string printed;
+    ASSERT_EQ(shell(quoted(launcher) + job, &printed), 0) << printed;
+    EXPECT_FALSE(fs::exists(folder / "phases.log"));
+    ASSERT_EQ(shell("AMBREL_PHASE_LOG=phases.log " + quoted(launcher) + job, &printed), 0) << printed;
+    std::ifstream log(folder / "phases.log");
+    std::vector<std::string> phases;
+    long long last = 0;
+    for (std::string line; std::getline(log, line);) {
+        std::istringstream fields(line);
+        std::string phase, at;
+        fields >> phase >> at;
+        ASSERT_EQ(phase.rfind("phase=", 0), 0u) << line;
+        ASSERT_EQ(at.rfind("at_us=", 0), 0u) << line;
+        const long long us = std::stoll(at.substr(6));
+        EXPECT_GE(us, last) << line;
+        last = us;
+        phases.push_back(phase.substr(6));
+        if (phases.size() == 1) EXPECT_NE(line.find(" cpu_before_us="), std::string::npos) << line;
     }
+    const std::vector<std::string> expected{"main",          "preferences", "fonts",          "kinds",
+                                            "template",      "text-mapped", "lines-counted",  "records-read",
+                                            "assembled",     "columns-filled", "imported",    "drawn",
+                                            "encoded",       "written",     "released",       "job",
+                                            "end"};
+    EXPECT_EQ(phases, expected);
 }
 
 // A document written by one job is read by the next, another process: the

@@ -207,43 +207,6 @@ TEST(CommandLineArguments, TwoDashesEndTheOptions) {
     EXPECT_NE(help.str().find("--            : Ends the flags."), std::string::npos) << help.str();
 }
 
-// The first data file of a job that will import it may be read while the
-// job opens its template; a job that ends first, or one whose first data
-// are the standard input or no file, reads nothing ahead. Saying what is
-// wrong is left to the job.
-TEST(CommandLineArguments, TheFileReadAheadIsTheFirstDataFileOfAJobThatRuns) {
-    const auto folder = std::filesystem::temp_directory_path() / ("ambrel-read-ahead-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "a.csv") << "x\n1\n";
-    std::ofstream(folder / "b.csv") << "x\n2\n";
-    std::ofstream(folder / "t.ambrl") << "";
-    const std::string a = (folder / "a.csv").string(), b = (folder / "b.csv").string();
-    const std::string t = (folder / "t.ambrl").string(), none = (folder / "none.ambrl").string();
-    struct Case {
-        std::vector<std::string> args;
-        std::optional<std::string> ahead;
-    };
-    const std::vector<Case> cases{
-        {{"a.csv", "b.csv", "-script", t, "-output", "g.png"}, a},
-        {{"-script", t, "b.csv", "a.csv", "-flagged", "out"}, b},
-        {{"a.csv", t, "g.pdf"}, a},
-        {{"a.csv", "-script", t}, std::nullopt},  // handed to the application
-        {{"a.csv", "-output", "g.png"}, std::nullopt},
-        {{"a.csv", "-script", none, "-output", "g.png"}, std::nullopt},
-        {{"-", "a.csv", "-script", t, "-output", "g.png"}, std::nullopt},
-        {{"missing.csv", "-script", t, "-output", "g.png"}, std::nullopt},
-        {{"a.csv", "-script", t, "-output", "g.png", "-nosuchswitch"}, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        std::vector<std::string> args = {"ambrel", "-cmdline"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        EXPECT_EQ(KRDataFileToReadAhead(args, folder.string()), c.ahead) << ::testing::PrintToString(c.args);
-    }
-    // Chosen by -script without -cmdline first, the first argument is data too.
-    EXPECT_EQ(KRDataFileToReadAhead({"ambrel", "a.csv", "-script", t, "-output", "g.png"}, folder.string()), a);
-    std::filesystem::remove_all(folder);
-}
-
 TEST(BatchExportOptions, ScaleQualityTransparencyAndSize) {
     struct Case {
         std::map<std::string, std::string> switches;
