@@ -29,6 +29,7 @@
 #include "app/Windows/Application/VQAmbrelApp.h"
 #include "core/Support/QXParallelChunks.h"
 #include "platform/Settings/Settings.h"
+#include "platform/SystemLog/PhaseLog.h"
 #include "platform/Threads/MemoryRoom.h"
 #include "platform/Threads/ThreadRoom.h"
 #include "platform/Threads/ThreadStartWaiting.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     // which every save reports as a failed write and answers by keeping the
     // earlier file; left at its default, the signal would end the job first.
     ::signal(SIGXFSZ, SIG_IGN);
+    platform::PhaseLog::start();
     platform::fitThreadsToAddressSpaceLimit();
     std::vector<std::string> args(argv, argv + argc);
     const bool batch = KRChooseProgramMode(args).batch;
@@ -107,7 +109,13 @@ int main(int argc, char** argv) {
         }
     }
     loadPreferences();
-    if (mode.batch) return KRBatchProgram::run(args) & 0xFF;
+    platform::PhaseLog::mark("preferences");
+    if (mode.batch) {
+        const int status = KRBatchProgram::run(args);
+        platform::PhaseLog::mark("end");
+        platform::PhaseLog::write();
+        return status & 0xFF;
+    }
     findBundleFolder();
     std::string noDisplay;
     if (KRDesktopProgram::openDisplay(&noDisplay)) return KRDesktopProgram::run(filesToOpen(args));

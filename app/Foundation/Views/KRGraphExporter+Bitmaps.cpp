@@ -5,6 +5,7 @@
 #include "app/Foundation/Views/KRGraphExporter.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/ImageIO.h"
+#include "platform/SystemLog/PhaseLog.h"
 #include "shared/Quartz/VQDrawingContext.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -187,7 +188,10 @@ std::optional<KRGraphExporter::Bytes> KRGraphExporter::pngData(double scale, boo
                                                                bool transparent) const {
     auto image = repOn(scale, alias, grayScale, transparent || source_.hideBackground);
     if (!image) return std::nullopt;
-    return platform::ImageIO::encodePNG(*image, &failure_);
+    platform::PhaseLog::mark("drawn");
+    auto png = platform::ImageIO::encodePNG(*image, &failure_);
+    platform::PhaseLog::mark("encoded");
+    return png;
 }
 
 std::optional<KRGraphExporter::Bytes> KRGraphExporter::tiffData(double scale, bool alias, bool grayScale,

@@ -12,6 +12,7 @@
 #include "app/Windows/Application/VQAmbrelApp.h"
 #include "platform/GraphicsContext/GraphicsFontSystem.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/SystemLog/PhaseLog.h"
 #include "platform/Threads/Thread.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
 
@@ -34,11 +35,13 @@ int KRBatchProgram::run(const std::vector<std::string>& args) {
     // The font library starts a thread of its own when it first configures
     // the fonts: here, before any thread of the program's takes the room.
     platform::loadFontSystem();
+    platform::PhaseLog::mark("fonts");
     VQTemporaryArea::initializeTemporary();
     VQAmbrelApp::registerKinds();
     std::string area = VQTemporaryArea::nameOfGlobalTemporaryDirectory();
     // A job without output is handed to the application on the display.
     KRInstallTicketHandOff();
+    platform::PhaseLog::mark("kinds");
     int status = 1;
     try {
         // A job that names nothing to work on says so on the standard error, as a command's usage errors go.
@@ -53,6 +56,7 @@ int KRBatchProgram::run(const std::vector<std::string>& args) {
     // Folders of earlier runs are being removed in the background; give that a
     // moment so that it does not stop half way (the next run would finish it).
     platform::Thread::waitForDetached(std::chrono::seconds(10));
+    platform::PhaseLog::mark("job");
     VQTemporaryArea::removeTemporaryDirectory();
     return status;
 }

@@ -19,6 +19,7 @@
 #include "app/Foundation/Shell/KRWorkTicket.h"
 #include "app/Foundation/Views/KRExportFormats.h"
 #include "app/Foundation/Views/KRFlaggedExportPaths.h"
+#include "platform/SystemLog/PhaseLog.h"
 #include "platform/Text/AsciiCase.h"
 #include "shared/Arrays/Storage/VQArrayMemory.h"
 
@@ -249,6 +250,7 @@ std::unique_ptr<AmbrelDocument> KROpenGraphDocument(const KRCommandLineArguments
     std::string error;
     const int64_t messagesBefore = KRBatchMessages::messagesPrintedByAllJobs();
     auto document = KRBatchOpenTemplate(*job.templatePath, &error);
+    platform::PhaseLog::mark("template");
     if (!document) {
         // The reader has said why already ("The file ... has an invalid format."): said once.
         if (KRBatchMessages::messagesPrintedByAllJobs() == messagesBefore)
@@ -319,6 +321,7 @@ std::unique_ptr<AmbrelDocument> KROpenGraphDocument(const KRCommandLineArguments
         });
     }
     document->dataTable().recomputeNumberOfRows();
+    platform::PhaseLog::mark("imported");
     if (!faults->import) sayColumnsKept(*document, open, sources, out);
     const bool minusGiven = std::find(job.dataFiles.begin(), job.dataFiles.end(),
                                       KRCommandLineArguments::kStandardInput) != job.dataFiles.end();
@@ -449,6 +452,7 @@ int runJob(const std::vector<std::string>& args, const std::string& currentDirec
             failed = true;
         }
     }
+    platform::PhaseLog::mark("written");
     document->disconnectBeforeClosing();
     // Every output is written and reported: the document's columns and
     // caches go at once, their pages given back on every processor.
@@ -456,6 +460,7 @@ int runJob(const std::vector<std::string>& args, const std::string& currentDirec
         VQLargeBlockRelease release;
         document.reset();
     }
+    platform::PhaseLog::mark("released");
     return failed ? 1 : 0;
 }
 

@@ -25,6 +25,7 @@
 #include "core/Support/QXParallelChunks.h"
 #include "platform/Compression/TextEncoding.h"
 #include "platform/Files/MappedText.h"
+#include "platform/SystemLog/PhaseLog.h"
 #include "platform/Text/AsciiCase.h"
 #include "platform/Threads/KeptThreads.h"
 #include "platform/Threads/MemoryRoom.h"
@@ -1022,12 +1023,15 @@ KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
             usedBlocks_ = 0;
             return Outcome::Read;
         }
+        platform::PhaseLog::mark("text-mapped");
         if (!findBlockStarts()) return Outcome::NotSuitable;
         if (!scanLines()) return stopped_ ? (usedBlocks_ = 0, Outcome::Read) : Outcome::NotSuitable;
         capLines();
         if (keepCells_) placeRows();
+        platform::PhaseLog::mark("lines-counted");
         parseBlocks();
         joinBlocks();
+        platform::PhaseLog::mark("records-read");
         // A mapped file's bytes are the file's own as it is now: one that
         // changed under the reading may have given records of both.
         if (mappedFileChanged()) {

@@ -31,6 +31,7 @@
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/Archive/Archive.h"
 #include "platform/Compression/TextEncoding.h"
+#include "platform/SystemLog/PhaseLog.h"
 #include "platform/UI/Application.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/TaskMonitor/VQProgressCPP.h"
@@ -517,6 +518,7 @@ KRDelimitedParallelReader::Outcome LineImport::readInParallel(std::unique_ptr<KR
         std::vector<KRDelimitedParallelReader::CellKind> kinds;
         for (const auto& sink : sinks_) kinds.push_back(sink.cellKind());
         joined = reader.assemble(kinds);
+        platform::PhaseLog::mark("assembled");
     } catch (const std::bad_alloc&) {
         throw;  // said by the import as a whole
     } catch (const std::exception& e) {
@@ -534,6 +536,7 @@ KRDelimitedParallelReader::Outcome LineImport::readInParallel(std::unique_ptr<KR
         sinks_[j].noteJoined(joined[j]);
         inserter_->fillWithImportedCells(j, joined[j]);
     }
+    platform::PhaseLog::mark("columns-filled");
     reader.fillReport(report_);
     if (reader.capped() || compressedCapped_) noteRowCap(reader.rows());
     return Outcome::Read;

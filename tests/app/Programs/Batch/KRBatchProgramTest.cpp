@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
+#include <sstream>
 
 #include "tests/support/TestSupport.h"
 
@@ -86,6 +89,41 @@ TEST_F(BatchProgram, PipedDataAreTheDataOfAMinus) {
     EXPECT_NE(printed.find("ambrl: The standard input could not be imported: it holds no data\n"), std::string::npos)
         << printed;
     EXPECT_FALSE(fs::exists(folder / "none.png"));
+}
+
+// A job run with AMBREL_PHASE_LOG stamps its phases in the order they ran,
+// on the clock, for the bench to put beside its own; without it, nothing is
+// written.
+TEST_F(BatchProgram, ThePhasesOfAJobAreLoggedInOrderWhenAsked) {
+    std::string csv = "x,y\n";
+    for (int i = 0; csv.size() < (2 << 20); ++i) csv += std::to_string(i) + "," + std::to_string(i % 97) + ".5\n";
+    std::ofstream(folder / "large.csv") << csv;
+    const std::string job = " large.csv -script " + quoted(examples / "signal.ambrls") + " -output g.png";
+    std::string printed;
+    ASSERT_EQ(shell(quoted(launcher) + job, &printed), 0) << printed;
+    EXPECT_FALSE(fs::exists(folder / "phases.log"));
+    ASSERT_EQ(shell("AMBREL_PHASE_LOG=phases.log " + quoted(launcher) + job, &printed), 0) << printed;
+    std::ifstream log(folder / "phases.log");
+    std::vector<std::string> phases;
+    long long last = 0;
+    for (std::string line; std::getline(log, line);) {
+        std::istringstream fields(line);
+        std::string phase, at;
+        fields >> phase >> at;
+        ASSERT_EQ(phase.rfind("phase=", 0), 0u) << line;
+        ASSERT_EQ(at.rfind("at_us=", 0), 0u) << line;
+        const long long us = std::stoll(at.substr(6));
+        EXPECT_GE(us, last) << line;
+        last = us;
+        phases.push_back(phase.substr(6));
+        if (phases.size() == 1) EXPECT_NE(line.find(" cpu_before_us="), std::string::npos) << line;
+    }
+    const std::vector<std::string> expected{"main",          "preferences", "fonts",          "kinds",
+                                            "template",      "text-mapped", "lines-counted",  "records-read",
+                                            "assembled",     "columns-filled", "imported",    "drawn",
+                                            "encoded",       "written",     "released",       "job",
+                                            "end"};
+    EXPECT_EQ(phases, expected);
 }
 
 // A document written by one job is read by the next, another process: the
