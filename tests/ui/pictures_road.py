@@ -14,7 +14,10 @@ its title, the closed pop-up shows the title and the sample at its end.
 In a pre-release build a scalar field's Color Map pop-up makes a discrete
 colour map, which the pop-up then lists with its colours beside it; the
 ramp and the map chosen by their titles, the closed pop-up shows the map's
-strip and none for the ramp; a
+strip and none for the ramp; its Predefined Ramp pop-up shows each ramp's
+gradient beside its title (Viridis purple to yellow, Black to White dark
+to light), and Viridis chosen by its title shows its gradient on the
+closed pop-up; a
 points command's Point Marker Scheme pop-up makes a marker scheme, listed
 with its markers beside it; chosen by its title after no scheme, the
 closed pop-up shows its marker. A bracket's placement pop-up shows its longest
@@ -244,11 +247,20 @@ def viridis_strip(image, box, row):
     return left + a, left + b, middle[a:b]
 
 
+def framed_picture(image, box, row):
+    """The columns of a row's framed picture: the widest run of columns dark
+    at its frame's top and bottom, 10 pixels apart or more (letters are apart)."""
+    left, _, right, _ = box
+    dark = image[row[0]:row[1], left:right, :3].astype(int).sum(axis=2) < 3 * 90
+    tall = np.array([dark[:, x].any() and np.ptp(np.where(dark[:, x])[0]) >= 10 for x in range(dark.shape[1])])
+    a, b = max(screens.runs(tall, 1), key=lambda p: p[1] - p[0], default=(0, 0))
+    return left + a, left + b
+
+
 def predefined_ramp_pictures(display, road, lines):
     """The scalar field's Predefined Ramp pop-up shows each ramp's gradient
     beside its title: "Viridis" from purple to yellow, "Black to White" dark
-    at the left and light at the right, the picture where Viridis's is;
-    Viridis chosen by its title, the closed pop-up shows its gradient too."""
+    at the left and light at the right; Viridis chosen by its title, the closed pop-up shows its gradient too."""
     at = lines.at("Predefined Ramp")
     image, box, rows = opened_pop_up(display, at, "m02-predefined-ramps")
     listed = screens.menu_rows(road.log, "list")
@@ -265,9 +277,12 @@ def predefined_ramp_pictures(display, road, lines):
     check(all(greens[i] <= greens[i + 4] + 8 for i in range(len(greens) - 4)),
           "Viridis's picture is not a gradient from left to right")
     row = rows[listed.index("Black to White")]
-    grey = image[(row[0] + row[1]) // 2, a:b, :3].astype(int).mean(axis=1)
-    check(grey[:4].mean() < 60 and grey[-4:].mean() > 200 and grey[len(grey) // 2] > grey[4] + 60,
-          f"Black to White is not drawn dark to light where Viridis is: {grey[:4]} ... {grey[-4:]}")
+    a, b = framed_picture(image, box, row)
+    check(b - a >= 50, f"the Black to White row shows no framed picture ({b - a} columns)")
+    grey = image[(row[0] + row[1]) // 2, a + 3:b - 3, :3].astype(int).mean(axis=1)
+    print(f"the Black to White row's picture: columns {a}-{b}, grey {grey[:3].tolist()} ... {grey[-3:].tolist()}")
+    check(grey[:4].mean() < 60 and grey[-4:].mean() > 200 and grey[len(grey) // 2] > grey[:4].mean() + 60,
+          f"Black to White is not drawn dark to light: {grey[:4]} ... {grey[-4:]}")
     # Viridis chosen by its title: the closed face shows the gradient beside the title.
     face = face_of(lines, "Predefined Ramp")
     before, _ = shot(display, "m02-predefined-before")

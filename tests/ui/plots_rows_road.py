@@ -18,6 +18,11 @@ second Ctrl+Z takes the empty row away; saved again, the document holds
 a, b, c. Before all this, the lone row's − is off: clicked, the row
 stays.
 
+Then the keys: a click in the first row's Legend field and Tab, Tab bring
+them to the second row's heading (its triangle shows the focus ring);
+there Left shuts the card (its lines go), Left again leaves it shut, Right
+opens it, and Space shuts and opens it, the keys staying on the heading.
+
 Then each row's triangle: the middle row's, clicked, takes its lines
 ("Values 2") out of sight, its − and + staying; clicked again, they come
 back. With "Y Offset" 3 (each row k drawn 3·k higher) the first two rows
@@ -26,6 +31,11 @@ carried in steps above the first one's (xdotool mousedown, mousemove,
 mouseup) moves "c" first: the graph is drawn anew, "Values" is c's line,
 the two shut rows stay shut, and the saved document holds c, a, b. Ctrl+Z
 puts the rows and the graph back as before the drag.
+
+With Alt held (xdotool keydown alt), the open third card carried above
+the first and let go copies its row there: four rows, the copy drawn, the
+saved document holding c, a, b, c; Ctrl+Z takes the copy away and the
+saved document holds a, b, c again.
 
 Last, clicks in the open third card's controls (its Legend field, its
 Values pop-up opened and shut with Escape) leave every card
@@ -250,7 +260,8 @@ def heading_keys(road, lines):
     lines.at("Plot 2")
     lines.at("Legend")
     x, y, w, h = lines.widgets.now()["Legend"]
-    display.click(*lines.window.at(x + 20, y + h // 2))
+    # In the field right of its "Values" token (a click on the token opens its menu).
+    display.click(*lines.window.at(x + w // 2, y + h // 2))
     display.settle(0.8)
     box = triangle_box(lines, 2)
     unfocused, _ = shot(display, "keys-in-legend")
