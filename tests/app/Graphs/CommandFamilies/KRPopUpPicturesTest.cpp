@@ -227,12 +227,16 @@ TEST_F(PopUpPictures, EveryRampAndSchemePopUpShowsThemAsPictures) {
         {"addScalarField:", "Ramp", Lists::Ramps},
         {"addColorRampLegend:", "Input", Lists::Ramps},
         {"addBox:", "Fill Scheme", Lists::Schemes},
+        {"addBox:", "Fill Color Method", Lists::Schemes},
         {"addBars:", "Color Scheme", Lists::Schemes},
         {"addPie:", "Fill Scheme", Lists::Schemes},
         {"addConnection:", "Color Scheme", Lists::Schemes},
+        {"addRange:", "Color Scheme", Lists::Schemes},
         {"addLines:", "Line Color Method", Lists::Schemes},
         {"addScatter:", "Point Color Method", Lists::Schemes},
+        {"addScatter:", "Fill Color Method", Lists::Schemes},
         {"addAnalysis:", "Row Color Scheme", Lists::Schemes},
+        {"addAnalysis:", "Column Color Scheme", Lists::Schemes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.action) + " " + c.key);
