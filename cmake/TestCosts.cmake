@@ -27,7 +27,7 @@ set(AMBREL_TEST_COSTS
   ui_views_road 50 ui_mapping_road 65 ui_graph_actions_road 75 ui_segments_road 45
   ui_inputs_road 70 ui_window_road 15 ui_journal_road 60
   ui_axis_rows_road 45
-  ui_pictures_road 60
+  ui_pictures_road 70
   ui_panels_data_road 150
   ui_follow_road 70
   ui_template_menus_road 40
@@ -41,7 +41,7 @@ set(AMBREL_TEST_COSTS
   ui_sections_road 30
   ui_ndfit_panel_road 35
   ui_panel_mends_road 60
-  ui_plots_rows_road 60
+  ui_plots_rows_road 80
   ui_outside_data_road 55
   ui_misc_mends_road 60
   ui_outside_kinds_road 90)

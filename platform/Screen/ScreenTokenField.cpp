@@ -160,7 +160,7 @@ void pasted(GtkTextView* view, gpointer data) {
     if (taken) g_signal_stop_emission_by_name(view, "paste-clipboard");
 }
 
-// Return is the field's command; Tab leaves it; Escape leaves it with the
+// Return is the field's command; Tab leaves it for the next control; Escape leaves it with the
 // contents from before the edit; Ctrl+Z and Shift+Ctrl+Z take back and do
 // again the typing of the edit, as in a text field.
 gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType modifiers, gpointer data) {
@@ -183,6 +183,12 @@ gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType mo
     }
     if (key == GDK_KEY_Tab || key == GDK_KEY_KP_Tab || key == GDK_KEY_ISO_Left_Tab) {
         leaveEditedText(state);
+        // The keys go on to the next control (Shift+Tab: the one before), as from a text field.
+        const bool back = key == GDK_KEY_ISO_Left_Tab || (modifiers & GDK_SHIFT_MASK);
+        work(state, [back](TokenField& field) {
+            if (const std::shared_ptr<Window> window = field.window())
+                back ? window->selectKeyViewPrecedingView(&field) : window->selectKeyViewFollowingView(&field);
+        });
         return TRUE;
     }
     if (key == GDK_KEY_Escape) {

@@ -14,7 +14,10 @@ its title, the closed pop-up shows the title and the sample at its end.
 In a pre-release build a scalar field's Color Map pop-up makes a discrete
 colour map, which the pop-up then lists with its colours beside it; the
 ramp and the map chosen by their titles, the closed pop-up shows the map's
-strip and none for the ramp; a
+strip and none for the ramp; its Predefined Ramp pop-up shows each ramp's
+gradient beside its title (Viridis purple to yellow, Black to White dark
+to light), and Viridis chosen by its title shows its gradient on the
+closed pop-up; a
 points command's Point Marker Scheme pop-up makes a marker scheme, listed
 with its markers beside it; chosen by its title after no scheme, the
 closed pop-up shows its marker. A bracket's placement pop-up shows its longest
@@ -229,6 +232,69 @@ def new_item_then_listed(display, at, name, count):
     return image, box, again
 
 
+def colourful(pixels):
+    """The pixels whose channels differ: colour, not black, white or grey."""
+    return (pixels.max(axis=-1).astype(int) - pixels.min(axis=-1)) > 60
+
+
+def viridis_strip(image, box, row):
+    """The columns of the widest run of colour across the middle of a row of
+    the list (the picture of a coloured ramp), and that line of pixels."""
+    left, _, right, _ = box
+    middle = image[(row[0] + row[1]) // 2, left:right, :3].astype(int)
+    pieces = screens.runs(colourful(middle), 2)
+    a, b = max(pieces, key=lambda p: p[1] - p[0], default=(0, 0))
+    return left + a, left + b, middle[a:b]
+
+
+def framed_picture(image, box, row):
+    """The columns of a row's framed picture: the widest run of columns dark
+    at its frame's top and bottom, 10 pixels apart or more (letters are apart)."""
+    left, _, right, _ = box
+    dark = image[row[0]:row[1], left:right, :3].astype(int).sum(axis=2) < 3 * 90
+    tall = np.array([dark[:, x].any() and np.ptp(np.where(dark[:, x])[0]) >= 10 for x in range(dark.shape[1])])
+    a, b = max(screens.runs(tall, 1), key=lambda p: p[1] - p[0], default=(0, 0))
+    return left + a, left + b
+
+
+def predefined_ramp_pictures(display, road, lines):
+    """The scalar field's Predefined Ramp pop-up shows each ramp's gradient
+    beside its title: "Viridis" from purple to yellow, "Black to White" dark
+    at the left and light at the right; Viridis chosen by its title, the closed pop-up shows its gradient too."""
+    at = lines.at("Predefined Ramp")
+    image, box, rows = opened_pop_up(display, at, "m02-predefined-ramps")
+    listed = screens.menu_rows(road.log, "list")
+    check("Viridis" in listed and "Black to White" in listed, f"the predefined ramps are listed as {listed}")
+    check(len(rows) == len(listed), f"the list shows {len(rows)} rows, not the {len(listed)} it lists: {listed}")
+    a, b, strip = viridis_strip(image, box, rows[listed.index("Viridis")])
+    print(f"the Viridis row's picture: columns {a}-{b}, from {strip[:3].tolist()} to {strip[-3:].tolist()}")
+    check(b - a >= 50, f"the Viridis row shows no gradient ({b - a} columns of colour)")
+    first, last = strip[:4].mean(axis=0), strip[-4:].mean(axis=0)
+    check(first[2] > first[1] and first[0] > first[1], f"Viridis does not start purple: {first}")
+    check(last[0] > 150 and last[1] > 150 and last[2] < 120, f"Viridis does not end yellow: {last}")
+    # Its green rises along the picture: a gradient, not a block of one colour.
+    greens = strip[:, 1]
+    check(all(greens[i] <= greens[i + 4] + 8 for i in range(len(greens) - 4)),
+          "Viridis's picture is not a gradient from left to right")
+    row = rows[listed.index("Black to White")]
+    a, b = framed_picture(image, box, row)
+    check(b - a >= 50, f"the Black to White row shows no framed picture ({b - a} columns)")
+    grey = image[(row[0] + row[1]) // 2, a + 3:b - 3, :3].astype(int).mean(axis=1)
+    print(f"the Black to White row's picture: columns {a}-{b}, grey {grey[:3].tolist()} ... {grey[-3:].tolist()}")
+    check(grey[:4].mean() < 60 and grey[-4:].mean() > 200 and grey[len(grey) // 2] > grey[:4].mean() + 60,
+          f"Black to White is not drawn dark to light: {grey[:4]} ... {grey[-4:]}")
+    # Viridis chosen by its title: the closed face shows the gradient beside the title.
+    face = face_of(lines, "Predefined Ramp")
+    before, _ = shot(display, "m02-predefined-before")
+    choose_row(display, road.log, box, rows, "Viridis")
+    chosen = shot_until(display, "m02-predefined-viridis",
+                        lambda i: colourful(i[face[1]:face[3], face[0]:face[2], :3]).sum() > 200)
+    shown = colourful(chosen[face[1]:face[3], face[0]:face[2], :3])
+    check(shown.sum() > 200 and shown.any(axis=0).sum() >= 50,
+          f"the face of Viridis chosen shows no gradient ({shown.sum()} coloured pixels)")
+    check(changed_pixels(before, chosen, face) > 40, "the face did not change to Viridis")
+
+
 def scheme_and_map_pictures(display):
     from funclib_road import pre_release_bundle
     pre_release_bundle(display)
@@ -252,6 +318,7 @@ def scheme_and_map_pictures(display):
     choose_row(display, road.log, box, rows, "Predefined Ramp")
     ramp, _ = shot(display, "m02-color-map-ramp")
     check(not strip_in(ramp, face), "the predefined ramp's face shows a strip")
+    predefined_ramp_pictures(display, road, lines)
     image, box, rows = opened_pop_up(display, at, "m02-color-map-again")
     choose_row(display, road.log, box, rows, named[0])
     mapped = shot_until(display, "m02-color-map-chosen", lambda i: strip_in(i, face))

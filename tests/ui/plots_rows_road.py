@@ -18,6 +18,11 @@ second Ctrl+Z takes the empty row away; saved again, the document holds
 a, b, c. Before all this, the lone row's − is off: clicked, the row
 stays.
 
+Then the keys: a click in the first row's Legend field and Tab, Tab bring
+them to the second row's heading (its triangle shows the focus ring);
+there Left shuts the card (its lines go), Left again leaves it shut, Right
+opens it, and Space shuts and opens it, the keys staying on the heading.
+
 Then each row's triangle: the middle row's, clicked, takes its lines
 ("Values 2") out of sight, its − and + staying; clicked again, they come
 back. With "Y Offset" 3 (each row k drawn 3·k higher) the first two rows
@@ -26,6 +31,11 @@ carried in steps above the first one's (xdotool mousedown, mousemove,
 mouseup) moves "c" first: the graph is drawn anew, "Values" is c's line,
 the two shut rows stay shut, and the saved document holds c, a, b. Ctrl+Z
 puts the rows and the graph back as before the drag.
+
+With Alt held (xdotool keydown alt), the open third card carried above
+the first and let go copies its row there: four rows, the copy drawn, the
+saved document holding c, a, b, c; Ctrl+Z takes the copy away and the
+saved document holds a, b, c again.
 
 Last, clicks in the open third card's controls (its Legend field, its
 Values pop-up opened and shut with Escape) leave every card
@@ -158,7 +168,9 @@ def road(display):
     rows = saved_again(display, path, "the second save")
     check(rows == ["a", "b", "c"], f"after undo the saved plots hold the rows {rows}, not a, b, c")
     shot(display, "undone-plus")
+    heading_keys(road, lines)
     triangles_and_drag(road, lines, path)
+    copied_by_alt_drag(road, lines, path)
     clicks_in_a_card(road, lines)
     screens.no_faults(display)
 
@@ -230,6 +242,88 @@ def triangles_and_drag(road, lines, path):
     back = shot_until(display, "drag-undone", lambda i: changed_pixels(before, i, road.graph) < 50)
     check(changed_pixels(before, back, road.graph) < 50,
           f"undo did not put the rows back ({changed_pixels(before, back, road.graph)} pixels differ)")
+    lines.at("Values 3")
+
+
+def triangle_box(lines, n, margin=4):
+    """The screen box of row n's triangle, with room for its focus ring."""
+    x, y, w, h = lines.widgets.now()[f"Plot {n}"]
+    x0, y0, x1, y1 = lines.window.box(x, y, x + w, y + h)
+    return x0 - margin, y0 - margin, x1 + margin, y1 + margin
+
+
+def heading_keys(road, lines):
+    """Tab from the first row's Legend field brings the keys to the second
+    row's heading (its triangle shows the focus ring); there Left shuts the
+    card, Right opens it, Space shuts and opens it as a click does."""
+    display = road.display
+    lines.at("Plot 2")
+    lines.at("Legend")
+    x, y, w, h = lines.widgets.now()["Legend"]
+    # In the field right of its "Values" token (a click on the token opens its menu).
+    display.click(*lines.window.at(x + w // 2, y + h // 2))
+    display.settle(0.8)
+    box = triangle_box(lines, 2)
+    unfocused, _ = shot(display, "keys-in-legend")
+    for tab in range(1, 9):
+        display.key("Tab")
+        display.settle(0.6)
+        now, _ = shot(display, f"keys-tab-{tab}")
+        if changed_pixels(unfocused, now, box) > 12:
+            break
+    check(changed_pixels(unfocused, now, box) > 12, "eight Tabs from the Legend field never reached Plot 2's heading")
+    print(f"Plot 2's heading has the keys after {tab} Tabs")
+    check("Values 2" in lines.widgets.now(), "the Tabs shut the second row")
+    steps = [("Left", False), ("Left", False), ("Right", True), ("space", False), ("space", True)]
+    for i, (key, open_after) in enumerate(steps):
+        display.key(key)
+        display.settle(0.8)
+        if open_after:
+            display.wait_for(lambda: "Values 2" in lines.widgets.now(), 15, f"{key} to open the second row")
+        else:
+            display.wait_for(lambda: "Values 2" not in lines.widgets.now(), 15, f"{key} to shut the second row")
+        now = lines.widgets.now()
+        check(("Values" in now) and ("Values 3" in now or "Plot 3" in now), f"{key} changed another row: {sorted(now)}")
+        keyed, _ = shot(display, f"keys-{i}-{key}")
+        check(changed_pixels(unfocused, keyed, triangle_box(lines, 2)) > 12,
+              f"after {key} the second row's heading no longer shows the keys")
+    display.xdotool("mousemove", 2, 2)
+    display.settle(0.5)
+
+
+def copied_by_alt_drag(road, lines, path):
+    """With Alt held, the open third card carried above the first and let
+    go copies its row there: four rows c, a, b, c, the graph drawn anew, the
+    saved document holding them; Ctrl+Z takes the copy away (a, b, c)."""
+    display = road.display
+    lines.at("Plot 1")
+    lines.at("Values 3")
+    before, _ = shot(display, "before-alt-drag")
+    start = heading_point(lines, 3)
+    end = heading_point(lines, 1, dy=-4)
+    display.xdotool("keydown", "alt")
+    try:
+        held_drag(display, start, end, 16)
+        shot(display, "card-carried-with-alt")
+        display.xdotool("mouseup", 1)
+    finally:
+        display.xdotool("keyup", "alt")
+    display.xdotool("mousemove", 2, 2)
+    display.settle(1.0)
+    display.wait_for(lambda: "Plot 4" in lines.widgets.now() or "Remove Plot 4" in lines.widgets.now(), 15,
+                     "a fourth row after the Alt drag")
+    copied = shot_until(display, "card-copied", lambda i: changed_pixels(before, i, road.graph) > CHANGED)
+    check(changed_pixels(before, copied, road.graph) > CHANGED,
+          f"the copied row is not drawn ({changed_pixels(before, copied, road.graph)} pixels changed)")
+    rows = saved_again(display, path, "the save after the Alt drag")
+    check(rows == ["c", "a", "b", "c"], f"after the Alt drag the saved plots hold the rows {rows}, not c, a, b, c")
+    display.key("ctrl+z")
+    display.wait_for(lambda: "Remove Plot 4" not in lines.widgets.now(), 15, "the copy gone after Ctrl+Z")
+    back = shot_until(display, "alt-drag-undone", lambda i: changed_pixels(before, i, road.graph) < 50)
+    check(changed_pixels(before, back, road.graph) < 50,
+          f"undo did not take the copy away ({changed_pixels(before, back, road.graph)} pixels differ)")
+    rows = saved_again(display, path, "the save after undoing the copy")
+    check(rows == ["a", "b", "c"], f"after undo the saved plots hold the rows {rows}, not a, b, c")
     lines.at("Values 3")
 
 

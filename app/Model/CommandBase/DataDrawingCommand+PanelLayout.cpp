@@ -15,6 +15,7 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRSegmentedInputController.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/KeyViewLoop.h"
 #include "platform/UI/View.h"
 
 namespace {
@@ -34,7 +35,9 @@ std::optional<std::string> focusedControlIn(platform::View& area) {
 platform::View* shownControlNamed(platform::View& view, const std::string& name) {
     for (const std::shared_ptr<platform::View>& sub : view.subviews()) {
         if (sub->isHidden()) continue;
-        if (sub->accessibilityLabel() == name && !sub->refusesFirstResponder()) return sub.get();
+        // A button takes the keys by Tab only, never by a click (a section's or a card's triangle).
+        if (sub->accessibilityLabel() == name && (!sub->refusesFirstResponder() || platform::KeyViewLoop::isKeyView(*sub)))
+            return sub.get();
         if (platform::View* inside = shownControlNamed(*sub, name)) return inside;
     }
     return nullptr;

@@ -68,7 +68,9 @@ void KRPlotSingleController::setListOwner(KRLineListOwner* owner) {
 }
 
 bool KRPlotSingleController::answersEntryOperation(VQEntryOperation operation) const {
-    return operation == VQEntryOperation::Image || KRListLineAnswersEntryOperation(operation);
+    // Open and shut as a group is: the row list's Right and Left arrows reach it.
+    return operation == VQEntryOperation::Image || operation == VQEntryOperation::IsOpen ||
+           operation == VQEntryOperation::SetOpen || KRListLineAnswersEntryOperation(operation);
 }
 
 std::shared_ptr<platform::BitmapImage> KRPlotSingleController::entryImage() {

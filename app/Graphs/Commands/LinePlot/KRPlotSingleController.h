@@ -131,6 +131,9 @@ public:
     // while the row has no view, and open for a new row.
     bool isOpen() const { return toggleIsOpen_; }
     void setOpen(bool open);
+    // The same for the row list: its Right arrow opens a selected card, its Left arrow shuts it.
+    bool entryIsOpen() const override { return isOpen(); }
+    void setEntryOpen(bool open) override { setOpen(open); }
 
     // ---- cache (+Cache.cpp) ----
     // Whether the value changed; the cache is kept (the command drops it).

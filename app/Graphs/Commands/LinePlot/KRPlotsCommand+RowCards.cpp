@@ -8,6 +8,7 @@
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Model/CommandBase/KRSectionHeader.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/View.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 #include "shared/Support/ViewList/VQViewList.h"
@@ -21,6 +22,22 @@ std::optional<size_t> headingPosition(const std::string& name, int64_t rows) {
     for (int64_t i = 0; i < rows; ++i)
         if (name == KRPlotsCommand::rowHeadingLine(size_t(i))) return size_t(i);
     return std::nullopt;
+}
+
+// The triangle of a card's heading, read out by the heading's name (the
+// card's, "Plot 2 Card", less " Card"); none before the card is laid out.
+platform::View* triangleNamed(platform::View& view, const std::string& heading) {
+    for (const auto& sub : view.subviews()) {
+        if (dynamic_cast<platform::Button*>(sub.get()) && sub->accessibilityLabel() == heading) return sub.get();
+        if (platform::View* inside = triangleNamed(*sub, heading)) return inside;
+    }
+    return nullptr;
+}
+
+platform::View* headingTriangle(platform::View& card, const std::string& cardName) {
+    constexpr std::string_view kSuffix = " Card";
+    if (!cardName.ends_with(kSuffix)) return nullptr;
+    return triangleNamed(card, cardName.substr(0, cardName.size() - kSuffix.size()));
 }
 }  // namespace
 
@@ -74,8 +91,15 @@ void KRPlotsCommand::layOutRowCard(KRPlotSingleController& row) {
     platform::View* card = row.viewExists() ? row.containingListView().get() : nullptr;
     const int64_t at = indexOfListLine(&row);
     if (!card || at < 0) return;
+    // Laid out anew, the heading's triangle is a new one: the keys, when on
+    // the old one (Tab brought them, an arrow or Space opened the card), go on to it.
+    const std::shared_ptr<platform::Window> window = card->window();
+    const bool keysOnHeading = window && window->firstResponder() &&
+                               window->firstResponder() == headingTriangle(*card, card->accessibilityLabel());
     cards_.layOutCard(*card, rowCardLines(size_t(at)), viewListForEntries_.get(), kCardMargin, kCardMargin);
     card->setAccessibilityLabel(rowHeadingLine(size_t(at)) + " Card");
+    if (keysOnHeading)
+        if (platform::View* triangle = headingTriangle(*card, card->accessibilityLabel())) window->makeFirstResponder(triangle);
 }
 
 VQViewList* KRPlotsCommand::preparedRowList() {

@@ -11,6 +11,7 @@
 #include "app/Settings/InputControllers/KRColorMapInputController.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRMenuPictures.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
 #include "app/Model/Variables/KRVariable.h"
@@ -105,12 +106,15 @@ KRColorRamp::Ptr KRScalarFieldCommand::defaultRampNumberMinMax(int32_t number, d
 }
 
 KRMenuDescription KRScalarFieldCommand::predefinedRampMenu() {
-    static const auto m = KRMenuOf({{"White to Black", 1}, {"Black to White", 2}, {"Turbo", 3}, {"Turbo, Reversed", 4},
+    static const auto m = KRMenuOf({{"Black to White", 1}, {"White to Black", 2}, {"Turbo", 3}, {"Turbo, Reversed", 4},
                                     {"Black, Red, Yellow, White", 5}, {"White, Yellow, Red, Black", 6},
                                     KRMenuEntry::separator(), {"Viridis", 20}, {"Viridis, Reversed", 21},
                                     {"Inferno", 22}, {"Inferno, Reversed", 23}, {"Plasma", 24},
                                     {"Plasma, Reversed", 25}, {"Magma", 26}, {"Magma, Reversed", 27},
                                     {"Cividis", 28}, {"Cividis, Reversed", 29}});
+    // Every pop-up of this menu shows the ramps beside their names.
+    [[maybe_unused]] static const bool pictured =
+        KRAddMenuPictureSubstitution(m, [](platform::Menu& menu) { substituteItemsInMenu(&menu); });
     return m;
 }
 

@@ -195,9 +195,15 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::rampSwatch(int32_t tag) {
     const KRColorRamp::Ptr ramp = defaultRampNumberMinMax(tag, 0, 1);
     if (!ramp) return nullptr;
     const VQRect inside{0.5, 0.5, 71, 13};
-    std::shared_ptr<VQDrawingGroup> colours = ramp->swatch(inside, 101);
+    // The values 0, 0.01, ... 1 from left to right, whichever way the ramp
+    // runs: a reversed ramp shows reversed, as the field draws it.
+    auto values = VQDoubleArrayContainer::createArrayOfSizeMN(101, 1);
+    if (!values) return nullptr;
+    for (int i = 0; i <= 100; ++i) values->mutableDoublePointer()[i] = double(i) / 100;
+    const KRColorRamp::Bitmap bitmap = ramp->colorBitmapFromArray(values.get(), 1);
+    std::shared_ptr<VQDrawingBitmap> colours = bitmap ? VQDrawingBitmap::createBitmap(bitmap, inside) : nullptr;
     auto frame = VQDrawingPathRectangle::createWithRect(inside);
-    if (!colours || colours->count() == 0 || !frame) return nullptr;
+    if (!colours || !frame) return nullptr;
     frame->setCurveStyle(VQDrawingStyleCurve::createWithColor(VQColor::rgb(0, 0, 0), 1));
     auto swatch = VQDrawingGroup::createWithCapacity(2);
     swatch->addObject(colours);
@@ -214,6 +220,5 @@ void KRScalarFieldCommand::substituteItemsInMenu(platform::Menu* menu) {
     for (const auto& item : menu->items()) {
         if (!item || item->isSeparator() || !rampSwatch(int32_t(item->tag()))) continue;
         item->setImageName(rampSwatchName(int32_t(item->tag())));
-        item->setTitle(std::string());
     }
 }

@@ -306,7 +306,9 @@ public:
     void updateMBGraphicView(MBGraphicView& view) override;
     std::string delegateClassName() const override { return className(); }
     // The items of the predefined-ramp menu show a 72 × 14 picture of
-    // their ramp (made once per ramp for the process) and no title.
+    // their ramp (made once per ramp for the process) beside their titles,
+    // which stay the names a reader and a choice by name go by. Every menu
+    // filled from predefinedRampMenu() gets them.
     static void substituteItemsInMenu(platform::Menu* menu);
     static std::string rampSwatchName(int32_t tag);
     static std::shared_ptr<VQDrawingGroup> rampSwatch(int32_t tag);

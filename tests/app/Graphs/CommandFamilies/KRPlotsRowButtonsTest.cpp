@@ -14,6 +14,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
@@ -28,6 +29,8 @@
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/Event.h"
+#include "platform/UI/ScrollView.h"
 #include "platform/UI/TextField.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/DragSupport/VQDragView.h"
@@ -313,6 +316,64 @@ TEST_F(PlotsRowButtons, ARowsTriangleShowsAndHidesItsLines) {
             EXPECT_TRUE(lines.count(back)) << back;
         EXPECT_GT(plots.rows()[row]->containingListView()->height(), 2 * shut);
     }
+}
+
+// Tab brings the keys to a row's heading, its triangle; there Left shuts
+// the row's card and Right opens it again, the keys staying on the heading
+// and the triangle showing the row's state; the other rows are left as
+// they are. Left on a shut card and Right on an open one change nothing.
+TEST_F(PlotsRowButtons, ARowsHeadingOpensAndShutsByTheArrowKeys) {
+    KRPlotsCommand& plots = plotsOf({1, 2, 3, 4});
+    // The graph's command list in a window, as the document window shows it.
+    auto window = std::make_shared<platform::Window>();
+    auto scroll = std::make_shared<platform::ScrollView>();
+    auto commands = std::make_shared<VQViewList>();
+    window->setFrame({0, 0, 320, 1400});
+    window->setContentView(scroll);
+    scroll->setFrame({0, 0, 320, 1400});
+    scroll->setContentSize(320, 1400);
+    scroll->setDocumentView(commands);
+    graph->commandController().connectViewList(commands);
+    graph->commandController().forceViewReset();
+    platform::RunLoop::main().drain();
+    auto labelled = [&](const std::string& name, auto* kind) {
+        using Kind = std::remove_pointer_t<decltype(kind)>;
+        Kind* found = nullptr;
+        visitViews(*commands, [&](platform::View& view) {
+            if (view.accessibilityLabel() == name && dynamic_cast<Kind*>(&view)) found = dynamic_cast<Kind*>(&view);
+        });
+        return found;
+    };
+    const std::string heading = KRPlotsCommand::rowHeadingLine(1);
+    auto triangle = [&] { return labelled(heading, static_cast<platform::Button*>(nullptr)); };
+    auto send = [&](uint16_t code, const char* characters) {
+        window->sendEvent(platform::Event::key(code, 0, characters));
+        platform::RunLoop::main().drain();
+    };
+    // Tab after Tab from the first row's Legend field, until the keys are on the heading.
+    platform::View* legend = labelled("Legend", static_cast<platform::View*>(nullptr));
+    ASSERT_TRUE(legend);
+    window->makeFirstResponder(legend);
+    for (int tabs = 0; window->firstResponder() != triangle() && tabs < 20; ++tabs) send(platform::KeyCode::kTab, "\t");
+    ASSERT_TRUE(triangle());
+    ASSERT_EQ(window->firstResponder(), triangle()) << "Tab never reached the second row's heading";
+
+    struct Step {
+        uint16_t key;
+        bool open;
+    };
+    for (const Step& step : {Step{platform::KeyCode::kLeftArrow, false}, Step{platform::KeyCode::kLeftArrow, false},
+                             Step{platform::KeyCode::kRightArrow, true}, Step{platform::KeyCode::kRightArrow, true}}) {
+        SCOPED_TRACE(step.key);
+        send(step.key, "");
+        EXPECT_EQ(plots.rows()[1]->isOpen(), step.open);
+        EXPECT_EQ(labelled("Values 2", static_cast<platform::View*>(nullptr)) != nullptr, step.open);
+        ASSERT_TRUE(triangle());
+        EXPECT_EQ(triangle()->state(), step.open ? platform::Button::kOn : platform::Button::kOff);
+        EXPECT_EQ(window->firstResponder(), triangle()) << "the keys left the heading";
+        EXPECT_TRUE(plots.rows()[0]->isOpen() && plots.rows()[2]->isOpen()) << "another row opened or shut";
+    }
+    graph->commandController().disconnectViewList();
 }
 
 // A card dragged to another place in the row list (as the view list hands

@@ -17,6 +17,7 @@
 #include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
 #include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
 #include "app/Graphs/Commands/Points/KRPointsCommand.h"
+#include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
 #include "app/Graphs/DerivedVariables/KRDerivedVariableKinds.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Model/Schemes/KRColorScheme.h"
@@ -188,6 +189,101 @@ TEST_F(PopUpPictures, EveryPicturePopUpOfEveryKindShowsItsPictures) {
     EXPECT_EQ(faults, "");
     for (PictureKind kind : {PictureKind::Line, PictureKind::Marker, PictureKind::Gradient, PictureKind::Pattern})
         EXPECT_GT(seen[kind], 0) << "no kind's line of picture kind " << int(kind);
+}
+
+// The pixel at (x, y) of a picture drawn by drawnPicture, x from the left,
+// y from the top, as its grey level 0-255 (alpha taken over white).
+int greyAt(const std::string& pixels, const std::string& name, double x, double y) {
+    const std::optional<platform::GraphicsSize> size = platform::MenuPictures::size(name);
+    const int w = int(size->width * 2 + 0.5);
+    const size_t at = (size_t(y * 2) * size_t(w) + size_t(x * 2)) * 4;
+    int sum = 0;
+    for (size_t c = 0; c < 3; ++c) sum += static_cast<unsigned char>(pixels[at + c]);
+    const int alpha = static_cast<unsigned char>(pixels[at + 3]);
+    // Premultiplied: what is not covered shows the white of the menu.
+    return (sum + 3 * (255 - alpha)) / 3;
+}
+
+// Every setting whose Part shows ramps, gradients or colour schemes in its
+// pop-up: the scalar field's predefined ramps each as its gradient beside
+// its title (titles kept, each picture its own, the ramp's low end at the
+// left), and each pop-up that lists the document's colour schemes and
+// colour ramps shows the picture of each beside its name.
+TEST_F(PopUpPictures, EveryRampAndSchemePopUpShowsThemAsPictures) {
+    KRDerivedVariableKinds::registerBuiltIn();
+    KRColorSchemeKinds::registerKinds();
+    KRVariableLink* scheme = doc->addNewSchemeOfTypeToEnd("Color Scheme");
+    ASSERT_TRUE(scheme);
+    KRVariable* ramp = doc->addNewColorRampToEnd();
+    ASSERT_TRUE(ramp);
+    enum class Lists { PredefinedRamps, Schemes, Ramps };
+    struct Case {
+        const char* action;
+        const char* key;
+        Lists lists;
+    };
+    const Case cases[] = {
+        {"addScalarField:", "Predefined Ramp", Lists::PredefinedRamps},
+        {"addScalarField:", "Ramp", Lists::Ramps},
+        {"addColorRampLegend:", "Input", Lists::Ramps},
+        {"addBox:", "Fill Scheme", Lists::Schemes},
+        {"addBox:", "Fill Color Method", Lists::Schemes},
+        {"addBars:", "Color Scheme", Lists::Schemes},
+        {"addPie:", "Fill Scheme", Lists::Schemes},
+        {"addConnection:", "Color Scheme", Lists::Schemes},
+        {"addRange:", "Color Scheme", Lists::Schemes},
+        {"addLines:", "Line Color Method", Lists::Schemes},
+        {"addScatter:", "Point Color Method", Lists::Schemes},
+        {"addScatter:", "Fill Color Method", Lists::Schemes},
+        {"addAnalysis:", "Row Color Scheme", Lists::Schemes},
+        {"addAnalysis:", "Column Color Scheme", Lists::Schemes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + c.key);
+        std::shared_ptr<DataDrawingCommand> command = add(c.action);
+        ASSERT_TRUE(command);
+        KRInputController* input = command->objectWithName(c.key);
+        ASSERT_TRUE(input);
+        std::shared_ptr<platform::View> control = KRSettingControls::controlFor(input);
+        ASSERT_TRUE(control);
+        std::vector<platform::PopUpButton*> popUps;
+        eachPopUp(*control, [&](platform::PopUpButton& popUp) { popUps.push_back(&popUp); });
+        ASSERT_EQ(popUps.size(), 1u);
+        platform::PopUpButton& popUp = *popUps[0];
+        popUp.menu()->open();
+        if (c.lists == Lists::PredefinedRamps) {
+            std::map<int, std::string> pictures;
+            for (const auto& item : popUp.menu()->items()) {
+                if (!item || item->isSeparator()) continue;
+                EXPECT_FALSE(item->title().empty()) << "item " << item->tag() << " lost its title";
+                const std::optional<std::string> pixels = drawnPicture(item->imageName());
+                ASSERT_TRUE(pixels) << "\"" << item->title() << "\" shows no picture";
+                EXPECT_FALSE(blank(*pixels)) << item->title();
+                pictures[item->tag()] = *pixels;
+            }
+            EXPECT_EQ(pictures.size(), 16u);
+            EXPECT_EQ(distinct(pictures), pictures.size()) << "two ramps show the same picture";
+            // The grey ramp as the field draws it: black at its low end (the
+            // left), white at its high end; reversed the other way; each as its title says.
+            const std::string grey = KRScalarFieldCommand::rampSwatchName(1), reversed = KRScalarFieldCommand::rampSwatchName(2);
+            EXPECT_LT(greyAt(pictures[1], grey, 4, 7), 60);
+            EXPECT_GT(greyAt(pictures[1], grey, 68, 7), 200);
+            EXPECT_GT(greyAt(pictures[2], reversed, 4, 7), 200);
+            EXPECT_LT(greyAt(pictures[2], reversed, 68, 7), 60);
+            EXPECT_EQ(popUp.menu()->itemAtIndex(popUp.menu()->indexOfItemWithTag(1))->title(), "Black to White");
+            EXPECT_EQ(popUp.menu()->itemAtIndex(popUp.menu()->indexOfItemWithTag(2))->title(), "White to Black");
+            continue;
+        }
+        std::vector<std::string> names{ramp->name()};
+        if (c.lists == Lists::Schemes) names.push_back(scheme->name());
+        for (const std::string& name : names) {
+            const int at = popUp.menu()->indexOfItemWithTitle(name);
+            ASSERT_GE(at, 0) << "no item \"" << name << "\"";
+            const std::optional<std::string> pixels = drawnPicture(popUp.itemAtIndex(at)->imageName());
+            ASSERT_TRUE(pixels) << "no picture beside \"" << name << "\"";
+            EXPECT_FALSE(blank(*pixels)) << name;
+        }
+    }
 }
 
 // The pixels of a closed pop-up's face picture, drawn at twice its size in

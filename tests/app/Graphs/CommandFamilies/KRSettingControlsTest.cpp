@@ -752,7 +752,7 @@ TEST_F(SettingControls, AKindsMenuListsItsItemsAndTheChoiceIsSaved) {
           "Right", "Right, Below"},
          "Right, Below", 12},
         {"addScalarField:", "Predefined Ramp",
-         {"White to Black", "Black to White", "Turbo", "Turbo, Reversed", "Black, Red, Yellow, White",
+         {"Black to White", "White to Black", "Turbo", "Turbo, Reversed", "Black, Red, Yellow, White",
           "White, Yellow, Red, Black", "Viridis", "Viridis, Reversed", "Inferno", "Inferno, Reversed", "Plasma",
           "Plasma, Reversed", "Magma", "Magma, Reversed", "Cividis", "Cividis, Reversed"},
          "Inferno", 22},

@@ -124,12 +124,13 @@ TEST_F(FieldFixture, TheIconIsASmallPictureOfTheField) {
     EXPECT_FALSE(command->rowIconDrawing());
 }
 
-TEST(ScalarFieldPanel, PredefinedRampItemsShowTheirRampInsteadOfATitle) {
+TEST(ScalarFieldPanel, PredefinedRampItemsShowTheirRampBesideTheirTitle) {
     auto menu = std::make_shared<platform::Menu>();
     for (int tag : {1, 5, 20, 29}) menu->addItem(platform::MenuItem::create("Ramp " + std::to_string(tag), tag));
     KRScalarFieldCommand::substituteItemsInMenu(menu.get());
     for (const auto& item : menu->items()) {
-        EXPECT_EQ(item->title(), "");
+        // The title stays: what a reader hears and a choice by name finds.
+        EXPECT_EQ(item->title(), "Ramp " + std::to_string(item->tag()));
         EXPECT_EQ(item->imageName(), KRScalarFieldCommand::rampSwatchName(int32_t(item->tag())));
     }
     const auto swatch = KRScalarFieldCommand::rampSwatch(20);
