@@ -174,24 +174,25 @@ std::optional<int32_t> colorOf(std::string_view value) {
     return std::nullopt;
 }
 
+// Whether a family's name keeps the character: quotes and what ends a
+// declaration or markup are left out of it, read or written.
+bool familyCharacter(char c) { return std::string_view("\"'<>;&!").find(c) == std::string_view::npos; }
+
 // The first family of a list, quotes dropped; the generic families as the
 // program names them, those it has none for unstated.
 std::optional<std::string> familyOf(std::string_view value) {
-    std::string_view first = value.substr(0, value.find(','));
-    first = trimmed(first);
-    if (first.size() >= 2 && (first.front() == '"' || first.front() == '\'') && first.back() == first.front())
-        first = trimmed(first.substr(1, first.size() - 2));
-    if (first.empty() || first.size() > 200) return std::nullopt;
-    const std::string generic = lowered(first);
+    std::string kept;
+    for (char c : value.substr(0, value.find(',')))
+        if (familyCharacter(c)) kept.push_back(c);
+    const std::string family(trimmed(kept));
+    if (family.empty() || family.size() > 200) return std::nullopt;
+    const std::string generic = lowered(family);
     if (generic == "serif") return std::string("Times");
     if (generic == "sans-serif") return std::string("Helvetica");
     if (generic == "monospace") return std::string("Courier");
     if (generic == "inherit" || generic == "initial" || generic == "unset" || generic == "system-ui" ||
         generic == "-apple-system" || generic == "cursive" || generic == "fantasy")
         return std::string();
-    std::string family;
-    for (char c : first)
-        if (c != '"' && c != '\'' && c != '<' && c != '>' && c != ';') family.push_back(c);
     return family;
 }
 
@@ -627,7 +628,7 @@ std::string declarationsOf(const TextStyle& style) {
     if (!style.family.empty()) {
         std::string family;
         for (char c : style.family)
-            if (c != '\'' && c != '"' && c != '<' && c != '>' && c != ';' && c != '&') family.push_back(c);
+            if (familyCharacter(c)) family.push_back(c);
         css += "font-family: '" + family + "'; ";
     }
     if (style.color >= 0) {
