@@ -37,6 +37,7 @@
 #include "platform/Screen/ScreenEditedText.h"
 #include "platform/Screen/ScreenFrameLog.h"
 #include "platform/Pasteboard/Pasteboard.h"
+#include "platform/Pasteboard/PasteboardTransfer.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Event.h"
@@ -290,15 +291,20 @@ gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType mo
 // Copied, cut or pasted in a rich text view: through the model and the
 // program's general pasteboard, which the display's clipboard offers to other
 // programs and fills from theirs, so that the styles go with the text both
-// ways; GTK's own copy and paste (plain text) serve the other views. A paste
-// of nothing the view takes beeps.
+// ways; GTK's own copy and paste (plain text) serve the other views, and
+// the paste of text a field of this program copied by itself (GTK's copy,
+// which never reaches the pasteboard). A paste of nothing the view takes beeps.
 void clipboardWork(GtkTextView* widget, gpointer data, const char* signal) {
     auto& state = stateFrom(data);
     std::shared_ptr<View> keep;
     TextView* view = shownModel<TextView>(state.shown, keep);
     if (!view || !view->isRichText()) return;
-    g_signal_stop_emission_by_name(widget, signal);
     const std::string which = signal;
+    GdkClipboard* clipboard = gtk_widget_get_clipboard(GTK_WIDGET(widget));
+    if (which == "paste-clipboard" && gdk_clipboard_is_local(clipboard) &&
+        !gdk_content_formats_contain_mime_type(gdk_clipboard_get_formats(clipboard), PasteboardTransfer::kMimeType))
+        return;
+    g_signal_stop_emission_by_name(widget, signal);
     bool done = false;
     work(state, [&which, &done](TextView& shown) {
         Pasteboard& pasteboard = *Pasteboard::generalPasteboard();

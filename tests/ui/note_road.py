@@ -34,8 +34,9 @@ back in one step; a snippet served as RTF only goes on a second line, its
 red word red. Color › Other Color… (chosen by its title) opens the colour
 chooser; the blue picked there colours the selected second line. Copied
 from the note (Ctrl+C), the clipboard offers the text as HTML, RTF and
-plain text, read back with xclip. The saved RTF holds the styles, and a
-new process shows the red and the blue words.
+plain text, read back with xclip; a word copied in a plain field of the
+program is pasted as well. The saved RTF holds the styles, and a new
+process shows the red and the blue words.
 
     note_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -52,6 +53,7 @@ from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import changed_pixels, check, command_rows, ink, shot, shot_until  # noqa: E402
 from guide_road import FIRST_ROW_NUMBER, Road  # noqa: E402
+from paste_road import copy_elsewhere  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 
@@ -420,17 +422,8 @@ PASTED_HTML = ('<meta charset="utf-8"><b>Heavy</b> and <span style="color: rgb(2
                'crimson</span><script>document.write("<b>gone</b>")</script>')
 PASTED_RTF = r"{\rtf1\ansi{\fonttbl\f0 Helvetica;}{\colortbl;\red220\green0\blue0;}\f0 {\b Strong} {\cf1 scarlet}}"
 PASTED_TEXT = "Heavy and crimson\nStrong scarlet"
-
-
-def served_by_another_program(display, mime, data):
-    """Another program (xclip) owns the clipboard with the data in that type only; its process."""
-    owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-t", mime, "-i", "-quiet"], stdin=subprocess.PIPE,
-                             env=display.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                             start_new_session=True)
-    owner.stdin.write(data.encode())
-    owner.stdin.close()
-    display.settle(1.0)
-    return owner
+# The table's "Find rows:" field, and a word typed and copied there.
+FIND_ROWS_FIELD, FIELD_TEXT = (470, 758), "zeta"
 
 
 def read_clipboard(display, mime):
@@ -464,24 +457,11 @@ def other_colour_picked_blue(display, road, at, name):
     check("Other Color\u2026" in items and items[-1] == "Other Color\u2026" and len(shown) == len(items),
           f"the Color submenu lists {items} in {len(shown)} rows, not ending with Other Color\u2026")
     click_row(display, before, shown, items, "Other Color\u2026")
+    screens.pick_in_colour_chooser(display, before, name, is_blue_swatch)
 
-    def chooser():
-        return screens.new_window(display, before, 200, 200)
-    display.wait_for(chooser, 15, "the colour chooser from Other Color\u2026")
-    x, y, w, h = chooser()
 
-    def blue_swatch(image):
-        part = image[y:y + h, x:x + w].astype(int)
-        return np.argwhere((part[:, :, 2] > 170) & (part[:, :, 0] < 60) & (part[:, :, 1] < 130))
-    palette = shot_until(display, name + "-chooser", lambda i: len(blue_swatch(i)) > 50, 30)
-    swatches = blue_swatch(palette)
-    check(len(swatches) > 50, "the colour chooser shows no blue swatch")
-    sy, sx = swatches[len(swatches) // 2]
-    display.click(x + int(sx), y + int(sy))
-    display.settle(0.5)
-    shot(display, name + "-picked")
-    display.click(x + w - 38, y + h - 16)  # Select, at the chooser's bottom right
-    display.wait_for(lambda: chooser() is None, 10, "the colour chooser to close")
+def is_blue_swatch(part):
+    return (part[:, :, 2] > 170) & (part[:, :, 0] < 60) & (part[:, :, 1] < 130)
 
 
 def note_pasted_from_another_program(display):
@@ -491,7 +471,7 @@ def note_pasted_from_another_program(display):
     owners = []
     try:
         # HTML only on the clipboard: the words with their styles, never the markup.
-        owners.append(served_by_another_program(display, "text/html", PASTED_HTML))
+        owners.append(copy_elsewhere(display, PASTED_HTML.encode(), "text/html"))
         display.click(*in_line)
         display.settle(0.6)
         display.key("ctrl+a")
@@ -515,7 +495,7 @@ def note_pasted_from_another_program(display):
         check(changed_pixels(pasted, redone, line_box(row, 0)) < 10, "Shift+Ctrl+Z did not bring the paste back")
 
         # RTF only on the clipboard: pasted on a second line, its red word red.
-        owners.append(served_by_another_program(display, "text/rtf", PASTED_RTF))
+        owners.append(copy_elsewhere(display, PASTED_RTF.encode(), "text/rtf"))
         display.click(*in_line)
         display.settle(0.6)
         display.key("ctrl+End")
@@ -561,6 +541,23 @@ def note_pasted_from_another_program(display):
         display.key("End")
         display.click(*FIRST_ROW_NUMBER)
         display.settle(0.6)
+
+        # Text a plain field copied by itself (the toolkit's own copy) is pasted too.
+        display.click(*FIND_ROWS_FIELD)
+        display.settle(0.5)
+        display.type(FIELD_TEXT)
+        display.key("ctrl+a")
+        display.key("ctrl+c")
+        display.settle(0.5)
+        display.click(*in_line)
+        display.settle(0.6)
+        display.key("ctrl+End")
+        display.key("Return")
+        display.key("ctrl+v")
+        display.settle(0.6)
+        display.click(*FIRST_ROW_NUMBER)
+        display.settle(1.0)
+        shot(display, "c11-field-text-pasted")
     finally:
         for owner in owners:
             if owner.poll() is None:
@@ -570,14 +567,15 @@ def note_pasted_from_another_program(display):
     path = os.path.join(display.folder, "pasted.ambrl")
     screens.save_through_panel(display, "ctrl+s", path)
     rtf = saved_block_rtf(path)
-    check(plain_text_of(rtf) == PASTED_TEXT, f"the saved note holds {plain_text_of(rtf)!r}, not the pasted words")
+    check(plain_text_of(rtf) == PASTED_TEXT + "\n" + FIELD_TEXT,
+          f"the saved note holds {plain_text_of(rtf)!r}, not the pasted words")
     check(re.search(r"\\b (\\[a-z]+\d* )*Heavy", rtf) and re.search(r"\\b (\\[a-z]+\d* )*Strong", rtf),
           f"the saved RTF has no bold 'Heavy' and 'Strong': {rtf!r}")
     check(re.search(r"\\i (\\[a-z]+\d* )*crimson", rtf), f"the saved RTF has no italic 'crimson': {rtf!r}")
     table = colour_table(rtf)
     check((220, 0, 0) in table and any(b > 150 and r < 90 for r, _, b in table),
           f"the saved RTF's colours are {table}, not the red pasted and the blue picked")
-    reopened = reopened_in_a_new_process(display, path, "^pasted", "c11-reopened")
+    reopened = reopened_in_a_new_process(display, path, "^pasted", "c12-reopened")
     rows = command_rows(reopened, road.w, road.h)
     check(rows, "the reopened document shows no command rows")
     check(screens.red(reopened, text_box(rows[-1])) > 20 and blue(reopened, text_box(rows[-1])) > 20,
