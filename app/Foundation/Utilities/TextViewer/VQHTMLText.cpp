@@ -25,16 +25,31 @@ using platform::TextStyle;
 // Unicode scalar become U+FFFD.
 void appendCodePoint(std::string& out, uint32_t c) { platform::appendUTF8(out, c == 0 ? 0xFFFD : char32_t(c)); }
 
-// The bytes as UTF-8: UTF-16 or UTF-8 with a byte-order mark, valid UTF-8,
-// else Latin-1 (which any bytes are).
-std::string decoded(std::string_view bytes) {
+// The bytes as UTF-8: UTF-16 or UTF-8 with a byte-order mark, text of
+// 16-bit units without one (their zero bytes tell), valid UTF-8, else
+// Latin-1 (which any bytes are).
+std::string decodedBytes(std::string_view bytes) {
     namespace TE = platform::TextEncoding;
     if (TE::detectByteOrderMark(bytes.data(), bytes.size()) != TE::ByteOrderMark::None)
         if (auto text = TE::decodeWithByteOrderMark(bytes.data(), bytes.size())) return *text;
+    if (const TE::WideText wide = TE::detectWideText(bytes.data(), bytes.size()); wide.encoding)
+        if (auto text = TE::convertToUTF8(bytes.substr(wide.markLength), wide.encoding)) return *text;
     if (TE::isValidUTF8(bytes)) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
     for (unsigned char c : bytes) appendCodePoint(out, c);
+    return out;
+}
+
+// As decodedBytes, a NUL character (no text in HTML) U+FFFD, as browsers read it.
+std::string decoded(std::string_view bytes) {
+    std::string text = decodedBytes(bytes);
+    if (text.find('\0') == std::string::npos) return text;
+    std::string out;
+    for (char c : text) {
+        if (c == '\0') out.append("\xEF\xBF\xBD");
+        else out.push_back(c);
+    }
     return out;
 }
 

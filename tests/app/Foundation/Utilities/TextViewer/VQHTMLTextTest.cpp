@@ -89,6 +89,8 @@ TEST(HTMLStyles, EncodingsAndPictures) {
     const std::string utf16("\xFF\xFE<\0b\0>\0\xE9\0<\0/\0b\0>\0", 18);
     EXPECT_EQ(VQHTMLText::styledText(utf16).text, "\xC3\xA9");
     EXPECT_EQ(VQHTMLText::styledText(utf16).runs, (Runs{{1, {.bold = true}}}));
+    // And without it, as others do.
+    EXPECT_EQ(VQHTMLText::styledText(utf16.substr(2)).runs, (Runs{{1, {.bold = true}}}));
     // Bytes that are not UTF-8 are Latin-1.
     EXPECT_EQ(VQHTMLText::styledText("caf\xE9").text, "caf\xC3\xA9");
     const VQRTFText::Styled pictured = VQHTMLText::styledText("a<img src=\"x.png\">b");
