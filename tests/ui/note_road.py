@@ -516,10 +516,16 @@ def note_pasted_from_another_program(display):
         display.key("shift+Home")
         display.settle(0.4)
         other_colour_picked_blue(display, road, in_line, "c09-other-colour")
+        # A click into the first line: the selection's highlight gone, the line shows its ink.
+        display.click(*in_line)
+        display.settle(0.6)
         display.click(*FIRST_ROW_NUMBER)
         display.settle(1.0)
         coloured, row = note_row(display, road, "c10-blue", listed + 1)
-        check(blue(coloured, line_box(row, 1)) > 20, "the line given the colour picked shows no blue")
+        second = line_box(row, 1)
+        area = (second[2] - second[0]) * (second[3] - second[1])
+        check(20 < blue(coloured, second) < area // 5,
+              f"the line given the colour picked shows {blue(coloured, second)} blue pixels: no blue words, or a highlight")
         check(screens.red(coloured, line_box(row, 1)) < 5, "the line given the colour picked still shows red")
         check(screens.red(coloured, line_box(row, 0)) > 20, "the first line's red went with the second line's colour")
 
