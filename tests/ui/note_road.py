@@ -464,6 +464,18 @@ def is_blue_swatch(part):
     return (part[:, :, 2] > 170) & (part[:, :, 0] < 60) & (part[:, :, 1] < 130)
 
 
+def pasted_on_a_new_line(display, in_line):
+    """A click into the note, the caret to its end, Return and Ctrl+V; the edit ended by a click elsewhere."""
+    display.click(*in_line)
+    display.settle(0.6)
+    display.key("ctrl+End")
+    display.key("Return")
+    display.key("ctrl+v")
+    display.settle(0.6)
+    display.click(*FIRST_ROW_NUMBER)
+    display.settle(1.0)
+
+
 def note_pasted_from_another_program(display):
     road, listed, added, row = note_added(display, "c")
     left, top, right, bottom = row
@@ -496,14 +508,7 @@ def note_pasted_from_another_program(display):
 
         # RTF only on the clipboard: pasted on a second line, its red word red.
         owners.append(copy_elsewhere(display, PASTED_RTF.encode(), "text/rtf"))
-        display.click(*in_line)
-        display.settle(0.6)
-        display.key("ctrl+End")
-        display.key("Return")
-        display.key("ctrl+v")
-        display.settle(0.6)
-        display.click(*FIRST_ROW_NUMBER)
-        display.settle(1.0)
+        pasted_on_a_new_line(display, in_line)
         both, row = note_row(display, road, "c08-rtf-pasted", listed + 1)
         check(row[3] - row[1] >= bottom - top + 10, "the note did not grow with the RTF's line")
         check(ink(both, line_box(row, 1)) > 40, "the RTF pasted on the second line shows no text")
@@ -555,14 +560,7 @@ def note_pasted_from_another_program(display):
         display.key("ctrl+a")
         display.key("ctrl+c")
         display.settle(0.5)
-        display.click(*in_line)
-        display.settle(0.6)
-        display.key("ctrl+End")
-        display.key("Return")
-        display.key("ctrl+v")
-        display.settle(0.6)
-        display.click(*FIRST_ROW_NUMBER)
-        display.settle(1.0)
+        pasted_on_a_new_line(display, in_line)
         shot(display, "c11-field-text-pasted")
     finally:
         for owner in owners:
