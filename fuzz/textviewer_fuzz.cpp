@@ -1,7 +1,8 @@
 // Indexes arbitrary bytes as a text file for the large text viewer and reads
 // every line (the first 2,000), checks the index against the bytes, appends
 // the input again and follows the growth, and reads the bytes as an RTF
-// document (its styles written and read back) and as a string split into lines.
+// document and as HTML (their styles written and read back) and as a string
+// split into lines.
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "app/Foundation/Utilities/TextViewer/VQBigTextFile.h"
+#include "app/Foundation/Utilities/TextViewer/VQHTMLText.h"
 #include "app/Foundation/Utilities/TextViewer/VQRTFText.h"
 #include "platform/UI/TextView.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -60,6 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto again = VQRTFText::styledText(VQRTFText::rtfOf(styled->text, styled->runs));
         if (!again || again->runs != styled->runs) std::abort();
     }
+    // The bytes as HTML: the styles read cover the text, and what is written
+    // of them reads back to the same text and runs.
+    const VQRTFText::Styled html = VQHTMLText::styledText(bytes);
+    if (platform::StyledText::lengthOf(html.runs) != platform::TextView::lengthOf(html.text)) std::abort();
+    const VQRTFText::Styled htmlAgain = VQHTMLText::styledText(VQHTMLText::htmlOf(html.text, html.runs));
+    if (htmlAgain.text != html.text || htmlAgain.runs != html.runs) std::abort();
     VQBigTextFile::splitStringIntoLines(bytes);
     std::remove(path.c_str());
     return 0;

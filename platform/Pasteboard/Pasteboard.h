@@ -33,6 +33,9 @@ public:
 
     // The type of plain UTF-8 text.
     static constexpr const char* kStringType = "public.utf8-plain-text";
+    // The types of styled text as RTF and as HTML (UTF-8 unless it starts with a byte-order mark).
+    static constexpr const char* kRTFType = "public.rtf";
+    static constexpr const char* kHTMLType = "public.html";
     static constexpr const char* kGeneralName = "General";
     static constexpr const char* kDragName = "Drag";
     static constexpr size_t kMaxPayloadBytes = size_t(64) << 20;

@@ -121,6 +121,13 @@ void GtkScreenPresenter::runColorChooser(ScreenWindow& window, ColorWell& well) 
     well.userPicksColor({chosen.red, chosen.green, chosen.blue, chosen.alpha});
 }
 
+bool GtkScreenPresenter::runColorPanel(ColorWell& well, const Window* over) {
+    auto shown = windows_.find(over);
+    if (shown == windows_.end()) return false;
+    runColorChooser(*shown->second, well);
+    return true;
+}
+
 namespace {
 std::optional<std::string> pathOf(GFile* file) {
     std::optional<std::string> path;

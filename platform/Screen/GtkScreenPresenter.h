@@ -71,6 +71,7 @@ public:
     void windowOrderedOut(Window& window) override;
     void windowFullScreenChanged(Window& window) override;
     bool runFontPanel(FontPanel& panel) override;
+    bool runColorPanel(ColorWell& well, const Window* over) override;
     void popoverShown(Popover& popover) override;
     void popoverClosed(Popover& popover) override;
     void menuPreviewChanged(MenuPreview& preview) override;

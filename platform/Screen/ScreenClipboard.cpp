@@ -21,6 +21,8 @@ std::optional<std::string> ScreenClipboard::mimeTypeOf(const std::string& type) 
         {"public.tiff", "image/tiff"},               {"public.png", "image/png"},
         {"Apple PNG pasteboard type", "image/png"},  {"public.svg-image", "image/svg+xml"},
         {Pasteboard::kStringType, "text/plain;charset=utf-8"}, {"NSStringPboardType", "text/plain;charset=utf-8"},
+        {Pasteboard::kRTFType, "text/rtf"},          {"NSRTFPboardType", "text/rtf"},
+        {Pasteboard::kHTMLType, "text/html"},        {"Apple HTML pasteboard type", "text/html"},
     };
     auto it = mimeTypes.find(type);
     if (it == mimeTypes.end()) return std::nullopt;
@@ -50,6 +52,7 @@ GdkContentProvider* ScreenClipboard::contentForOtherPrograms(const Pasteboard& p
         if (!bytes) continue;
         offer(*mimeType, *bytes);
         if (*mimeType == "text/plain;charset=utf-8") offer("text/plain", *bytes);
+        if (*mimeType == "text/rtf") offer("application/rtf", *bytes);
         // Other programs read pictures as PNG far more often than as TIFF.
         if (*mimeType == "image/tiff")
             if (std::shared_ptr<BitmapImage> picture = ImageIO::decodeTIFF(bytes->data(), bytes->size()))
@@ -95,6 +98,20 @@ ScreenClipboard*& liveClipboard() {
 struct PendingRead {
     ScreenClipboard* clipboard;
     uint64_t read;
+    // The pasteboard's type the bytes read go to; none: another copy's whole pasteboard.
+    const char* type = nullptr;
+};
+
+// The clipboard's names of styled text, the richest first, and the pasteboard's type each is read as.
+struct StyledMimeType {
+    const char* mimeTypes[2];
+    const char* pasteboardType;
+};
+const StyledMimeType kStyledMimeTypes[] = {
+    {{"text/rtf", nullptr}, Pasteboard::kRTFType},
+    {{"application/rtf", nullptr}, Pasteboard::kRTFType},
+    {{"text/richtext", nullptr}, Pasteboard::kRTFType},
+    {{"text/html", nullptr}, Pasteboard::kHTMLType},
 };
 
 // The pasteboard's type of a PNG picture, as the views that take pictures name it.
@@ -128,8 +145,20 @@ void ScreenClipboard::changed(GdkClipboard* clipboard, ScreenClipboard* self) {
     // Whatever the program copied before is no longer what the user copied last.
     self->took("", "");
     // Another running copy's contents come whole, in every form it wrote.
-    if (gdk_content_formats_contain_mime_type(formats, PasteboardTransfer::kMimeType))
-        return self->readArchive(clipboard, read);
+    if (gdk_content_formats_contain_mime_type(formats, PasteboardTransfer::kMimeType)) {
+        static const char* archive[] = {PasteboardTransfer::kMimeType, nullptr};
+        return self->readWhole(clipboard, archive, read, nullptr);
+    }
+    // Styled text comes as RTF and as HTML besides its plain text, each read
+    // in the first of its names the clipboard holds.
+    const char* readAs = nullptr;
+    for (const StyledMimeType& styled : kStyledMimeTypes) {
+        if (readAs == styled.pasteboardType ||
+            !gdk_content_formats_contain_mime_type(formats, styled.mimeTypes[0]))
+            continue;
+        readAs = styled.pasteboardType;
+        self->readWhole(clipboard, styled.mimeTypes, read, styled.pasteboardType);
+    }
     if (text)
         gdk_clipboard_read_text_async(
             clipboard, nullptr,
@@ -159,10 +188,10 @@ void ScreenClipboard::changed(GdkClipboard* clipboard, ScreenClipboard* self) {
             new PendingRead{self, read});
 }
 
-void ScreenClipboard::readArchive(GdkClipboard* clipboard, uint64_t read) {
-    static const char* types[] = {PasteboardTransfer::kMimeType, nullptr};
+void ScreenClipboard::readWhole(GdkClipboard* clipboard, const char* const* mimeTypes, uint64_t read,
+                                const char* type) {
     gdk_clipboard_read_async(
-        clipboard, types, G_PRIORITY_DEFAULT, nullptr,
+        clipboard, const_cast<const char**>(mimeTypes), G_PRIORITY_DEFAULT, nullptr,
         +[](GObject* source, GAsyncResult* result, gpointer data) {
             std::unique_ptr<PendingRead> pending(static_cast<PendingRead*>(data));
             GInputStream* stream = gdk_clipboard_read_finish(GDK_CLIPBOARD(source), result, nullptr, nullptr);
@@ -185,14 +214,18 @@ void ScreenClipboard::readArchive(GdkClipboard* clipboard, uint64_t read) {
                     g_object_unref(whole);
                     gsize size = 0;
                     const auto* start = static_cast<const uint8_t*>(g_bytes_get_data(bytes, &size));
-                    if (pending->clipboard == liveClipboard() && pending->read == pending->clipboard->reads_)
-                        pending->clipboard->tookArchive(Pasteboard::Bytes(start, start + size));
+                    if (pending->clipboard == liveClipboard() && pending->read == pending->clipboard->reads_) {
+                        if (pending->type)
+                            pending->clipboard->took(pending->type, std::string(reinterpret_cast<const char*>(start), size));
+                        else
+                            pending->clipboard->tookArchive(Pasteboard::Bytes(start, start + size));
+                    }
                     g_bytes_unref(bytes);
                 },
                 pending.release());
             g_object_unref(stream);
         },
-        new PendingRead{this, read});
+        new PendingRead{this, read, type});
 }
 
 void ScreenClipboard::tookArchive(const Pasteboard::Bytes& bytes) {

@@ -1,14 +1,15 @@
 #pragma once
 // The program's general pasteboard and the display's clipboard, both ways.
 // Whenever the pasteboard's contents changed, the types other programs read
-// are offered in their own names (PDF, PNG, TIFF, SVG and text; a TIFF
+// are offered in their own names (PDF, PNG, TIFF, SVG, RTF, HTML and text; a TIFF
 // picture is offered as PNG too); contents of no such type leave the
 // clipboard as it was. The whole pasteboard is offered besides in the
 // program's own form, which another running copy of the program reads.
 // Whenever another program takes the clipboard, what it holds is read into
 // the pasteboard: another copy's own form whole (marked as that process's
-// contents), else text as plain text, a PNG picture as the pasteboard's PNG
-// type; anything else empties the pasteboard, so that a paste never brings
+// contents), else text as plain text, styled text as RTF and HTML (each
+// besides the plain text, when it comes so), a PNG picture as the
+// pasteboard's PNG type; anything else empties the pasteboard, so that a paste never brings
 // back what the program copied before. Main thread only.
 #include <cstdint>
 #include <functional>
@@ -44,8 +45,10 @@ private:
     static void changed(GdkClipboard* clipboard, ScreenClipboard* self);
     // What another program's clipboard held, now on the general pasteboard.
     void took(const std::string& type, const std::string& bytes);
-    // Another running copy's whole pasteboard, read for the change numbered `read`.
-    void readArchive(GdkClipboard* clipboard, uint64_t read);
+    // What the clipboard holds in the first of the MIME types it has, read
+    // whole for the change numbered `read`, to the pasteboard's type; no
+    // type: another running copy's whole pasteboard.
+    void readWhole(GdkClipboard* clipboard, const char* const* mimeTypes, uint64_t read, const char* type);
     void tookArchive(const Pasteboard::Bytes& bytes);
 
     int64_t offered_ = -1;

@@ -17,7 +17,8 @@
 // text or styles differ from what the buffer shows; Ctrl+B, Ctrl+I and
 // Ctrl+U there toggle the model's bold, italic and underline, and a press of
 // the right button opens the model's context menu of them (with its fonts,
-// sizes and colours). A view not all in sight is drawn on its face with
+// sizes and colours); its copy, cut and paste go through the model, with
+// the styles. A view not all in sight is drawn on its face with
 // its styles. Main thread only.
 #include <gtk/gtk.h>
 
@@ -35,7 +36,10 @@
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/Screen/ScreenEditedText.h"
 #include "platform/Screen/ScreenFrameLog.h"
+#include "platform/Pasteboard/Pasteboard.h"
+#include "platform/Pasteboard/PasteboardTransfer.h"
 #include "platform/UI/Appearance.h"
+#include "platform/UI/Application.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/TextView.h"
 
@@ -284,6 +288,35 @@ gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType mo
     return FALSE;
 }
 
+// Copied, cut or pasted in a rich text view: through the model and the
+// program's general pasteboard, which the display's clipboard offers to other
+// programs and fills from theirs, so that the styles go with the text both
+// ways; GTK's own copy and paste (plain text) serve the other views, and
+// the paste of text a field of this program copied by itself (GTK's copy,
+// which never reaches the pasteboard). A paste of nothing the view takes beeps.
+void clipboardWork(GtkTextView* widget, gpointer data, const char* signal) {
+    auto& state = stateFrom(data);
+    std::shared_ptr<View> keep;
+    TextView* view = shownModel<TextView>(state.shown, keep);
+    if (!view || !view->isRichText()) return;
+    const std::string which = signal;
+    GdkClipboard* clipboard = gtk_widget_get_clipboard(GTK_WIDGET(widget));
+    if (which == "paste-clipboard" && gdk_clipboard_is_local(clipboard) &&
+        !gdk_content_formats_contain_mime_type(gdk_clipboard_get_formats(clipboard), PasteboardTransfer::kMimeType))
+        return;
+    g_signal_stop_emission_by_name(widget, signal);
+    bool done = false;
+    work(state, [&which, &done](TextView& shown) {
+        Pasteboard& pasteboard = *Pasteboard::generalPasteboard();
+        if (which == "paste-clipboard") done = shown.paste(pasteboard);
+        else if (which == "cut-clipboard") done = shown.cutSelection(pasteboard);
+        else done = shown.copySelection(pasteboard);
+    });
+    ScreenFrameLog::keyRouted(which, done ? "text-model" : "text-nothing", state.text);
+    if (!done && which == "paste-clipboard") Application::beep();
+    if ((view = shownModel<TextView>(state.shown, keep))) showModel(state, *view);
+}
+
 // A press of the right button in a rich text view: the model's context
 // menu (its styles) rather than the toolkit's own.
 void rightPressed(GtkGestureClick* gesture, int, double x, double y, gpointer data) {
@@ -340,6 +373,18 @@ void makeTextView(ScreenControlWidgets::Shown& shown) {
     gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(right), GTK_PHASE_CAPTURE);
     g_signal_connect(right, "pressed", G_CALLBACK(rightPressed), static_cast<ScreenEditedText*>(state));
     gtk_widget_add_controller(state->text, GTK_EVENT_CONTROLLER(right));
+    g_signal_connect(state->text, "copy-clipboard", G_CALLBACK(+[](GtkTextView* widget, gpointer data) {
+                         clipboardWork(widget, data, "copy-clipboard");
+                     }),
+                     static_cast<ScreenEditedText*>(state));
+    g_signal_connect(state->text, "cut-clipboard", G_CALLBACK(+[](GtkTextView* widget, gpointer data) {
+                         clipboardWork(widget, data, "cut-clipboard");
+                     }),
+                     static_cast<ScreenEditedText*>(state));
+    g_signal_connect(state->text, "paste-clipboard", G_CALLBACK(+[](GtkTextView* widget, gpointer data) {
+                         clipboardWork(widget, data, "paste-clipboard");
+                     }),
+                     static_cast<ScreenEditedText*>(state));
     wrapEditedText(shown, *state,
                    {G_CALLBACK(inserted), G_CALLBACK(deleted), G_CALLBACK(marked), G_CALLBACK(keyPressed),
                     G_CALLBACK(focusEntered), G_CALLBACK(focusLeft)},

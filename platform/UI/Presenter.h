@@ -15,6 +15,7 @@
 
 namespace platform {
 
+class ColorWell;
 class FontPanel;
 class Menu;
 class MenuPreview;
@@ -81,6 +82,11 @@ public:
     // the user leaves it (a choice goes to FontPanel::userChoseFont) and
     // answers true; false leaves it up, headless.
     virtual bool runFontPanel(FontPanel& panel) { return false; }
+    // The colour panel for a well that is no control on screen (a menu's
+    // choice of another colour), over the window: a presenter that shows it
+    // runs it until the user leaves it (a colour picked goes to the well as
+    // the user's pick) and answers true; false headless.
+    virtual bool runColorPanel(ColorWell& well, const Window* over) { return false; }
     // Device pixels per point of the display showing the window (1 headless
     // and for a window not shown).
     virtual double backingScaleFactor(const Window& window) const { return 1; }

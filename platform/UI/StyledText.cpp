@@ -96,6 +96,32 @@ Runs StyledText::replaced(const Runs& runs, size_t from, size_t removed, size_t 
     return fitted(std::move(out), total - removed + inserted);
 }
 
+Runs StyledText::slice(const Runs& runs, size_t from, size_t count) {
+    const size_t total = lengthOf(runs);
+    from = std::min(from, total);
+    count = std::min(count, total - from);
+    Runs out;
+    size_t start = 0;
+    for (const TextRun& run : runs) {
+        const size_t end = start + run.length;
+        const size_t a = std::max(start, from), b = std::min(end, from + count);
+        if (a < b) out.push_back({b - a, run.style});
+        start = end;
+    }
+    return fitted(std::move(out), count);
+}
+
+Runs StyledText::spliced(const Runs& runs, size_t from, size_t removed, const Runs& inserted) {
+    const size_t total = lengthOf(runs);
+    from = std::min(from, total);
+    removed = std::min(removed, total - from);
+    Runs out = slice(runs, 0, from);
+    out.insert(out.end(), inserted.begin(), inserted.end());
+    const Runs tail = slice(runs, from + removed, total - from - removed);
+    out.insert(out.end(), tail.begin(), tail.end());
+    return fitted(std::move(out), total - removed + lengthOf(inserted));
+}
+
 bool StyledText::allMatch(const Runs& runs, size_t from, size_t count,
                           const std::function<bool(const TextStyle&)>& test) {
     if (count == 0) return false;

@@ -27,6 +27,12 @@ struct TextRun {
     bool operator==(const TextRun&) const = default;
 };
 
+// A text with the runs of its styles.
+struct StyledString {
+    std::string text;
+    std::vector<TextRun> runs;
+};
+
 enum class TextTrait { Bold, Italic, Underline };
 
 namespace StyledText {
@@ -46,6 +52,10 @@ TextStyle styleAt(const Runs& runs, size_t position);
 // The runs once the characters [from, from + removed) are replaced by
 // `inserted` characters of the style.
 Runs replaced(const Runs& runs, size_t from, size_t removed, size_t inserted, const TextStyle& style);
+// The runs of the characters [from, from + count), and the runs once the
+// characters [from, from + removed) are replaced by a text of `inserted` runs.
+Runs slice(const Runs& runs, size_t from, size_t count);
+Runs spliced(const Runs& runs, size_t from, size_t removed, const Runs& inserted);
 // Whether every character of [from, from + count) has the trait (false for none).
 bool allHave(const Runs& runs, size_t from, size_t count, TextTrait trait);
 // The runs with the trait set or cleared on [from, from + count).

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
+#include "platform/Pasteboard/Pasteboard.h"
+#include "platform/UI/ColorWell.h"
 #include "platform/UI/Control.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/Presenter.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
 
 namespace platform {
 
@@ -16,6 +21,7 @@ constexpr const char* kToggleTrait = "toggleTextStyle:";
 constexpr const char* kChooseFamily = "chooseTextFamily:";
 constexpr const char* kChooseSize = "chooseTextSize:";
 constexpr const char* kChooseColor = "chooseTextColor:";
+constexpr const char* kOtherColor = "chooseOtherTextColor:";
 
 // A size as its item shows it: "12 pt", "9.5 pt".
 std::string sizeTitle(double points) {
@@ -48,6 +54,8 @@ public:
         } else if (action == kChooseColor) {
             const auto* color = chosen(choices.colors);
             if (tag == 0 || color) view_.setSelectionColor(color ? color->second : -1);
+        } else if (action == kOtherColor) {
+            view_.chooseOtherColor();
         }
     }
 
@@ -55,7 +63,41 @@ private:
     TextView& view_;
 };
 
+// The colour panel's well for the selection: it shows the selection's
+// colour (the ink for none or several) and gives the colour picked to it.
+class TextView::SelectionColorWell : public ColorWell {
+public:
+    explicit SelectionColorWell(TextView& view) : view_(view) {}
+    GraphicsColor shownColor() const override {
+        const int32_t c = view_.selectionMatches([first = selectionColor()](const TextStyle& s) { return s.color == first; })
+                              ? selectionColor()
+                              : -1;
+        if (c < 0) return {0, 0, 0, 1};
+        return {((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, 1};
+    }
+    void userPicksColor(const GraphicsColor& color) override {
+        const auto byte = [](double v) { return int32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+        view_.setSelectionColor((byte(color.red) << 16) | (byte(color.green) << 8) | byte(color.blue));
+    }
+
+private:
+    int32_t selectionColor() const {
+        const TextView::Range range = view_.selectedRange();
+        return range.length == 0 ? view_.typingStyle().color : StyledText::styleAt(view_.runs(), range.location).color;
+    }
+    TextView& view_;
+};
+
 TextView::~TextView() = default;
+
+bool TextView::chooseOtherColor() {
+    if (!editable_ || !richText_) return false;
+    Presenter* presenter = Presenter::current();
+    if (!presenter) return false;
+    SelectionColorWell well(*this);
+    const std::shared_ptr<Window> shownIn = window();
+    return presenter->runColorPanel(well, shownIn.get());
+}
 
 bool TextView::selectionHas(TextTrait trait) const {
     if (selection_.length == 0) return StyledText::hasTrait(typingStyle(), trait);
@@ -92,8 +134,8 @@ void TextView::addChoiceMenus(Menu& menu) {
     // A submenu of the view's own choice and the list's, the selection's checked.
     auto submenu = [&](const char* title, const char* action, const std::string& own, size_t count,
                        const std::function<std::string(size_t)>& titleOf,
-                       const std::function<bool(const TextStyle&, int)>& chosen) {
-        if (count == 0) return;
+                       const std::function<bool(const TextStyle&, int)>& chosen) -> std::shared_ptr<Menu> {
+        if (count == 0) return nullptr;
         auto list = std::make_shared<Menu>(title);
         list->setAutoenablesItems(false);
         list->setOpensOnItsOwn(true);
@@ -105,8 +147,9 @@ void TextView::addChoiceMenus(Menu& menu) {
             list->addItem(std::move(item));
         }
         auto holder = MenuItem::create(title);
-        holder->setSubmenu(std::move(list));
+        holder->setSubmenu(list);
         menu.addItem(std::move(holder));
+        return list;
     };
     submenu("Font", kChooseFamily, "Default Font", choices.families.size(),
             [&](size_t i) { return choices.families[i]; },
@@ -114,9 +157,20 @@ void TextView::addChoiceMenus(Menu& menu) {
     submenu("Size", kChooseSize, "Default Size", choices.sizes.size(),
             [&](size_t i) { return sizeTitle(choices.sizes[i]); },
             [&](const TextStyle& s, int tag) { return tag == 0 ? s.size <= 0 : s.size == choices.sizes[size_t(tag - 1)]; });
-    submenu("Color", kChooseColor, "Default Color", choices.colors.size(),
-            [&](size_t i) { return choices.colors[i].first; },
-            [&](const TextStyle& s, int tag) { return tag == 0 ? s.color < 0 : s.color == choices.colors[size_t(tag - 1)].second; });
+    auto colors = submenu("Color", kChooseColor, "Default Color", choices.colors.size(),
+                          [&](size_t i) { return choices.colors[i].first; },
+                          [&](const TextStyle& s, int tag) { return tag == 0 ? s.color < 0 : s.color == choices.colors[size_t(tag - 1)].second; });
+    if (colors && choices.otherColor) {
+        // Checked for one colour of the selection's own that the list does not name.
+        const int32_t first = selection_.length == 0 ? typingStyle().color : StyledText::styleAt(runs_, selection_.location).color;
+        const bool listed = first < 0 || std::any_of(choices.colors.begin(), choices.colors.end(),
+                                                     [first](const auto& c) { return c.second == first; });
+        const bool own = !listed && selectionMatches([first](const TextStyle& s) { return s.color == first; });
+        colors->addItem(MenuItem::separatorItem());
+        auto other = MenuItem::createWithAction("Other Color\u2026", styleMenuTarget_.get(), kOtherColor, 0);
+        other->setState(own ? MenuItem::kOn : MenuItem::kOff);
+        colors->addItem(std::move(other));
+    }
 }
 
 size_t TextView::lengthOf(const std::string& text) {
@@ -232,16 +286,19 @@ void TextView::endEditing() {
     if (delegate_) delegate_->textDidEndEditing(*this);
 }
 
-void TextView::replaceCharacters(Range range, const std::string& text) {
+void TextView::replaceCharacters(Range range, const std::string& text) { replace(range, text, nullptr, true); }
+
+void TextView::replace(Range range, const std::string& text, const StyledText::Runs* runs, bool typed) {
     if (!editable_) return;
     const size_t n = length();
     range.location = std::min(range.location, n);
     range.length = std::min(range.length, n - range.location);
     if (range.length == 0 && text.empty()) return;
     beginEditing();
+    const size_t inserted = lengthOf(text);
+    const bool oneTyped = typed && range.length == 0 && inserted == 1 && text != "\n";
     // One character typed right after the last one joins its step.
-    const bool joins = range.length == 0 && lengthOf(text) == 1 && text != "\n" && typingEnd_ == range.location &&
-                       !undo_.empty();
+    const bool joins = oneTyped && typingEnd_ == range.location && !undo_.empty();
     if (!joins) undo_.push_back({text_, runs_, selection_});
     redo_.clear();
     // A replaced range gives its first character's style; a caret its typing style.
@@ -252,11 +309,89 @@ void TextView::replaceCharacters(Range range, const std::string& text) {
     typingStyle_.reset();
     const size_t start = byteOffset(text_, range.location);
     text_.replace(start, byteOffset(text_, range.location + range.length) - start, text);
-    runs_ = StyledText::replaced(runs_, range.location, range.length, lengthOf(text), style);
-    selection_ = {range.location + lengthOf(text), 0};
-    if (range.length == 0 && lengthOf(text) == 1 && text != "\n") typingEnd_ = selection_.location;
+    if (richText_ && runs)
+        runs_ = StyledText::spliced(runs_, range.location, range.length, StyledText::fitted(*runs, inserted));
+    else
+        runs_ = StyledText::replaced(runs_, range.location, range.length, inserted, style);
+    selection_ = {range.location + inserted, 0};
+    if (oneTyped) typingEnd_ = selection_.location;
     else typingEnd_.reset();
     if (delegate_) delegate_->textDidChange(*this);
+}
+
+namespace {
+
+// The text with its line ends as line feeds and without control characters
+// other than tabs, its runs following it.
+StyledString cleaned(StyledString styled) {
+    StyledString out;
+    const std::string& text = styled.text;
+    size_t run = 0, leftInRun = styled.runs.empty() ? 0 : styled.runs[0].length;
+    const auto keep = [&out](const TextStyle& style) {
+        if (!out.runs.empty() && out.runs.back().style == style) ++out.runs.back().length;
+        else out.runs.push_back({1, style});
+    };
+    for (size_t i = 0; i < text.size();) {
+        size_t next = i + 1;
+        while (next < text.size() && !startsCharacter(text[next])) ++next;
+        while (leftInRun == 0 && run + 1 < styled.runs.size()) leftInRun = styled.runs[++run].length;
+        const TextStyle style = run < styled.runs.size() ? styled.runs[run].style : TextStyle{};
+        if (leftInRun > 0) --leftInRun;
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\r') {
+            // A carriage return and the line feed after it are one line end.
+            if (next < text.size() && text[next] == '\n') {
+                ++next;
+                while (leftInRun == 0 && run + 1 < styled.runs.size()) leftInRun = styled.runs[++run].length;
+                if (leftInRun > 0) --leftInRun;
+            }
+            out.text += '\n';
+            keep(style);
+        } else if (c >= 0x20 || c == '\t' || c == '\n') {
+            out.text.append(text, i, next - i);
+            keep(style);
+        }
+        i = next;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool TextView::copySelection(Pasteboard& pasteboard) {
+    if (selection_.length == 0) return false;
+    StyledString copied{substring(text_, selection_.location, selection_.length),
+                        StyledText::slice(runs_, selection_.location, selection_.length)};
+    pasteboard.clearContents();
+    if (richText_ && delegate_) delegate_->writeStyledText(*this, copied, pasteboard);
+    pasteboard.setStringForType(copied.text, Pasteboard::kStringType);
+    return true;
+}
+
+bool TextView::cutSelection(Pasteboard& pasteboard) {
+    if (!editable_ || !copySelection(pasteboard)) return false;
+    replace(selection_, "", nullptr, false);
+    return true;
+}
+
+bool TextView::paste(const Pasteboard& pasteboard) {
+    if (!editable_) return false;
+    if (richText_ && delegate_)
+        if (std::optional<StyledString> styled = delegate_->readStyledText(*this, pasteboard)) {
+            insertStyledText(std::move(*styled));
+            return true;
+        }
+    std::optional<std::string> text = pasteboard.stringForType(Pasteboard::kStringType);
+    if (!text) return false;
+    StyledString plain = cleaned({std::move(*text), {}});
+    replace(selection_, plain.text, nullptr, false);
+    return true;
+}
+
+void TextView::insertStyledText(StyledString styled) {
+    styled.runs = StyledText::fitted(std::move(styled.runs), lengthOf(styled.text));
+    StyledString clean = cleaned(std::move(styled));
+    replace(selection_, clean.text, &clean.runs, false);
 }
 
 void TextView::deleteBackward() {

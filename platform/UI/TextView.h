@@ -9,7 +9,8 @@
 // takes the style at the caret, and toggleTrait() sets or clears bold,
 // italic or underline on the selection (or for what is typed next), which
 // its context menu offers too, with the fonts, sizes and colours its owner
-// gives it to choose from.
+// gives it to choose from. Copy, cut and paste go through a pasteboard, a
+// rich view's with its styles in the forms its delegate writes and reads.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,7 @@
 
 namespace platform {
 
+class Pasteboard;
 class TextView;
 
 class TextViewDelegate {
@@ -32,6 +34,15 @@ public:
     virtual void textDidBeginEditing(TextView& view) {}
     virtual void textDidChange(TextView& view) {}
     virtual void textDidEndEditing(TextView& view) {}
+    // A rich text view's copy: the text and its styles added to the
+    // pasteboard (emptied before) in the styled forms the delegate writes;
+    // the view adds the plain text after them.
+    virtual void writeStyledText(TextView& view, const StyledString& copied, Pasteboard& pasteboard) {}
+    // A rich text view's paste: the text of the richest styled form on the
+    // pasteboard that the delegate reads; none: the plain text is pasted.
+    virtual std::optional<StyledString> readStyledText(TextView& view, const Pasteboard& pasteboard) {
+        return std::nullopt;
+    }
 };
 
 // What a rich text view's context menu offers beside bold, italic and
@@ -41,6 +52,8 @@ struct TextStyleChoices {
     std::vector<std::string> families;
     std::vector<double> sizes;                            // points
     std::vector<std::pair<std::string, int32_t>> colors;  // title, 0xRRGGBB
+    // The colour submenu ends with "Other Color…", the colour panel.
+    bool otherColor = false;
 };
 
 class TextView : public View {
@@ -89,6 +102,10 @@ public:
     void setSelectionSize(double points);
     void setSelectionFamily(const std::string& family);
     void setSelectionColor(int32_t color);
+    // "Other Color…": the colour panel, starting from the selection's colour;
+    // the colour picked there goes to setSelectionColor(). False when no
+    // presenter shows the panel (headless).
+    bool chooseOtherColor();
     // Whether all of the selection's style (at the caret: what is typed next) passes.
     bool selectionMatches(const std::function<bool(const TextStyle&)>& test) const;
     const TextStyleChoices& styleChoices() const { return styleChoices_; }
@@ -99,6 +116,22 @@ public:
     std::shared_ptr<Menu> menuForEvent(const Event& event) override;
     // The context menu opens where the press was.
     void rightMouseDown(const Event& event) override;
+
+    // ---- the pasteboard ----
+    // Copy: the selection on the pasteboard (emptied first), a rich view's in
+    // the styled forms its delegate writes, then as plain text; false when
+    // nothing is selected. Cut: copied, then deleted (a change of the text).
+    bool copySelection(Pasteboard& pasteboard);
+    bool cutSelection(Pasteboard& pasteboard);
+    // Paste: what the pasteboard holds in place of the selection, one step
+    // of the view's undo, the caret after it: in a rich view the richest
+    // styled form its delegate reads, else the plain text in the style typed
+    // text would take. Line ends of any kind become line feeds and other
+    // control characters but tabs are dropped. False (nothing changes) when
+    // the pasteboard holds no text or the view is not editable.
+    bool paste(const Pasteboard& pasteboard);
+    // Puts the styled text in place of the selection, as paste() does.
+    void insertStyledText(StyledString styled);
 
     // The font of its text; none: the system font.
     const GraphicsFont::Ptr& font() const { return font_; }
@@ -160,12 +193,17 @@ private:
         Range selection;
     };
     bool step(std::vector<Step>& from, std::vector<Step>& to);
+    // Replaces the range by the text: with the runs given, else in the style
+    // of what is replaced or typed there; `typed` joins a character typed
+    // right after the last one into its step.
+    void replace(Range range, const std::string& text, const StyledText::Runs* runs, bool typed);
     // The change made to the selection's styles (one step of the view's
     // undo, the delegate told), or at the caret to what is typed next.
     void changeStyle(const std::function<void(TextStyle&)>& change);
     void addChoiceMenus(Menu& menu);
     class StyleMenuTarget;
     std::shared_ptr<StyleMenuTarget> styleMenuTarget_;
+    class SelectionColorWell;
 
     std::string text_;
     StyledText::Runs runs_;

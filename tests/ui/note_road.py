@@ -27,11 +27,23 @@ word red), saves them again just as they were (the 12-point word too),
 and, its command list made too short for the note, draws the cut row as a
 picture with the styled words.
 
+Styles from another program: xclip serves a snippet as HTML only (a bold
+word, a red italic one and a script): Ctrl+V into the note shows the words
+(no markup), the red one red, and Ctrl+Z after the edit takes the paste
+back in one step; a snippet served as RTF only goes on a second line, its
+red word red. Color › Other Color… (chosen by its title) opens the colour
+chooser; the blue picked there colours the selected second line. Copied
+from the note (Ctrl+C), the clipboard offers the text as HTML, RTF and
+plain text, read back with xclip; a word copied in a plain field of the
+program is pasted as well. The saved RTF holds the styles, and a new
+process shows the red and the blue words.
+
     note_road.py AMBREL [SCREENSHOT_FOLDER]
 
 Run from the source folder."""
 import os
 import re
+import subprocess
 import sys
 
 import numpy as np
@@ -41,6 +53,7 @@ from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import changed_pixels, check, command_rows, ink, shot, shot_until  # noqa: E402
 from guide_road import FIRST_ROW_NUMBER, Road  # noqa: E402
+from paste_road import copy_elsewhere  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 
@@ -405,6 +418,175 @@ def check_styled_rtf(rtf, what):
 
 
 
+PASTED_HTML = ('<meta charset="utf-8"><b>Heavy</b> and <span style="color: rgb(220, 0, 0); font-style: italic">'
+               'crimson</span><script>document.write("<b>gone</b>")</script>')
+PASTED_RTF = r"{\rtf1\ansi{\fonttbl\f0 Helvetica;}{\colortbl;\red220\green0\blue0;}\f0 {\b Strong} {\cf1 scarlet}}"
+PASTED_TEXT = "Heavy and crimson\nStrong scarlet"
+# The table's "Find rows:" field, and a word typed and copied there.
+FIND_ROWS_FIELD, FIELD_TEXT = (470, 758), "zeta"
+
+
+def read_clipboard(display, mime):
+    read = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", mime], env=display.env,
+                          capture_output=True, timeout=30)
+    check(read.returncode == 0, f"xclip could not read {mime} from the clipboard: {read.stderr!r}")
+    return read.stdout.decode("utf-8", "replace")
+
+
+def blue(image, box):
+    x0, y0, x1, y1 = box
+    part = image[y0:y1, x0:x1].astype(int)
+    return int(((part[:, :, 2] > 150) & (part[:, :, 0] < 90) & (part[:, :, 2] - part[:, :, 1] > 60)).sum())
+
+
+def colour_table(rtf):
+    """The (red, green, blue) entries of an RTF's colour table."""
+    table = re.search(r"\\colortbl;([^}]*)\}", rtf)
+    entries = re.findall(r"\\red(\d+)\\green(\d+)\\blue(\d+);", table.group(1) if table else "")
+    return [tuple(int(v) for v in e) for e in entries]
+
+
+def other_colour_picked_blue(display, road, at, name):
+    """Color › Other Color… of the note's context menu, each chosen by its
+    title, opens the colour chooser; a blue swatch picked and Select."""
+    before, rows, titles = context_menu(display, road, at, name + "-menu")
+    click_row(display, before, rows, titles, "Color")
+    display.settle(0.6)
+    _, _, shown = screens.popup_rows(display, before, name + "-Color")
+    items = [r for r in screens.menu_rows(road.log, "list") if r]
+    check("Other Color\u2026" in items and items[-1] == "Other Color\u2026" and len(shown) == len(items),
+          f"the Color submenu lists {items} in {len(shown)} rows, not ending with Other Color\u2026")
+    click_row(display, before, shown, items, "Other Color\u2026")
+    screens.pick_in_colour_chooser(display, before, name, is_blue_swatch)
+
+
+def is_blue_swatch(part):
+    return (part[:, :, 2] > 170) & (part[:, :, 0] < 60) & (part[:, :, 1] < 130)
+
+
+def pasted_on_a_new_line(display, in_line):
+    """A click into the note, the caret to its end, Return and Ctrl+V; the edit ended by a click elsewhere."""
+    display.click(*in_line)
+    display.settle(0.6)
+    display.key("ctrl+End")
+    display.key("Return")
+    display.key("ctrl+v")
+    display.settle(0.6)
+    display.click(*FIRST_ROW_NUMBER)
+    display.settle(1.0)
+
+
+def note_pasted_from_another_program(display):
+    road, listed, added, row = note_added(display, "c")
+    left, top, right, bottom = row
+    in_line = (left + 60, top + BAND + FIRST_LINE + LINE // 2)
+    owners = []
+    try:
+        # HTML only on the clipboard: the words with their styles, never the markup.
+        owners.append(copy_elsewhere(display, PASTED_HTML.encode(), "text/html"))
+        display.click(*in_line)
+        display.settle(0.6)
+        display.key("ctrl+a")
+        display.key("ctrl+v")
+        display.settle(0.6)
+        display.click(*FIRST_ROW_NUMBER)
+        display.settle(1.0)
+        pasted, row = note_row(display, road, "c05-html-pasted", listed + 1)
+        check(changed_pixels(added, pasted, line_box(row, 0)) > 40, "the note shows the same after Ctrl+V")
+        check(screens.red(pasted, line_box(row, 0)) > 20, "the word pasted red from HTML shows no red")
+        check(row[3] - row[1] == bottom - top, "the HTML pasted made the note taller than one line")
+
+        # One step of the document: Ctrl+Z shows "Text" again, Shift+Ctrl+Z the pasted words.
+        display.key("ctrl+z")
+        display.settle(1.0)
+        undone, _ = shot(display, "c06-paste-undone")
+        check(changed_pixels(added, undone, line_box(row, 0)) < 10, "Ctrl+Z did not take the paste back in one step")
+        display.key("ctrl+shift+z")
+        display.settle(1.0)
+        redone, _ = shot(display, "c07-paste-redone")
+        check(changed_pixels(pasted, redone, line_box(row, 0)) < 10, "Shift+Ctrl+Z did not bring the paste back")
+
+        # RTF only on the clipboard: pasted on a second line, its red word red.
+        owners.append(copy_elsewhere(display, PASTED_RTF.encode(), "text/rtf"))
+        pasted_on_a_new_line(display, in_line)
+        both, row = note_row(display, road, "c08-rtf-pasted", listed + 1)
+        check(row[3] - row[1] >= bottom - top + 10, "the note did not grow with the RTF's line")
+        check(ink(both, line_box(row, 1)) > 40, "the RTF pasted on the second line shows no text")
+        check(screens.red(both, line_box(row, 1)) > 20, "the word pasted red from RTF shows no red")
+
+        # The second line made blue through Other Color….
+        display.click(*in_line)
+        display.settle(0.6)
+        display.key("ctrl+End")
+        display.key("shift+Home")
+        display.settle(0.4)
+        other_colour_picked_blue(display, road, in_line, "c09-other-colour")
+        # A click into the first line: the selection's highlight gone, the line shows its ink.
+        display.click(*in_line)
+        display.settle(0.6)
+        display.click(*FIRST_ROW_NUMBER)
+        display.settle(1.0)
+        coloured, row = note_row(display, road, "c10-blue", listed + 1)
+        second = line_box(row, 1)
+        area = (second[2] - second[0]) * (second[3] - second[1])
+        check(20 < blue(coloured, second) < area // 5,
+              f"the line given the colour picked shows {blue(coloured, second)} blue pixels: no blue words, or a highlight")
+        check(screens.red(coloured, line_box(row, 1)) < 5, "the line given the colour picked still shows red")
+        check(screens.red(coloured, line_box(row, 0)) > 20, "the first line's red went with the second line's colour")
+
+        # Copied from the note: the clipboard offers HTML, RTF and plain text to other programs.
+        display.click(*in_line)
+        display.settle(0.6)
+        display.key("ctrl+a")
+        display.key("ctrl+c")
+        display.settle(0.8)
+        targets = set(read_clipboard(display, "TARGETS").split())
+        check({"text/html", "text/rtf", "text/plain"} <= targets, f"the note's copy is offered as {sorted(targets)}")
+        html = read_clipboard(display, "text/html")
+        check(re.search(r"font-weight: bold[^>]*>Heavy<", html) and re.search(r"color: #dc0000[^>]*>crimson<", html),
+              f"the copy's HTML has no bold 'Heavy' and red 'crimson': {html!r}")
+        copied_rtf = read_clipboard(display, "text/rtf")
+        check(copied_rtf.startswith("{\\rtf") and plain_text_of(copied_rtf) == PASTED_TEXT,
+              f"the copy's RTF holds {plain_text_of(copied_rtf)!r}: {copied_rtf!r}")
+        check(read_clipboard(display, "text/plain") == PASTED_TEXT, "the copy's plain text is not the note's")
+        display.key("End")
+        display.click(*FIRST_ROW_NUMBER)
+        display.settle(0.6)
+
+        # Text a plain field copied by itself (the toolkit's own copy) is pasted too.
+        display.click(*FIND_ROWS_FIELD)
+        display.settle(0.5)
+        display.type(FIELD_TEXT)
+        display.key("ctrl+a")
+        display.key("ctrl+c")
+        display.settle(0.5)
+        pasted_on_a_new_line(display, in_line)
+        shot(display, "c11-field-text-pasted")
+    finally:
+        for owner in owners:
+            if owner.poll() is None:
+                owner.kill()
+
+    # Saved: the runs in the block's RTF; a new process shows the red and the blue.
+    path = os.path.join(display.folder, "pasted.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    rtf = saved_block_rtf(path)
+    check(plain_text_of(rtf) == PASTED_TEXT + "\n" + FIELD_TEXT,
+          f"the saved note holds {plain_text_of(rtf)!r}, not the pasted words")
+    check(re.search(r"\\b (\\[a-z]+\d* )*Heavy", rtf) and re.search(r"\\b (\\[a-z]+\d* )*Strong", rtf),
+          f"the saved RTF has no bold 'Heavy' and 'Strong': {rtf!r}")
+    check(re.search(r"\\i (\\[a-z]+\d* )*crimson", rtf), f"the saved RTF has no italic 'crimson': {rtf!r}")
+    table = colour_table(rtf)
+    check((220, 0, 0) in table and any(b > 150 and r < 90 for r, _, b in table),
+          f"the saved RTF's colours are {table}, not the red pasted and the blue picked")
+    reopened = reopened_in_a_new_process(display, path, "^pasted", "c12-reopened")
+    rows = command_rows(reopened, road.w, road.h)
+    check(rows, "the reopened document shows no command rows")
+    check(screens.red(reopened, text_box(rows[-1])) > 20 and blue(reopened, text_box(rows[-1])) > 20,
+          "the reopened note shows not the red and the blue words")
+    screens.no_faults(display)
+
+
 def untouched_note_leaves_ctrl_z_to_the_document(display):
     """A click into a new note's text gives it the keys; with nothing typed
     there, Ctrl+Z takes the note's addition back and Shift+Ctrl+Z brings
@@ -449,8 +631,8 @@ def note_taken_back_at_once_after_a_panel(display):
 
 
 def main():
-    screens.run_steps([note_edited_in_its_row, note_styled_by_keys, untouched_note_leaves_ctrl_z_to_the_document,
-                       note_taken_back_at_once_after_a_panel], Display)
+    screens.run_steps([note_edited_in_its_row, note_styled_by_keys, note_pasted_from_another_program,
+                       untouched_note_leaves_ctrl_z_to_the_document, note_taken_back_at_once_after_a_panel], Display)
 
 
 if __name__ == "__main__":

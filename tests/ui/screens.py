@@ -905,6 +905,29 @@ def new_window(display, before, width, height):
     return None
 
 
+def pick_in_colour_chooser(display, before, name, swatch):
+    """GTK's colour chooser, a window not among `before`, waited for; the
+    middle of its swatches that `swatch` tells (an array of pixels: a mask)
+    picked and Select, the chooser closed."""
+    def chooser():
+        return new_window(display, before, 200, 200)
+    display.wait_for(chooser, 15, "the colour chooser")
+    x, y, w, h = chooser()
+
+    def swatches(image):
+        return np.argwhere(swatch(image[y:y + h, x:x + w].astype(int)))
+    # The window is there before it is painted (slowly in the sanitizer build).
+    palette = shot_until(display, name + "-chooser", lambda i: len(swatches(i)) > 50, 30)
+    found = swatches(palette)
+    check(len(found) > 50, "the colour chooser shows no swatch of the colour")
+    sy, sx = found[len(found) // 2]
+    display.click(x + int(sx), y + int(sy))
+    display.settle(0.5)
+    shot(display, name + "-picked")
+    display.click(x + w - 38, y + h - 16)  # Select, at the chooser's bottom right
+    display.wait_for(lambda: chooser() is None, 10, "the colour chooser to close")
+
+
 def new_windows(display, before):
     """The windows that were not there before and are larger than a menu's or
     a tooltip's: (window, x, y, width, height) each."""

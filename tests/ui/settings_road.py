@@ -59,7 +59,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import (SETTING_LINE, all_windows, changed_pixels, check, choose,  # noqa: E402
-                     choose_points_columns, command_rows, dark_pixels, ink, new_window, pick_from_pop_up, red,
+                     choose_points_columns, command_rows, dark_pixels, ink, pick_from_pop_up, red,
                      reddish, shot, shot_until, thumbnails)
 
 PROGRAM = screens.road_arguments()
@@ -258,24 +258,7 @@ def pick_red(display, at, name, swatch=is_red):
     red swatch (or one the test tells) picked and Select, the chooser closed."""
     before = all_windows(display)
     display.click(*at)
-
-    def chooser():
-        return new_window(display, before, 200, 200)
-    display.wait_for(chooser, 15, "the colour chooser")
-    x, y, w, h = chooser()
-
-    def red_swatch(image):
-        return np.argwhere(swatch(image[y:y + h, x:x + w].astype(int)))
-    # The window is there before it is painted (slowly in the sanitizer build).
-    palette = shot_until(display, name + "-chooser", lambda i: len(red_swatch(i)) > 50, 30)
-    reds = red_swatch(palette)
-    check(len(reds) > 50, "the colour chooser shows no swatch of the colour")
-    ry, rx = reds[len(reds) // 2]
-    display.click(x + int(rx), y + int(ry))
-    display.settle(0.5)
-    shot(display, name + "-picked")
-    display.click(x + w - 38, y + h - 16)  # Select, at the chooser's bottom right
-    display.wait_for(lambda: chooser() is None, 10, "the colour chooser to close")
+    screens.pick_in_colour_chooser(display, before, name, swatch)
 
 
 def marker_colour(display, at, box):

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Foundation/Utilities/TextViewer/VQStyledTextPasteboard.h"
 #include "app/Graphs/Collapser/KRTextBlockView.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -32,6 +33,7 @@ platform::TextStyleChoices styleChoices() {
     choices.sizes = {9, 10, 11, 12, 13, 14, 18, 24, 36};
     choices.colors = {{"Black", 0x000000}, {"Gray", 0x808080}, {"Red", 0xCC0000}, {"Orange", 0xE07000},
                       {"Green", 0x008000}, {"Blue", 0x0040D0}, {"Purple", 0x8000A0}};
+    choices.otherColor = true;
     return choices;
 }
 }  // namespace
@@ -99,6 +101,21 @@ void KRTextBlockRow::textDidEndEditing(platform::TextView& view) {
     // of the document now.
     view.removeAllUndoActions();
     block_.textDidEndEditing();
+}
+
+void KRTextBlockRow::writeStyledText(platform::TextView&, const platform::StyledString& copied,
+                                     platform::Pasteboard& pasteboard) {
+    VQStyledTextPasteboard::write(copied, pasteboard);
+}
+
+std::optional<platform::StyledString> KRTextBlockRow::readStyledText(platform::TextView&,
+                                                                     const platform::Pasteboard& pasteboard) {
+    std::optional<VQRTFText::Styled> styled = VQStyledTextPasteboard::read(pasteboard);
+    if (!styled) return std::nullopt;
+    if (styled->leftOutPictures)
+        VQMessageCenter::addMessage("The pasted text held pictures: the text block keeps its text and styles, "
+                                    "not its pictures.");
+    return platform::StyledString{std::move(styled->text), std::move(styled->runs)};
 }
 
 void KRTextBlockRow::followHeight() {

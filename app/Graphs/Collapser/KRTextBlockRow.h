@@ -7,9 +7,11 @@
 // margin, telling its owner each time that changes. The text is edited
 // with its styles (bold, italic, underline, sizes, families, colours), its
 // context menu offering the program's common font families that are
-// installed, a range of sizes and a few inks; the block keeps it as RTF.
+// installed, a range of sizes, a few inks and the colour panel for any
+// other; the block keeps it as RTF.
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/UI/TextView.h"
 
@@ -39,6 +41,12 @@ public:
     void textDidBeginEditing(platform::TextView& view) override;
     void textDidChange(platform::TextView& view) override;
     void textDidEndEditing(platform::TextView& view) override;
+    // Copied with its styles as RTF and HTML; pasted from the richest of
+    // those (another program's too), its pictures left out and said to be.
+    void writeStyledText(platform::TextView& view, const platform::StyledString& copied,
+                         platform::Pasteboard& pasteboard) override;
+    std::optional<platform::StyledString> readStyledText(platform::TextView& view,
+                                                         const platform::Pasteboard& pasteboard) override;
 
 private:
     // The height of the lines the view wraps beyond those the text's line

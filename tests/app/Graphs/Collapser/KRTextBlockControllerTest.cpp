@@ -13,6 +13,7 @@
 #include "app/Graphs/Collapser/KRTextBlockRow.h"
 #include "app/Graphs/Collapser/KRTextBlockView.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/TextView.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "tests/app/Graphs/Graph/GraphTestSupport.h"
@@ -408,6 +409,41 @@ TEST_F(TextBlock, EditingATextWithPicturesSaysOnceThatTheyGo) {
     EXPECT_EQ(block->view()->styledText().runs[0], (platform::TextRun{3, {.bold = true}})) << "the styles stay";
     doc.undo.undo();
     EXPECT_EQ(block->view()->rtf(), withPicture) << "undo brings the picture back";
+}
+
+// Another program's HTML pasted into the row: the block takes the styled
+// text, the pictures said to be left out, the edit one undo step; copied
+// from the row, the text goes as RTF, HTML and plain text.
+TEST_F(TextBlock, StyledTextPastedIntoTheRowReachesTheBlock) {
+    auto block = add(*graph);
+    block->containingListView();
+    platform::TextView* text = block->rowTextView();
+    ASSERT_TRUE(text);
+    platform::Pasteboard pasteboard("test");
+    pasteboard.setStringForType("<b>Bold</b> <img src=\"p.png\"><i>slanted</i>", platform::Pasteboard::kHTMLType);
+    pasteboard.setStringForType("<b>Bold</b> <img src=\"p.png\"><i>slanted</i>", platform::Pasteboard::kStringType);
+    const size_t steps = doc.undo.undoCount();
+    text->moveToEndOfDocument();
+    ASSERT_TRUE(text->paste(pasteboard));
+    text->endEditing();
+    EXPECT_EQ(block->view()->plainText(), "TextBold slanted") << "the HTML's text, not its markup";
+    EXPECT_EQ(block->view()->styledText().runs,
+              (platform::StyledText::Runs{{4, {}}, {4, {.bold = true}}, {1, {}}, {7, {.italic = true}}}));
+    EXPECT_TRUE(app_test::received("The pasted text held pictures: the text block keeps its text and styles, not its "
+                                   "pictures."));
+    EXPECT_EQ(doc.undo.undoCount(), steps + 1);
+    doc.undo.undo();
+    EXPECT_EQ(block->view()->plainText(), "Text");
+    doc.undo.redo();
+
+    text->selectAll();
+    ASSERT_TRUE(text->copySelection(pasteboard));
+    EXPECT_EQ(pasteboard.types(), (std::vector<std::string>{platform::Pasteboard::kRTFType, platform::Pasteboard::kHTMLType,
+                                                            platform::Pasteboard::kStringType}));
+    EXPECT_EQ(pasteboard.stringForType(platform::Pasteboard::kStringType), "TextBold slanted");
+    const auto copied = VQRTFText::styledText(*pasteboard.stringForType(platform::Pasteboard::kRTFType));
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->runs, block->view()->styledText().runs);
 }
 
 }  // namespace
