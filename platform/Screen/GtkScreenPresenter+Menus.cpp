@@ -238,6 +238,7 @@ void GtkScreenPresenter::chooseAction(int index, KeyModifiers held) {
         return;
     }
     std::shared_ptr<MenuItem> item = items_[static_cast<size_t>(index)];
+    if (editTextBeforeMenus(*item)) return;
     // A menu item works on what was typed into a field being edited.
     for (auto& [model, shown] : windows_) shown->fieldEditor().commit();
     if (handlers_.validateMenuItem && !handlers_.validateMenuItem(*item)) return;
@@ -252,12 +253,40 @@ void GtkScreenPresenter::chooseAction(int index, KeyModifiers held) {
     validateMenus();
 }
 
+// Edit › Copy and Edit › Paste chosen in the bar while the user typed in a
+// field or text view work on its text, as Ctrl+C and Ctrl+V do there: the
+// text takes the keys back and its own copy or paste runs (a note's paste
+// keeps the styles another program's copy gives).
+const char* GtkScreenPresenter::textActionOf(const MenuItem& item) const {
+    const std::string& action = item.action();
+    const char* text = action == "copy:" ? "clipboard.copy" : action == "paste:" ? "clipboard.paste" : nullptr;
+    if (!text || item.target()) return nullptr;
+    for (const auto& [model, shown] : windows_)
+        if (gtk_window_is_active(GTK_WINDOW(shown->gtkWindow())) && shown->textBeforeMenus()) return text;
+    return nullptr;
+}
+
+bool GtkScreenPresenter::editTextBeforeMenus(const MenuItem& item) {
+    const char* text = textActionOf(item);
+    if (!text) return false;
+    for (const auto& [model, shown] : windows_) {
+        if (!gtk_window_is_active(GTK_WINDOW(shown->gtkWindow()))) continue;
+        GtkWidget* typedIn = shown->textBeforeMenus();
+        if (!typedIn) continue;
+        ScreenFrameLog::keyRouted(item.action(), "text", typedIn);
+        gtk_widget_grab_focus(typedIn);
+        return gtk_widget_activate_action(typedIn, text, nullptr);
+    }
+    return false;
+}
+
 void GtkScreenPresenter::validateMenus() {
     forgetGoneWindows();
     clipboard_.follow();
     for (size_t i = 0; i < items_.size(); ++i) {
         MenuItem& item = *items_[i];
-        const bool enabled = handlers_.validateMenuItem ? handlers_.validateMenuItem(item) : item.isEnabled();
+        const bool enabled = textActionOf(item) ||
+                             (handlers_.validateMenuItem ? handlers_.validateMenuItem(item) : item.isEnabled());
         GAction* action = g_action_map_lookup_action(G_ACTION_MAP(actions_), ("item" + std::to_string(i)).c_str());
         if (action && g_action_get_enabled(action) != gboolean(enabled))
             g_simple_action_set_enabled(G_SIMPLE_ACTION(action), enabled);

@@ -144,6 +144,8 @@ private:
     void buildMenu(GMenu* into, Menu& menu);
     // The item chosen with those keys held (by the event that chose it).
     void chooseAction(int index, KeyModifiers held);
+    const char* textActionOf(const MenuItem& item) const;
+    bool editTextBeforeMenus(const MenuItem& item);
     // The window a modal panel opened over is parented to (PanelKeys.h):
     // none named, the window with the keys's; the first window at the last.
     GtkWidget* parentWidget(Window* parent) const;

@@ -60,6 +60,16 @@ void ScreenWindow::focusMoved() {
         std::chrono::milliseconds(0), &menuBar_);
 }
 
+GtkWidget* ScreenWindow::textBeforeMenus() const {
+    GtkWidget* text = focusBeforeMenus_;
+    if (!text || !gtk_widget_get_mapped(text) || !(GTK_IS_TEXT(text) || GTK_IS_TEXT_VIEW(text))) return nullptr;
+    // The keys are still the text's, or the bar's or one of its menus' (the
+    // focus given back once they close), or nobody's: not another widget's.
+    GtkWidget* now = gtk_root_get_focus(GTK_ROOT(window_));
+    if (!now || now == text || (menuBar_ && gtk_widget_is_ancestor(now, menuBar_))) return text;
+    return nullptr;
+}
+
 void ScreenWindow::keepMenuBarEntries() const {
     if (menuBar_) keepMenuBarEntriesWhileTheBarLives(menuBar_);
 }

@@ -56,6 +56,10 @@ public:
     ScreenFieldEditor& fieldEditor() const { return *fieldEditor_; }
     // Whether the window shows the menu bar.
     bool hasMenuBar() const { return menuBar_ != nullptr; }
+    // The field or text view the user typed in before a menu of the bar took
+    // the keys (none when the keys are elsewhere now): Edit's Copy and Paste
+    // work on its text (ScreenWindow+MenuFocus.cpp).
+    GtkWidget* textBeforeMenus() const;
     // The bar's entries kept alive with it before its titles change (ScreenMenuBarModel.h).
     void keepMenuBarEntries() const;
     void present();

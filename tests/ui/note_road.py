@@ -30,12 +30,13 @@ picture with the styled words.
 Styles from another program: xclip serves a snippet as HTML only (a bold
 word, a red italic one and a script): Ctrl+V into the note shows the words
 (no markup), the red one red, and Ctrl+Z after the edit takes the paste
-back in one step; a snippet served as RTF only goes on a second line, its
-red word red. Color › Other Color… (chosen by its title) opens the colour
+back in one step; a snippet served as RTF only goes on a second line by
+Edit › Paste chosen in the menu bar (not into the document), its red word
+red. Color › Other Color… (chosen by its title) opens the colour
 chooser; the blue picked there colours the selected second line. Copied
 from the note (Ctrl+C), the clipboard offers the text as HTML, RTF and
-plain text, read back with xclip; a word copied in a plain field of the
-program is pasted as well. The saved RTF holds the styles, and a new
+plain text, read back with xclip; a word copied by Edit › Copy in a plain
+field of the program is pasted as well. The saved RTF holds the styles, and a new
 process shows the red and the blue words.
 
     note_road.py AMBREL [SCREENSHOT_FOLDER]
@@ -464,13 +465,18 @@ def is_blue_swatch(part):
     return (part[:, :, 2] > 170) & (part[:, :, 0] < 60) & (part[:, :, 1] < 130)
 
 
-def pasted_on_a_new_line(display, in_line):
-    """A click into the note, the caret to its end, Return and Ctrl+V; the edit ended by a click elsewhere."""
+def pasted_on_a_new_line(display, in_line, from_the_menu=False):
+    """A click into the note, the caret to its end, Return and Ctrl+V (or
+    Edit › Paste chosen in the menu bar by its title); the edit ended by a
+    click elsewhere."""
     display.click(*in_line)
     display.settle(0.6)
     display.key("ctrl+End")
     display.key("Return")
-    display.key("ctrl+v")
+    if from_the_menu:
+        screens.choose(display, "Edit", "Paste")
+    else:
+        display.key("ctrl+v")
     display.settle(0.6)
     display.click(*FIRST_ROW_NUMBER)
     display.settle(1.0)
@@ -506,9 +512,10 @@ def note_pasted_from_another_program(display):
         redone, _ = shot(display, "c07-paste-redone")
         check(changed_pixels(pasted, redone, line_box(row, 0)) < 10, "Shift+Ctrl+Z did not bring the paste back")
 
-        # RTF only on the clipboard: pasted on a second line, its red word red.
+        # RTF only on the clipboard: pasted on a second line by Edit › Paste
+        # (the menu bar takes the keys from the note meanwhile), its red word red.
         owners.append(copy_elsewhere(display, PASTED_RTF.encode(), "text/rtf"))
-        pasted_on_a_new_line(display, in_line)
+        pasted_on_a_new_line(display, in_line, from_the_menu=True)
         both, row = note_row(display, road, "c08-rtf-pasted", listed + 1)
         check(row[3] - row[1] >= bottom - top + 10, "the note did not grow with the RTF's line")
         check(ink(both, line_box(row, 1)) > 40, "the RTF pasted on the second line shows no text")
@@ -558,7 +565,7 @@ def note_pasted_from_another_program(display):
         display.settle(0.5)
         display.type(FIELD_TEXT)
         display.key("ctrl+a")
-        display.key("ctrl+c")
+        screens.choose(display, "Edit", "Copy")
         display.settle(0.5)
         pasted_on_a_new_line(display, in_line)
         shot(display, "c11-field-text-pasted")
