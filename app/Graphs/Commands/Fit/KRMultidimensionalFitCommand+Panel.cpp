@@ -94,7 +94,8 @@ void KRMultidimensionalFitCommand::makeInputTitles() {
     const Title titles[] = {
         {"x", Row::kDrawnX + 3, Row::kNameX - Row::kDrawnX - 3, "The input drawn on the x axis"},
         {"Name", Row::kNameX, Row::kColumnX - Row::kNameX, "The input's name in the fitted function"},
-        {"Column", Row::kColumnX, Row::kIncludeX - Row::kColumnX, "The column the input reads"}};
+        {"Column", Row::kColumnX, Row::kIncludeX - Row::kColumnX, "The column the input reads"},
+        {"Include", Row::kIncludeX, 52, "Whether the input takes part in the fit"}};
     for (const Title& t : titles) {
         auto label = platform::TextField::labelWithString(t.text);
         label->setToolTip(t.tip);

@@ -152,8 +152,8 @@ void KRMultidimensionalFitCommandSingleLine::containingView() {
     auto column = std::make_shared<KRColumnSelectorMenu>();
     auto include = std::make_shared<platform::Button>();
     radioButton_->setButtonType(platform::Button::Type::Radio);
+    // Untitled: "Include" stands over it with the other titles.
     include->setImageName("Check Box");
-    include->setTitle("Include");
     // The name shown in it, the column it reads.
     text_->connectField(field);
     column_->connectPopUpMenu(column);
@@ -178,7 +178,7 @@ void KRMultidimensionalFitCommandSingleLine::containingView() {
     // end; a press between the include box and remove grips the card.
     const std::pair<std::shared_ptr<platform::View>, platform::GraphicsRect> placed[] = {
         {radioButton_, {kDrawnX, 5, 16, 16}},   {field, {kNameX, 3, 58, 20}},     {column, {kColumnX, 2, 96, 22}},
-        {include, {kIncludeX, 5, 56, 16}},      {minusButton_, {252, 4, 18, 18}}, {plusButton_, {274, 4, 18, 18}},
+        {include, {kIncludeX + 14, 5, 16, 16}}, {minusButton_, {252, 4, 18, 18}}, {plusButton_, {274, 4, 18, 18}},
     };
     for (const auto& [control, frame] : placed) {
         control->setFrame(frame);
