@@ -48,7 +48,6 @@ void KRMultidimensionalFitCommand::containingView() {
     twin->fitPointFill_->setColorWell(std::make_shared<KRColorWell>());
     twin->arbitraryExpression_->setField(std::make_shared<platform::TextField>());
     auto p = std::make_unique<Panel>();
-    p->view = std::make_shared<platform::View>();
     p->rowList = std::make_shared<VQViewList>();
     p->constantsList = std::make_shared<VQViewList>();
     twin->panel_ = std::move(p);
@@ -310,8 +309,3 @@ platform::PropertyList KRMultidimensionalFitCommand::labelForTokenName(const std
     return PL();
 }
 
-// The row of the command shows the builder's lines while open: the panel's own view stays empty.
-std::shared_ptr<platform::View> KRMultidimensionalFitCommand::settingsPanel() {
-    containingView();
-    return panel()->view;
-}

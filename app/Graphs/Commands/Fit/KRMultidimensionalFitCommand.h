@@ -302,16 +302,14 @@ public:
     static constexpr const char* kFunctionEditLine = "Fitted Function and Edit";
     static constexpr const char* kParametersLine = "Parameters";
     struct Panel {
-        // Empty: the builder's lines stand in for a panel of the kind's own.
-        std::shared_ptr<platform::View> view;
         // The titles over the input rows' controls, as wide as a card.
         std::shared_ptr<platform::View> inputTitles;
         std::shared_ptr<VQViewList> rowList, constantsList;
         int64_t tableReloads = 0;
     };
     static constexpr double kRowHeight = 26, kInputTitlesHeight = 18;
+    // Made on first use, when the row's lines ask for the lists.
     void containingView();
-    std::shared_ptr<platform::View> settingsPanel() override;
     bool panelExists() const { return panel_ != nullptr; }
     const Panel* panel() const { return panel_.get(); }
     void moveUIFrom(KRDependencyBase* other) override;

@@ -32,7 +32,6 @@
 
 namespace ndfit_input_cards_test {
 
-namespace fs = std::filesystem;
 using Command = KRMultidimensionalFitCommand;
 using Row = KRMultidimensionalFitCommandSingleLine;
 
@@ -154,22 +153,13 @@ TEST_P(NDFitInputEdits, AnEditIsOneUndoStepAndIsSavedAndDrawnAlikeElsewhere) {
     EXPECT_EQ(inputsOf(fitted), c.after);
     expectCardsFollowInputs();
 
-    const fs::path here = folder / "here", elsewhere = folder / "elsewhere";
-    const std::vector<fs::path> pictures = graphs_elsewhere::drawHere(*doc, here);
-    const fs::path path = folder / "inputs.ambrl";
-    std::string error;
-    ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
-    auto back = AmbrelDocument::openDocument(path.string(), &error);
-    ASSERT_TRUE(back) << error;
-    Command* read = nullptr;
-    for (const auto& command : back->currentGraph()->commandList())
-        if (auto* f = dynamic_cast<Command*>(command.get())) read = f;
-    ASSERT_TRUE(read);
-    EXPECT_EQ(inputsOf(*read), c.after);
-    back->disconnectBeforeClosing();
-    const ambrel_test::CommandResult drawn = graphs_elsewhere::drawElsewhere(program, path, elsewhere);
-    ASSERT_EQ(drawn.status, 0) << drawn.output;
-    graphs_elsewhere::expectTheSamePictures(pictures, elsewhere);
+    graphs_elsewhere::expectSavedAndDrawnAlike(*doc, folder, program, [&](AmbrelDocument& back) {
+        Command* read = nullptr;
+        for (const auto& command : back.currentGraph()->commandList())
+            if (auto* f = dynamic_cast<Command*>(command.get())) read = f;
+        ASSERT_TRUE(read);
+        EXPECT_EQ(inputsOf(*read), c.after);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, NDFitInputEdits, ::testing::Range<size_t>(0, 5));
