@@ -150,9 +150,8 @@ std::shared_ptr<platform::View> KRMultidimensionalFitCommand::buttonLineControl(
     if (line.name == kInputListLine || line.name == kConstantsLine) {
         containingView();
         const std::shared_ptr<VQViewList>& list = line.name == kInputListLine ? panel_->rowList : panel_->constantsList;
-        if (!preparedList(list)) return nullptr;
-        list->setAccessibilityLabel(line.name);
-        return list;
+        // Not read out itself: its rows' controls are, each by what it sets.
+        return preparedList(list) ? list : nullptr;
     }
     return KRDrawingCommand::buttonLineControl(line);
 }
