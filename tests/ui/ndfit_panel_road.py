@@ -20,7 +20,7 @@ typed replaces it, and the table holds that line's a and b and no c.
 Before the expression, the inputs' cards are edited by real input: + on the
 second card adds a third under it, − on it takes it away, the drawn card's
 − changes nothing, and the second card dragged above the first moves its
-input first in the copied table.
+input first in the copied table; Edit › Undo puts it back.
 
     ndfit_panel_road.py AMBREL [SCREENSHOT_FOLDER]"""
 import os
@@ -132,7 +132,7 @@ def road(display):
     table_holds(display, lines, "n-14-table-copied",
                 {"Constant": "1", "C x1": "2", "C x2": "3", "R\u00B2": "1", "Sample Size": "6"})
     check("Edit" not in lines.widgets.now(), "Edit shows for a linear model")
-    cards_edited(display, lines)
+    cards_edited(display, lines, menus)
 
     # The arbitrary expression: Edit comes, and the fit of the typed expression fills the table.
     pick_titled(display, menus, lines.at("Fit Type"), "Arbitrary", "Fit Type")
@@ -160,7 +160,7 @@ def road(display):
     screens.no_faults(display)
 
 
-def cards_edited(display, lines):
+def cards_edited(display, lines, menus):
     """+ on the second card puts a third under it, − on that one takes it
     away, the drawn first card's − is off, and the second card carried by
     its grip (between its include box and its −) above the first moves its
@@ -193,6 +193,16 @@ def cards_edited(display, lines):
     rows = table_holds(display, lines, "n-14d-card-moved", {"C x1": "2", "C x2": "3"},
                        lambda r: [k for k in r if k.startswith("C ")] == ["C x2", "C x1"])
     check([k for k in rows if k.startswith("C ")] == ["C x2", "C x1"], f"the moved input is not listed first: {rows}")
+    # Edit › Undo takes the move back in one step: x1 is listed first again.
+    edit = menus.rows("Edit")
+    check(edit is not None, "the program listed no Edit menu")
+    undo = next((t for t in edit if t.startswith("Undo")), None)
+    check(undo is not None, f"the Edit menu has no Undo item: {edit}")
+    screens.choose_titled(display, "Edit", edit, undo)
+    display.xdotool("mousemove", 2, 2)
+    display.settle(1.0)
+    table_holds(display, lines, "n-14e-move-undone", {"C x1": "2", "C x2": "3"},
+                lambda r: [k for k in r if k.startswith("C ")] == ["C x1", "C x2"])
 
 
 def copied_table(display, lines):
