@@ -39,7 +39,7 @@ set(AMBREL_TEST_COSTS
   ui_custom_legend_road 60
   ui_menus_more_road 35
   ui_sections_road 30
-  ui_ndfit_panel_road 35
+  ui_ndfit_panel_road 42
   ui_panel_mends_road 60
   ui_plots_rows_road 80
   ui_outside_data_road 55

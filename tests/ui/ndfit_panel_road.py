@@ -17,6 +17,10 @@ sample size 6. Edit stands beside the function only once Fit Type is
 plane: the function shows it in numbers and the copied table holds a 2,
 b 3, c 1 with their errors. Edit then selects the expression: "a*x1 + b"
 typed replaces it, and the table holds that line's a and b and no c.
+Before the expression, the inputs' cards are edited by real input: + on the
+second card adds a third under it, − on it takes it away, the drawn card's
+− changes nothing, and the second card dragged above the first moves its
+input first in the copied table; Edit › Undo puts it back.
 
     ndfit_panel_road.py AMBREL [SCREENSHOT_FOLDER]"""
 import os
@@ -29,6 +33,7 @@ import screens  # noqa: E402
 from guide_road import Road  # noqa: E402
 from follow_road import click_control  # noqa: E402
 from popups_road import TitledMenus, pick_titled  # noqa: E402
+from screen_features_road import held_drag  # noqa: E402
 from screens import check, ink, shot  # noqa: E402
 
 ROWS = ((0, 1), (1, 0), (2, 2), (3, 5), (4, 1), (1, 3))
@@ -127,6 +132,7 @@ def road(display):
     table_holds(display, lines, "n-14-table-copied",
                 {"Constant": "1", "C x1": "2", "C x2": "3", "R\u00B2": "1", "Sample Size": "6"})
     check("Edit" not in lines.widgets.now(), "Edit shows for a linear model")
+    cards_edited(display, lines, menus)
 
     # The arbitrary expression: Edit comes, and the fit of the typed expression fills the table.
     pick_titled(display, menus, lines.at("Fit Type"), "Arbitrary", "Fit Type")
@@ -152,6 +158,51 @@ def road(display):
     for name, value in (("a", 202 / 65), ("b", 323 / 65)):
         check(abs(float(rows.get(name, "nan")) - value) < 1e-5, f"the table gives {name} as {rows.get(name)!r}: {rows}")
     screens.no_faults(display)
+
+
+def cards_edited(display, lines, menus):
+    """+ on the second card puts a third under it, − on that one takes it
+    away, the drawn first card's − is off, and the second card carried by
+    its grip (between its include box and its −) above the first moves its
+    input first: the copied table then lists its coefficient first."""
+    window = lines.window
+    display.click(*window.at(*middle(boxes_of(lines, "Add Input")[1])))
+    display.wait_for(lambda: len(boxes_of(lines, "Input Column")) == 3, 10, "a third input row")
+    display.xdotool("mousemove", 2, 2)
+    shot(display, "n-14a-third-row")
+    second, third = boxes_of(lines, "Input Column")[1:]
+    check(INPUT_ROW <= third[1] - second[1] <= INPUT_ROW + 4, f"the third input row is not under the second: {third}")
+    display.click(*window.at(*middle(boxes_of(lines, "Remove Input")[2])))
+    display.wait_for(lambda: len(boxes_of(lines, "Input Column")) == 2, 10, "the third input row taken away")
+    # The drawn input stays: its − is off.
+    display.click(*window.at(*middle(boxes_of(lines, "Remove Input")[0])))
+    display.settle(0.8)
+    check(len(boxes_of(lines, "Input Column")) == 2, "the drawn input's − took it away")
+    display.xdotool("mousemove", 2, 2)
+    shot(display, "n-14b-back-to-two")
+    upper, lower = boxes_of(lines, "Input Column")
+    # The grip: right of the include box, left of −, on the card's middle line.
+    _, _, _, ch = lower
+    grip = window.at(lower[0] + 140, lower[1] + ch // 2)
+    # Carried onto the first card's upper half: the list puts it before that card.
+    held_drag(display, grip, (grip[0], window.at(0, upper[1] + 2)[1]), 16)
+    shot(display, "n-14c-card-carried")
+    display.xdotool("mouseup", 1)
+    display.xdotool("mousemove", 2, 2)
+    display.settle(1.0)
+    rows = table_holds(display, lines, "n-14d-card-moved", {"C x1": "2", "C x2": "3"},
+                       lambda r: [k for k in r if k.startswith("C ")] == ["C x2", "C x1"])
+    check([k for k in rows if k.startswith("C ")] == ["C x2", "C x1"], f"the moved input is not listed first: {rows}")
+    # Edit › Undo takes the move back in one step: x1 is listed first again.
+    edit = menus.rows("Edit")
+    check(edit is not None, "the program listed no Edit menu")
+    undo = next((t for t in edit if t.startswith("Undo")), None)
+    check(undo is not None, f"the Edit menu has no Undo item: {edit}")
+    screens.choose_titled(display, "Edit", edit, undo)
+    display.xdotool("mousemove", 2, 2)
+    display.settle(1.0)
+    table_holds(display, lines, "n-14e-move-undone", {"C x1": "2", "C x2": "3"},
+                lambda r: [k for k in r if k.startswith("C ")] == ["C x1", "C x2"])
 
 
 def copied_table(display, lines):

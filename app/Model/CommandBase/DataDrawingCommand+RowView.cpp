@@ -25,6 +25,7 @@
 #include "app/Settings/InputControllers/KRSegmentedInputController.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
+#include "app/Foundation/Views/KRTextRowsView.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
@@ -696,7 +697,100 @@ std::shared_ptr<platform::View> DataDrawingCommand::settingControl(const std::st
 }
 
 std::shared_ptr<platform::View> DataDrawingCommand::buttonLineControl(const KRPanelEntry& line) {
+    if (line.element != KRPanelEntry::Element::kPushButton) return resultLineControl(line);
     return panelButton(*this, line);
+}
+
+// ---- the result lines ----
+
+namespace {
+// A table line's rows: at least one, so that an empty table still shows where its rows come.
+double tableRowsHeight(int64_t rows) { return double(std::max<int64_t>(1, rows)) * KRTextRowsView::kRowHeight; }
+constexpr double kTableFoot = 4;
+}  // namespace
+
+std::optional<double> DataDrawingCommand::wholeLineHeight(const std::string& name) const {
+    const KRPanelLayout* layout = panelLayout();
+    const KRPanelEntry* line = layout && !objectWithName(name) ? layout->buttonOf(name) : nullptr;
+    if (!line || line->element == KRPanelEntry::Element::kPushButton) return std::nullopt;
+    // A text: its title (and button) on one line, the text on the next.
+    if (line->element == KRPanelEntry::Element::kText) return 2 * kSettingLineHeight;
+    const std::optional<KRParameterTableSource> source = panelTableSource(name);
+    return kSettingLineHeight + tableRowsHeight(source && source->count ? source->count() : 0) + kTableFoot;
+}
+
+std::optional<KRParameterTableSource> DataDrawingCommand::panelTableSource(const std::string&) const {
+    return std::nullopt;
+}
+
+std::shared_ptr<platform::View> DataDrawingCommand::resultLineControl(const KRPanelEntry& line) {
+    const double width = rowView() ? rowView()->width() : kRowWidth;
+    const double height = wholeLineHeight(line.name).value_or(2 * kSettingLineHeight);
+    auto box = std::make_shared<platform::View>();
+    box->setFrame({0, 0, width, height});
+    // The title on the line's first row, where the lines' titles begin.
+    auto title = platform::TextField::labelWithString(line.title);
+    title->setFrame({30, height - kSettingLineHeight + 2, width / 2, kSettingLineHeight - 4});
+    title->setAutoresizingMask(kTop);
+    box->addSubview(title);
+    std::shared_ptr<platform::View> control;
+    if (line.element == KRPanelEntry::Element::kText) {
+        auto text = std::make_shared<platform::TextField>();
+        text->setEditable(false);
+        text->setStringValue(panelLineText(line.name));
+        text->setFrame({30, 2, width - 40, kSettingLineHeight - 4});
+        text->setAutoresizingMask(kTop | platform::AutoresizingMask::kWidthSizable);
+        control = text;
+        if (!line.buttonTitle.empty()) {
+            // The button at the title's row's right end.
+            auto button = panelButton(*this, KRButtonLine(line.name, line.buttonTitle, line.action));
+            button->setFrameOrigin({width - 10 - button->width(), height - kSettingLineHeight + 2});
+            button->setAutoresizingMask(kTopRight);
+            button->setAccessibilityLabel(line.buttonTitle);
+            box->addSubview(button);
+            resultControls_[line.name + " Button"] = button;
+        }
+    } else {
+        std::optional<KRParameterTableSource> source = panelTableSource(line.name);
+        if (!source) source = KRParameterTableSource{[] { return int64_t(0); }, [](const std::string&, int64_t) {
+                                                         return std::string();
+                                                     }};
+        const int64_t rows = source->count ? source->count() : 0;
+        // The values begin where a name of a dozen letters ends.
+        auto table = KRMakeParameterTableView(*source, 100);
+        table->setFrame({30, kTableFoot, width - 40, tableRowsHeight(rows)});
+        table->setAutoresizingMask(kTop | platform::AutoresizingMask::kWidthSizable);
+        resultTableRows_[line.name] = rows;
+        control = table;
+    }
+    control->setAccessibilityLabel(line.title);
+    box->addSubview(control);
+    resultControls_[line.name] = control;
+    return box;
+}
+
+std::shared_ptr<platform::View> DataDrawingCommand::panelResultControl(const std::string& name) const {
+    const auto found = resultControls_.find(name);
+    std::shared_ptr<platform::View> control = found == resultControls_.end() ? nullptr : found->second.lock();
+    // A control of lines since laid out again is no longer the line's.
+    return control && control->superview() && control->superview()->superview() ? control : nullptr;
+}
+
+void DataDrawingCommand::panelResultsChanged() {
+    bool taller = false;
+    for (const auto& [name, made] : resultControls_) {
+        const std::shared_ptr<platform::View> control = made.lock();
+        if (!control) continue;
+        if (auto* text = dynamic_cast<platform::TextField*>(control.get())) text->setStringValue(panelLineText(name));
+        if (auto* table = dynamic_cast<KRTextRowsView*>(control.get())) {
+            table->reload();
+            const std::optional<KRParameterTableSource> source = panelTableSource(name);
+            const int64_t rows = source && source->count ? source->count() : 0;
+            if (const auto had = resultTableRows_.find(name); had != resultTableRows_.end() && had->second != rows)
+                taller = true;
+        }
+    }
+    if (taller) wholeLineChangedHeight();
 }
 
 bool DataDrawingCommand::showsAsSegments(const std::string& name) const {

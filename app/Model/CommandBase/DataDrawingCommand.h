@@ -23,6 +23,7 @@
 
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRDerivedColumn.h"
+#include "app/Model/CommandBase/KRParameterTableView.h"
 #include "app/Model/CommandBase/KRSettingGroups.h"
 #include "app/Settings/InputControllers/KRCommandLink.h"
 #include "app/Settings/InputControllers/KRInputController.h"
@@ -800,13 +801,27 @@ protected:
     // A line a kind lays out whole (a list of its rows' views): untitled,
     // its control across the area at the height given; none for the usual
     // lines of a title and a control.
-    virtual std::optional<double> wholeLineHeight(const std::string& name) const { return std::nullopt; }
+    // A result's line of the layout (KRTextLine, KRTableLine) is such a line.
+    virtual std::optional<double> wholeLineHeight(const std::string& name) const;
     // Such a line changed height: the lines are laid out again, once the
     // run loop turns, even where they are the same lines.
     void wholeLineChangedHeight() {
         relayOutForced_ = true;
         governorChanged();
     }
+    // ---- the result lines of the kind's layout (KRTextLine, KRTableLine) ----
+    // The text a text line shows (a fitted function); empty here.
+    virtual std::string panelLineText(const std::string& name) const { return {}; }
+    // The names and values a table line shows; none here (an empty table).
+    virtual std::optional<KRParameterTableSource> panelTableSource(const std::string& name) const;
+    // The kind's results changed: each text line shows its text now, each
+    // table its rows; a table that now has another number of rows has the
+    // lines laid out again, once the run loop turns.
+    void panelResultsChanged();
+    // The text field of the text line, the table view of the table line,
+    // or the button of the text line's button ("<name> Button"), as last
+    // laid out; none before or while not shown.
+    std::shared_ptr<platform::View> panelResultControl(const std::string& name) const;
     // A section of the kind's layout opened or closed (a kind that keeps
     // their states itself tells so): the lines follow as above.
     void panelSectionsChanged() { governorChanged(); }
@@ -832,6 +847,10 @@ private:
     std::map<std::string, bool> sectionsOpen_;
     // The names and controls of the lines last added, for the above.
     std::vector<std::pair<std::weak_ptr<platform::View>, std::weak_ptr<platform::View>>> lineNames_;
+    // The result lines' controls last made, by name, and each table's rows then.
+    std::map<std::string, std::weak_ptr<platform::View>> resultControls_;
+    std::map<std::string, int64_t> resultTableRows_;
+    std::shared_ptr<platform::View> resultLineControl(const KRPanelEntry& line);
     // What the grouped lines were laid out last from, to lay them out again.
     struct LinesLaidOut;
     std::shared_ptr<LinesLaidOut> linesLaidOut_;

@@ -61,6 +61,19 @@ KRPanelEntry KRButtonLine(std::string name, std::string title, std::string actio
     return line;
 }
 
+KRPanelEntry KRTextLine(std::string name, std::string title, std::string buttonTitle, std::string action) {
+    KRPanelEntry line = KRButtonLine(std::move(name), std::move(title), std::move(action));
+    line.element = KRPanelEntry::Element::kText;
+    line.buttonTitle = std::move(buttonTitle);
+    return line;
+}
+
+KRPanelEntry KRTableLine(std::string name, std::string title) {
+    KRPanelEntry line = KRButtonLine(std::move(name), std::move(title), {});
+    line.element = KRPanelEntry::Element::kTable;
+    return line;
+}
+
 KRPanelEntry KRSection(std::string title, std::vector<KRPanelEntry> entries, bool openAtFirst, std::string action) {
     KRPanelEntry section(KRPanelEntry::Kind::kSection, std::move(title));
     section.entries = std::move(entries);

@@ -8,6 +8,10 @@
 //     pages (a histogram's bins, or its smooth curve's slider or field);
 //   - a button's line: a push button sending an action to the command
 //     (an axis's button that removes its crop);
+//   - a result's line: a text the kind gives under the line's title, with
+//     a button beside the title where one is named (a fitted function and
+//     its Edit), or a table of names and values under it, whose rows can
+//     be chosen and copied (a fit's parameters);
 //   - a section: a titled header with a disclosure triangle over entries
 //     that show only while the section is open (a scalar field's
 //     colouring, grid, values and contours); a closed section keeps its
@@ -53,6 +57,11 @@ struct KRPanelEntry {
     // it as the user opens or closes the section (none: the command's
     // togglePanelSection:).
     std::string action;
+    // A button line's element: a push button, or a result's text or table
+    // (KRTextLine, KRTableLine), whose button (a text's) is `buttonTitle`.
+    enum class Element { kPushButton, kText, kTable };
+    Element element = Element::kPushButton;
+    std::string buttonTitle;
     // A section of a command that has not said otherwise is open.
     bool openAtFirst = true;
     // An area's governing values; shown for every other value instead when `unless`.
@@ -95,6 +104,14 @@ KRPanelEntry KRSwitchedBy(std::string governor, std::vector<KRPanelPage> pages);
 // The line of a push button titled `title` that sends `action` to the
 // command; `name` tells it from the settings' lines.
 KRPanelEntry KRButtonLine(std::string name, std::string title, std::string action);
+// The line of a text the kind gives (DataDrawingCommand::panelLineText)
+// under the title, read-only; with `buttonTitle`, a button beside the title
+// sending `action` to the command. `name` tells it from the other lines.
+KRPanelEntry KRTextLine(std::string name, std::string title, std::string buttonTitle = {}, std::string action = {});
+// The line of a table of names and values the kind gives
+// (DataDrawingCommand::panelTableSource) under the title, as tall as its
+// rows; its rows chosen by clicks and copied as "name<TAB>value" lines.
+KRPanelEntry KRTableLine(std::string name, std::string title);
 // The section titled `title` (also its name: no setting may have it) over
 // the entries, open at first unless said; its disclosure sends `action`
 // when given (a kind that keeps the section's state itself).

@@ -11,7 +11,7 @@
 #include "app/Foundation/Views/KRTextRowsView.h"
 #include "app/Foundation/Views/MBGraphicView.h"
 #include "app/Graphs/Commands/Fit/KRFitCommand.h"
-#include "app/Graphs/Commands/Fit/KRParameterTableView.h"
+#include "app/Model/CommandBase/KRParameterTableView.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRGearButton.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"

@@ -48,12 +48,16 @@ KRPanelLayout::Derived markerTakesFill(std::string name, std::string style) {
             }};
 }
 
-// The multidimensional fit's lines: the model, its expression and the
-// logarithmic residuals only for a model given by an expression (the
-// linear models have none); the markers, of the data and of the fit: each
-// one's size only while it draws a marker, its fill only for a marker that
-// takes one.
+// The multidimensional fit's lines: the y column, then the inputs (a card
+// each: the drawn-row radio, name, column, include box, − and +) under the
+// titles of their controls; the model, its expression, the logarithmic
+// residuals and the expression's constants only for a model given by an
+// expression (the linear models have none); the fitted function, with
+// Edit for an expression, and the parameter table; the markers, of the
+// data and of the fit: each one's size only while it draws a marker, its
+// fill only for a marker that takes one.
 std::shared_ptr<const KRPanelLayout> multidimensionalFitPanelLayout() {
+    using ND = KRMultidimensionalFitCommand;
     auto markers = [](const std::string& kind) {
         const std::string style = kind + " Point Style";
         return std::vector<KRPanelEntry>{style, KRShownUnless(style, {"1"}, {kind + " Point Size"}),
@@ -64,8 +68,14 @@ std::shared_ptr<const KRPanelLayout> multidimensionalFitPanelLayout() {
     return std::make_shared<KRPanelLayout>(
         KRPanelLayout::commonGroupsAnd(
             {{KRSettingGroups::kData,
-              {"Y Column", "Weight", "Mask", "Fit Type",
-               KRShownWhen("Fit Type", {"30"}, {"Arbitrary Expression", "Value Error Type"})}},
+              {"Y Column", KRButtonLine(ND::kInputTitlesLine, {}, {}), KRButtonLine(ND::kInputListLine, {}, {}),
+               "Weight", "Mask", "Fit Type",
+               KRShownWhen("Fit Type", {"30"},
+                           {"Arbitrary Expression", "Value Error Type", KRButtonLine(ND::kConstantsLine, {}, {})}),
+               KRShownUnless("Fit Type", {"30"}, {KRTextLine(ND::kFunctionLine, "Fitted Function")}),
+               KRShownWhen("Fit Type", {"30"},
+                           {KRTextLine(ND::kFunctionEditLine, "Fitted Function", "Edit", "editArbitraryExpression:")}),
+               KRTableLine(ND::kParametersLine, "Parameters")}},
              {KRSettingGroups::kMarkers, std::move(both)}}),
         std::vector<KRPanelLayout::Derived>{markerTakesFill("Data Marker Fill", "Data Point Style"),
                                             markerTakesFill("Fit Marker Fill", "Fit Point Style")});

@@ -1,18 +1,14 @@
-// The multidimensional fit's settings panel "Multidimensional Fit" as a
-// model (made on first use from a fresh twin whose controls the command
-// takes over): the list of input rows under the titles of their controls,
-// the constants area shown for the arbitrary expression, the fitted
-// function with Edit beside it, the parameter table it is the data source
-// of, which marker settings show, and its token labels.
+// The multidimensional fit's settings panel: its controls taken over from a
+// fresh twin on first use, laid out by the panel builder from the kind's
+// layout (KRFitKinds.cpp): the input rows as cards of a list under the
+// titles of their controls, the constants list of the arbitrary
+// expression, the fitted function (with Edit for the expression) and the
+// parameter table, which marker settings show, and its token labels.
 #include <algorithm>
-#include <cmath>
 
-#include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Foundation/Views/KRTextRowsView.h"
-#include "app/Graphs/Commands/Fit/KRFitSingleConstant.h"
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommand.h"
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
-#include "app/Graphs/Commands/Fit/KRParameterTableView.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
@@ -23,6 +19,7 @@
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/PopUpButton.h"
+#include "shared/Support/DragSupport/VQDraggableViewsController.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -37,65 +34,25 @@ std::string groupNameOf(KRColumnLink* column) {
     return group ? group->displayNameForToken() : std::string();
 }
 
-void growBy(platform::View& view, double change) {
-    const platform::GraphicsRect f = view.frame();
-    view.setFrameSize(f.width, f.height + change);
-}
-
-void shiftBy(platform::View& view, double change) {
-    const platform::GraphicsRect f = view.frame();
-    view.setFrameOrigin({f.x, f.y + change});
-}
-
-void placeIn(platform::View& in, const std::shared_ptr<platform::View>& view, const platform::GraphicsRect& frame,
-           const std::string& readOutAs = {}) {
-    view->setFrame(frame);
-    if (!readOutAs.empty()) view->setAccessibilityLabel(readOutAs);
-    if (view->superview() != &in) {
-        view->removeFromSuperview();
-        in.addSubview(view);
-    }
-}
-
-constexpr double kResultLine = KRMultidimensionalFitCommand::kResultLineHeight;
-
 }  // namespace
 
 // ---- making and taking over the panel ----
 
 void KRMultidimensionalFitCommand::containingView() {
-    if (!panelExists()) {
-        auto twin = std::make_shared<KRMultidimensionalFitCommand>();
-        twin->createForCommandLine();
-        twin->finishConnections();
-        KRGiveInputViews(*twin);
-        twin->dataPointFill_->setColorWell(std::make_shared<KRColorWell>());
-        twin->fitPointFill_->setColorWell(std::make_shared<KRColorWell>());
-        twin->arbitraryExpression_->setField(std::make_shared<platform::TextField>());
-        auto p = std::make_unique<Panel>();
-        p->view = std::make_shared<platform::View>();
-        p->view->setFrameSize(380, kMainHeight);
-        p->main = std::make_shared<platform::View>();
-        p->main->setFrameSize(380, kMainHeight);
-        p->view->addSubview(p->main);
-        // The constants' area holds their rows and is as tall as they are:
-        // no band in the panel while the expression has no constants.
-        p->specified = std::make_shared<platform::View>();
-        p->specified->setFrameSize(380, 0);
-        p->rowList = std::make_shared<VQViewList>();
-        p->main->addSubview(p->rowList);
-        p->constantsList = std::make_shared<VQViewList>();
-        p->constantsList->setFrame({0, 0, 380, 0});
-        p->constantsList->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable);
-        p->specified->addSubview(p->constantsList);
-        p->editButton = std::make_shared<platform::Button>();
-        p->functionDisplay = std::make_shared<platform::TextField>();
-        twin->panel_ = std::move(p);
-        makeIconView();
-        moveUIFrom(twin.get());
-        placeSettingLines();
-    }
-    DataDrawingCommand::containingView();
+    if (panelExists()) return;
+    auto twin = std::make_shared<KRMultidimensionalFitCommand>();
+    twin->createForCommandLine();
+    twin->finishConnections();
+    KRGiveInputViews(*twin);
+    twin->dataPointFill_->setColorWell(std::make_shared<KRColorWell>());
+    twin->fitPointFill_->setColorWell(std::make_shared<KRColorWell>());
+    twin->arbitraryExpression_->setField(std::make_shared<platform::TextField>());
+    auto p = std::make_unique<Panel>();
+    p->rowList = std::make_shared<VQViewList>();
+    p->constantsList = std::make_shared<VQViewList>();
+    twin->panel_ = std::move(p);
+    makeIconView();
+    moveUIFrom(twin.get());
 }
 
 void KRMultidimensionalFitCommand::moveUIFrom(KRDependencyBase* other) {
@@ -105,10 +62,6 @@ void KRMultidimensionalFitCommand::moveUIFrom(KRDependencyBase* other) {
     panel_ = std::move(twin->panel_);
     if (!panel_) return;
     Panel& p = *panel_;
-    p.editButton->setTarget(this);
-    p.editButton->setAction("editArbitraryExpression:");
-    p.currentSizeOfView = kRowHeight;
-    p.functionDisplay->setStringValue(functionDisplay_);
     p.constantsList->setSpaceAboveViews(0);
     p.constantsList->setSpaceBetweenViews(0);
     p.constantsList->setSpaceBelowViews(0);
@@ -116,10 +69,9 @@ void KRMultidimensionalFitCommand::moveUIFrom(KRDependencyBase* other) {
     dragController_->setAcceptableDraggedTypes(
         {KRDocumentDragType(document(), "KRMultidimensionalFit-"), KRDocumentDragType(document(), "KRColumn-")});
     dragController_->connectViewList(p.rowList);
-    functionType_->setViewForTag(p.editButton, kArbitrary);
+    makeInputTitles();
     for (KRMenuInputController* menu : {dataPointStyle_.get(), fitPointStyle_.get()})
         if (const auto& popUp = menu->popUpMenu()) KRPointsMarkers::substituteItemsInPointMenu(popUp->menu().get());
-    updateViews();
     adjustView();
     updatePointStyleVisibility();
     markTableOutOfDate();
@@ -127,42 +79,12 @@ void KRMultidimensionalFitCommand::moveUIFrom(KRDependencyBase* other) {
     updateIcon();
 }
 
-// Every setting on a line of its own, with the control the twin gave it, in
-// an area below the input rows, as wide as the command's row; the main part
-// and the panel take the rows' and the lines' heights.
-void KRMultidimensionalFitCommand::placeSettingLines() {
-    if (!panel_) return;
-    Panel& p = *panel_;
-    const double width = rowView() ? rowView()->width() : kRowWidth;
-    placeInputTitles(width);
-    p.results = std::make_shared<platform::View>();
-    p.results->setFrameSize(width, 0);
-    p.main->addSubview(p.results);
-    p.parameterTable = KRMakeParameterTableView(parameterTableSource(), 130);
-    p.functionTitle = platform::TextField::labelWithString("Fitted Function");
-    p.parametersTitle = platform::TextField::labelWithString("Parameters");
-    p.functionDisplay->setEditable(false);
-    p.editButton->setTitle("Edit");
-    placeResults();
-    p.lines = std::make_shared<platform::View>();
-    p.lines->setFrameSize(width, 0);
-    // The lines go down from the area's top and keep to it as it grows to hold them.
-    p.lines->setFrameSize(width, -addGroupedSettingLines(*p.lines, settingLineNames(), 0));
-    p.main->addSubview(p.lines);
-    const double change =
-        p.inputTitles->height() + p.currentSizeOfView + p.results->height() + p.lines->height() - p.main->height();
-    p.main->setFrameSize(width, p.main->height() + change);
-    p.view->setFrameSize(width, p.view->height() + change);
-    stackMain();
-    updatePointStyleVisibility();
-}
-
-// The titles of the input rows' controls, each over its control.
-void KRMultidimensionalFitCommand::placeInputTitles(double width) {
+// The titles of the input rows' controls, each over its control on the cards under them.
+void KRMultidimensionalFitCommand::makeInputTitles() {
     using Row = KRMultidimensionalFitCommandSingleLine;
     Panel& p = *panel_;
     p.inputTitles = std::make_shared<platform::View>();
-    p.inputTitles->setFrameSize(width, kInputTitlesHeight);
+    p.inputTitles->setFrameSize(KRCardList::kWidthWithoutRow, kInputTitlesHeight);
     struct Title {
         const char* text;
         double x, width;
@@ -171,59 +93,23 @@ void KRMultidimensionalFitCommand::placeInputTitles(double width) {
     const Title titles[] = {
         {"x", Row::kDrawnX + 3, Row::kNameX - Row::kDrawnX - 3, "The input drawn on the x axis"},
         {"Name", Row::kNameX, Row::kColumnX - Row::kNameX, "The input's name in the fitted function"},
-        {"Column", Row::kColumnX, Row::kIncludeX - Row::kColumnX, "The column the input reads"}};
+        {"Column", Row::kColumnX, Row::kIncludeX - Row::kColumnX, "The column the input reads"},
+        {"Include", Row::kIncludeX, 52, "Whether the input takes part in the fit"}};
     for (const Title& t : titles) {
         auto label = platform::TextField::labelWithString(t.text);
         label->setToolTip(t.tip);
-        placeIn(*p.inputTitles, label, {t.x, 1, t.width, kInputTitlesHeight - 2}, std::string("Inputs ") + t.text);
+        // The cards stand in from the list's side.
+        label->setFrame({KRCardList::kSideSpace + t.x, 1, t.width, kInputTitlesHeight - 2});
+        label->setAccessibilityLabel(std::string("Inputs ") + t.text);
+        p.inputTitles->addSubview(label);
     }
-    p.main->addSubview(p.inputTitles);
-}
-
-double KRMultidimensionalFitCommand::resultsHeight() { return 3 * kResultLine + tableHeight() + 4; }
-
-double KRMultidimensionalFitCommand::tableHeight() {
-    return double(std::max<int64_t>(1, numberOfRowsInTableView())) * KRTextRowsView::kRowHeight;
-}
-
-// From the top: "Fitted Function" with Edit at the right end (shown for the
-// arbitrary expression only), the function on a line of its own, then
-// "Parameters" over the table, one row a name.
-void KRMultidimensionalFitCommand::placeResults() {
-    if (!panel_ || !panel_->results) return;
-    Panel& p = *panel_;
-    platform::View& block = *p.results;
-    const double before = block.height(), height = resultsHeight(), width = block.width();
-    block.setFrameSize(width, height);
-    const auto line = [&](int n) { return height - (n + 1) * kResultLine + 2; };
-    placeIn(block, p.functionTitle, {30, line(0), 150, kResultLine - 4});
-    placeIn(block, p.editButton, {width - 64, line(0), 54, kResultLine - 4}, "Edit");
-    placeIn(block, p.functionDisplay, {30, line(1), width - 40, kResultLine - 4}, "Fitted Function");
-    placeIn(block, p.parametersTitle, {30, line(2), 150, kResultLine - 4});
-    placeIn(block, p.parameterTable, {30, 2, width - 40, tableHeight()}, "Parameters");
-    p.parameterTable->reload();
-    if (const double change = height - before; change != 0 && before != 0) {
-        growBy(*p.main, change);
-        growPanel(change);
-        stackMain();
-    }
-}
-
-void KRMultidimensionalFitCommand::stackMain() {
-    if (!panel_) return;
-    Panel& p = *panel_;
-    double top = p.main->height();
-    if (p.inputTitles) p.inputTitles->setFrameOrigin({0, top -= p.inputTitles->height()});
-    p.rowList->setFrameOrigin({0, top - p.rowList->frame().height});
-    top -= p.currentSizeOfView;
-    if (p.results) p.results->setFrameOrigin({0, top -= p.results->height()});
-    if (p.lines) p.lines->setFrameOrigin({0, top - p.lines->height()});
 }
 
 void KRMultidimensionalFitCommand::disconnectUI() {
     disconnectPanelSettings();
     dragController_->disconnectViewList();
     specifiedFunctionController_->disconnectViewList();
+    for (const RowPtr& row : rows()) row->clearView();
     panel_.reset();
     iconView_.reset();
     iconMarkedChanged_ = true;
@@ -231,66 +117,52 @@ void KRMultidimensionalFitCommand::disconnectUI() {
 }
 
 void KRMultidimensionalFitCommand::clearView() {
-    if (panelExists()) disconnectUI();
+    if (panelExists() || viewExists()) disconnectUI();
 }
 
-// ---- the panel's layout ----
+// ---- the whole lines: the inputs' titles, the inputs, the constants ----
 
-void KRMultidimensionalFitCommand::updateViews() {
-    if (!panel_) return;
-    Panel& p = *panel_;
-    const bool shown = p.specified->superview() != nullptr;
-    const double h = p.specified->frame().height;
-    if (model() == kArbitrary && !shown) {
-        growPanel(h);
-        shiftBy(*p.main, h);
-        const platform::GraphicsRect main = p.main->frame();
-        p.specified->setFrameOrigin({main.x, main.y - h});
-        p.view->addSubview(p.specified);
-        if (KRDocumentLink* doc = document(); doc && isOpen()) doc->recalculateKeyViewLoop();
-    } else if (model() != kArbitrary && shown) {
-        p.specified->removeFromSuperview();
-        shiftBy(*p.main, -h);
-        growPanel(-h);
+VQViewList* KRMultidimensionalFitCommand::preparedList(const std::shared_ptr<VQViewList>& list) {
+    containingView();
+    if (!cards_.fitted(list.get())) return nullptr;
+    VQDraggableViewsController& controller =
+        list == panel_->rowList ? *dragController_ : *specifiedFunctionController_;
+    if (controller.viewListDefined()) controller.forceViewReset();
+    return list.get();
+}
+
+std::optional<double> KRMultidimensionalFitCommand::wholeLineHeight(const std::string& name) const {
+    auto* self = const_cast<KRMultidimensionalFitCommand*>(this);
+    if (name == kInputTitlesLine) return kInputTitlesHeight;
+    if (name == kInputListLine || name == kConstantsLine) {
+        self->containingView();
+        VQViewList* list = self->preparedList(name == kInputListLine ? panel_->rowList : panel_->constantsList);
+        return list ? list->height() : 0.0;
     }
+    return KRDrawingCommand::wholeLineHeight(name);
 }
 
-void KRMultidimensionalFitCommand::settingLinesChangedHeight(platform::View& area, double grown) {
-    if (!panel_ || &area != panel_->lines.get()) return DataDrawingCommand::settingLinesChangedHeight(area, grown);
-    Panel& p = *panel_;
-    // The lines' controls keep to their area's top; the rows, at the main
-    // part's top, move up with it; what lies under the main part stays.
-    growBy(*p.lines, grown);
-    growBy(*p.main, grown);
-    growPanel(grown);
-    stackMain();
-}
-
-void KRMultidimensionalFitCommand::growPanel(double change) {
-    KRCommandView* row = rowView();
-    if (row && row->viewToToggle() == panel_->view) DataDrawingCommand::changeToggleViewSizeBy(change);
-    else growBy(*panel_->view, change);
+std::shared_ptr<platform::View> KRMultidimensionalFitCommand::buttonLineControl(const KRPanelEntry& line) {
+    if (line.name == kInputTitlesLine) {
+        containingView();
+        return panel_->inputTitles;
+    }
+    if (line.name == kInputListLine || line.name == kConstantsLine) {
+        containingView();
+        const std::shared_ptr<VQViewList>& list = line.name == kInputListLine ? panel_->rowList : panel_->constantsList;
+        // Not read out itself: its rows' controls are, each by what it sets.
+        return preparedList(list) ? list : nullptr;
+    }
+    return KRDrawingCommand::buttonLineControl(line);
 }
 
 void KRMultidimensionalFitCommand::adjustView() {
-    if (panel_ && dragController_->viewListDefined()) {
-        dragController_->forceViewReset();
-        const VQViewList* list = dragController_->viewListWithoutUpdate();
-        const double height = list ? list->frame().height : 0;
-        if (height != panel_->currentSizeOfView) {
-            const double change = height - panel_->currentSizeOfView;
-            DataDrawingCommand::changeToggleViewSizeBy(change);
-            growBy(*panel_->view, change);
-            // The rows take the room above the setting lines.
-            growBy(*panel_->main, change);
-            if (KRDocumentLink* doc = document()) doc->recalculateKeyViewLoop();
-            panel_->currentSizeOfView = height;
-        }
-        // The rows at the top of the panel's main part, under their titles.
-        stackMain();
-    }
+    if (!panel_) return;
+    // The lists take their rows' heights; the lines are laid out again around them.
+    for (VQDraggableViewsController* controller : {dragController_.get(), specifiedFunctionController_.get()})
+        if (controller->viewListDefined()) controller->forceViewReset();
+    wholeLineChangedHeight();
     updateSpecifiedView();
-    updateViews();
 }
 
 void KRMultidimensionalFitCommand::updateSpecifiedView() {
@@ -298,31 +170,48 @@ void KRMultidimensionalFitCommand::updateSpecifiedView() {
     parameterTableUpToDate_ = false;
 }
 
-void KRMultidimensionalFitCommand::changeViewHeightBy(VQDraggableViewsController& list, double change) {
-    if (&list != specifiedFunctionController_.get() || !panel_) return;
-    Panel& p = *panel_;
-    // The area keeps to the panel's foot and grows up; the main part moves up by as much.
-    if (p.specified->superview()) {
-        growPanel(change);
-        shiftBy(*p.main, change);
-    }
-    growBy(*p.specified, change);
-}
-
-void KRMultidimensionalFitCommand::changeToggleViewSizeBy(double change) {
-    DataDrawingCommand::changeToggleViewSizeBy(change);
-    if (!panel_) return;
-    shiftBy(*panel_->main, -change);
-    growBy(*panel_->main, change);
+void KRMultidimensionalFitCommand::changeViewHeightBy(VQDraggableViewsController& list, double) {
+    if (&list == specifiedFunctionController_.get() && panel_) wholeLineChangedHeight();
 }
 
 void KRMultidimensionalFitCommand::editArbitraryExpression() {
     setOpen(true);
-    if (panel_ && panel_->specified->superview()) panel_->view->scrollRectToVisible(panel_->specified->frame());
+    relayOutSettingLinesIfNeeded();
     // The expression's field takes the keys, its text selected: what is typed replaces it.
-    if (const std::shared_ptr<platform::TextField>& field = arbitraryExpression_->field(); field && field->window())
+    if (const std::shared_ptr<platform::TextField>& field = arbitraryExpression_->field(); field && field->window()) {
+        field->scrollRectToVisible({0, 0, field->width(), field->height()});
         field->window()->makeFirstResponder(field.get());
+    }
     arbitraryExpression_->selectText();
+}
+
+bool KRMultidimensionalFitCommand::allowChange() { return cards_.allowChange(); }
+platform::UndoManager* KRMultidimensionalFitCommand::documentUndoManager() { return cards_.undoManager(); }
+
+// ---- the results ----
+
+std::string KRMultidimensionalFitCommand::panelLineText(const std::string& name) const {
+    if (name == kFunctionLine || name == kFunctionEditLine) return functionDisplay_;
+    return KRDrawingCommand::panelLineText(name);
+}
+
+std::optional<KRParameterTableSource> KRMultidimensionalFitCommand::panelTableSource(const std::string& name) const {
+    if (name == kParametersLine) return parameterTableSource();
+    return KRDrawingCommand::panelTableSource(name);
+}
+
+std::shared_ptr<platform::TextField> KRMultidimensionalFitCommand::functionField() const {
+    std::shared_ptr<platform::View> shown = panelResultControl(kFunctionLine);
+    if (!shown) shown = panelResultControl(kFunctionEditLine);
+    return std::dynamic_pointer_cast<platform::TextField>(shown);
+}
+
+std::shared_ptr<platform::Button> KRMultidimensionalFitCommand::editButton() const {
+    return std::dynamic_pointer_cast<platform::Button>(panelResultControl(std::string(kFunctionEditLine) + " Button"));
+}
+
+std::shared_ptr<KRTextRowsView> KRMultidimensionalFitCommand::parameterTable() const {
+    return std::dynamic_pointer_cast<KRTextRowsView>(panelResultControl(kParametersLine));
 }
 
 void KRMultidimensionalFitCommand::updatePointStyleVisibility() {
@@ -355,22 +244,23 @@ std::optional<std::string> KRMultidimensionalFitCommand::tableCellValue(const st
     return nine->convertNumber(*value);
 }
 
-KRParameterTableSource KRMultidimensionalFitCommand::parameterTableSource() {
-    return {[this] { return numberOfRowsInTableView(); },
-            [this](const std::string& column, int64_t row) { return tableCellValue(column, row).value_or(""); }};
+KRParameterTableSource KRMultidimensionalFitCommand::parameterTableSource() const {
+    // The table's names are worked out once per change and kept (parameterNames_).
+    auto* self = const_cast<KRMultidimensionalFitCommand*>(this);
+    return {[self] { return self->numberOfRowsInTableView(); },
+            [self](const std::string& column, int64_t row) { return self->tableCellValue(column, row).value_or(""); }};
 }
 
 std::string KRMultidimensionalFitCommand::parameterTableText() {
-    return KRParameterTableText(panel_ ? panel_->parameterTable.get() : nullptr, parameterTableSource());
+    return KRParameterTableText(parameterTable().get(), parameterTableSource());
 }
 
 void KRMultidimensionalFitCommand::updateViewIfNeeded() {
     if (parameterTableUpToDate_) return;
     if (panel_) {
         ++panel_->tableReloads;
-        panel_->functionDisplay->setStringValue(functionDisplay_);
-        // The table as tall as its rows now.
-        placeResults();
+        // The function and the table as they are now; the table as tall as its rows.
+        panelResultsChanged();
     }
     parameterTableUpToDate_ = true;
 }
@@ -418,8 +308,3 @@ platform::PropertyList KRMultidimensionalFitCommand::labelForTokenName(const std
     return PL();
 }
 
-// The row of the command shows this panel while open.
-std::shared_ptr<platform::View> KRMultidimensionalFitCommand::settingsPanel() {
-    containingView();
-    return panel()->view;
-}

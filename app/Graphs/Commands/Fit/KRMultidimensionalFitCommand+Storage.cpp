@@ -89,7 +89,6 @@ void KRMultidimensionalFitCommand::entryChangedAlreadySentFor(KRDependencyBase* 
     }
     if (is(functionType_)) updateSpecifiedView();
     if (is(arbitraryExpression_)) updateExpressionConstants();
-    updateViews();
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
     DataDrawingCommand::entryChanged(this);
 }
@@ -113,7 +112,7 @@ void KRMultidimensionalFitCommand::parameterListChanged(const KRParameterListCha
 // ---- the lists' delegate ----
 
 bool KRMultidimensionalFitCommand::answersListOperation(VQListDelegateOperation operation) const {
-    return operation == VQListDelegateOperation::EntriesWereAddedCreated ||
+    return KRCardList::answersListOperation(operation) || operation == VQListDelegateOperation::EntriesWereAddedCreated ||
            operation == VQListDelegateOperation::EntriesWereRemoved ||
            operation == VQListDelegateOperation::EntriesMoved ||
            operation == VQListDelegateOperation::CanRemoveEntries ||

@@ -6,6 +6,7 @@
 #include "app/Graphs/Commands/Fit/KRFitSingleConstant.h"
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
@@ -153,7 +154,7 @@ std::string KRMultidimensionalFitCommand::suggestName() const {
 void KRMultidimensionalFitCommand::addLineAfter(KRMultidimensionalFitCommandSingleLine* row) {
     // Text still being typed is taken first, as leaving the field takes it:
     // the suggested name must not be the one being typed into another row.
-    std::shared_ptr<platform::Window> window = panel_ && panel_->view ? panel_->view->window() : nullptr;
+    std::shared_ptr<platform::Window> window = rowView() ? rowView()->window() : nullptr;
     if (!window)
         if (KRDocumentLink* doc = document()) window = doc->window();
     if (window) {
@@ -168,6 +169,9 @@ void KRMultidimensionalFitCommand::addLineAfter(KRMultidimensionalFitCommandSing
                                                             true);
     dragController_->resetViews();
     adjustView();
+    // The lines laid out around the new card now: the name field it gets
+    // the keys in stays where it is.
+    relayOutSettingLinesIfNeeded();
     if (KRDocumentLink* doc = document()) doc->deselectEverythingExcept(nullptr);
     // The user names the new input next, where it can be seen.
     if (added->viewExists()) {
@@ -189,8 +193,10 @@ bool KRMultidimensionalFitCommand::removeLine(KRMultidimensionalFitCommandSingle
     auto it = std::find_if(all.begin(), all.end(), [&](const RowPtr& r) { return r.get() == row; });
     if (it == all.end()) return false;
     RowPtr kept = *it;
-    kept->setDocument(nullptr);
+    // Its undo record is its stored form, which names its column through
+    // the document: it lets go of the document only once removed.
     dragController_->removeControllerRecordUndo(kept, true);
+    kept->setDocument(nullptr);
     dragController_->resetViews();
     adjustView();
     thisControllerChanged();

@@ -29,6 +29,7 @@
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "app/Model/CommandBase/KRCardList.h"
 #include "app/Model/CommandBase/KRDerivedColumn.h"
 #include "app/Model/CommandBase/KRDerivedDataGuard.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -111,8 +112,6 @@ public:
     void setDocument(KRDocumentLink* document) override;
     // "Nothing" without a y column; else Y(A,B) over the included rows' named columns.
     std::string rowTitle() const override;
-    // Its panel places the rows, the lines and the function by fixed heights.
-    bool settingTabsFitTheirPage() const override { return false; }
     int32_t model() const { return functionType_->whichTagSelected(); }
     bool logarithmic() const;
 
@@ -292,49 +291,50 @@ public:
     static constexpr const char* kDropExplanation = "Add the columns as additional input variables.";
 
     // ---- panel, parameter table and token labels (+Panel.cpp) ----
+    // The panel's lines are the builder's (its layout in KRFitKinds.cpp): the
+    // inputs are a whole line of cards under a line of their controls'
+    // titles, the constants of the arbitrary expression a whole line under
+    // it, the fitted function and the parameters result lines.
+    static constexpr const char* kInputTitlesLine = "Input Titles";
+    static constexpr const char* kInputListLine = "Inputs";
+    static constexpr const char* kConstantsLine = "Constants of the Expression";
+    static constexpr const char* kFunctionLine = "Fitted Function";
+    static constexpr const char* kFunctionEditLine = "Fitted Function and Edit";
+    static constexpr const char* kParametersLine = "Parameters";
     struct Panel {
-        // The main part holds, from its top, the titles over the input rows,
-        // the input rows, the results (the fitted function under its title
-        // with Edit beside it, the parameter table under its title) and the
-        // setting lines.
-        std::shared_ptr<platform::View> view, main, specified, lines, inputTitles, results;
+        // The titles over the input rows' controls, as wide as a card.
+        std::shared_ptr<platform::View> inputTitles;
         std::shared_ptr<VQViewList> rowList, constantsList;
-        std::shared_ptr<platform::Button> editButton;
-        std::shared_ptr<platform::TextField> functionDisplay, functionTitle, parametersTitle;
-        // The parameters' names and values (the errors are rows of their own).
-        std::shared_ptr<KRTextRowsView> parameterTable;
-        double currentSizeOfView = 26;
         int64_t tableReloads = 0;
     };
-    static constexpr double kMainHeight = 250, kRowHeight = 26, kInputTitlesHeight = 18, kResultLineHeight = 24;
+    static constexpr double kRowHeight = 26, kInputTitlesHeight = 18;
+    // Made on first use, when the row's lines ask for the lists.
     void containingView();
-    std::shared_ptr<platform::View> settingsPanel() override;
     bool panelExists() const { return panel_ != nullptr; }
     const Panel* panel() const { return panel_.get(); }
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
     void clearView() override;
-    // The constants area shows for the arbitrary expression only.
-    void updateViews();
-    // The panel grown by the change, the row's box with it while the panel is the row's settings area.
-    void growPanel(double change);
-    // The row list's height follows its rows.
+    // The lists' heights follow their rows: the lines are laid out again around them.
     void adjustView();
     void updateSpecifiedView();
     void changeViewHeightBy(VQDraggableViewsController& list, double change) override;
-    void changeToggleViewSizeBy(double change);
-    // The setting lines laid out again at another height: the input rows
-    // stay over them, the constants' area under them, the panel follows.
-    void settingLinesChangedHeight(platform::View& area, double grown) override;
-    // The main part's blocks placed down from its top by their heights.
-    void stackMain();
-    // The results' controls laid out for the table's rows now; the panel follows their height.
-    void placeResults();
-    double resultsHeight();
-    // The table's rows' height, one row at least.
-    double tableHeight();
+    // The lines of the panel's whole lines and results.
+    std::optional<double> wholeLineHeight(const std::string& name) const override;
+    std::shared_ptr<platform::View> buttonLineControl(const KRPanelEntry& line) override;
+    std::string panelLineText(const std::string& name) const override;
+    std::optional<KRParameterTableSource> panelTableSource(const std::string& name) const override;
+    // The results' controls as last laid out (none while not shown): the
+    // fitted function's field, Edit beside it, the parameter table.
+    std::shared_ptr<platform::TextField> functionField() const;
+    std::shared_ptr<platform::Button> editButton() const;
+    std::shared_ptr<KRTextRowsView> parameterTable() const;
     // The text of the table's chosen rows, as a copy gives it.
     std::string parameterTableText();
+    // The list operations every card list answers: no change in a read-only
+    // document, a move by drag one step of the document's undo.
+    bool allowChange() override;
+    platform::UndoManager* documentUndoManager() override;
     void editArbitraryExpression();
     // Size and fill settings show only for markers that use them.
     void updatePointStyleVisibility();
@@ -350,10 +350,10 @@ public:
     platform::PropertyList labelForTokenName(const std::string& name) override;
 
 private:
-    // The settings' lines in the panel's main area (+Panel.cpp).
-    void placeSettingLines();
-    void placeInputTitles(double width);
-    KRParameterTableSource parameterTableSource();
+    // The titles over the input rows' controls (+Panel.cpp).
+    void makeInputTitles();
+    VQViewList* preparedList(const std::shared_ptr<VQViewList>& list);
+    KRParameterTableSource parameterTableSource() const;
     // The function text and the table follow a fit once the change is done.
     void schedulePanelRefresh();
     bool panelRefreshPending_ = false;
@@ -417,6 +417,7 @@ private:
     std::shared_ptr<MBGraphicView> iconView_;
     std::shared_ptr<MBGraphicViewDelegate> iconDelegate_;
     std::unique_ptr<Panel> panel_;
+    KRCardList cards_{*this};
     KRNoticeFollowing notices_{this,
                                {KRDocumentNotice::ParameterListChanged, KRDocumentNotice::ParameterValueDidChange,
                                 KRDocumentNotice::UpdateViewIfNeeded}};

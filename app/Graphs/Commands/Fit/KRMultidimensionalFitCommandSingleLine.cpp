@@ -4,6 +4,8 @@
 
 #include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommand.h"
+#include "app/Model/CommandBase/KRCardList.h"
+#include "app/Model/CommandBase/KRCardView.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorMenu.h"
@@ -12,6 +14,7 @@
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
+#include "shared/Quartz/VQDrawingGroup.h"
 
 KRMultidimensionalFitCommandSingleLine::Ptr KRMultidimensionalFitCommandSingleLine::createNewFor(
     KRMultidimensionalFitCommand* command) {
@@ -120,7 +123,15 @@ void KRMultidimensionalFitCommandSingleLine::entryChangedAlreadySentFor(KRDepend
 bool KRMultidimensionalFitCommandSingleLine::answersEntryOperation(VQEntryOperation operation) const {
     return operation == VQEntryOperation::ContainingView || operation == VQEntryOperation::ViewExists ||
            operation == VQEntryOperation::ClearView || operation == VQEntryOperation::PropertyList ||
-           operation == VQEntryOperation::FillFromPropertyList || operation == VQEntryOperation::RemoveAllConnections;
+           operation == VQEntryOperation::FillFromPropertyList || operation == VQEntryOperation::RemoveAllConnections ||
+           operation == VQEntryOperation::NameToDrag || operation == VQEntryOperation::Image ||
+           operation == VQEntryOperation::DraggingTypes;
+}
+
+std::shared_ptr<platform::BitmapImage> KRMultidimensionalFitCommandSingleLine::entryImage() {
+    // A drag of the row carries its command's icon beside the input's name.
+    const std::shared_ptr<VQDrawingGroup> icon = parent_ ? parent_->updateIcon() : nullptr;
+    return icon ? KRCardList::dragImage(icon->uiImageForSize(24, 24, std::nullopt)) : nullptr;
 }
 
 std::vector<std::string> KRMultidimensionalFitCommandSingleLine::draggingTypes() {
@@ -129,8 +140,10 @@ std::vector<std::string> KRMultidimensionalFitCommandSingleLine::draggingTypes()
 
 void KRMultidimensionalFitCommandSingleLine::containingView() {
     if (view_) return;
-    view_ = std::make_shared<platform::View>();
-    view_->setFrameSize(kWidth, kHeight);
+    // A card of the command's list of inputs: pressed off its controls and
+    // moved, it is dragged within the list, which reorders the inputs.
+    view_ = std::make_shared<KRCardView>();
+    view_->setFrameSize(KRCardList::cardWidth(nullptr), kHeight);
     minusButton_ = std::make_shared<platform::Button>();
     plusButton_ = std::make_shared<platform::Button>();
     radioButton_ = std::make_shared<platform::Button>();
@@ -139,8 +152,8 @@ void KRMultidimensionalFitCommandSingleLine::containingView() {
     auto column = std::make_shared<KRColumnSelectorMenu>();
     auto include = std::make_shared<platform::Button>();
     radioButton_->setButtonType(platform::Button::Type::Radio);
+    // Untitled: "Include" stands over it with the other titles.
     include->setImageName("Check Box");
-    include->setTitle("Include");
     // The name shown in it, the column it reads.
     text_->connectField(field);
     column_->connectPopUpMenu(column);
@@ -161,10 +174,11 @@ void KRMultidimensionalFitCommandSingleLine::containingView() {
         {radioButton_.get(), "Drawn on the x axis"}, {field.get(), "Input Name"},   {column.get(), "Input Column"},
         {include.get(), "Include"},                  {minusButton_.get(), "Remove Input"}, {plusButton_.get(), "Add Input"}};
     for (const auto& [control, words] : spoken) control->setAccessibilityLabel(words);
-    // Radio, name, column, include box, then remove and add at the right end.
+    // Radio, name, column, include box, then remove and add at the right
+    // end; a press between the include box and remove grips the card.
     const std::pair<std::shared_ptr<platform::View>, platform::GraphicsRect> placed[] = {
         {radioButton_, {kDrawnX, 5, 16, 16}},   {field, {kNameX, 3, 58, 20}},     {column, {kColumnX, 2, 96, 22}},
-        {include, {kIncludeX, 5, 62, 16}},      {minusButton_, {252, 4, 18, 18}}, {plusButton_, {274, 4, 18, 18}},
+        {include, {kIncludeX + 14, 5, 16, 16}}, {minusButton_, {252, 4, 18, 18}}, {plusButton_, {274, 4, 18, 18}},
     };
     for (const auto& [control, frame] : placed) {
         control->setFrame(frame);

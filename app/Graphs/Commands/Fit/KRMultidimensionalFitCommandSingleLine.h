@@ -12,6 +12,7 @@
 #include "shared/Support/DragSupport/VQDraggableEntry.h"
 
 namespace platform {
+class BitmapImage;
 class Button;
 class View;
 }  // namespace platform
@@ -68,10 +69,11 @@ public:
     void removeAllConnections() override { KRDependencyBase::removeAllConnections(); }
     std::optional<std::string> nameToDrag() override { return name(); }
     std::vector<std::string> draggingTypes() override;
+    std::shared_ptr<platform::BitmapImage> entryImage() override;
 
     // ---- the row's view (a model) ----
-    // As wide as a command's row, whose settings area shows it.
-    static constexpr double kWidth = 300, kHeight = 26;
+    // A card as tall as a line of its controls.
+    static constexpr double kHeight = 26;
     // Where the row's controls begin: the drawn-row radio, the name, the
     // column, the include box; the list's titles stand over them.
     static constexpr double kDrawnX = 4, kNameX = 24, kColumnX = 86, kIncludeX = 186;

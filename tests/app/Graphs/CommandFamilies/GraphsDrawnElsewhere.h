@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,25 @@ inline void expectTheSamePictures(const std::vector<std::filesystem::path>& here
                   0)
             << "the graph is drawn otherwise by the process that read the file";
     }
+}
+
+// The document's graphs drawn here, the document saved into the folder and
+// read back in this process (what `read` checks of the copy), and the saved
+// file drawn by the program in a process of its own: the same pictures.
+inline void expectSavedAndDrawnAlike(AmbrelDocument& doc, const std::filesystem::path& folder,
+                                     const std::string& program, const std::function<void(AmbrelDocument&)>& read) {
+    const std::filesystem::path here = folder / "here", elsewhere = folder / "elsewhere";
+    const std::vector<std::filesystem::path> pictures = drawHere(doc, here);
+    const std::filesystem::path path = folder / "saved.ambrl";
+    std::string error;
+    ASSERT_TRUE(doc.writeToPath(path.string(), &error)) << error;
+    auto back = AmbrelDocument::openDocument(path.string(), &error);
+    ASSERT_TRUE(back) << error;
+    read(*back);
+    back->disconnectBeforeClosing();
+    const ambrel_test::CommandResult drawn = drawElsewhere(program, path, elsewhere);
+    ASSERT_EQ(drawn.status, 0) << drawn.output;
+    expectTheSamePictures(pictures, elsewhere);
 }
 
 }  // namespace graphs_elsewhere

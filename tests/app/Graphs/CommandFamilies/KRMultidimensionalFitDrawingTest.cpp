@@ -18,6 +18,9 @@
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Foundation/Views/MBGraphicView.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "shared/Support/ViewList/VQViewList.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/ScrollView.h"
 #include "platform/UI/TextField.h"
@@ -312,18 +315,25 @@ TEST_F(NDFitDrawing, TheIconShowsFourResidualsWithTheirMarkers) {
 
 TEST_F(NDFitDrawing, ThePanelFollowsTheModelAndTheMarkers) {
     auto command = fiveRows();
-    command->containingView();
+    command->containingListView();
+    command->setOpen(true);
+    platform::RunLoop::main().drain();
     ASSERT_TRUE(command->panelExists());
     const Command::Panel& p = *command->panel();
-    const double height = p.view->frame().height;
-    EXPECT_FALSE(p.specified->superview());
+    const std::shared_ptr<platform::View> area = command->rowView()->viewToToggle();
+    ASSERT_TRUE(area);
+    const double height = area->height();
+    EXPECT_FALSE(p.constantsList->superview());
     EXPECT_EQ(command->rowsController().viewListWithoutUpdate(), p.rowList.get());
+    EXPECT_TRUE(p.rowList->isDescendantOf(area.get()));
     command->functionType().setTagRecordUndo(Command::kArbitrary, false);
-    EXPECT_TRUE(p.specified->superview()) << "the constants show for the arbitrary expression";
-    EXPECT_EQ(p.view->frame().height, height + p.specified->frame().height);
+    platform::RunLoop::main().drain();
+    EXPECT_TRUE(p.constantsList->isDescendantOf(area.get())) << "the constants show for the arbitrary expression";
+    EXPECT_GT(area->height(), height) << "the expression's lines come in";
     command->functionType().setTagRecordUndo(Command::kLinear, false);
-    EXPECT_FALSE(p.specified->superview());
-    EXPECT_EQ(p.view->frame().height, height);
+    platform::RunLoop::main().drain();
+    EXPECT_FALSE(p.constantsList->superview());
+    EXPECT_EQ(area->height(), height);
 
     // Marker size and fill show only for markers that use them.
     EXPECT_FALSE(command->dataPointSize().isHidden());
@@ -381,7 +391,9 @@ TEST_F(NDFitDrawing, ColumnsDraggedFromTheColumnListBecomeInputs) {
 // selected for typing and the row is scrolled into sight.
 TEST_F(NDFitDrawing, AnAddedRowTakesTheTypedNameFirstAndComesIntoSight) {
     auto command = add();
-    command->containingView();
+    const std::shared_ptr<platform::View> row = command->containingListView();
+    command->setOpen(true);
+    platform::RunLoop::main().drain();
     const Command::Panel& p = *command->panel();
     auto window = std::make_shared<platform::Window>();
     window->setFrame({0, 0, 400, 60});
@@ -389,7 +401,7 @@ TEST_F(NDFitDrawing, AnAddedRowTakesTheTypedNameFirstAndComesIntoSight) {
     auto clip = std::make_shared<platform::ClipView>();
     clip->setFrame({0, 0, 400, 60});
     window->contentView()->addSubview(clip);
-    clip->addSubview(p.view);
+    clip->addSubview(row);
 
     auto first = command->rows()[0];
     ASSERT_EQ(first->name(), "x1");
@@ -398,6 +410,7 @@ TEST_F(NDFitDrawing, AnAddedRowTakesTheTypedNameFirstAndComesIntoSight) {
     typing->typeText("x2");
     ASSERT_EQ(window->firstResponder(), typing.get());
     command->addLineAfter(first.get());
+    platform::RunLoop::main().drain();
 
     EXPECT_FALSE(typing->isEditing());
     const auto rows = command->rows();

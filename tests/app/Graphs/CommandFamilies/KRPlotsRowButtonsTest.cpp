@@ -479,23 +479,13 @@ TEST_F(PlotsRowButtons, TheRowsLeftAreSavedAndDrawnAlikeByAnotherProcess) {
     dropCard(plots, 1, 0);
     ASSERT_EQ(rowColumns(plots), (std::vector<std::string>{"y3", "y2"}));
 
-    const fs::path here = folder / "here", elsewhere = folder / "elsewhere";
-    const std::vector<fs::path> pictures = graphs_elsewhere::drawHere(*doc, here);
-    const fs::path path = folder / "rows.ambrl";
-    std::string error;
-    ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
-    auto back = AmbrelDocument::openDocument(path.string(), &error);
-    ASSERT_TRUE(back) << error;
-    KRPlotsCommand* read = nullptr;
-    for (const auto& c : back->currentGraph()->commandList())
-        if (auto* p = dynamic_cast<KRPlotsCommand*>(c.get())) read = p;
-    ASSERT_TRUE(read);
-    EXPECT_EQ(rowColumns(*read), (std::vector<std::string>{"y3", "y2"}));
-    back->disconnectBeforeClosing();
-
-    const ambrel_test::CommandResult drawn = graphs_elsewhere::drawElsewhere(program, path, elsewhere);
-    ASSERT_EQ(drawn.status, 0) << drawn.output;
-    graphs_elsewhere::expectTheSamePictures(pictures, elsewhere);
+    graphs_elsewhere::expectSavedAndDrawnAlike(*doc, folder, program, [](AmbrelDocument& back) {
+        KRPlotsCommand* read = nullptr;
+        for (const auto& c : back.currentGraph()->commandList())
+            if (auto* p = dynamic_cast<KRPlotsCommand*>(c.get())) read = p;
+        ASSERT_TRUE(read);
+        EXPECT_EQ(rowColumns(*read), (std::vector<std::string>{"y3", "y2"}));
+    });
 }
 
 }  // namespace plots_row_buttons_test

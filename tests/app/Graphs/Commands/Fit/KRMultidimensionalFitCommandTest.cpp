@@ -19,6 +19,9 @@
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "app/Foundation/Views/KRTextRowsView.h"
+#include "shared/Support/ViewList/VQViewList.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Control.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -92,20 +95,25 @@ void eachLineName(const platform::View& area, Visit visit) {
 // once a second input row has taken more room.
 TEST_F(KRMultidimensionalFitCommandTest, TheOpenedRowShowsEverySettingOnALine) {
     auto command = add();
-    const std::shared_ptr<platform::View> area = command->insideToggleView();
+    command->containingListView();
+    command->setOpen(true);
+    platform::RunLoop::main().drain();
+    const std::shared_ptr<platform::View> area = command->rowView()->viewToToggle();
     ASSERT_TRUE(area);
     auto linesOf = [&](std::vector<std::string>& names) {
         std::vector<platform::GraphicsRect> lines;
-        std::vector<const platform::View*> pending{area.get()};
+        // Each view with whether it is in sight: a tab's page out of sight
+        // holds its lines, but none in sight.
+        std::vector<std::pair<const platform::View*, bool>> pending{{area.get(), true}};
         while (!pending.empty()) {
-            const platform::View* view = pending.back();
+            const auto [view, inSight] = pending.back();
             pending.pop_back();
             for (const auto& sub : view->subviews()) {
                 const platform::GraphicsRect at = view->convertRectToView(sub->frame(), area.get());
                 if (sub.get() == command->panel()->rowList.get()) continue;  // the input rows: below
-                pending.push_back(sub.get());
+                pending.emplace_back(sub.get(), inSight && !sub->isHidden());
                 if (!dynamic_cast<platform::Control*>(sub.get()) || sub->isHidden()) continue;
-                lines.push_back(at);
+                if (inSight) lines.push_back(at);
                 auto* label = dynamic_cast<platform::TextField*>(sub.get());
                 if (label && !label->isEditable()) names.push_back(label->stringValue());
                 EXPECT_GE(at.y, 0) << names.size() << " lies below the panel";
@@ -133,6 +141,7 @@ TEST_F(KRMultidimensionalFitCommandTest, TheOpenedRowShowsEverySettingOnALine) {
 
     const double height = area->height();
     command->addLineAfter(command->rows()[0].get());
+    platform::RunLoop::main().drain();
     ASSERT_EQ(command->rows().size(), 2u);
     EXPECT_GE(area->height(), height + Command::kRowHeight) << "the panel grows by the new row";
     std::vector<std::string> again;
@@ -140,40 +149,44 @@ TEST_F(KRMultidimensionalFitCommandTest, TheOpenedRowShowsEverySettingOnALine) {
     EXPECT_EQ(again.size(), names.size());
 }
 
-// The arbitrary model's constants are listed in the panel, in an area as
+// The arbitrary model's constants are listed in the panel, in a list as
 // tall as their rows: an expression without constants leaves no empty band,
 // and each constant it names adds its row.
 TEST_F(KRMultidimensionalFitCommandTest, TheArbitraryModelsConstantsAreaIsAsTallAsItsRows) {
     auto command = add();
-    const std::shared_ptr<platform::View> area = command->insideToggleView();
+    command->containingListView();
+    command->setOpen(true);
+    platform::RunLoop::main().drain();
+    const std::shared_ptr<platform::View> area = command->rowView()->viewToToggle();
     ASSERT_TRUE(area && command->panel());
     const double linear = area->height();
     command->functionType().setTagRecordUndo(Command::kArbitrary, false);
     platform::RunLoop::main().drain();
-    const platform::View& specified = *command->panel()->specified;
     const VQViewList& constants = *command->panel()->constantsList;
-    ASSERT_EQ(constants.superview(), &specified);
-    // An empty list: the area no taller than its edge.
-    const double empty = specified.height();
-    EXPECT_EQ(empty, constants.height());
+    ASSERT_TRUE(constants.isDescendantOf(area.get()));
+    // An empty list: no taller than its edge.
+    const double empty = constants.height();
     EXPECT_LT(empty, 2);
-    // The expression's and residuals' lines come in; no band of nothing with them.
+    // The expression's and residuals' lines come in, and Edit's line; no band of nothing with them.
     const double withoutConstants = area->height();
     EXPECT_LT(withoutConstants - linear, 3 * Command::kRowHeight);
+    ASSERT_TRUE(command->parameterTable());
+    const double table = command->parameterTable()->height();
 
     command->arbitraryExpression().setStringValueRecordUndo("a*x1 + b", false);
     platform::RunLoop::main().drain();
     ASSERT_EQ(command->constants().size(), 2u);
     EXPECT_GE(constants.height(), 2 * 20);
-    EXPECT_EQ(specified.height(), constants.height());
-    // The panel grows by the rows the list gained.
-    EXPECT_DOUBLE_EQ(area->height() - withoutConstants, constants.height() - empty);
-    EXPECT_TRUE(specified.isDescendantOf(area.get()));
-    // Under the settings' lines, at the panel's foot: over none of them.
-    const platform::GraphicsRect at = specified.frame(), main = command->panel()->main->frame();
-    EXPECT_EQ(specified.superview(), command->panel()->main->superview());
-    EXPECT_LE(at.y + at.height, main.y) << "the constants' rows lie over the settings' lines";
+    // The panel grows by the rows the list gained, and by those the
+    // parameter table gained (each constant and its error).
+    ASSERT_TRUE(command->parameterTable());
+    const double tableGrew = command->parameterTable()->height() - table;
+    EXPECT_EQ(tableGrew, 4 * KRTextRowsView::kRowHeight);
+    EXPECT_DOUBLE_EQ(area->height() - withoutConstants, constants.height() - empty + tableGrew);
+    // Under the expression's line, over none of the other lines.
+    const platform::GraphicsRect at = constants.superview()->convertRectToView(constants.frame(), area.get());
     EXPECT_GE(at.y, 0) << "the constants' rows lie below the panel";
+    EXPECT_LE(at.y + at.height, area->height());
 }
 
 // A marker's settings have lines only where the marker uses them: a solid

@@ -1,7 +1,7 @@
 // The multidimensional fit's panel as the user reads it: the titles over the
 // input rows' controls, the fitted function and the parameter table after a
-// fit (a linear plane and an arbitrary expression, both exact), and Edit
-// beside the function for the arbitrary expression only.
+// fit (a linear plane and an arbitrary expression, both exact), following
+// each fit, and Edit beside the function for the arbitrary expression only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
+#include "shared/Support/ViewList/VQViewList.h"
 #include "tests/app/Graphs/Commands/Fit/KRMultidimensionalFitTestSupport.h"
 
 // Its own scope: the test program compiles this file together with others.
@@ -37,9 +38,16 @@ struct NDFitPanel : ndfit_test::NDFitFixture {
         x1 = numbers("x1", a), x2 = numbers("x2", b), y = numbers("y", v);
     }
     // The command fitted with its panel made first, as a row opened before its columns are chosen.
+    // The command's row opened: its settings area, laid out by the panel builder.
+    static std::shared_ptr<platform::View> openArea(Command& command) {
+        command.containingListView();
+        command.setOpen(true);
+        platform::RunLoop::main().drain();
+        return command.rowView() ? command.rowView()->viewToToggle() : nullptr;
+    }
     std::shared_ptr<Command> opened(int32_t tag, const std::string& expression = {}) {
         auto command = add();
-        const std::shared_ptr<platform::View> area = command->insideToggleView();
+        const std::shared_ptr<platform::View> area = openArea(*command);
         EXPECT_TRUE(area && command->panel());
         command->yColumn().setSelectionRecordUndo(y, false);
         command->functionType().setTagRecordUndo(tag, false);
@@ -75,7 +83,7 @@ std::string titleText(const platform::View& view) {
 // the first.
 TEST_F(NDFitPanel, TheInputRowsStandUnderTheTitlesOfTheirControls) {
     auto command = add();
-    const std::shared_ptr<platform::View> area = command->insideToggleView();
+    const std::shared_ptr<platform::View> area = openArea(*command);
     ASSERT_TRUE(area && command->panel() && command->panel()->inputTitles);
     const platform::View& titles = *command->panel()->inputTitles;
     const auto check = [&] {
@@ -107,6 +115,7 @@ TEST_F(NDFitPanel, TheInputRowsStandUnderTheTitlesOfTheirControls) {
     };
     check();
     command->addLineAfter(command->rows()[0].get());
+    platform::RunLoop::main().drain();
     ASSERT_EQ(command->rows().size(), 2u);
     check();
 }
@@ -128,36 +137,41 @@ TEST_F(NDFitPanel, AnInputRowsColumnPopUpOffersTheTablesColumns) {
 
 // The plane's fit shows its function in the inputs' names and a table of
 // the constant, a coefficient per input, R², RMSE and the sample size; the
-// table holds its rows in the panel, over the setting lines, and a model
-// without the constant loses that row and the room it took.
+// table holds its rows in the panel, under the function, which stands under
+// the input rows, and a model without the constant loses that row and the
+// room it took.
 TEST_F(NDFitPanel, ALinearFitShowsItsFunctionAndItsParameters) {
     plane();
     auto command = opened(Command::kLinear);
     ASSERT_TRUE(command->fitResult());
-    const Command::Panel& p = *command->panel();
-    const std::string shown = p.functionDisplay->stringValue();
+    const std::shared_ptr<platform::TextField> function = command->functionField();
+    ASSERT_TRUE(function) << "no fitted function's line";
+    const std::string shown = function->stringValue();
     EXPECT_EQ(shown, command->functionDisplay());
     EXPECT_NE(shown.find("x1"), std::string::npos) << shown;
     EXPECT_NE(shown.find("x2"), std::string::npos) << shown;
     EXPECT_NE(shown.find('2'), std::string::npos) << shown;
     EXPECT_NE(shown.find('3'), std::string::npos) << shown;
-    EXPECT_FALSE(p.functionDisplay->isEditable());
-    EXPECT_TRUE(p.editButton->isHidden()) << "Edit is for the arbitrary expression";
+    EXPECT_FALSE(function->isEditable());
+    EXPECT_FALSE(command->editButton()) << "Edit is for the arbitrary expression";
     const std::string table = command->parameterTableText();
     EXPECT_EQ(table.rfind("Constant\t1\nC x1\t2\nC x2\t3\nR\u00B2\t1\nRMSE\t", 0), 0u) << table;
     EXPECT_LT(parameter(*command, "RMSE"), 1e-9) << "an exact plane's RMSE is rounding only";
     EXPECT_NE(table.find("\nSample Size\t6\n"), std::string::npos) << table;
 
-    const std::shared_ptr<platform::View> area = p.view;
+    const std::shared_ptr<platform::View> area = command->rowView()->viewToToggle();
     ASSERT_TRUE(area);
     const auto tableFits = [&](size_t rows) {
-        const platform::GraphicsRect t = in(*p.parameterTable, *area), lines = in(*p.lines, *area);
-        EXPECT_GE(t.height, rows * KRTextRowsView::kRowHeight);
-        EXPECT_GE(t.y, lines.y + lines.height) << "the table lies over the setting lines";
+        const std::shared_ptr<KRTextRowsView> shownTable = command->parameterTable();
+        ASSERT_TRUE(shownTable);
+        const std::shared_ptr<platform::TextField> f = command->functionField();
+        ASSERT_TRUE(f);
+        const platform::GraphicsRect t = in(*shownTable, *area);
+        EXPECT_EQ(t.height, rows * KRTextRowsView::kRowHeight);
         EXPECT_GE(t.y, 0);
-        const platform::GraphicsRect f = in(*p.functionDisplay, *area), r = in(*p.rowList, *area);
-        EXPECT_GE(f.y, t.y + t.height) << "the function stands over the table";
-        EXPECT_LE(f.y + f.height, r.y) << "the function lies under the input rows";
+        const platform::GraphicsRect fr = in(*f, *area), r = in(*command->panel()->rowList, *area);
+        EXPECT_GE(fr.y, t.y + t.height) << "the function stands over the table";
+        EXPECT_LE(fr.y + fr.height, r.y) << "the function lies under the input rows";
         EXPECT_LE(r.y + r.height, area->height());
     };
     tableFits(6);
@@ -174,15 +188,19 @@ TEST_F(NDFitPanel, ALinearFitShowsItsFunctionAndItsParameters) {
 }
 
 // An expression's fit names its constants in the table with their errors,
-// shows the fitted expression, and shows Edit, which a linear model hides.
+// shows the fitted expression, and shows Edit, which a linear model hides;
+// Edit gives the expression's field the keys.
 TEST_F(NDFitPanel, AnArbitraryExpressionsFitShowsItsConstantsAndEdit) {
     plane();
     auto command = opened(Command::kArbitrary, "a*x1 + b*x2 + c");
     ASSERT_TRUE(command->fitResult());
-    const Command::Panel& p = *command->panel();
-    EXPECT_FALSE(p.editButton->isHidden());
-    EXPECT_EQ(p.editButton->title(), "Edit");
-    const std::string shown = p.functionDisplay->stringValue();
+    const std::shared_ptr<platform::Button> edit = command->editButton();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->title(), "Edit");
+    EXPECT_EQ(edit->action(), "editArbitraryExpression:");
+    const std::shared_ptr<platform::TextField> function = command->functionField();
+    ASSERT_TRUE(function);
+    const std::string shown = function->stringValue();
     EXPECT_EQ(shown, command->functionDisplay());
     EXPECT_NE(shown.find("x1"), std::string::npos) << shown;
     const std::string text = command->parameterTableText();
@@ -190,10 +208,34 @@ TEST_F(NDFitPanel, AnArbitraryExpressionsFitShowsItsConstantsAndEdit) {
         EXPECT_NE(text.find(row), std::string::npos) << row << " not in\n" << text;
     for (const char* error : {"SE a\t", "SE b\t", "SE c\t"})
         EXPECT_NE(text.find(error), std::string::npos) << error << " not in\n" << text;
-    EXPECT_EQ(p.parameterTable->frame().height, 9 * KRTextRowsView::kRowHeight);
+    ASSERT_TRUE(command->parameterTable());
+    EXPECT_EQ(command->parameterTable()->frame().height, 9 * KRTextRowsView::kRowHeight);
+    // The constants' rows stand in the panel, in the list under the expression.
+    const VQViewList& constants = *command->panel()->constantsList;
+    EXPECT_TRUE(constants.isDescendantOf(command->rowView()->viewToToggle().get()));
+    EXPECT_GE(constants.height(), 3 * 20);
 
     command->functionType().setTagRecordUndo(Command::kLinear, false);
-    EXPECT_TRUE(p.editButton->isHidden());
+    platform::RunLoop::main().drain();
+    EXPECT_FALSE(command->editButton());
+    EXPECT_FALSE(constants.superview()) << "the constants show for the arbitrary expression only";
+}
+
+// The function's text and the table follow each fit: a changed column
+// gives another function and other coefficients once the change is done.
+TEST_F(NDFitPanel, TheResultsFollowAFit) {
+    plane();
+    auto command = opened(Command::kLinear);
+    const std::string before = command->functionField()->stringValue();
+    const int64_t doubled = numbers("2x1", {0, 2, 4, 6, 8, 2});
+    command->rows()[0]->columnSelector().setSelectionRecordUndo(doubled, false);
+    command->updateEverythingXLinearYLinear(true, true);
+    platform::RunLoop::main().drain();
+    const std::string after = command->functionField()->stringValue();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, command->functionDisplay());
+    const std::string table = command->parameterTableText();
+    EXPECT_NE(table.find("C x1\t1\n"), std::string::npos) << "the coefficient of 2·x1 is 1:\n" << table;
 }
 
 }  // namespace kr_multidimensional_fit_panel_test_file

@@ -1,4 +1,4 @@
-#include "app/Graphs/Commands/Fit/KRParameterTableView.h"
+#include "app/Model/CommandBase/KRParameterTableView.h"
 
 #include <set>
 #include <utility>
