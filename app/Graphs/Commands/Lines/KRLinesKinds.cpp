@@ -57,7 +57,9 @@ std::shared_ptr<const KRPanelLayout> multipleLinesPanelLayout() {
          {"Beside the plot", {"4", "5", "6", "13", "14", "15", "16", "17", "18"}, alongLine("Top/Bottom", "Y Value")}});
     return std::make_shared<KRPanelLayout>(
         KRPanelLayout::commonGroupsAnd({
-            {KRSettingGroups::kData, {"Position", placement, "Allow Dragging"}},
+            // The rows to type the text in lead the first page.
+            {KRSettingGroups::kData,
+             {KRButtonLine(KRMultipleLinesCommand::kTextLinesLine, {}, {}), "Position", placement, "Allow Dragging"}},
             {KRSettingGroups::kLabels,
              {"Font Style", "Alignment", "Line Spacing", KRShownWhen("Line Spacing", {"4"}, {"Line Spacing Pixels"})}},
             {KRSettingGroups::kFill,

@@ -10,7 +10,9 @@
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Graphs/Commands/Shared/KRStoredValueCheck.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
@@ -380,6 +382,40 @@ void KRMultipleLinesCommand::clearView() {
 
 void KRMultipleLinesCommand::lineCountChanged(int64_t before, int64_t count) {
     if (panelExists()) toggleViewHeight_ += kRowHeight * static_cast<double>(count - before);
+    // The page holding the rows' list lays its lines out around its new height.
+    wholeLineChangedHeight();
+}
+
+namespace {
+// The rows' list keeps this much room on either side of its rows.
+constexpr double kListSideSpace = 2;
+}  // namespace
+
+double KRMultipleLinesCommand::rowsWidth() const {
+    const KRCommandView* row = rowView();
+    return (row ? row->width() : kRowWidth) - 2 * kListSideSpace;
+}
+
+std::optional<double> KRMultipleLinesCommand::wholeLineHeight(const std::string& name) const {
+    if (name != kTextLinesLine) return KRDrawingCommand::wholeLineHeight(name);
+    auto* self = const_cast<KRMultipleLinesCommand*>(this);
+    const std::shared_ptr<platform::View> list = self->buttonLineControl(KRPanelEntry(kTextLinesLine));
+    return list ? list->height() : 0.0;
+}
+
+std::shared_ptr<platform::View> KRMultipleLinesCommand::buttonLineControl(const KRPanelEntry& line) {
+    if (line.name != kTextLinesLine) return KRDrawingCommand::buttonLineControl(line);
+    containingView();
+    if (!viewList_) return nullptr;
+    const double width = rowsWidth() + 2 * kListSideSpace;
+    if (viewList_->width() != width) viewList_->setFrameSize(width, viewList_->height());
+    viewList_->setSpaceToTheLeft(kListSideSpace);
+    viewList_->setSpaceToTheRight(kListSideSpace);
+    viewList_->setAccessibilityLabel(kTextLinesLine);
+    lineList().forceViewReset();
+    const std::vector<RowPtr> all = rows();
+    for (size_t i = 0; i < all.size(); ++i) all[i]->setPlace(i + 1);
+    return viewList_;
 }
 
 std::shared_ptr<platform::View> KRMultipleLinesCommand::settingsPanel() {

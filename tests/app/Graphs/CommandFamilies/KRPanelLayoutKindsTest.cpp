@@ -14,7 +14,10 @@
 #include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
 #include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
 #include "app/Graphs/Commands/Lines/KRConnectionCommand.h"
+#include "app/Graphs/Commands/Lines/KRMultipleLinesCommand.h"
+#include "app/Graphs/Commands/Lines/KRMultipleLinesSingleLine.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
+#include "app/Model/Schemes/KRColorRampVariable.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -22,8 +25,11 @@
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRTokenInputController.h"
+#include "app/Settings/InputControllers/KRVariableSelectorController.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "tests/app/Graphs/CommandFamilies/OpenCommandFixture.h"
@@ -98,6 +104,18 @@ Set anotherBar() {
         auto* bars = dynamic_cast<KRSimpleBarsCommand*>(&command);
         ASSERT_TRUE(bars);
         bars->addNewBar();
+    };
+}
+
+// A colour-ramp variable added to the document and chosen in a variable selector.
+Set rampVariableIn(const std::string& name) {
+    return [name](DataDrawingCommand& command, AmbrelDocument& doc) {
+        auto* input = dynamic_cast<KRVariableSelectorController*>(command.objectWithName(name));
+        ASSERT_TRUE(input) << name;
+        KRVariableLink* ramp = doc.addNewSchemeOfTypeToEnd(KRColorRampVariable::kType);
+        ASSERT_TRUE(ramp);
+        input->setVariable(ramp);
+        ASSERT_TRUE(input->somethingSelected()) << name;
     };
 }
 
@@ -479,6 +497,12 @@ TEST_F(PanelLayoutKinds, PlacementStyleAndContentChoicesShowTheirLines) {
          {"Line Spacing Pixels"}, {"Line Spacing"}},
         {"ramp legend: the numbers' room given exactly", "addColorRampLegend:", {}, menu("Tick space", 10), {},
          {"Exact Space"}, {"Tick space", "Position", "Thickness"}},
+        {"ramp legend: engineering units", "addColorRampLegend:", {}, menu("Format", 3), {}, {"Engineering"},
+         {"Format", "Font"}},
+        {"ramp legend: thousands separators", "addColorRampLegend:", {menu("Format", 3)}, menu("Format", 4),
+         {"Engineering"}, {"Thousands"}, {"Format"}},
+        {"ramp legend: a ramp variable's ramp, no scalar field's", "addColorRampLegend:", {}, rampVariableIn("Input"),
+         {"Drawing Command"}, {}, {"Input", "Position"}},
         {"anchored image: a QR code on a background", "addAnchoredImage:", {menu("Graphic Type", 3)},
          menu("QR Background", 2), {}, {"QR Background Color", "QR Border Size"}, {"QR Background", "QR Text"}},
         {"anchored image: a picture has a crop editor to magnify", "addAnchoredImage:", {menu("Graphic Type", 3)},
@@ -724,13 +748,88 @@ TEST_F(PanelLayoutKinds, TheMultidimensionalFitsExpressionAreaStaysInsideItsRow)
     EXPECT_DOUBLE_EQ(row.height(), linear);
 }
 
+// The label's row ends its arrow's page with the button that gives every
+// other label of the graph this one's arrow; pressed, it does, in one undo.
+TEST_F(PanelLayoutKinds, TheLabelsButtonCopiesItsArrowToTheOtherLabels) {
+    std::shared_ptr<DataDrawingCommand> other = add("addLabel:");
+    std::shared_ptr<DataDrawingCommand> label = add("addLabel:");
+    ASSERT_TRUE(other && label);
+    menu("Arrow Type", 10)(*label, *doc);
+    platform::RunLoop::main().drain();
+    platform::Button* button = nullptr;
+    visitViews(*label->rowView()->viewToToggle(), [&](platform::View& view) {
+        if (auto* b = dynamic_cast<platform::Button*>(&view); b && b->title() == "Copy to All Labels") button = b;
+    });
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->target(), label.get());
+    auto arrowType = [](DataDrawingCommand& c) {
+        return dynamic_cast<KRMenuInputController*>(c.objectWithName("Arrow Type"))->whichTagSelected();
+    };
+    ASSERT_NE(arrowType(*other), 10);
+    button->click();
+    EXPECT_EQ(arrowType(*other), 10);
+    doc->undoManager()->undo();
+    EXPECT_NE(arrowType(*other), 10);
+}
+
+// The text's rows lead its first page, each a field to type in with its
+// plus and minus buttons: a plus adds a row under its own, which pushes the
+// lines below down by a row; a minus takes its row away; the one row left
+// keeps its minus dimmed.
+TEST_F(PanelLayoutKinds, TheTextsRowsAreTypedInOnItsFirstPage) {
+    std::shared_ptr<DataDrawingCommand> command = open("addMultipleLines:");
+    auto* text = dynamic_cast<KRMultipleLinesCommand*>(command.get());
+    ASSERT_TRUE(text);
+    platform::RunLoop::main().drain();
+    std::shared_ptr<platform::View> inside = command->rowView()->viewToToggle();
+    auto labelled = [&](const std::string& label) {
+        platform::View* found = nullptr;
+        visitViews(*inside, [&](platform::View& view) {
+            if (view.accessibilityLabel() == label && !view.isHiddenOrHasHiddenAncestor()) found = &view;
+        });
+        return found;
+    };
+    // How far under the area's top the view lies (the area grows downwards).
+    auto topOf = [&](const std::string& label) {
+        platform::View* view = labelled(label);
+        if (!view || !view->superview()) return -1.0;
+        const double y = view->superview()->convertPointToView({0, view->frame().y + view->height()}, inside.get()).y;
+        return inside->height() - y;
+    };
+    ASSERT_TRUE(labelled("Text Line 1"));
+    auto* minus = dynamic_cast<platform::Button*>(labelled("Remove Line 1"));
+    auto* plus = dynamic_cast<platform::Button*>(labelled("Add Line 1"));
+    ASSERT_TRUE(minus && plus);
+    EXPECT_FALSE(minus->isEnabled()) << "the only row";
+    ASSERT_TRUE(labelled("Position"));
+    const double position = topOf("Position");
+    plus->click();
+    platform::RunLoop::main().drain();
+    inside = command->rowView()->viewToToggle();
+    ASSERT_EQ(text->rows().size(), 2u);
+    ASSERT_TRUE(labelled("Text Line 2"));
+    // A row and the list's room between rows further down.
+    EXPECT_NEAR(topOf("Position") - position, KRMultipleLinesCommand::kRowHeight + 2, 2);
+    auto* secondMinus = dynamic_cast<platform::Button*>(labelled("Remove Line 2"));
+    ASSERT_TRUE(secondMinus);
+    EXPECT_TRUE(secondMinus->isEnabled());
+    text->rows()[1]->text().setStringValueRecordUndo("Second", true);
+    secondMinus->click();
+    platform::RunLoop::main().drain();
+    inside = command->rowView()->viewToToggle();
+    ASSERT_EQ(text->rows().size(), 1u);
+    EXPECT_EQ(text->rows()[0]->textValue(), "Text");
+    EXPECT_FALSE(labelled("Text Line 2"));
+    EXPECT_NEAR(topOf("Position"), position, 1);
+}
+
 // For every kind the Commands menu adds, each value of each menu that
 // governs its lines shows exactly the lines its layout describes.
 TEST_F(PanelLayoutKinds, EveryChoiceOfEveryKindShowsWhatItsLayoutDescribes) {
     for (const char* action :
          {"addBracket:", "addMultipleLines:", "addFunction:", "addStock:", "addZoom:", "addFreehand:", "addCustomLegend:",
           "addColorRampLegend:", "addCollapser:", "addLegend:", "addLabel:", "addPie:", "addAnchoredImage:",
-          "addConnection:"}) {
+          "addConnection:", "addRange:", "addRegion:"}) {
         SCOPED_TRACE(action);
         std::shared_ptr<DataDrawingCommand> command = open(action);
         ASSERT_TRUE(command && command->panelLayout());
