@@ -10,8 +10,8 @@
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Graphs/Commands/Shared/KRStoredValueCheck.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
-#include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
+#include "app/Model/CommandBase/KRCardList.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -386,14 +386,10 @@ void KRMultipleLinesCommand::lineCountChanged(int64_t before, int64_t count) {
     wholeLineChangedHeight();
 }
 
-namespace {
-// The rows' list keeps this much room on either side of its rows.
-constexpr double kListSideSpace = 2;
-}  // namespace
-
 double KRMultipleLinesCommand::rowsWidth() const {
-    const KRCommandView* row = rowView();
-    return (row ? row->width() : kRowWidth) - 2 * kListSideSpace;
+    // A list not yet fitted to a row (its rows' views made first) has a row's width.
+    const double width = KRCardList::cardWidth(viewList_.get());
+    return width >= KRCardList::kWidthWithoutRow / 2 ? width : KRCardList::cardWidth(nullptr);
 }
 
 std::optional<double> KRMultipleLinesCommand::wholeLineHeight(const std::string& name) const {
@@ -403,14 +399,12 @@ std::optional<double> KRMultipleLinesCommand::wholeLineHeight(const std::string&
     return list ? list->height() : 0.0;
 }
 
+// The rows' list, as wide as the row's settings area (KRCardList::fitted),
+// each row answering by its place.
 std::shared_ptr<platform::View> KRMultipleLinesCommand::buttonLineControl(const KRPanelEntry& line) {
     if (line.name != kTextLinesLine) return KRDrawingCommand::buttonLineControl(line);
     containingView();
-    if (!viewList_) return nullptr;
-    const double width = rowsWidth() + 2 * kListSideSpace;
-    if (viewList_->width() != width) viewList_->setFrameSize(width, viewList_->height());
-    viewList_->setSpaceToTheLeft(kListSideSpace);
-    viewList_->setSpaceToTheRight(kListSideSpace);
+    if (!KRCardList(*this).fitted(viewList_.get())) return nullptr;
     viewList_->setAccessibilityLabel(kTextLinesLine);
     lineList().forceViewReset();
     const std::vector<RowPtr> all = rows();

@@ -4,6 +4,8 @@
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Region/KRRegionCommand.h"
 #include "app/Graphs/Commands/Region/KRRegionCommand_SingleMask.h"
+#include "app/Model/CommandBase/KRCardList.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "platform/UI/TextField.h"
@@ -72,6 +74,37 @@ void KRRegionCommand::adjustView() {
     if (panelView_)
         panelView_->setFrameSize(panelView_->frame().width, panelView_->frame().height + height - currentSizeOfView_);
     currentSizeOfView_ = height;
+}
+
+void KRRegionCommand::lineCountChanged(int64_t, int64_t) {
+    // The page holding the rows' list lays its lines out around its new height.
+    wholeLineChangedHeight();
+}
+
+double KRRegionCommand::rowsWidth() const {
+    // A list not yet fitted to a row (its rows' views made first) has a row's width.
+    const double width = KRCardList::cardWidth(viewListForEntries_.get());
+    return width >= KRCardList::kWidthWithoutRow / 2 ? width : KRCardList::cardWidth(nullptr);
+}
+
+std::optional<double> KRRegionCommand::wholeLineHeight(const std::string& name) const {
+    if (name != kMaskRowsLine) return KRDrawingCommand::wholeLineHeight(name);
+    auto* self = const_cast<KRRegionCommand*>(this);
+    const std::shared_ptr<platform::View> list = self->buttonLineControl(KRPanelEntry(kMaskRowsLine));
+    return list ? list->height() : 0.0;
+}
+
+// The mask rows' list, as wide as the row's settings area, each row
+// answering by its place.
+std::shared_ptr<platform::View> KRRegionCommand::buttonLineControl(const KRPanelEntry& line) {
+    if (line.name != kMaskRowsLine) return KRDrawingCommand::buttonLineControl(line);
+    containingView();
+    if (!hasLineList() || !KRCardList(*this).fitted(viewListForEntries_.get())) return nullptr;
+    viewListForEntries_->setAccessibilityLabel(kMaskRowsLine);
+    lineList().forceViewReset();
+    const std::vector<MaskPtr> all = masks();
+    for (size_t i = 0; i < all.size(); ++i) all[i]->setPlace(i + 1);
+    return viewListForEntries_;
 }
 
 std::shared_ptr<platform::View> KRRegionCommand::settingsPanel() {

@@ -16,6 +16,8 @@
 #include "app/Graphs/Commands/Lines/KRConnectionCommand.h"
 #include "app/Graphs/Commands/Lines/KRMultipleLinesCommand.h"
 #include "app/Graphs/Commands/Lines/KRMultipleLinesSingleLine.h"
+#include "app/Graphs/Commands/Region/KRRegionCommand_SingleMask.h"
+#include "app/Settings/InputControllers/KRLineListOwner.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Model/Schemes/KRColorRampVariable.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
@@ -772,55 +774,80 @@ TEST_F(PanelLayoutKinds, TheLabelsButtonCopiesItsArrowToTheOtherLabels) {
     EXPECT_NE(arrowType(*other), 10);
 }
 
-// The text's rows lead its first page, each a field to type in with its
+// The rows a kind keeps a list of, on its page, each with its own small
 // plus and minus buttons: a plus adds a row under its own, which pushes the
 // lines below down by a row; a minus takes its row away; the one row left
-// keeps its minus dimmed.
-TEST_F(PanelLayoutKinds, TheTextsRowsAreTypedInOnItsFirstPage) {
-    std::shared_ptr<DataDrawingCommand> command = open("addMultipleLines:");
-    auto* text = dynamic_cast<KRMultipleLinesCommand*>(command.get());
-    ASSERT_TRUE(text);
-    platform::RunLoop::main().drain();
-    std::shared_ptr<platform::View> inside = command->rowView()->viewToToggle();
-    auto labelled = [&](const std::string& label) {
-        platform::View* found = nullptr;
-        visitViews(*inside, [&](platform::View& view) {
-            if (view.accessibilityLabel() == label && !view.isHiddenOrHasHiddenAncestor()) found = &view;
-        });
-        return found;
+// keeps its minus dimmed. The text's rows (a field to type each line in)
+// lead its first page; the region's mask rows have a page of their own.
+TEST_F(PanelLayoutKinds, AKindsRowsAreAddedAndRemovedByTheirOwnButtons) {
+    const struct {
+        const char* action;
+        const char* page;
+        // The rows' labels by their place ("Text Line 1", "Add Line 1", "Remove Line 1").
+        const char *row, *plus, *minus;
+        // A line under the list, which moves with it; none for a page of the list alone.
+        const char* under;
+        double rowHeight;
+    } cases[] = {
+        {"addMultipleLines:", "Data", "Text Line", "Add Line", "Remove Line", "Position",
+         KRMultipleLinesCommand::kRowHeight},
+        {"addRegion:", "Masks", "Mask Row", "Add Mask Row", "Remove Mask Row", nullptr,
+         KRRegionCommand_SingleMask::kRowHeight},
     };
-    // How far under the area's top the view lies (the area grows downwards).
-    auto topOf = [&](const std::string& label) {
-        platform::View* view = labelled(label);
-        if (!view || !view->superview()) return -1.0;
-        const double y = view->superview()->convertPointToView({0, view->frame().y + view->height()}, inside.get()).y;
-        return inside->height() - y;
-    };
-    ASSERT_TRUE(labelled("Text Line 1"));
-    auto* minus = dynamic_cast<platform::Button*>(labelled("Remove Line 1"));
-    auto* plus = dynamic_cast<platform::Button*>(labelled("Add Line 1"));
-    ASSERT_TRUE(minus && plus);
-    EXPECT_FALSE(minus->isEnabled()) << "the only row";
-    ASSERT_TRUE(labelled("Position"));
-    const double position = topOf("Position");
-    plus->click();
-    platform::RunLoop::main().drain();
-    inside = command->rowView()->viewToToggle();
-    ASSERT_EQ(text->rows().size(), 2u);
-    ASSERT_TRUE(labelled("Text Line 2"));
-    // A row and the list's room between rows further down.
-    EXPECT_NEAR(topOf("Position") - position, KRMultipleLinesCommand::kRowHeight + 2, 2);
-    auto* secondMinus = dynamic_cast<platform::Button*>(labelled("Remove Line 2"));
-    ASSERT_TRUE(secondMinus);
-    EXPECT_TRUE(secondMinus->isEnabled());
-    text->rows()[1]->text().setStringValueRecordUndo("Second", true);
-    secondMinus->click();
-    platform::RunLoop::main().drain();
-    inside = command->rowView()->viewToToggle();
-    ASSERT_EQ(text->rows().size(), 1u);
-    EXPECT_EQ(text->rows()[0]->textValue(), "Text");
-    EXPECT_FALSE(labelled("Text Line 2"));
-    EXPECT_NEAR(topOf("Position"), position, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        std::shared_ptr<DataDrawingCommand> command = open(c.action);
+        auto* owner = dynamic_cast<KRLineListOwner*>(command.get());
+        ASSERT_TRUE(owner);
+        platform::RunLoop::main().drain();
+        std::shared_ptr<platform::TabView> tabs = command->settingGroupTabs();
+        ASSERT_TRUE(tabs);
+        for (int64_t i = 0; i < tabs->numberOfTabs(); ++i)
+            if (tabs->tabAtIndex(i).label == c.page) tabs->userSelects(int(i));
+        platform::RunLoop::main().drain();
+        std::shared_ptr<platform::View> inside = command->rowView()->viewToToggle();
+        auto labelled = [&](const std::string& label) {
+            platform::View* found = nullptr;
+            visitViews(*inside, [&](platform::View& view) {
+                if (view.accessibilityLabel() == label && !view.isHiddenOrHasHiddenAncestor()) found = &view;
+            });
+            return found;
+        };
+        auto button = [&](const char* label, int n) {
+            return dynamic_cast<platform::Button*>(labelled(std::string(label) + " " + std::to_string(n)));
+        };
+        // How far under the area's top the view lies (the area grows downwards).
+        auto topOf = [&](const std::string& label) {
+            platform::View* view = labelled(label);
+            if (!view || !view->superview()) return -1.0;
+            const double y =
+                view->superview()->convertPointToView({0, view->frame().y + view->height()}, inside.get()).y;
+            return inside->height() - y;
+        };
+        const std::string first = std::string(c.row) + " 1", second = std::string(c.row) + " 2";
+        ASSERT_TRUE(labelled(first));
+        ASSERT_TRUE(button(c.plus, 1) && button(c.minus, 1));
+        EXPECT_FALSE(button(c.minus, 1)->isEnabled()) << "the only row";
+        const double under = c.under ? topOf(c.under) : 0, height = inside->height();
+        button(c.plus, 1)->click();
+        platform::RunLoop::main().drain();
+        inside = command->rowView()->viewToToggle();
+        ASSERT_EQ(owner->numberOfLines(), 2);
+        ASSERT_TRUE(labelled(second));
+        EXPECT_NEAR(topOf(second) - topOf(first), c.rowHeight + 2, 2);
+        // A row and the list's room between rows further down.
+        if (c.under) EXPECT_NEAR(topOf(c.under) - under, c.rowHeight + 2, 2);
+        EXPECT_NEAR(inside->height() - height, c.rowHeight + 2, 2);
+        ASSERT_TRUE(button(c.minus, 2));
+        EXPECT_TRUE(button(c.minus, 2)->isEnabled());
+        button(c.minus, 2)->click();
+        platform::RunLoop::main().drain();
+        inside = command->rowView()->viewToToggle();
+        EXPECT_EQ(owner->numberOfLines(), 1);
+        EXPECT_FALSE(labelled(second));
+        if (c.under) EXPECT_NEAR(topOf(c.under), under, 1);
+        EXPECT_NEAR(inside->height(), height, 1);
+    }
 }
 
 // For every kind the Commands menu adds, each value of each menu that
