@@ -34,6 +34,7 @@
 #include "platform/UI/Button.h"
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
+#include "platform/UI/TokenField.h"
 #include "tests/app/Graphs/CommandFamilies/OpenCommandFixture.h"
 
 namespace panel_layout_kinds_test {
@@ -840,6 +841,19 @@ TEST_F(PanelLayoutKinds, AKindsRowsAreAddedAndRemovedByTheirOwnButtons) {
         EXPECT_NEAR(inside->height() - height, c.rowHeight + 2, 2);
         ASSERT_TRUE(button(c.minus, 2));
         EXPECT_TRUE(button(c.minus, 2)->isEnabled());
+        // The text's new row takes what is typed into its field.
+        if (auto* text = dynamic_cast<KRMultipleLinesCommand*>(command.get())) {
+            visitViews(*labelled(second), [&](platform::View& view) {
+                if (auto* f = dynamic_cast<platform::TokenField*>(&view)) {
+                    f->beginEditing();
+                    f->typeText("Second");
+                    f->endEditing();
+                }
+            });
+            platform::RunLoop::main().drain();
+            EXPECT_EQ(text->rows()[1]->textValue(), "Second");
+            EXPECT_EQ(text->previewText(), "Text / Second");
+        }
         button(c.minus, 2)->click();
         platform::RunLoop::main().drain();
         inside = command->rowView()->viewToToggle();
