@@ -8,10 +8,10 @@
 #include "app/Graphs/Commands/Lines/KRMultipleLinesSingleLine.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
+#include "app/Graphs/Commands/Shared/KRRowListLine.h"
 #include "app/Graphs/Commands/Shared/KRStoredValueCheck.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
-#include "app/Model/CommandBase/KRCardList.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -386,11 +386,7 @@ void KRMultipleLinesCommand::lineCountChanged(int64_t before, int64_t count) {
     wholeLineChangedHeight();
 }
 
-double KRMultipleLinesCommand::rowsWidth() const {
-    // A list not yet fitted to a row (its rows' views made first) has a row's width.
-    const double width = KRCardList::cardWidth(viewList_.get());
-    return width >= KRCardList::kWidthWithoutRow / 2 ? width : KRCardList::cardWidth(nullptr);
-}
+double KRMultipleLinesCommand::rowsWidth() const { return KRRowListLine::rowWidth(viewList_.get()); }
 
 std::optional<double> KRMultipleLinesCommand::wholeLineHeight(const std::string& name) const {
     if (name != kTextLinesLine) return KRDrawingCommand::wholeLineHeight(name);
@@ -399,17 +395,10 @@ std::optional<double> KRMultipleLinesCommand::wholeLineHeight(const std::string&
     return list ? list->height() : 0.0;
 }
 
-// The rows' list, as wide as the row's settings area (KRCardList::fitted),
-// each row answering by its place.
 std::shared_ptr<platform::View> KRMultipleLinesCommand::buttonLineControl(const KRPanelEntry& line) {
     if (line.name != kTextLinesLine) return KRDrawingCommand::buttonLineControl(line);
     containingView();
-    if (!KRCardList(*this).fitted(viewList_.get())) return nullptr;
-    viewList_->setAccessibilityLabel(kTextLinesLine);
-    lineList().forceViewReset();
-    const std::vector<RowPtr> all = rows();
-    for (size_t i = 0; i < all.size(); ++i) all[i]->setPlace(i + 1);
-    return viewList_;
+    return KRRowListLine::fitted(*this, viewList_, lineList(), kTextLinesLine, rows());
 }
 
 std::shared_ptr<platform::View> KRMultipleLinesCommand::settingsPanel() {

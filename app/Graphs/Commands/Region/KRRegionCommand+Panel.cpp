@@ -2,9 +2,9 @@
 // from a fresh twin whose controls the command takes over, with the list
 // that shows the mask rows (each row's own view comes from the row).
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
+#include "app/Graphs/Commands/Shared/KRRowListLine.h"
 #include "app/Graphs/Commands/Region/KRRegionCommand.h"
 #include "app/Graphs/Commands/Region/KRRegionCommand_SingleMask.h"
-#include "app/Model/CommandBase/KRCardList.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
@@ -81,11 +81,7 @@ void KRRegionCommand::lineCountChanged(int64_t, int64_t) {
     wholeLineChangedHeight();
 }
 
-double KRRegionCommand::rowsWidth() const {
-    // A list not yet fitted to a row (its rows' views made first) has a row's width.
-    const double width = KRCardList::cardWidth(viewListForEntries_.get());
-    return width >= KRCardList::kWidthWithoutRow / 2 ? width : KRCardList::cardWidth(nullptr);
-}
+double KRRegionCommand::rowsWidth() const { return KRRowListLine::rowWidth(viewListForEntries_.get()); }
 
 std::optional<double> KRRegionCommand::wholeLineHeight(const std::string& name) const {
     if (name != kMaskRowsLine) return KRDrawingCommand::wholeLineHeight(name);
@@ -94,17 +90,11 @@ std::optional<double> KRRegionCommand::wholeLineHeight(const std::string& name) 
     return list ? list->height() : 0.0;
 }
 
-// The mask rows' list, as wide as the row's settings area, each row
-// answering by its place.
 std::shared_ptr<platform::View> KRRegionCommand::buttonLineControl(const KRPanelEntry& line) {
     if (line.name != kMaskRowsLine) return KRDrawingCommand::buttonLineControl(line);
     containingView();
-    if (!hasLineList() || !KRCardList(*this).fitted(viewListForEntries_.get())) return nullptr;
-    viewListForEntries_->setAccessibilityLabel(kMaskRowsLine);
-    lineList().forceViewReset();
-    const std::vector<MaskPtr> all = masks();
-    for (size_t i = 0; i < all.size(); ++i) all[i]->setPlace(i + 1);
-    return viewListForEntries_;
+    if (!hasLineList()) return nullptr;
+    return KRRowListLine::fitted(*this, viewListForEntries_, lineList(), kMaskRowsLine, masks());
 }
 
 std::shared_ptr<platform::View> KRRegionCommand::settingsPanel() {
