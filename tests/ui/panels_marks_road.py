@@ -140,6 +140,9 @@ def range_(road):
     # X Type: Everything, Min max, On/off stride, From columns, Calendar.
     choose(lines, "range-x-columns", "X Type", 3)
     expect(lines, "range-x-columns", ("X Start", "X End", "Mask"), ("Xmin Xmax",))
+    # No outline at first: no outline's colour or width.
+    lines.at("Line Style", group="Line")
+    expect(lines, "range-no-outline", ("Line Style",), ("Line Color", "Line Width"))
     # Bands over all of y may reach over the x numbers; none spans all of x.
     lines.at("Draw Below Grid", group="Axes")
     expect(lines, "range-overlaps", ("Draw Below Grid", "Overlap X Numbers"), ("Overlap Y Numbers",))

@@ -65,9 +65,10 @@ std::shared_ptr<const KRPanelLayout> multipleLinesPanelLayout() {
             {KRSettingGroups::kFill,
              {"Background", KRFillPartLines("Background", "Background Type"), KRShownWhen("Background Type", {"100"}, {"Offset Color", "Offset Width"}), "Box Width",
               KRShownWhen("Box Width", {"2"}, {"Box Width Exactly"})}},
-            {KRSettingGroups::kLine, {"Border Style"}},
+            {KRSettingGroups::kLine, {"Border Style", KRLinePartLines("Border Style", "Border Drawn")}},
         }),
-        std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType("Background", "Background Type")});
+        std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType("Background", "Background Type"),
+                                            KRPanelLayout::lineDrawn("Border Style", "Border Drawn")});
 }
 
 bool columnChosen(const DataDrawingCommand& command, const std::string& name) {

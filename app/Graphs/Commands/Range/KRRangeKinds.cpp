@@ -35,6 +35,7 @@ std::shared_ptr<const KRPanelLayout> rangePanelLayout() {
     return std::make_shared<KRPanelLayout>(
         KRPanelLayout::commonGroupsAnd({
             {KRSettingGroups::kData, std::move(data)},
+            {KRSettingGroups::kLine, {"Line Style", KRLinePartLines("Line Style", "Line Drawn")}},
             // A colour scheme colours each band itself: no colour of the fill's own.
             {KRSettingGroups::kFill,
              {"Fill", KRShownUnless("Fill Type", {"100"}, {KRFillPartLines("Fill", "Fill Type")}),
@@ -51,6 +52,7 @@ std::shared_ptr<const KRPanelLayout> rangePanelLayout() {
                  return tagOf(c, "X Type") == 4 || tagOf(c, "Y Type") == 4 ? "On" : "Off";
              }},
             KRPanelLayout::fillType(),
+            KRPanelLayout::lineDrawn(),
         });
 }
 

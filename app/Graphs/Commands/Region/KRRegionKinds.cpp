@@ -15,11 +15,12 @@ std::shared_ptr<const KRPanelLayout> regionPanelLayout() {
             {KRSettingGroups::kData,
              {"X Range", "Y Range", "Region Type", KRShownWhen("Region Type", {"3"}, {"Rounding Radius"}),
               KRShownWhen("Region Type", {"4"}, {"Ellipse Rotation"}), "Include in Range", "Clip With Axis"}},
+            {KRSettingGroups::kLine, {"Line Style", KRLinePartLines("Line Style", "Line Drawn")}},
             {KRSettingGroups::kFill, {"Fill", KRFillPartLines("Fill", "Fill Type")}},
             // The rows that each mark the points of a plot inside the region as a column.
             {"Masks", {KRButtonLine(KRRegionCommand::kMaskRowsLine, {}, {})}},
         }),
-        std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType()});
+        std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType(), KRPanelLayout::lineDrawn()});
 }
 
 }  // namespace

@@ -608,6 +608,36 @@ TEST_F(PanelLayoutKinds, AFillsColourAndGradientLinesFollowItsKind) {
     }
 }
 
+// A line's colour and width lines only while the line is drawn: none for
+// no line (an outline, a border), both for a solid line.
+TEST_F(PanelLayoutKinds, ALinesColourAndWidthShowWhileItIsDrawn) {
+    const struct {
+        const char *action, *line, *colour, *width;
+    } cases[] = {
+        {"addRange:", "Line Style", "Line Color", "Line Width"},
+        {"addRegion:", "Line Style", "Line Color", "Line Width"},
+        {"addFreehand:", "Line Style", "Line Color", "Line Width"},
+        {"addMultipleLines:", "Border Style", "Border Color", "Border Width"},
+        {"addLegend:", "Border Style", "Border Color", "Border Width"},
+        {"addCustomLegend:", "Border Style", "Border Color", "Border Width"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        std::shared_ptr<DataDrawingCommand> command = open(c.action);
+        ASSERT_TRUE(command);
+        auto shows = [&](int32_t kind) {
+            lineKind(kind, c.line)(*command, *doc);
+            platform::RunLoop::main().drain();
+            const std::set<std::string> shown = readOut(*command);
+            EXPECT_TRUE(shown.count(c.line)) << c.line;
+            return std::make_pair(shown.count(c.colour) > 0, shown.count(c.width) > 0);
+        };
+        EXPECT_EQ(shows(KRLineStyleInputController::kNoLine), std::make_pair(false, false));
+        EXPECT_EQ(shows(KRLineStyleInputController::kSolid), std::make_pair(true, true));
+        EXPECT_EQ(shows(KRLineStyleInputController::kNoLine), std::make_pair(false, false));
+    }
+}
+
 // The anchored image's picture line (its well, Select… and Crop…) is in the
 // settings area only while the content is a picture: a QR code is made
 // from its lines, with no well above them, and the box closes up.
