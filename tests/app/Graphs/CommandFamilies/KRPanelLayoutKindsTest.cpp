@@ -450,6 +450,17 @@ std::set<std::string> readOut(DataDrawingCommand& command) {
     return names;
 }
 
+// A style's two part lines after the style is set as given: whether each
+// is read out in the open row (the style's own line always is).
+std::pair<bool, bool> partsShownAfter(DataDrawingCommand& command, AmbrelDocument& doc, const Set& set,
+                                      const char* style, const char* first, const char* second) {
+    set(command, doc);
+    platform::RunLoop::main().drain();
+    const std::set<std::string> shown = readOut(command);
+    EXPECT_TRUE(shown.count(style)) << style;
+    return {shown.count(first) > 0, shown.count(second) > 0};
+}
+
 // The kinds whose placement, style or content picks their lines: each
 // choice as a user makes it, the lines it brings and those it takes away.
 TEST_F(PanelLayoutKinds, PlacementStyleAndContentChoicesShowTheirLines) {
@@ -596,11 +607,7 @@ TEST_F(PanelLayoutKinds, AFillsColourAndGradientLinesFollowItsKind) {
         std::shared_ptr<DataDrawingCommand> command = open(c.action);
         ASSERT_TRUE(command);
         auto shows = [&](int32_t kind) {
-            fillKind(kind, c.fill)(*command, *doc);
-            platform::RunLoop::main().drain();
-            const std::set<std::string> shown = readOut(*command);
-            EXPECT_TRUE(shown.count(c.fill)) << c.fill;
-            return std::make_pair(shown.count(c.colour) > 0, shown.count(c.gradient) > 0);
+            return partsShownAfter(*command, *doc, fillKind(kind, c.fill), c.fill, c.colour, c.gradient);
         };
         EXPECT_EQ(shows(KRFillStyleInputController::kNothing), std::make_pair(false, false));
         EXPECT_EQ(shows(KRFillStyleInputController::kSolid), std::make_pair(true, false));
@@ -626,11 +633,7 @@ TEST_F(PanelLayoutKinds, ALinesColourAndWidthShowWhileItIsDrawn) {
         std::shared_ptr<DataDrawingCommand> command = open(c.action);
         ASSERT_TRUE(command);
         auto shows = [&](int32_t kind) {
-            lineKind(kind, c.line)(*command, *doc);
-            platform::RunLoop::main().drain();
-            const std::set<std::string> shown = readOut(*command);
-            EXPECT_TRUE(shown.count(c.line)) << c.line;
-            return std::make_pair(shown.count(c.colour) > 0, shown.count(c.width) > 0);
+            return partsShownAfter(*command, *doc, lineKind(kind, c.line), c.line, c.colour, c.width);
         };
         EXPECT_EQ(shows(KRLineStyleInputController::kNoLine), std::make_pair(false, false));
         EXPECT_EQ(shows(KRLineStyleInputController::kSolid), std::make_pair(true, true));
