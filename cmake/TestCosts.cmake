@@ -34,7 +34,7 @@ set(AMBREL_TEST_COSTS
   ui_data_store_columns_road 55
   ui_style_steppers_road 25
   ui_panels_parts_road 90
-  ui_panels_marks_road 120
+  ui_panels_marks_road 135
   ui_note_road 210
   ui_custom_legend_road 60
   ui_menus_more_road 35

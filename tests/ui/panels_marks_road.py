@@ -10,7 +10,9 @@ switched in its pop-up (or its check box clicked) with the mouse; the
 controls the screen shows (the frame log's labelled controls, labelled by
 their settings' names) then hold the lines of the new choice and no longer
 those of the old one. The note is a row of text to type in; the anchored
-image's picture well is looked at in pixels.
+image's picture well is looked at in pixels. The text's rows and the
+region's mask rows are added by their own plus buttons and taken away by
+their minus buttons, a second line typed into the text and seen drawn.
 
     panels_marks_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -106,6 +108,10 @@ def ramp_legend(road):
     # Tick space: Narrow, Medium, Wide, Extra Wide, Widest | Exactly.
     choose(lines, "ramp-legend-exactly", "Tick space", 5)
     expect(lines, "ramp-legend-exactly", ("Exact Space",), ())
+    # Format: Standard | Scientific, Engineering, Thousands: each option only with its format.
+    expect(lines, "ramp-legend-standard", ("Format",), ("Engineering", "Thousands"))
+    choose(lines, "ramp-legend-engineering", "Format", 2)
+    expect(lines, "ramp-legend-engineering", ("Engineering",), ("Thousands",))
 
 
 def label(road):
@@ -114,6 +120,10 @@ def label(road):
     # End Type: At the Point, Offset, Coordinate | corners: the text at the tip draws no arrow.
     choose(lines, "label-at-point", "End Type", 0)
     expect(lines, "label-at-point", ("End Type", "Anchor"), ("Offset", "Arrow Color", "Arrow Style"))
+    # The arrow's page ends with the button that gives the other labels this
+    # one's arrow, background colour and alignment: there without an arrow too.
+    lines.at("Set All Labels", group="Arrow")
+    expect(lines, "label-copy-button", ("Set All Labels",), ("Arrow Type",))
 
 
 def bracket(road):
@@ -130,6 +140,12 @@ def range_(road):
     # X Type: Everything, Min max, On/off stride, From columns, Calendar.
     choose(lines, "range-x-columns", "X Type", 3)
     expect(lines, "range-x-columns", ("X Start", "X End", "Mask"), ("Xmin Xmax",))
+    # No outline at first: no outline's colour or width.
+    lines.at("Line Style", group="Line")
+    expect(lines, "range-no-outline", ("Line Style",), ("Line Color", "Line Width"))
+    # Bands over all of y may reach over the x numbers; none spans all of x.
+    lines.at("Draw Below Grid", group="Axes")
+    expect(lines, "range-overlaps", ("Draw Below Grid", "Overlap X Numbers"), ("Overlap Y Numbers",))
 
 
 def region(road):
@@ -143,10 +159,41 @@ def region(road):
     expect(lines, "region-no-fill", ("Fill",), ("Fill Color", "Fill Gradient"))
     choose(lines, "region-solid", "Fill", 1)
     expect(lines, "region-solid", ("Fill Color",), ("Fill Gradient",))
+    # The mask rows on a page of their own, each with its buttons.
+    lines.at("Mask Row 1", group="Masks")
+    expect(lines, "region-masks", ("Mask Row 1", "Add Mask Column 1", "Add Mask Row 1"), ("Mask Row 2",))
+    click_control(lines, "Add Mask Row 1")
+    expect(lines, "region-two-masks", ("Mask Row 2", "Remove Mask Row 2"), ())
+
+
+def graph_ink(road, name):
+    """The screenshot and the dark pixels of the graph above the command rows."""
+    image, _ = shot(road.display, name)
+    rows = screens.command_rows(image, road.w, road.h)
+    check(rows, f"{name}: no command rows")
+    left, top, right, _ = rows[0]
+    return image, screens.dark_pixels(image, (left, 110, right, top - 12))
 
 
 def text(road):
     lines = add(road, "Text", "text")
+    # Its rows lead the first page: one to type in, its minus dimmed.
+    expect(lines, "text-rows", ("Text Line 1", "Add Line 1", "Remove Line 1", "Position"), ("Text Line 2",))
+    _, one = graph_ink(road, "text-one-line")
+    click_control(lines, "Add Line 1")
+    expect(lines, "text-two-rows", ("Text Line 2", "Remove Line 2"), ())
+    # The new row's field (at the row's left) clicked into and typed in.
+    x, y, w, h = lines.widgets.now()["Text Line 2"]
+    road.display.click(*lines.window.at(x + 60, y + h // 2))
+    road.display.settle(0.5)
+    road.display.type("Second line of the text")
+    # Tab ends the edit (Return only selects the field's text, as in every token field).
+    road.display.key("Tab")
+    road.display.settle(1.0)
+    _, two = graph_ink(road, "text-two-lines")
+    check(two > one + 40, f"the graph did not draw the second line ({one} dark pixels, then {two})")
+    click_control(lines, "Remove Line 2")
+    expect(lines, "text-one-row-again", ("Text Line 1",), ("Text Line 2",))
     # Position: Inside, Inside (CCW), Inside (CW) | Coordinate | Title line ...
     choose(lines, "text-title", "Position", 4)
     expect(lines, "text-title", ("Left/Right Anchor", "Left/Right X Offset"), ("Inside Anchor", "Inside Coordinate"))

@@ -6,6 +6,7 @@
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
 
 KRPanelEntry::KRPanelEntry(const char* setting) : name(setting) {}
 KRPanelEntry::KRPanelEntry(std::string setting) : name(std::move(setting)) {}
@@ -310,6 +311,19 @@ KRPanelLayout::Derived KRPanelLayout::fillType(std::string setting, std::string 
                 auto* fill = dynamic_cast<KRFillStyleInputController*>(command.objectWithName(setting));
                 return fill ? std::to_string(fill->fillStyle().whichTagSelected()) : std::string();
             }};
+}
+
+KRPanelLayout::Derived KRPanelLayout::lineDrawn(std::string setting, std::string governor) {
+    return {std::move(governor), {setting}, [setting](const DataDrawingCommand& command) {
+                auto* line = dynamic_cast<KRLineStyleInputController*>(command.objectWithName(setting));
+                return std::string(line && line->lineStyleSpecified() ? "On" : "Off");
+            }};
+}
+
+KRPanelEntry KRLinePartLines(const std::string& line, const std::string& drawn) {
+    // "Line Style" draws with "Line Color" and "Line Width": its name without " Style".
+    const std::string base = line.ends_with(" Style") ? line.substr(0, line.size() - 6) : line;
+    return KRShownWhen(drawn, {"On"}, {base + " Color", base + " Width"});
 }
 
 KRPanelLayout::Derived KRPanelLayout::columnChosen(std::string governor, std::string setting) {

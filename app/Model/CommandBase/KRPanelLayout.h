@@ -99,6 +99,9 @@ KRPanelEntry KRShownUnless(std::string governor, std::vector<std::string> values
 // settingPartLines), each shown only for the fill kinds, governed by
 // `kind` (a KRPanelLayout::fillType), that paint with it.
 KRPanelEntry KRFillPartLines(const std::string& fill, const std::string& kind);
+// The lines of a line style's colour and width (its parts), shown only
+// while the line is drawn, governed by `drawn` (a KRPanelLayout::lineDrawn).
+KRPanelEntry KRLinePartLines(const std::string& line, const std::string& drawn);
 // The switching view of the pages the governor picks between.
 KRPanelEntry KRSwitchedBy(std::string governor, std::vector<KRPanelPage> pages);
 // The line of a push button titled `title` that sends `action` to the
@@ -142,6 +145,8 @@ public:
     static Derived fillType(std::string setting = "Fill", std::string governor = "Fill Type");
     // A governor "On" while the column selector `setting` has a column, "Off" without one.
     static Derived columnChosen(std::string governor, std::string setting);
+    // A governor "On" while the line style `setting` draws a line, "Off" for no line.
+    static Derived lineDrawn(std::string setting = "Line Style", std::string governor = "Line Drawn");
 
     const std::vector<KRPanelGroupLayout>& groups() const { return groups_; }
     const Derived* derived(const std::string& name) const;

@@ -13,10 +13,10 @@ std::shared_ptr<const KRPanelLayout> freehandPanelLayout() {
     return std::make_shared<KRPanelLayout>(
         KRPanelLayout::commonGroupsAnd({
             {KRSettingGroups::kData, {"X Range", "Y Range", "Background"}},
-            {KRSettingGroups::kLine, {"Line Style"}},
+            {KRSettingGroups::kLine, {"Line Style", KRLinePartLines("Line Style", "Line Drawn")}},
             {KRSettingGroups::kFill, {"Fill Style", KRFillPartLines("Fill Style", "Fill Type")}},
         }),
-        std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType("Fill Style")});
+        std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType("Fill Style"), KRPanelLayout::lineDrawn()});
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace {
 // corner offset; or a position along an axis), the arrow's settings only
 // while an arrow is drawn (any end type but the text at the tip), a
 // specified rotation's angle, and the background's colour or outline for
-// the background chosen.
+// the background chosen; last, the button that gives every other label of
+// the graph this one's arrow, background colour and alignment.
 std::shared_ptr<const KRPanelLayout> labelPanelLayout() {
     const KRPanelEntry anchored = KRShownWhen(
         "Arrow Location", {"1"},
@@ -33,7 +34,7 @@ std::shared_ptr<const KRPanelLayout> labelPanelLayout() {
          {"Label", "Font Style", "Rotation", KRShownWhen("Rotation", {"10"}, {"Specified Rotation"}), "Label Alignment",
           "Background Options", KRShownWhen("Background Options", {"2"}, {"Background Color"}),
           KRShownWhen("Background Options", {"3"}, {"Outline Color", "Outline Width"})}},
-        {"Arrow", {arrow}},
+        {"Arrow", {arrow, KRButtonLine("Set All Labels", "Copy to All Labels", "setAllLabels:")}},
     }));
 }
 

@@ -26,14 +26,15 @@ std::vector<KRPanelGroupLayout> legendFrameGroups() {
          {"Legend Title", "Font Style", "Legend Size", "Line Spacing",
           KRShownWhen("Line Spacing", {"4"}, {"Line Spacing Pixels"})}},
         {KRSettingGroups::kFill, {"Background", KRFillPartLines("Background", "Background Type")}},
-        {KRSettingGroups::kLine, {"Border Style"}},
+        {KRSettingGroups::kLine, {"Border Style", KRLinePartLines("Border Style", "Border Drawn")}},
     };
 }
 
 std::shared_ptr<const KRPanelLayout> legendPanelLayout() {
     return std::make_shared<KRPanelLayout>(
         KRPanelLayout::commonGroupsAnd(legendFrameGroups()),
-        std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType("Background", "Background Type")});
+        std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType("Background", "Background Type"),
+                                            KRPanelLayout::lineDrawn("Border Style", "Border Drawn")});
 }
 
 // The legend built by hand has a page of its entries after the frame's:
@@ -46,7 +47,8 @@ std::shared_ptr<const KRPanelLayout> customLegendPanelLayout() {
                                                KRButtonLine(Custom::kEntryListLine, {}, {})}});
     return std::make_shared<KRPanelLayout>(
         KRPanelLayout::commonGroupsAnd(std::move(groups)),
-        std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType("Background", "Background Type")});
+        std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType("Background", "Background Type"),
+                                            KRPanelLayout::lineDrawn("Border Style", "Border Drawn")});
 }
 
 }  // namespace

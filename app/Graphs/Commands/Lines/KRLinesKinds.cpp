@@ -57,15 +57,18 @@ std::shared_ptr<const KRPanelLayout> multipleLinesPanelLayout() {
          {"Beside the plot", {"4", "5", "6", "13", "14", "15", "16", "17", "18"}, alongLine("Top/Bottom", "Y Value")}});
     return std::make_shared<KRPanelLayout>(
         KRPanelLayout::commonGroupsAnd({
-            {KRSettingGroups::kData, {"Position", placement, "Allow Dragging"}},
+            // The rows to type the text in lead the first page.
+            {KRSettingGroups::kData,
+             {KRButtonLine(KRMultipleLinesCommand::kTextLinesLine, {}, {}), "Position", placement, "Allow Dragging"}},
             {KRSettingGroups::kLabels,
              {"Font Style", "Alignment", "Line Spacing", KRShownWhen("Line Spacing", {"4"}, {"Line Spacing Pixels"})}},
             {KRSettingGroups::kFill,
              {"Background", KRFillPartLines("Background", "Background Type"), KRShownWhen("Background Type", {"100"}, {"Offset Color", "Offset Width"}), "Box Width",
               KRShownWhen("Box Width", {"2"}, {"Box Width Exactly"})}},
-            {KRSettingGroups::kLine, {"Border Style"}},
+            {KRSettingGroups::kLine, {"Border Style", KRLinePartLines("Border Style", "Border Drawn")}},
         }),
-        std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType("Background", "Background Type")});
+        std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType("Background", "Background Type"),
+                                            KRPanelLayout::lineDrawn("Border Style", "Border Drawn")});
 }
 
 bool columnChosen(const DataDrawingCommand& command, const std::string& name) {

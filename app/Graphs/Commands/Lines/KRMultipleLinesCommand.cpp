@@ -8,9 +8,11 @@
 #include "app/Graphs/Commands/Lines/KRMultipleLinesSingleLine.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
+#include "app/Graphs/Commands/Shared/KRRowListLine.h"
 #include "app/Graphs/Commands/Shared/KRStoredValueCheck.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
@@ -380,6 +382,23 @@ void KRMultipleLinesCommand::clearView() {
 
 void KRMultipleLinesCommand::lineCountChanged(int64_t before, int64_t count) {
     if (panelExists()) toggleViewHeight_ += kRowHeight * static_cast<double>(count - before);
+    // The page holding the rows' list lays its lines out around its new height.
+    wholeLineChangedHeight();
+}
+
+double KRMultipleLinesCommand::rowsWidth() const { return KRRowListLine::rowWidth(viewList_.get()); }
+
+std::optional<double> KRMultipleLinesCommand::wholeLineHeight(const std::string& name) const {
+    if (name != kTextLinesLine) return KRDrawingCommand::wholeLineHeight(name);
+    auto* self = const_cast<KRMultipleLinesCommand*>(this);
+    const std::shared_ptr<platform::View> list = self->buttonLineControl(KRPanelEntry(kTextLinesLine));
+    return list ? list->height() : 0.0;
+}
+
+std::shared_ptr<platform::View> KRMultipleLinesCommand::buttonLineControl(const KRPanelEntry& line) {
+    if (line.name != kTextLinesLine) return KRDrawingCommand::buttonLineControl(line);
+    containingView();
+    return KRRowListLine::fitted(*this, viewList_, lineList(), kTextLinesLine, rows());
 }
 
 std::shared_ptr<platform::View> KRMultipleLinesCommand::settingsPanel() {

@@ -79,6 +79,9 @@ public:
     static constexpr size_t kMostDroppedLines = 300;
     // The settings view grows by this much for each row.
     static constexpr double kRowHeight = 24;
+    // The line of the panel that lists the rows, each a text to type with
+    // its plus and minus buttons.
+    static constexpr const char* kTextLinesLine = "Text Lines";
 
     KRMultipleLinesCommand();
     ~KRMultipleLinesCommand() override;
@@ -244,6 +247,11 @@ public:
     const std::shared_ptr<platform::Button>& placementButton() const { return placementButton_; }
     const std::shared_ptr<platform::TextField>& previewField() const { return previewField_; }
     double toggleViewHeight() const { return toggleViewHeight_; }
+    // The rows' list as the row's panel shows it across its page (kTextLinesLine).
+    std::optional<double> wholeLineHeight(const std::string& name) const override;
+    std::shared_ptr<platform::View> buttonLineControl(const KRPanelEntry& line) override;
+    // How wide a row's view is: the row's settings area, less the list's sides.
+    double rowsWidth() const;
 
 private:
     // KRLineListOwner

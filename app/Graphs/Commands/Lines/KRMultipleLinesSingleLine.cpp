@@ -1,6 +1,7 @@
 #include "app/Graphs/Commands/Lines/KRMultipleLinesSingleLine.h"
 
 #include "app/Graphs/Commands/Lines/KRMultipleLinesCommand.h"
+#include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRMiniPanel.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "platform/UI/Button.h"
@@ -91,17 +92,47 @@ void KRMultipleLinesSingleLine::performAction(const std::string& action, platfor
 
 // ---- the row view ----
 
+// The row as its list shows it: the text's field (with its tokens' button)
+// across the row, then the small plus and minus buttons at its right.
 std::shared_ptr<platform::View> KRMultipleLinesSingleLine::containingListView() {
     if (view_) return view_;
+    constexpr double kButton = 20, kGap = 3;
+    const double width = parent_ ? parent_->rowsWidth() : KRMultipleLinesCommand::kRowHeight * 10;
+    const double height = KRMultipleLinesCommand::kRowHeight, control = height - 4;
     view_ = std::make_shared<platform::View>();
-    plusButton_ = std::make_shared<platform::Button>();
-    plusButton_->setTarget(this);
-    plusButton_->setAction("addLine:");
-    minusButton_ = std::make_shared<platform::Button>();
-    minusButton_->setTarget(this);
-    minusButton_->setAction("removeLine:");
-    text_->connectField(std::make_shared<platform::TokenField>());
+    view_->setFrame({0, 0, width, height});
+    using platform::AutoresizingMask;
+    auto button = [&](const char* title, const char* action, const char* label, double x) {
+        auto made = std::make_shared<platform::Button>();
+        made->setTitle(title);
+        made->setTarget(this);
+        made->setAction(action);
+        made->setAccessibilityLabel(label);
+        made->setFrame({x, 2, kButton, control});
+        made->setAutoresizingMask(AutoresizingMask::kMinXMargin);
+        view_->addSubview(made);
+        return made;
+    };
+    minusButton_ = button("\u2212", "removeLine:", "Remove Line", width - kButton);
+    plusButton_ = button("+", "addLine:", "Add Line", width - 2 * kButton - kGap);
+    minusButton_->setEnabled(minusButtonEnabled());
+    if (std::shared_ptr<platform::View> field = KRSettingControls::controlFor(text_.get())) {
+        field->setFrame({0, 2, width - 2 * kButton - 3 * kGap, control});
+        field->setAutoresizingMask(AutoresizingMask::kWidthSizable);
+        view_->addSubview(field);
+    }
     return view_;
+}
+
+void KRMultipleLinesSingleLine::setPlace(size_t place) {
+    const std::string n = " " + std::to_string(place);
+    if (view_) view_->setAccessibilityLabel("Text Line" + n);
+    if (plusButton_) plusButton_->setAccessibilityLabel("Add Line" + n);
+    if (minusButton_) minusButton_->setAccessibilityLabel("Remove Line" + n);
+}
+
+void KRMultipleLinesSingleLine::minusButtonChanged() {
+    if (minusButton_) minusButton_->setEnabled(minusButtonEnabled());
 }
 
 void KRMultipleLinesSingleLine::disconnectUI() {

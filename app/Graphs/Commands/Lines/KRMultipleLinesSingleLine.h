@@ -63,6 +63,8 @@ public:
     void addLine();
     void removeLine();
     void performAction(const std::string& action, platform::ActionSender& sender) override;
+    // The minus button is dimmed while the row is the only one.
+    void minusButtonChanged() override;
 
     // ---- the row view (its model) ----
     std::shared_ptr<platform::View> containingListView() override;
@@ -71,6 +73,9 @@ public:
     void disconnectUI() override;
     const std::shared_ptr<platform::Button>& plusButton() const { return plusButton_; }
     const std::shared_ptr<platform::Button>& minusButton() const { return minusButton_; }
+    // The row's view and its buttons answer by its place among the rows
+    // (from 1): "Text Line 2", "Add Line 2", "Remove Line 2".
+    void setPlace(size_t place);
 
 private:
     std::shared_ptr<KRTokenInputController> text_;

@@ -26,7 +26,8 @@ int32_t tagOf(const DataDrawingCommand& command, const char* name) {
 // mask only while a direction takes its intervals from columns (it picks
 // their rows), the scheme's column and scheme only for the fill that colours
 // each band by its row, the fill's colour or gradient for the other fills
-// that paint with them.
+// that paint with them; the overlap of an axis's numbers only for the
+// bands that span the other direction whole.
 std::shared_ptr<const KRPanelLayout> rangePanelLayout() {
     std::vector<KRPanelEntry> data = directionEntries("X");
     for (KRPanelEntry& entry : directionEntries("Y")) data.push_back(std::move(entry));
@@ -34,10 +35,15 @@ std::shared_ptr<const KRPanelLayout> rangePanelLayout() {
     return std::make_shared<KRPanelLayout>(
         KRPanelLayout::commonGroupsAnd({
             {KRSettingGroups::kData, std::move(data)},
+            {KRSettingGroups::kLine, {"Line Style", KRLinePartLines("Line Style", "Line Drawn")}},
             // A colour scheme colours each band itself: no colour of the fill's own.
             {KRSettingGroups::kFill,
              {"Fill", KRShownUnless("Fill Type", {"100"}, {KRFillPartLines("Fill", "Fill Type")}),
               KRShownWhen("Fill Type", {"100"}, {"Color From", "Color Scheme"})}},
+            // Only bands that span all of one direction reach over the other axis's numbers.
+            {KRSettingGroups::kAxes,
+             {"Draw Below Grid", "Exclude from Range", KRShownWhen("Y Type", {"1"}, {"Overlap X Numbers"}),
+              KRShownWhen("X Type", {"1"}, {"Overlap Y Numbers"})}},
         }),
         std::vector<KRPanelLayout::Derived>{
             {"Rows Used",
@@ -46,6 +52,7 @@ std::shared_ptr<const KRPanelLayout> rangePanelLayout() {
                  return tagOf(c, "X Type") == 4 || tagOf(c, "Y Type") == 4 ? "On" : "Off";
              }},
             KRPanelLayout::fillType(),
+            KRPanelLayout::lineDrawn(),
         });
 }
 

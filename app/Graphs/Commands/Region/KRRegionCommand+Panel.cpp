@@ -2,8 +2,10 @@
 // from a fresh twin whose controls the command takes over, with the list
 // that shows the mask rows (each row's own view comes from the row).
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
+#include "app/Graphs/Commands/Shared/KRRowListLine.h"
 #include "app/Graphs/Commands/Region/KRRegionCommand.h"
 #include "app/Graphs/Commands/Region/KRRegionCommand_SingleMask.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "platform/UI/TextField.h"
@@ -72,6 +74,27 @@ void KRRegionCommand::adjustView() {
     if (panelView_)
         panelView_->setFrameSize(panelView_->frame().width, panelView_->frame().height + height - currentSizeOfView_);
     currentSizeOfView_ = height;
+}
+
+void KRRegionCommand::lineCountChanged(int64_t, int64_t) {
+    // The page holding the rows' list lays its lines out around its new height.
+    wholeLineChangedHeight();
+}
+
+double KRRegionCommand::rowsWidth() const { return KRRowListLine::rowWidth(viewListForEntries_.get()); }
+
+std::optional<double> KRRegionCommand::wholeLineHeight(const std::string& name) const {
+    if (name != kMaskRowsLine) return KRDrawingCommand::wholeLineHeight(name);
+    auto* self = const_cast<KRRegionCommand*>(this);
+    const std::shared_ptr<platform::View> list = self->buttonLineControl(KRPanelEntry(kMaskRowsLine));
+    return list ? list->height() : 0.0;
+}
+
+std::shared_ptr<platform::View> KRRegionCommand::buttonLineControl(const KRPanelEntry& line) {
+    if (line.name != kMaskRowsLine) return KRDrawingCommand::buttonLineControl(line);
+    containingView();
+    if (!hasLineList()) return nullptr;
+    return KRRowListLine::fitted(*this, viewListForEntries_, lineList(), kMaskRowsLine, masks());
 }
 
 std::shared_ptr<platform::View> KRRegionCommand::settingsPanel() {

@@ -197,8 +197,16 @@ public:
     // The rows' minus buttons follow the list (off at one row) and the
     // settings view grows and shrinks with it.
     void adjustView() override;
+    // The line of the panel that lists the mask rows, across its page.
+    static constexpr const char* kMaskRowsLine = "Mask Rows";
+    std::optional<double> wholeLineHeight(const std::string& name) const override;
+    std::shared_ptr<platform::View> buttonLineControl(const KRPanelEntry& line) override;
+    // How wide a mask row's view is: the row's settings area, less the list's sides.
+    double rowsWidth() const;
 
 private:
+    // KRLineListOwner: a row added or taken away.
+    void lineCountChanged(int64_t before, int64_t count) override;
     // KRLineListOwner
     KRDependencyBase& listNode() override { return *this; }
     const KRDependencyBase& listNode() const override { return *this; }

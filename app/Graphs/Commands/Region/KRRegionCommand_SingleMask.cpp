@@ -12,6 +12,7 @@
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "app/Foundation/Views/KRFloatingArrow.h"
 #include "shared/Support/DragSupport/VQDragImage.h"
+#include "app/Model/CommandBase/KRSettingControls.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
@@ -144,23 +145,53 @@ void KRRegionCommand_SingleMask::addMaskColumn() {
 
 // ---- the row view ----
 
+// The row as the region's list shows it, on one line: the plot or points
+// command whose points it tests, the mask's name, the button that makes the
+// column reading it, and the small plus and minus buttons at its right.
 std::shared_ptr<platform::View> KRRegionCommand_SingleMask::containingListView() {
     if (view_) return view_;
+    constexpr double kButton = 20, kGap = 3, kColumnButton = 62, kName = 74;
+    const double width = parent_ ? parent_->rowsWidth() : kRowWidth, control = kRowHeight - 8;
     view_ = std::make_shared<platform::View>();
-    view_->setFrameSize(kRowWidth, kRowHeight);
-    auto button = [this](const char* action) {
+    view_->setFrameSize(width, kRowHeight);
+    using platform::AutoresizingMask;
+    auto place = [&](const std::shared_ptr<platform::View>& view, double x, double w, unsigned mask) {
+        if (!view) return;
+        view->removeFromSuperview();
+        view->setFrame({x, 4, w, control});
+        view->setAutoresizingMask(mask);
+        view_->addSubview(view);
+    };
+    auto button = [this](const char* action, const char* title) {
         auto b = std::make_shared<platform::Button>();
         b->setTarget(this);
         b->setAction(action);
+        b->setTitle(title);
         return b;
     };
-    plusButton_ = button("addLine:");
-    minusButton_ = button("removeLine:");
-    addMaskColumnButton_ = button("addMaskColumn:");
+    plusButton_ = button("addLine:", "+");
+    minusButton_ = button("removeLine:", "\u2212");
+    addMaskColumnButton_ = button("addMaskColumn:", "Column");
     minusButton_->setEnabled(minusButtonEnabled());
     maskName_->setField(std::make_shared<platform::TextField>());
     maskPointsCommand_->setSelectionMenu(std::make_shared<KRDrawingCommandSelectorMenu>());
+    const double minus = width - kButton, plus = minus - kGap - kButton, column = plus - kGap - kColumnButton;
+    const double name = column - kGap - kName;
+    const unsigned right = AutoresizingMask::kMinXMargin;
+    place(KRSettingControls::controlFor(maskPointsCommand_.get()), 0, name - kGap, AutoresizingMask::kWidthSizable);
+    place(KRSettingControls::controlFor(maskName_.get()), name, kName, right);
+    place(addMaskColumnButton_, column, kColumnButton, right);
+    place(plusButton_, plus, kButton, right);
+    place(minusButton_, minus, kButton, right);
     return view_;
+}
+
+void KRRegionCommand_SingleMask::setPlace(size_t place) {
+    const std::string n = " " + std::to_string(place);
+    if (view_) view_->setAccessibilityLabel("Mask Row" + n);
+    if (plusButton_) plusButton_->setAccessibilityLabel("Add Mask Row" + n);
+    if (minusButton_) minusButton_->setAccessibilityLabel("Remove Mask Row" + n);
+    if (addMaskColumnButton_) addMaskColumnButton_->setAccessibilityLabel("Add Mask Column" + n);
 }
 
 void KRRegionCommand_SingleMask::showMinusButtonState() {

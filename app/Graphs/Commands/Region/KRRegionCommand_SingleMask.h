@@ -99,6 +99,9 @@ public:
     // The minus button shows whether the row may be removed (off while it is
     // the only row); changed only when it differs.
     void showMinusButtonState();
+    // The row's view and its controls answer by its place among the rows
+    // (from 1): "Mask Row 2", "Mask Name 2", "Add Mask Column 2", ...
+    void setPlace(size_t place);
 
     // The column; empty (no cells) for missing inputs, circular while the row computes.
     KRDerivedColumn derivedColumn();

@@ -101,15 +101,26 @@ std::shared_ptr<const KRPanelLayout> scalarFieldPanelLayout() {
         });
 }
 
-// The ramp legend's lines: where the bar stands and what ramp it shows,
-// the numbers' room in points only when it is given exactly.
+// The ramp legend's lines: where the bar stands and what ramp it shows
+// (the scalar field to take it from only while no ramp variable is chosen:
+// a chosen variable's ramp is the one drawn), the numbers' room in points
+// only when it is given exactly, and the format's option only for the
+// format that reads it (engineering units, thousands separators).
 std::shared_ptr<const KRPanelLayout> rampLegendPanelLayout() {
-    return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({
-        {KRSettingGroups::kData, {"Input", "Drawing Command", "Position", "Offset", "Thickness", "Axis Range"}},
-        {KRSettingGroups::kLabels,
-         {"Legend Title", "Font", "Tick space", KRShownWhen("Tick space", {"10"}, {"Exact Space"}), "Format",
-          "Engineering", "Thousands"}},
-    }));
+    return std::make_shared<KRPanelLayout>(
+        KRPanelLayout::commonGroupsAnd({
+            {KRSettingGroups::kData,
+             {"Input", KRShownWhen("Ramp Variable Chosen", {"Off"}, {"Drawing Command"}), "Position", "Offset",
+              "Thickness", "Axis Range"}},
+            {KRSettingGroups::kLabels,
+             {"Legend Title", "Font", "Tick space", KRShownWhen("Tick space", {"10"}, {"Exact Space"}), "Format",
+              KRShownWhen("Format", {"3"}, {"Engineering"}), KRShownWhen("Format", {"4"}, {"Thousands"})}},
+        }),
+        std::vector<KRPanelLayout::Derived>{
+            {"Ramp Variable Chosen", {"Input"}, [](const DataDrawingCommand& c) {
+                 auto* input = dynamic_cast<KRVariableSelectorController*>(c.objectWithName("Input"));
+                 return onOff(input && input->somethingSelected());
+             }}});
 }
 
 }  // namespace

@@ -14,7 +14,12 @@
 #include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
 #include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
 #include "app/Graphs/Commands/Lines/KRConnectionCommand.h"
+#include "app/Graphs/Commands/Lines/KRMultipleLinesCommand.h"
+#include "app/Graphs/Commands/Lines/KRMultipleLinesSingleLine.h"
+#include "app/Graphs/Commands/Region/KRRegionCommand_SingleMask.h"
+#include "app/Settings/InputControllers/KRLineListOwner.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
+#include "app/Model/Schemes/KRColorRampVariable.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -22,10 +27,14 @@
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRTokenInputController.h"
+#include "app/Settings/InputControllers/KRVariableSelectorController.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
+#include "platform/UI/TokenField.h"
 #include "tests/app/Graphs/CommandFamilies/OpenCommandFixture.h"
 
 namespace panel_layout_kinds_test {
@@ -98,6 +107,18 @@ Set anotherBar() {
         auto* bars = dynamic_cast<KRSimpleBarsCommand*>(&command);
         ASSERT_TRUE(bars);
         bars->addNewBar();
+    };
+}
+
+// A colour-ramp variable added to the document and chosen in a variable selector.
+Set rampVariableIn(const std::string& name) {
+    return [name](DataDrawingCommand& command, AmbrelDocument& doc) {
+        auto* input = dynamic_cast<KRVariableSelectorController*>(command.objectWithName(name));
+        ASSERT_TRUE(input) << name;
+        KRVariableLink* ramp = doc.addNewSchemeOfTypeToEnd(KRColorRampVariable::kType);
+        ASSERT_TRUE(ramp);
+        input->setVariable(ramp);
+        ASSERT_TRUE(input->somethingSelected()) << name;
     };
 }
 
@@ -348,6 +369,10 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
          {"Y Date Range Type", "Y Date Range Even/Odd"}, {"Y Type", "Xmin Xmax"}},
         {"range: bands coloured by their rows", "addRange:", {}, fillKind(100), {}, {"Color From", "Color Scheme"},
          {"Fill"}},
+        {"range: x bands everywhere reach over the y numbers", "addRange:", {}, menu("X Type", 1), {},
+         {"Overlap Y Numbers"}, {"Overlap X Numbers", "Draw Below Grid"}},
+        {"range: y bands no longer over the x numbers", "addRange:", {}, menu("Y Type", 2), {"Overlap X Numbers"},
+         {}, {"Exclude from Range"}},
         {"region: a rounded rectangle", "addRegion:", {}, menu("Region Type", 3), {}, {"Rounding Radius"},
          {"Region Type", "X Range", "Label"}},
         {"region: a tilted ellipse", "addRegion:", {menu("Region Type", 3)}, menu("Region Type", 4),
@@ -425,6 +450,17 @@ std::set<std::string> readOut(DataDrawingCommand& command) {
     return names;
 }
 
+// A style's two part lines after the style is set as given: whether each
+// is read out in the open row (the style's own line always is).
+std::pair<bool, bool> partsShownAfter(DataDrawingCommand& command, AmbrelDocument& doc, const Set& set,
+                                      const char* style, const char* first, const char* second) {
+    set(command, doc);
+    platform::RunLoop::main().drain();
+    const std::set<std::string> shown = readOut(command);
+    EXPECT_TRUE(shown.count(style)) << style;
+    return {shown.count(first) > 0, shown.count(second) > 0};
+}
+
 // The kinds whose placement, style or content picks their lines: each
 // choice as a user makes it, the lines it brings and those it takes away.
 TEST_F(PanelLayoutKinds, PlacementStyleAndContentChoicesShowTheirLines) {
@@ -479,6 +515,12 @@ TEST_F(PanelLayoutKinds, PlacementStyleAndContentChoicesShowTheirLines) {
          {"Line Spacing Pixels"}, {"Line Spacing"}},
         {"ramp legend: the numbers' room given exactly", "addColorRampLegend:", {}, menu("Tick space", 10), {},
          {"Exact Space"}, {"Tick space", "Position", "Thickness"}},
+        {"ramp legend: engineering units", "addColorRampLegend:", {}, menu("Format", 3), {}, {"Engineering"},
+         {"Format", "Font"}},
+        {"ramp legend: thousands separators", "addColorRampLegend:", {menu("Format", 3)}, menu("Format", 4),
+         {"Engineering"}, {"Thousands"}, {"Format"}},
+        {"ramp legend: a ramp variable's ramp, no scalar field's", "addColorRampLegend:", {}, rampVariableIn("Input"),
+         {"Drawing Command"}, {}, {"Input", "Position"}},
         {"anchored image: a QR code on a background", "addAnchoredImage:", {menu("Graphic Type", 3)},
          menu("QR Background", 2), {}, {"QR Background Color", "QR Border Size"}, {"QR Background", "QR Text"}},
         {"anchored image: a picture has a crop editor to magnify", "addAnchoredImage:", {menu("Graphic Type", 3)},
@@ -565,15 +607,37 @@ TEST_F(PanelLayoutKinds, AFillsColourAndGradientLinesFollowItsKind) {
         std::shared_ptr<DataDrawingCommand> command = open(c.action);
         ASSERT_TRUE(command);
         auto shows = [&](int32_t kind) {
-            fillKind(kind, c.fill)(*command, *doc);
-            platform::RunLoop::main().drain();
-            const std::set<std::string> shown = readOut(*command);
-            EXPECT_TRUE(shown.count(c.fill)) << c.fill;
-            return std::make_pair(shown.count(c.colour) > 0, shown.count(c.gradient) > 0);
+            return partsShownAfter(*command, *doc, fillKind(kind, c.fill), c.fill, c.colour, c.gradient);
         };
         EXPECT_EQ(shows(KRFillStyleInputController::kNothing), std::make_pair(false, false));
         EXPECT_EQ(shows(KRFillStyleInputController::kSolid), std::make_pair(true, false));
         EXPECT_EQ(shows(c.gradientKind), std::make_pair(false, true));
+    }
+}
+
+// A line's colour and width lines only while the line is drawn: none for
+// no line (an outline, a border), both for a solid line.
+TEST_F(PanelLayoutKinds, ALinesColourAndWidthShowWhileItIsDrawn) {
+    const struct {
+        const char *action, *line, *colour, *width;
+    } cases[] = {
+        {"addRange:", "Line Style", "Line Color", "Line Width"},
+        {"addRegion:", "Line Style", "Line Color", "Line Width"},
+        {"addFreehand:", "Line Style", "Line Color", "Line Width"},
+        {"addMultipleLines:", "Border Style", "Border Color", "Border Width"},
+        {"addLegend:", "Border Style", "Border Color", "Border Width"},
+        {"addCustomLegend:", "Border Style", "Border Color", "Border Width"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        std::shared_ptr<DataDrawingCommand> command = open(c.action);
+        ASSERT_TRUE(command);
+        auto shows = [&](int32_t kind) {
+            return partsShownAfter(*command, *doc, lineKind(kind, c.line), c.line, c.colour, c.width);
+        };
+        EXPECT_EQ(shows(KRLineStyleInputController::kNoLine), std::make_pair(false, false));
+        EXPECT_EQ(shows(KRLineStyleInputController::kSolid), std::make_pair(true, true));
+        EXPECT_EQ(shows(KRLineStyleInputController::kNoLine), std::make_pair(false, false));
     }
 }
 
@@ -724,13 +788,126 @@ TEST_F(PanelLayoutKinds, TheMultidimensionalFitsExpressionAreaStaysInsideItsRow)
     EXPECT_DOUBLE_EQ(row.height(), linear);
 }
 
+// The label's row ends its arrow's page with the button that gives every
+// other label of the graph this one's arrow; pressed, it does, in one undo.
+TEST_F(PanelLayoutKinds, TheLabelsButtonCopiesItsArrowToTheOtherLabels) {
+    std::shared_ptr<DataDrawingCommand> other = add("addLabel:");
+    std::shared_ptr<DataDrawingCommand> label = add("addLabel:");
+    ASSERT_TRUE(other && label);
+    menu("Arrow Type", 10)(*label, *doc);
+    platform::RunLoop::main().drain();
+    platform::Button* button = nullptr;
+    visitViews(*label->rowView()->viewToToggle(), [&](platform::View& view) {
+        if (auto* b = dynamic_cast<platform::Button*>(&view); b && b->title() == "Copy to All Labels") button = b;
+    });
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->target(), label.get());
+    auto arrowType = [](DataDrawingCommand& c) {
+        return dynamic_cast<KRMenuInputController*>(c.objectWithName("Arrow Type"))->whichTagSelected();
+    };
+    ASSERT_NE(arrowType(*other), 10);
+    button->click();
+    EXPECT_EQ(arrowType(*other), 10);
+    doc->undoManager()->undo();
+    EXPECT_NE(arrowType(*other), 10);
+}
+
+// The rows a kind keeps a list of, on its page, each with its own small
+// plus and minus buttons: a plus adds a row under its own, which pushes the
+// lines below down by a row; a minus takes its row away; the one row left
+// keeps its minus dimmed. The text's rows (a field to type each line in)
+// lead its first page; the region's mask rows have a page of their own.
+TEST_F(PanelLayoutKinds, AKindsRowsAreAddedAndRemovedByTheirOwnButtons) {
+    const struct {
+        const char* action;
+        const char* page;
+        // The rows' labels by their place ("Text Line 1", "Add Line 1", "Remove Line 1").
+        const char *row, *plus, *minus;
+        // A line under the list, which moves with it; none for a page of the list alone.
+        const char* under;
+        double rowHeight;
+    } cases[] = {
+        {"addMultipleLines:", "Data", "Text Line", "Add Line", "Remove Line", "Position",
+         KRMultipleLinesCommand::kRowHeight},
+        {"addRegion:", "Masks", "Mask Row", "Add Mask Row", "Remove Mask Row", nullptr,
+         KRRegionCommand_SingleMask::kRowHeight},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        std::shared_ptr<DataDrawingCommand> command = open(c.action);
+        auto* owner = dynamic_cast<KRLineListOwner*>(command.get());
+        ASSERT_TRUE(owner);
+        platform::RunLoop::main().drain();
+        std::shared_ptr<platform::TabView> tabs = command->settingGroupTabs();
+        ASSERT_TRUE(tabs);
+        for (int64_t i = 0; i < tabs->numberOfTabs(); ++i)
+            if (tabs->tabAtIndex(i).label == c.page) tabs->userSelects(int(i));
+        platform::RunLoop::main().drain();
+        std::shared_ptr<platform::View> inside = command->rowView()->viewToToggle();
+        auto labelled = [&](const std::string& label) {
+            platform::View* found = nullptr;
+            visitViews(*inside, [&](platform::View& view) {
+                if (view.accessibilityLabel() == label && !view.isHiddenOrHasHiddenAncestor()) found = &view;
+            });
+            return found;
+        };
+        auto button = [&](const char* label, int n) {
+            return dynamic_cast<platform::Button*>(labelled(std::string(label) + " " + std::to_string(n)));
+        };
+        // How far under the area's top the view lies (the area grows downwards).
+        auto topOf = [&](const std::string& label) {
+            platform::View* view = labelled(label);
+            if (!view || !view->superview()) return -1.0;
+            const double y =
+                view->superview()->convertPointToView({0, view->frame().y + view->height()}, inside.get()).y;
+            return inside->height() - y;
+        };
+        const std::string first = std::string(c.row) + " 1", second = std::string(c.row) + " 2";
+        ASSERT_TRUE(labelled(first));
+        ASSERT_TRUE(button(c.plus, 1) && button(c.minus, 1));
+        EXPECT_FALSE(button(c.minus, 1)->isEnabled()) << "the only row";
+        const double under = c.under ? topOf(c.under) : 0, height = inside->height();
+        button(c.plus, 1)->click();
+        platform::RunLoop::main().drain();
+        inside = command->rowView()->viewToToggle();
+        ASSERT_EQ(owner->numberOfLines(), 2);
+        ASSERT_TRUE(labelled(second));
+        EXPECT_NEAR(topOf(second) - topOf(first), c.rowHeight + 2, 2);
+        // A row and the list's room between rows further down.
+        if (c.under) EXPECT_NEAR(topOf(c.under) - under, c.rowHeight + 2, 2);
+        EXPECT_NEAR(inside->height() - height, c.rowHeight + 2, 2);
+        ASSERT_TRUE(button(c.minus, 2));
+        EXPECT_TRUE(button(c.minus, 2)->isEnabled());
+        // The text's new row takes what is typed into its field.
+        if (auto* text = dynamic_cast<KRMultipleLinesCommand*>(command.get())) {
+            visitViews(*labelled(second), [&](platform::View& view) {
+                if (auto* f = dynamic_cast<platform::TokenField*>(&view)) {
+                    f->beginEditing();
+                    f->typeText("Second");
+                    f->endEditing();
+                }
+            });
+            platform::RunLoop::main().drain();
+            EXPECT_EQ(text->rows()[1]->textValue(), "Second");
+            EXPECT_EQ(text->previewText(), "Text / Second");
+        }
+        button(c.minus, 2)->click();
+        platform::RunLoop::main().drain();
+        inside = command->rowView()->viewToToggle();
+        EXPECT_EQ(owner->numberOfLines(), 1);
+        EXPECT_FALSE(labelled(second));
+        if (c.under) EXPECT_NEAR(topOf(c.under), under, 1);
+        EXPECT_NEAR(inside->height(), height, 1);
+    }
+}
+
 // For every kind the Commands menu adds, each value of each menu that
 // governs its lines shows exactly the lines its layout describes.
 TEST_F(PanelLayoutKinds, EveryChoiceOfEveryKindShowsWhatItsLayoutDescribes) {
     for (const char* action :
          {"addBracket:", "addMultipleLines:", "addFunction:", "addStock:", "addZoom:", "addFreehand:", "addCustomLegend:",
           "addColorRampLegend:", "addCollapser:", "addLegend:", "addLabel:", "addPie:", "addAnchoredImage:",
-          "addConnection:"}) {
+          "addConnection:", "addRange:", "addRegion:"}) {
         SCOPED_TRACE(action);
         std::shared_ptr<DataDrawingCommand> command = open(action);
         ASSERT_TRUE(command && command->panelLayout());
