@@ -656,3 +656,63 @@ TEST_F(PanelLayout, TheBoxShowsWhatItsDisplayTypeUses) {
 }
 
 }  // namespace panel_layout_test
+
+namespace panel_layout_test {
+
+// The choices of the pop-ups in sight that would be cut with "…" once
+// chosen: a pop-up narrower than one of its items' titles needs, where its
+// line has the room for that title.
+std::string cutChoices(DataDrawingCommand& command, const std::string& shownWith) {
+    std::string cut;
+    visitViews(*command.rowView()->viewToToggle(), [&](platform::View& view) {
+        auto* popUp = dynamic_cast<platform::PopUpButton*>(&view);
+        if (!popUp || popUp->pullsDown() || view.isHidden() ||
+            popUp->titleTruncation() == platform::PopUpButton::TitleTruncation::Middle)
+            return;
+        for (int i = 0; i < popUp->numberOfItems(); ++i) {
+            const std::shared_ptr<platform::MenuItem> item = popUp->itemAtIndex(i);
+            if (!item || item->isSeparator() || item->isHidden() || item->title().empty()) continue;
+            const double need = platform::PopUpButton::widthForTitle(item->title());
+            if (view.width() + 0.5 < need && lineHasRoom(*popUp, need))
+                cut += command.className() + " (" + shownWith + ") " + view.accessibilityLabel() + ": " +
+                       item->title() + "; ";
+        }
+    });
+    return cut;
+}
+
+// Every kind, and the graph's own rows, with each of the choices that show,
+// hide or switch its lines picked in turn: no choice of a pop-up in sight
+// would be cut when chosen ("Beyond the Outer …").
+TEST_F(PanelLayout, NoPopUpsChoiceIsCutWhateverTheMainChoices) {
+    const std::vector<std::shared_ptr<DataDrawingCommand>> commands = graphRowsAndEveryKind(*this);
+    ASSERT_GT(commands.size(), 20u);
+    std::string cut;
+    size_t showings = 0;
+    for (const std::shared_ptr<DataDrawingCommand>& command : commands) {
+        command->containingListView();
+        command->setOpen(true);
+        if (!command->rowView() || !command->rowView()->viewToToggle()) continue;
+        cut += cutChoices(*command, "as new");
+        ++showings;
+        const KRPanelLayout* layout = command->panelLayout();
+        if (!layout) continue;
+        for (const std::string& governor : layout->governingSettings()) {
+            auto* menu = dynamic_cast<KRMenuInputController*>(command->objectWithName(governor));
+            const KRMenuDescription items = menu ? menu->currentMenuDescription() : nullptr;
+            if (!items) continue;
+            const int32_t was = menu->whichTagSelected();
+            for (const KRMenuEntry& entry : *items) {
+                if (entry.isSeparator()) continue;
+                choose(*command, governor, entry.tag);
+                cut += cutChoices(*command, governor + " " + *entry.title);
+                ++showings;
+            }
+            choose(*command, governor, was);
+        }
+    }
+    EXPECT_GT(showings, 100u);
+    EXPECT_EQ(cut, "");
+}
+
+}  // namespace panel_layout_test
