@@ -149,6 +149,10 @@ def extra_axis_choices(road):
             lines.open_group("Axes")
             present, absent = ["Y Label Width", "Y Room For Ticks"], ["X Label Height", "X Room For Ticks"]
         expect(lines, what, present, absent)
+        if title == "Uniform":
+            # The font's line: its style menu and its button, which names the font whole, under the line's title.
+            x, y, w, h = lines.widgets.now()["Axis Font Style"]
+            check(w > 200, f"the Axis Font Style control is {w} pixels wide: its font's name does not show whole")
         if title == "Inside":
             # The axis inside the plot, at y = 0: its numbers among the plot's, not above its frame.
             image, _ = shot(display, what + "-drawn")

@@ -21,6 +21,7 @@
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorGradientLine.h"
+#include "app/Settings/InputControllers/KRFontSample.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRSegmentedInputController.h"
@@ -662,9 +663,15 @@ namespace panel_layout_test {
 // The choices of the pop-ups in sight that would be cut with "…" once
 // chosen: a pop-up narrower than one of its items' titles needs, where its
 // line has the room for that title.
-std::string cutChoices(DataDrawingCommand& command, const std::string& shownWith) {
-    std::string cut;
+void cutChoices(DataDrawingCommand& command, const std::string& shownWith, std::set<std::string>& cut) {
     visitViews(*command.rowView()->viewToToggle(), [&](platform::View& view) {
+        // A font's button shows the font's name and size whole, at the
+        // smallest size it shrinks them to (10 points), inside its insets.
+        if (auto* sample = dynamic_cast<KRFontSample*>(&view); sample && !view.isHidden() && !sample->text().empty()) {
+            const platform::GraphicsFont::Ptr font = platform::Appearance::interfaceFont(10);
+            if (font && platform::Appearance::textFitting(sample->text(), *font, view.width() - 12) != sample->text())
+                cut.insert(command.className() + ": the font button's " + sample->text());
+        }
         auto* popUp = dynamic_cast<platform::PopUpButton*>(&view);
         if (!popUp || popUp->pullsDown() || view.isHidden() ||
             popUp->titleTruncation() == platform::PopUpButton::TitleTruncation::Middle)
@@ -674,26 +681,26 @@ std::string cutChoices(DataDrawingCommand& command, const std::string& shownWith
             if (!item || item->isSeparator() || item->isHidden() || item->title().empty()) continue;
             const double need = platform::PopUpButton::widthForTitle(item->title());
             if (view.width() + 0.5 < need && lineHasRoom(*popUp, need))
-                cut += command.className() + " (" + shownWith + ") " + view.accessibilityLabel() + ": " +
-                       item->title() + "; ";
+                cut.insert(command.className() + " (" + shownWith + ") " + view.accessibilityLabel() + ": " +
+                           item->title());
         }
     });
-    return cut;
 }
 
 // Every kind, and the graph's own rows, with each of the choices that show,
 // hide or switch its lines picked in turn: no choice of a pop-up in sight
-// would be cut when chosen ("Beyond the Outer …").
+// would be cut when chosen ("Beyond the Outer …"), and no font's button
+// cuts the font it names.
 TEST_F(PanelLayout, NoPopUpsChoiceIsCutWhateverTheMainChoices) {
     const std::vector<std::shared_ptr<DataDrawingCommand>> commands = graphRowsAndEveryKind(*this);
     ASSERT_GT(commands.size(), 20u);
-    std::string cut;
+    std::set<std::string> cut;
     size_t showings = 0;
     for (const std::shared_ptr<DataDrawingCommand>& command : commands) {
         command->containingListView();
         command->setOpen(true);
         if (!command->rowView() || !command->rowView()->viewToToggle()) continue;
-        cut += cutChoices(*command, "as new");
+        cutChoices(*command, "as new", cut);
         ++showings;
         const KRPanelLayout* layout = command->panelLayout();
         if (!layout) continue;
@@ -705,14 +712,14 @@ TEST_F(PanelLayout, NoPopUpsChoiceIsCutWhateverTheMainChoices) {
             for (const KRMenuEntry& entry : *items) {
                 if (entry.isSeparator()) continue;
                 choose(*command, governor, entry.tag);
-                cut += cutChoices(*command, governor + " " + *entry.title);
+                cutChoices(*command, governor + " " + *entry.title, cut);
                 ++showings;
             }
             choose(*command, governor, was);
         }
     }
     EXPECT_GT(showings, 100u);
-    EXPECT_EQ(cut, "");
+    EXPECT_EQ(cut, std::set<std::string>{});
 }
 
 }  // namespace panel_layout_test
