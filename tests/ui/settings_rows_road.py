@@ -11,6 +11,8 @@ lists them; the lines a row shows are the labelled controls of the log.
   menu". Another size typed, the kept one chosen from the gear's menu
   draws the graph at that size again (the page's picture changes back),
   and Edit › Undo takes the choice back. Remove size from menu lets it go.
+  Add X Axis brings the Axes page, whose Stacking Choice lists the four
+  stackings with their pictures.
 - Commands › Extra Axis: each main choice picked in turn shows its own
   lines and none of the others' (the place inside the plot or the offset
   from the box, the unit conversion's numbers or temperatures, the lines of
@@ -135,6 +137,16 @@ def canvas_stored_sizes(road):
     display.settle(0.6)
     check([t for t in titles if t.strip("_")] == ["Add size to menu", "Help"],
           f"the size let go is still in the gear's menu: {titles}")
+    # A split x axis: the stacking choice lists its four stackings, each with its picture.
+    click(display, *control_middle(lines, "Add X Axis"))
+    display.wait_for(lambda: (lines.groups() or (None, []))[1][-1:] == ["Axes"], 15, "the canvas's Axes page")
+    lines.open_group("Axes")
+    before = screens.all_windows(display)
+    display.click(*lines.at("Stacking Choice"))
+    _, _, rows = screens.popup_rows(display, before, "s-stacking-list")
+    check(len(rows) == 4, f"the stacking choice lists {len(rows)} rows, not the four stackings")
+    display.key("Escape")
+    display.settle(0.6)
 
 
 def extra_axis_choices(road):

@@ -130,6 +130,12 @@ void KRCanvasSettingsGraph::updateStackMenu() {
         if (auto item = menu->itemAtIndex(menu->indexOfItemWithTag(tag))) item->setImageName(stackingImageName(tag));
 }
 
+std::shared_ptr<platform::View> KRCanvasSettingsGraph::settingControl(const std::string& name) {
+    std::shared_ptr<platform::View> control = KRCanvasSettings::settingControl(name);
+    if (name == "Stacking Choice") updateStackMenu();
+    return control;
+}
+
 // ---- user interface ----
 
 void KRCanvasSettingsGraph::setSplitButtons(std::shared_ptr<platform::Button> xButton,

@@ -16,6 +16,7 @@
 #include "platform/UI/Button.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/MenuPictures.h"
+#include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/Graphs/Commands/Base/Axes/StyleSheetTestSupport.h"
@@ -74,6 +75,16 @@ TEST(KRCanvasSettingsGraph, EachStackingHasAPictureOfItsOwn) {
         drawn.insert(bytes);
     }
     EXPECT_EQ(drawn.size(), 4u);
+    // The pop-up made for the choice's line names them on its items.
+    GraphFixture f;
+    const std::shared_ptr<platform::View> control = f.canvas().settingControl("Stacking Choice");
+    auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
+    ASSERT_TRUE(popUp);
+    for (int32_t tag = 1; tag <= 4; ++tag) {
+        const auto item = popUp->itemAtIndex(popUp->indexOfItemWithTag(tag));
+        ASSERT_TRUE(item) << tag;
+        EXPECT_EQ(item->imageName(), KRCanvasSettingsGraph::stackingImageName(tag));
+    }
 }
 
 TEST(KRCanvasSettingsGraph, StackingChoiceHiddenUntilASplitAxisExists) {
