@@ -33,6 +33,7 @@ set(AMBREL_TEST_COSTS
   ui_template_menus_road 40
   ui_data_store_columns_road 55
   ui_style_steppers_road 25
+  ui_settings_rows_road 70
   ui_panels_parts_road 90
   ui_panels_marks_road 135
   ui_note_road 210

@@ -173,6 +173,8 @@ def extra_axis(road):
     # Two cells, the main axes' chosen: white 0.55 (140) beside white 0.85 (217).
     chosen, plain = ((np.abs(grid - grey) <= 3).all(axis=2).sum() for grey in (140, 217))
     check(chosen > 100 and plain > 100, f"the axis grid shows {chosen} chosen and {plain} plain cell pixels")
+    # The list back where the row's triangle is in sight, for the next command's adding to close the row.
+    lines.open_group("Data")
 
 
 def scalar_field(road):

@@ -53,6 +53,8 @@ PART_SIDE = 18
 TEXT_GROUPS = ["Data", "Line", "Fill", "Labels", "Axes"]
 # A setting line's height and where its control begins, from the row's left.
 SETTING_LINE, CONTROL_X = 22, 160
+# Where a control that goes under its title starts.
+UNDER_TITLE_X = 40
 # The titles of the font styles by their stored tags.
 FONT_STYLES = {1: "Main", 2: "X/Y Title", 3: "Axis", 4: "Label", 5: "Local", 10: "Specify...", 20: "LaTeX",
                30: "Common Font"}
@@ -180,9 +182,14 @@ def font_line(display, scale):
     display.click(row[0] + tab[0] * scale, top + (screens.ROW_BAND + tab[1]) * scale)
     display.settle(1.0)
     opened, _ = shot(display, f"{tag}-opened")
-    control_left = row[0] + CONTROL_X * scale
     control_right = row[2] - 10 * scale
-    line = font_line_on(opened, (row[0], top, row[2], row[3]), control_left, control_right, scale)
+    # Beside its title, or, where the font's name needs the room, on the line
+    # under its title, where the line's controls start (40 points in).
+    for left in (CONTROL_X, UNDER_TITLE_X):
+        control_left = row[0] + left * scale
+        line = font_line_on(opened, (row[0], top, row[2], row[3]), control_left, control_right, scale)
+        if line is not None:
+            break
     check(line is not None, "no line of the text's settings shows a style pop-up with a font button beside it")
     top, bottom, button_left = line
     print(f"{scale}x: the font line at {top}..{bottom}, its pop-up {control_left}..{button_left}")

@@ -16,6 +16,8 @@
 #include "app/Settings/InputControllers/KRColorGradientLine.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRDynamicMenuInputController.h"
+#include "app/Settings/InputControllers/KRFontInputController.h"
+#include "app/Settings/InputControllers/KRFontSample.h"
 #include "app/Settings/InputControllers/KRGearButton.h"
 #include "app/Settings/InputControllers/KRLabelFormatter.h"
 #include "app/Settings/InputControllers/KRLineStyleDefinition.h"
@@ -440,6 +442,18 @@ double listedChoicesWidth(KRInputController* input) {
     return scratch->widthForTitles();
 }
 
+// The width a font setting's line needs to show its font whole: its style
+// menu's longest choice and the button's text ("Liberation Sans - 10 pts")
+// in the interface font, with the button's insets; 0 for another kind of setting.
+double fontLineWidthFor(KRInputController* input) {
+    auto* font = dynamic_cast<KRFontInputController*>(input);
+    const platform::GraphicsFont::Ptr shown = font ? font->font() : nullptr;
+    const platform::GraphicsFont::Ptr face = platform::Appearance::interfaceFont(11);
+    if (!shown || !face) return 0;
+    const double button = platform::GraphicsContext::measureText(KRFontSample::textForFont(*shown), *face).width + 14;
+    return (font->fontStyle() ? popUpWidthFor(font->fontStyle()) + 4 : 0) + button;
+}
+
 // The field of a line's control: the control itself, or the field beside
 // which a kind put more (a stepper, a preview); none without one.
 std::shared_ptr<platform::View> lineField(const std::shared_ptr<platform::View>& control) {
@@ -486,8 +500,9 @@ bool DataDrawingCommand::lineControlGoesUnderTitle(const std::string& name, doub
     if (isRowSwitch(name)) return false;
     const KRPanelLayout* layout = panelLayout();
     if (layout && !objectWithName(name) && (layout->buttonOf(name) || layout->sectionOf(name))) return false;
-    // A choice among titles: the longest of them shows whole on its pop-up.
-    const double wanted = popUpWidthFor(lineInput(name));
+    // A choice among titles: the longest of them shows whole on its pop-up;
+    // a font's name and size show whole on its button.
+    const double wanted = std::max(popUpWidthFor(lineInput(name)), fontLineWidthFor(lineInput(name)));
     if (wanted <= 0) return false;
     const double own = 30 + settingTitleWidth(settingLineTitle(name)) + 4;
     return wanted > width - 10 - own;
@@ -503,6 +518,7 @@ double DataDrawingCommand::lineChoicesWidth(const std::string& name) const {
         for (const auto& [title, tag] : segments->segments()) labels.push_back(title);
         return platform::SegmentedControl::widthForLabels(labels);
     }
+    if (const double font = fontLineWidthFor(input); font > 0) return font;
     auto* menu = dynamic_cast<KRMenuInputController*>(input);
     if (!menu) return 0;
     if (!showsAsSegments(name)) return popUpWidthFor(menu);
@@ -654,7 +670,8 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
                 controlAt = 40;
             } else if (ownLine) {
                 y -= kSettingLineHeight;
-                controlAt = wantedControlWidth(*control) <= width - 10 - column ? column : 40;
+                const double wanted = std::max(wantedControlWidth(*control), lineChoicesWidth(name));
+                controlAt = wanted <= width - 10 - column ? column : 40;
             }
             double controlWidth = width - controlAt - 10;
             if (buttonLine) controlWidth = std::min(controlWidth, control->width());

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 
@@ -89,6 +90,22 @@ public:
                                                double proposed) override;
     std::optional<std::string> stringForSpotLight() const override;
 
+    // ---- stored sizes (KRCanvasSettings+StoredSizes.cpp) ----
+    // The size texts the user keeps for every graph (the user default
+    // "Stored Canvas Sizes"), read once per process.
+    static constexpr const char* kStoredSizesKey = "Stored Canvas Sizes";
+    static std::vector<std::string>& storedSizes();
+    // The menu of the gear beside the drawing size: "Add size to menu" or,
+    // for a size kept already, "Remove size from menu"; the sizes kept; "Help".
+    std::shared_ptr<platform::Menu> storedSizesMenu();
+    void addSizeToMenu();
+    void removeSizeFromMenu();
+    // The drawing size set to a kept text, one undo step.
+    void setSizeFromMenu(const std::string& size);
+    // The drawing size's line has the gear of the stored sizes at its right end.
+    std::shared_ptr<platform::View> settingControl(const std::string& name) override;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+
     // ---- the canvas's drawings (KRCanvasSettings+Drawing.cpp) ----
     // The full background, the axis background and the foreground of a
     // rectangle: a filled rectangle for a colour fill, none when no fill is
@@ -111,6 +128,8 @@ public:
     const std::shared_ptr<KRMenuInputController>& stackChoice() const { return stackChoice_; }
 
 private:
+    class StoredSizesGear;
+    std::shared_ptr<StoredSizesGear> storedSizesGear_;
     double modifySpace(KRNumberInputController& input, double m, std::pair<double, double> drawingSize);
 
     std::shared_ptr<KRFillStyleInputController> fullBackground_, axisBackground_, foreground_;

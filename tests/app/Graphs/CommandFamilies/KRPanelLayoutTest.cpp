@@ -21,6 +21,7 @@
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorGradientLine.h"
+#include "app/Settings/InputControllers/KRFontSample.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRSegmentedInputController.h"
@@ -654,6 +655,72 @@ TEST_F(PanelLayout, TheBoxShowsWhatItsDisplayTypeUses) {
     for (const char* gone : {"Error bars", "Labels", "Markers"})
         EXPECT_EQ(std::count(histogram.begin(), histogram.end(), gone), 0) << gone;
     EXPECT_EQ(outsideTheBox(*box), "");
+}
+
+}  // namespace panel_layout_test
+
+namespace panel_layout_test {
+
+// The choices of the pop-ups in sight that would be cut with "…" once
+// chosen: a pop-up narrower than one of its items' titles needs, where its
+// line has the room for that title.
+void cutChoices(DataDrawingCommand& command, const std::string& shownWith, std::set<std::string>& cut) {
+    visitViews(*command.rowView()->viewToToggle(), [&](platform::View& view) {
+        // A font's button shows the font's name and size whole, at the
+        // smallest size it shrinks them to (10 points), inside its insets.
+        if (auto* sample = dynamic_cast<KRFontSample*>(&view); sample && !view.isHidden() && !sample->text().empty()) {
+            const platform::GraphicsFont::Ptr font = platform::Appearance::interfaceFont(10);
+            if (font && platform::Appearance::textFitting(sample->text(), *font, view.width() - 12) != sample->text())
+                cut.insert(command.className() + ": the font button's " + sample->text());
+        }
+        auto* popUp = dynamic_cast<platform::PopUpButton*>(&view);
+        if (!popUp || popUp->pullsDown() || view.isHidden() ||
+            popUp->titleTruncation() == platform::PopUpButton::TitleTruncation::Middle)
+            return;
+        for (int i = 0; i < popUp->numberOfItems(); ++i) {
+            const std::shared_ptr<platform::MenuItem> item = popUp->itemAtIndex(i);
+            if (!item || item->isSeparator() || item->isHidden() || item->title().empty()) continue;
+            const double need = platform::PopUpButton::widthForTitle(item->title());
+            if (view.width() + 0.5 < need && lineHasRoom(*popUp, need))
+                cut.insert(command.className() + " (" + shownWith + ") " + view.accessibilityLabel() + ": " +
+                           item->title());
+        }
+    });
+}
+
+// Every kind, and the graph's own rows, with each of the choices that show,
+// hide or switch its lines picked in turn: no choice of a pop-up in sight
+// would be cut when chosen ("Beyond the Outer …"), and no font's button
+// cuts the font it names.
+TEST_F(PanelLayout, NoPopUpsChoiceIsCutWhateverTheMainChoices) {
+    const std::vector<std::shared_ptr<DataDrawingCommand>> commands = graphRowsAndEveryKind(*this);
+    ASSERT_GT(commands.size(), 20u);
+    std::set<std::string> cut;
+    size_t showings = 0;
+    for (const std::shared_ptr<DataDrawingCommand>& command : commands) {
+        command->containingListView();
+        command->setOpen(true);
+        if (!command->rowView() || !command->rowView()->viewToToggle()) continue;
+        cutChoices(*command, "as new", cut);
+        ++showings;
+        const KRPanelLayout* layout = command->panelLayout();
+        if (!layout) continue;
+        for (const std::string& governor : layout->governingSettings()) {
+            auto* menu = dynamic_cast<KRMenuInputController*>(command->objectWithName(governor));
+            const KRMenuDescription items = menu ? menu->currentMenuDescription() : nullptr;
+            if (!items) continue;
+            const int32_t was = menu->whichTagSelected();
+            for (const KRMenuEntry& entry : *items) {
+                if (entry.isSeparator()) continue;
+                choose(*command, governor, entry.tag);
+                cutChoices(*command, governor + " " + *entry.title, cut);
+                ++showings;
+            }
+            choose(*command, governor, was);
+        }
+    }
+    EXPECT_GT(showings, 100u);
+    EXPECT_EQ(cut, std::set<std::string>{});
 }
 
 }  // namespace panel_layout_test

@@ -45,7 +45,7 @@ void KRCanvasSettingsGraph::performAction(const std::string& action, platform::A
     else if (action == "addYAxis:")
         addYAxis();
     else
-        DataDrawingCommand::performAction(action, sender);
+        KRCanvasSettings::performAction(action, sender);
 }
 
 platform::PropertyList KRCanvasSettingsGraph::propertyForKeys(const std::set<std::string>& keys) {

@@ -7,7 +7,10 @@
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/MenuPictures.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/View.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -73,7 +76,39 @@ void KRCanvasSettingsGraph::resetViewsAndValidity() {
         setAxisWithXCountYCount(splitAxisCount(*graph, "X Axis"), splitAxisCount(*graph, "Y Axis"));
 }
 
+namespace {
+
+// The pictures of the four stackings, made once for every canvas: the plots
+// of two x and two y axes as four frames, apart where the axes are stacked
+// and sharing their edges where they are joined.
+void addStackingPictures() {
+    static bool added = false;
+    if (added) return;
+    added = true;
+    constexpr double kWidth = 26, kHeight = 18, kGap = 4;
+    for (int32_t tag = 1; tag <= 4; ++tag) {
+        const bool joinX = tag == 2 || tag == 4, joinY = tag == 3 || tag == 4;
+        platform::MenuPictures::add(KRCanvasSettingsGraph::stackingImageName(tag), {kWidth, kHeight},
+                                    [joinX, joinY](platform::GraphicsContext& context, const platform::GraphicsRect& box) {
+            const double gapX = joinX ? 0 : kGap, gapY = joinY ? 0 : kGap;
+            const double w = (box.width - 2 - gapX) / 2, h = (box.height - 2 - gapY) / 2;
+            context.saveGState();
+            context.setStrokeColor(platform::Appearance::color(platform::InterfaceColor::Text));
+            context.setLineWidth(1);
+            context.beginPath();
+            for (int i = 0; i < 2; ++i)
+                for (int j = 0; j < 2; ++j)
+                    context.addRect({box.x + 1 + i * (w + gapX), box.y + 1 + j * (h + gapY), w, h});
+            context.strokePath();
+            context.restoreGState();
+        });
+    }
+}
+
+}  // namespace
+
 std::string KRCanvasSettingsGraph::stackingImageName(int32_t tag) {
+    addStackingPictures();
     switch (tag) {
         case 1:
             return "Axis Stack Stack";
@@ -93,6 +128,12 @@ void KRCanvasSettingsGraph::updateStackMenu() {
     const auto& menu = stackChoice()->popUpMenu()->menu();
     for (int32_t tag = 1; tag <= 4; ++tag)
         if (auto item = menu->itemAtIndex(menu->indexOfItemWithTag(tag))) item->setImageName(stackingImageName(tag));
+}
+
+std::shared_ptr<platform::View> KRCanvasSettingsGraph::settingControl(const std::string& name) {
+    std::shared_ptr<platform::View> control = KRCanvasSettings::settingControl(name);
+    if (name == "Stacking Choice") updateStackMenu();
+    return control;
 }
 
 // ---- user interface ----

@@ -49,6 +49,8 @@ public:
     // The picture names of the four stacking entries, by tag.
     static std::string stackingImageName(int32_t tag);
     void updateStackMenu();
+    // The stacking choice's pop-up, made for its line, shows the stackings' pictures.
+    std::shared_ptr<platform::View> settingControl(const std::string& name) override;
     // The canvas reserves no room for numbers.
     double spaceForYNumbers() const { return 0; }
     double spaceForXNumbers(bool) const { return 0; }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <set>
 
 #include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
@@ -8,10 +10,13 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/MenuPictures.h"
+#include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/Graphs/Commands/Base/Axes/StyleSheetTestSupport.h"
@@ -42,6 +47,43 @@ TEST(KRCanvasSettingsGraph, StackingChoiceTags) {
         EXPECT_EQ(f.canvas().stackX(), c.x) << c.tag;
         EXPECT_EQ(f.canvas().stackY(), c.y) << c.tag;
         EXPECT_FALSE(KRCanvasSettingsGraph::stackingImageName(c.tag).empty());
+    }
+}
+
+// Each stacking's item shows a picture of its own: four frames apart or
+// sharing their edges, as the axes are stacked or joined.
+TEST(KRCanvasSettingsGraph, EachStackingHasAPictureOfItsOwn) {
+    std::set<std::string> drawn;
+    for (int32_t tag = 1; tag <= 4; ++tag) {
+        const std::string name = KRCanvasSettingsGraph::stackingImageName(tag);
+        const std::optional<platform::GraphicsSize> size = platform::MenuPictures::size(name);
+        ASSERT_TRUE(size) << name;
+        auto bitmap = platform::GraphicsContext::createBitmap(int(size->width), int(size->height), size->width,
+                                                              size->height);
+        ASSERT_TRUE(bitmap && platform::MenuPictures::draw(*bitmap, name, {0, 0, size->width, size->height})) << name;
+        const auto pixels = bitmap->drawnPixels();
+        ASSERT_TRUE(pixels);
+        std::string bytes;
+        int inked = 0;
+        for (int y = 0; y < pixels->height; ++y)
+            for (int x = 0; x < pixels->width; ++x) {
+                const unsigned char alpha = pixels->data[y * pixels->stride + x * 4 + 3];
+                bytes.push_back(alpha > 100 ? '#' : '.');
+                inked += alpha > 100;
+            }
+        EXPECT_GT(inked, 40) << name;
+        drawn.insert(bytes);
+    }
+    EXPECT_EQ(drawn.size(), 4u);
+    // The pop-up made for the choice's line names them on its items.
+    GraphFixture f;
+    const std::shared_ptr<platform::View> control = f.canvas().settingControl("Stacking Choice");
+    auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
+    ASSERT_TRUE(popUp);
+    for (int32_t tag = 1; tag <= 4; ++tag) {
+        const auto item = popUp->itemAtIndex(popUp->indexOfItemWithTag(tag));
+        ASSERT_TRUE(item) << tag;
+        EXPECT_EQ(item->imageName(), KRCanvasSettingsGraph::stackingImageName(tag));
     }
 }
 
