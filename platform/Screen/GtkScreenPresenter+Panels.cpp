@@ -20,6 +20,11 @@
 namespace platform {
 
 std::shared_ptr<Window> GtkScreenPresenter::windowWithKeys() const {
+    // Without a window manager the display may leave a window marked active
+    // after another took the keys: the last to become active has them.
+    if (std::shared_ptr<Window> last = lastWithKeys_.lock(); last && !last->isClosed())
+        if (ScreenWindow* shown = windowOf(*last); shown && gtk_window_is_active(GTK_WINDOW(shown->gtkWindow())))
+            return last;
     for (const auto& [model, shown] : windows_)
         if (gtk_window_is_active(GTK_WINDOW(shown->gtkWindow()))) return shown->model();
     return nullptr;
