@@ -6,6 +6,8 @@ labelled controls, labelled by their settings' names) are those the choice
 uses, before and after.
 
   - Plot, Points: error bars drawn ("No Caps") bring the errors' lines.
+  - Plot: no line (and no markers) takes the line's colour and width away.
+  - Lines: the line style's colour has a line of its own beside the column of colours.
   - Bar: vertical stairs take the bars' widths away.
   - Bars: a pattern brings the pattern's lines instead of the solid colours.
   - Histogram: the smooth curve shows its width's choice and slider, not the bins' spacing.
@@ -64,12 +66,39 @@ KINDS = (
 )
 
 
+def to_the_top(lines):
+    """The list wheeled back to its top, where the opened row's triangle is in sight again."""
+    lines.display.xdotool("mousemove", *lines.wheel)
+    for _ in range(30):
+        lines.display.xdotool("click", 4)
+    lines.display.settle(0.6)
+
+
 def switched(road, title, what, group, line, item, before, after):
     lines = road.add(title, what)
     lines.at(line, group=group)
     expect(lines, f"{what}-before", *before)
     choose(lines, what, line, item, group=group)
     expect(lines, f"{what}-after", *after)
+    return lines
+
+
+def plot_line(road):
+    """Line Style (on the Line tab): No Line, Solid, dashes; without a line
+    and without markers the line's colour and width have nothing to draw."""
+    lines = road.add("Plot", "plot-line")
+    lines.at("Line Style", group="Line")
+    expect(lines, "plot-line-solid", ("Line Style", "Line Color", "Line Width", "Line Join"), ())
+    choose(lines, "plot-no-line", "Line Style", 0, group="Line")
+    expect(lines, "plot-no-line", ("Line Style", "Line Join"), ("Line Color", "Line Width"))
+    return lines
+
+
+def lines_colour(road):
+    """The straight lines' Line tab: the line style's own colour beside the column of colours."""
+    lines = road.add("Lines", "lines-colour")
+    lines.at("Line Style", group="Line")
+    expect(lines, "lines-colour", ("Line Style", "Line Style Color", "Line Width", "Line Color", "Line Color Method"), ())
     return lines
 
 
@@ -87,6 +116,7 @@ def fit(road):
     choose(lines, "fit-power", "Function Type", 8)
     lines.at("Confidence Option")
     expect(lines, "fit-power", ("Confidence Option", "Confidence Percentage"), ("Expression", "Presets"))
+    return lines
 
 
 def function(road):
@@ -96,6 +126,7 @@ def function(road):
     expect(lines, "function-no-fill", ("Fill",), ("Fill From Function",))
     choose(lines, "function-filled", "Fill", 1, group="Fill")
     expect(lines, "function-filled", ("Fill", "Fill From Function"), ())
+    return lines
 
 
 def simple_bars(road):
@@ -106,6 +137,7 @@ def simple_bars(road):
     choose(lines, "bars-pattern", "Style", 1, group="Fill")
     lines.at("Pattern Size", group="Fill")
     expect(lines, "bars-pattern", ("Pattern Size", "Pattern Line Color"), ("Solid Color 1",))
+    return lines
 
 
 def pivot(road):
@@ -116,20 +148,21 @@ def pivot(road):
     expect(lines, "pivot-number-rows", ("Rows", "Row Are Categories"), ())
     choose(lines, "pivot-text-rows", "Rows", COLUMN["g"])
     expect(lines, "pivot-text-rows", ("Rows", "Columns"), ("Row Are Categories",))
+    return lines
 
 
 def road(display):
     r = Road(display, "k", CSV)
     steps = [(k[1], lambda k=k: switched(r, *k)) for k in KINDS]
-    steps += [(f.__name__, lambda f=f: f(r)) for f in (fit, function, simple_bars, pivot)]
+    steps += [(f.__name__, lambda f=f: f(r)) for f in (plot_line, lines_colour, fit, function, simple_bars, pivot)]
     # AMBREL_KINDS=box,fit: those kinds only.
     only = os.environ.get("AMBREL_KINDS")
     steps = [step for name, step in steps if not only or name in only.split(",")]
     for n, step in enumerate(steps):
-        # Each kind in a graph of its own: its row the list's last.
-        if n:
+        # Three kinds to a graph (the strip holds ten cards in sight): the new row the list's last.
+        if n and n % 3 == 0:
             in_new_graph(r, f"k{n}")
-        step()
+        to_the_top(step())
     screens.no_faults(display)
 
 

@@ -17,11 +17,13 @@
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
+#include "app/Model/Schemes/KRColorScheme.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRVariableSelectorController.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/TabView.h"
@@ -150,11 +152,16 @@ struct PanelLayoutKinds : command_base_test::OpenCommandFixture {
             const std::string title = command.settingLineTitle(name);
             if (!byTitle.emplace(title, name).second) shared.insert(title);
         }
+        // The lines of a style's parts (a line style's colour and width) by their titles.
+        std::set<std::string> known(all.begin(), all.end());
+        for (const std::string& name : all)
+            for (const auto& part : command.settingPartLines(name))
+                if (known.insert(part.first).second && !byTitle.emplace(part.first, part.first).second)
+                    shared.insert(part.first);
         // A title several lines share ("Display" on each page of a layer) tells none of them.
         for (const std::string& title : shared) byTitle.erase(title);
         // The extra axis titles its misspelled stored key as it is meant.
         byTitle["Reciprocal Scale"] = "Reciprocal Sale";
-        const std::set<std::string> known(all.begin(), all.end());
         std::set<std::string> names;
         visitViews(inside, [&](platform::View& view) {
             auto* label = dynamic_cast<platform::TextField*>(&view);
@@ -407,6 +414,37 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
     };
     // The graph's own rows are the same commands from case to case: a case
     // sets what it starts from.
+    for (const Case& c : cases) follows(c);
+}
+
+// A line style's colour and width where the kind uses them: a plot's while it
+// draws a line, or markers (in the line's colour, with its width for those
+// with a border); the straight lines' colour unless a column and a method
+// colour them (their colour column takes the "Line Color" title).
+TEST_F(PanelLayoutKinds, ALineStylesColourAndWidthShowWhereTheyAreUsed) {
+    const Set colouredByScheme = [](DataDrawingCommand& command, AmbrelDocument& doc) {
+        numbersIn("Line Color")(command, doc);
+        auto* method = dynamic_cast<KRVariableSelectorController*>(command.objectWithName("Line Color Method"));
+        ASSERT_TRUE(method);
+        auto scheme = KRColorScheme::createColorSchemeFor(&doc);
+        doc.addVariableAfter(scheme, nullptr);
+        method->setVariableRecordUndo(scheme.get(), true);
+        ASSERT_TRUE(method->variable());
+    };
+    const Case cases[] = {
+        {"plot: neither line nor marker", "addPlot:", {}, lineKind(1), {"Line Color", "Line Width"}, {},
+         {"Line Style", "Line Join"}},
+        {"plot: a solid marker takes the colour, not the width", "addPlot:", {lineKind(1)}, menu("Point Style", 3), {},
+         {"Line Color"}, {"Line Style"}},
+        {"plot: a bordered marker takes the width too", "addPlot:", {lineKind(1), menu("Point Style", 3)},
+         menu("Point Style", 2), {}, {"Line Width"}, {"Line Color"}},
+        {"plot: a line drawn again", "addPlot:", {lineKind(1)}, lineKind(2), {}, {"Line Color", "Line Width"},
+         {"Line Style"}},
+        {"lines: the line style's colour beside the colour column", "addLines:", {}, menu("Extent", 3), {}, {},
+         {"Line Style", "Line Style Color", "Line Color", "Line Width"}},
+        {"lines: coloured by a column and a scheme", "addLines:", {}, colouredByScheme, {"Line Style Color"}, {},
+         {"Line Style", "Line Color", "Line Color Method"}},
+    };
     for (const Case& c : cases) follows(c);
 }
 
@@ -808,6 +846,30 @@ TEST_F(PanelLayoutKinds, TheStyleSheetAndTheCanvasShowTheirSections) {
     ASSERT_EQ(tabs->tabAtIndex(axes).label, "Axes");
     ASSERT_TRUE(tabs->tabAtIndex(axes).page);
     EXPECT_TRUE(lines(*canvas, *tabs->tabAtIndex(axes).page).count("Stacking Choice"));
+}
+
+// The analysis groups each side by its column: a side's "Are Categories" box
+// only beside a column of dates or numbers (texts are categories already).
+TEST_F(PanelLayoutKinds, AnAnalysisSideOffersCategoriesForNumbersOnly) {
+    texts(*doc, "Fruit", {"pear", "fig", "pear"});
+    const auto textsIn = [](const std::string& name) -> Set {
+        return [name](DataDrawingCommand& command, AmbrelDocument& doc) {
+            auto* input = dynamic_cast<KRColumnSelectorController*>(command.objectWithName(name));
+            ASSERT_TRUE(input) << name;
+            input->setSelectedColumn(doc.dataTable().columnWithName("Fruit"));
+        };
+    };
+    const Case cases[] = {
+        {"analysis: rows grouped by numbers", "addAnalysis:", {}, numbersIn("Rows"), {}, {"Row Are Categories"},
+         {"Rows", "Columns"}},
+        {"analysis: rows grouped by texts again", "addAnalysis:", {numbersIn("Rows")}, textsIn("Rows"),
+         {"Row Are Categories"}, {}, {"Rows"}},
+        {"analysis: columns grouped by numbers", "addAnalysis:", {}, numbersIn("Columns"), {},
+         {"Column Are Categories"}, {"Columns"}},
+        {"analysis: the rows' choice leaves the columns' box alone", "addAnalysis:", {numbersIn("Columns")},
+         textsIn("Rows"), {}, {}, {"Column Are Categories"}},
+    };
+    for (const Case& c : cases) follows(c);
 }
 
 }  // namespace panel_layout_kinds_test
