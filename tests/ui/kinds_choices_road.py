@@ -7,6 +7,7 @@ uses, before and after.
 
   - Plot, Points: error bars drawn ("No Caps") bring the errors' lines.
   - Plot: no line (and no markers) takes the line's colour and width away.
+  - Points: "No Point" takes the markers' size and colour away.
   - Lines: the line style's colour has a line of its own beside the column of colours.
   - Bar: vertical stairs take the bars' widths away.
   - Bars: a pattern brings the pattern's lines instead of the solid colours.
@@ -94,6 +95,17 @@ def plot_line(road):
     return lines
 
 
+def points_markers(road):
+    """Point Style (on the Markers tab): "No Point" first; without markers
+    their size, colour and border go, the scheme that may bring them back stays."""
+    lines = road.add("Points", "points-markers")
+    lines.at("Point Style", group="Markers")
+    expect(lines, "points-markers", ("Point Style", "Point Size", "Point Color"), ())
+    choose(lines, "points-no-markers", "Point Style", 0, group="Markers")
+    expect(lines, "points-no-markers", ("Point Style", "Point Style Variable"), ("Point Size", "Point Color"))
+    return lines
+
+
 def lines_colour(road):
     """The straight lines' Line tab: the line style's own colour beside the column of colours."""
     lines = road.add("Lines", "lines-colour")
@@ -154,7 +166,7 @@ def pivot(road):
 def road(display):
     r = Road(display, "k", CSV)
     steps = [(k[1], lambda k=k: switched(r, *k)) for k in KINDS]
-    steps += [(f.__name__, lambda f=f: f(r)) for f in (plot_line, lines_colour, fit, function, simple_bars, pivot)]
+    steps += [(f.__name__, lambda f=f: f(r)) for f in (plot_line, points_markers, lines_colour, fit, function, simple_bars, pivot)]
     # AMBREL_KINDS=box,fit: those kinds only.
     only = os.environ.get("AMBREL_KINDS")
     steps = [step for name, step in steps if not only or name in only.split(",")]

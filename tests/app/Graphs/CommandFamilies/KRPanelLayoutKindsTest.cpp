@@ -417,7 +417,8 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
     for (const Case& c : cases) follows(c);
 }
 
-// A line style's colour and width where the kind uses them: a plot's while it
+// The points' marker settings only while markers are drawn. A line style's
+// colour and width where the kind uses them: a plot's while it
 // draws a line, or markers (in the line's colour, with its width for those
 // with a border); the straight lines' colour unless a column and a method
 // colour them (their colour column takes the "Line Color" title).
@@ -432,6 +433,10 @@ TEST_F(PanelLayoutKinds, ALineStylesColourAndWidthShowWhereTheyAreUsed) {
         ASSERT_TRUE(method->variable());
     };
     const Case cases[] = {
+        {"scatter: no markers, no marker size, colours or border", "addScatter:", {}, menu("Point Style", 1),
+         {"Point Size", "Point Color", "Point Line Width"}, {}, {"Point Style", "Point Style Variable", "Labels"}},
+        {"scatter: markers again", "addScatter:", {menu("Point Style", 1)}, menu("Point Style", 2), {},
+         {"Point Size", "Point Color", "Point Line Width", "Point Fill Color"}, {"Point Style"}},
         {"plot: neither line nor marker", "addPlot:", {}, lineKind(1), {"Line Color", "Line Width"}, {},
          {"Line Style", "Line Join"}},
         {"plot: a solid marker takes the colour, not the width", "addPlot:", {lineKind(1)}, menu("Point Style", 3), {},
