@@ -15,6 +15,7 @@ uses, before and after.
   - Lines: lines drawn from and to values bring their ends.
   - Pie: one colour for every slice instead of the 24 solid colours.
   - Box: a violin brings the kernel's width and the density's maximum.
+  - Box: its data's lines end in the values' statistics with their values.
   - Fit: an arbitrary expression brings the expression and its guess, and
     takes the confidence band away; Power brings the band back.
   - Function: a fill brings the function filled down to.
@@ -38,7 +39,8 @@ CSV = "g,x,y,z\nA,1,2,3\nB,2,4,1\nC,3,3,2\nD,4,5,4\n"
 COLUMN = {"g": 1, "x": 2}
 
 # (menu title, what, group tab, line switched, item picked (from 0, among
-#  the pop-up's titled items), lines shown and not shown before, after)
+#  the pop-up's titled items), lines shown and not shown before, after[,
+#  the line brought into sight after the choice, when the choice moves the lines])
 KINDS = (
     ("Plot", "plot", "Error bars", "Error Style", 1,
      (("Error Style",), ("Negative Y Error", "Error Bar Size")),
@@ -64,6 +66,23 @@ KINDS = (
     ("Plots", "plots", None, "Plot Type", 2,
      (("Plot Type", "X Offset", "Y Offset"), ()),
      (("Plot Type",), ("X Offset", "Y Offset"))),
+    # Line Style: No Line, Solid, dashes; without a line and without markers
+    # the line's colour and width have nothing to draw.
+    ("Plot", "plot-line", "Line", "Line Style", 0,
+     (("Line Style", "Line Color", "Line Width", "Line Join"), ()),
+     (("Line Style", "Line Join"), ("Line Color", "Line Width"))),
+    # Point Style: "No Point" first; the scheme that may bring markers back stays.
+    ("Points", "points-markers", "Markers", "Point Style", 0,
+     (("Point Style", "Point Size", "Point Color"), ()),
+     (("Point Style", "Point Style Variable"), ("Point Size", "Point Color"))),
+    # Fill: Nothing, Solid color, ...
+    ("Function", "function", "Fill", "Fill", 1,
+     (("Fill",), ("Fill From Function",)),
+     (("Fill", "Fill From Function"), ())),
+    # Style, on the Fill tab with the colours: Solid, Pattern, Noise, Gradient.
+    ("Bars", "bars", "Fill", "Style", 1,
+     (("Style", "Solid Color 1"), ("Pattern Size",)),
+     (("Pattern Size", "Pattern Line Color"), ("Solid Color 1",)), "Pattern Size"),
 )
 
 
@@ -75,34 +94,14 @@ def to_the_top(lines):
     lines.display.settle(0.6)
 
 
-def switched(road, title, what, group, line, item, before, after):
+def switched(road, title, what, group, line, item, before, after, then=None):
     lines = road.add(title, what)
     lines.at(line, group=group)
     expect(lines, f"{what}-before", *before)
     choose(lines, what, line, item, group=group)
+    if then:
+        lines.at(then, group=group)
     expect(lines, f"{what}-after", *after)
-    return lines
-
-
-def plot_line(road):
-    """Line Style (on the Line tab): No Line, Solid, dashes; without a line
-    and without markers the line's colour and width have nothing to draw."""
-    lines = road.add("Plot", "plot-line")
-    lines.at("Line Style", group="Line")
-    expect(lines, "plot-line-solid", ("Line Style", "Line Color", "Line Width", "Line Join"), ())
-    choose(lines, "plot-no-line", "Line Style", 0, group="Line")
-    expect(lines, "plot-no-line", ("Line Style", "Line Join"), ("Line Color", "Line Width"))
-    return lines
-
-
-def points_markers(road):
-    """Point Style (on the Markers tab): "No Point" first; without markers
-    their size, colour and border go, the scheme that may bring them back stays."""
-    lines = road.add("Points", "points-markers")
-    lines.at("Point Style", group="Markers")
-    expect(lines, "points-markers", ("Point Style", "Point Size", "Point Color"), ())
-    choose(lines, "points-no-markers", "Point Style", 0, group="Markers")
-    expect(lines, "points-no-markers", ("Point Style", "Point Style Variable"), ("Point Size", "Point Color"))
     return lines
 
 
@@ -111,6 +110,23 @@ def lines_colour(road):
     lines = road.add("Lines", "lines-colour")
     lines.at("Line Style", group="Line")
     expect(lines, "lines-colour", ("Line Style", "Line Style Color", "Line Width", "Line Color", "Line Color Method"), ())
+    return lines
+
+
+def box_statistics(road):
+    """The box's statistics under its data's lines: a row each with its value."""
+    lines = road.add("Box", "box-statistics")
+    choose(lines, "box-values", "Values", COLUMN["x"])
+    lines.at("Statistics", group="Data")
+    expect(lines, "box-statistics", ("Statistics", "Box Type"), ())
+    x, y, w, h = lines.widgets.now()["Statistics"]
+    image, _ = screens.shot(road.display, "f-box-statistics-table")
+    left, top = lines.window.at(x, y)
+    # Rows of text: ink in both the names' and the values' columns.
+    names = screens.ink(image, (left, top, left + 140, top + h))
+    values = screens.ink(image, (left + 150, top, left + w, top + h))
+    screens.check(h >= 8 * 20 and names > 200 and values > 200,
+                  f"the statistics table ({w}x{h}) shows {names} and {values} dark pixels of names and values")
     return lines
 
 
@@ -131,27 +147,6 @@ def fit(road):
     return lines
 
 
-def function(road):
-    """Fill: Nothing, Solid color, ... on the Fill tab."""
-    lines = road.add("Function", "function")
-    lines.at("Fill", group="Fill")
-    expect(lines, "function-no-fill", ("Fill",), ("Fill From Function",))
-    choose(lines, "function-filled", "Fill", 1, group="Fill")
-    expect(lines, "function-filled", ("Fill", "Fill From Function"), ())
-    return lines
-
-
-def simple_bars(road):
-    """Style, on the Fill tab with the colours: Solid, Pattern, Noise, Gradient."""
-    lines = road.add("Bars", "bars")
-    lines.at("Solid Color 1", group="Fill")
-    expect(lines, "bars-solid", ("Solid Color 1",), ("Pattern Size",))
-    choose(lines, "bars-pattern", "Style", 1, group="Fill")
-    lines.at("Pattern Size", group="Fill")
-    expect(lines, "bars-pattern", ("Pattern Size", "Pattern Line Color"), ("Solid Color 1",))
-    return lines
-
-
 def pivot(road):
     lines = road.add("Pivot", "pivot")
     lines.at("Rows")
@@ -166,7 +161,7 @@ def pivot(road):
 def road(display):
     r = Road(display, "k", CSV)
     steps = [(k[1], lambda k=k: switched(r, *k)) for k in KINDS]
-    steps += [(f.__name__, lambda f=f: f(r)) for f in (plot_line, points_markers, lines_colour, fit, function, simple_bars, pivot)]
+    steps += [(f.__name__, lambda f=f: f(r)) for f in (lines_colour, box_statistics, fit, pivot)]
     # AMBREL_KINDS=box,fit: those kinds only.
     only = os.environ.get("AMBREL_KINDS")
     steps = [step for name, step in steps if not only or name in only.split(",")]

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "app/Foundation/Views/KRTextRowsView.h"
+#include "app/Graphs/Commands/Box/KRBoxCommand.h"
 #include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
 #include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
 #include "app/Graphs/Commands/Lines/KRConnectionCommand.h"
@@ -23,6 +25,7 @@
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -451,6 +454,40 @@ TEST_F(PanelLayoutKinds, ALineStylesColourAndWidthShowWhereTheyAreUsed) {
          {"Line Style", "Line Color", "Line Color Method"}},
     };
     for (const Case& c : cases) follows(c);
+}
+
+// The box's statistics under its data's lines: a row per statistic with its
+// value, the line as tall as its rows, and taller once percentages add theirs.
+TEST_F(PanelLayoutKinds, TheBoxShowsItsStatisticsUnderItsLines) {
+    std::shared_ptr<DataDrawingCommand> command = open("addBox:");
+    auto* box = dynamic_cast<KRBoxCommand*>(command.get());
+    ASSERT_TRUE(box);
+    numbersIn("Values")(*command, *doc);
+    box->updateCacheXLinearYLinear(true, true);
+    platform::RunLoop::main().drain();
+    const auto table = [&]() -> platform::View* {
+        platform::View* found = nullptr;
+        visitViews(*command->rowView()->viewToToggle(), [&](platform::View& view) {
+            if (view.accessibilityLabel() == KRBoxCommand::kStatisticsLine) found = &view;
+        });
+        return found;
+    };
+    ASSERT_TRUE(table());
+    const auto rows = box->statisticsRows();
+    ASSERT_GE(rows.size(), 9u);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), std::pair<std::string, std::string>("Median", "2")), 1);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), std::pair<std::string, std::string>("Maximum", "3")), 1);
+    const double before = table()->height();
+    EXPECT_GE(before, double(rows.size()) * KRTextRowsView::kRowHeight);
+    // Two percentages: two rows more, and the line grows with them.
+    auto* percentages = command->objectWithName("Percentages");
+    ASSERT_TRUE(percentages);
+    dynamic_cast<KRNumberListInputController&>(*percentages).setStringValueRecordUndo("10%, 90%", true);
+    box->updateViewIfNeeded();
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(box->statisticsRows().size(), rows.size() + 2);
+    ASSERT_TRUE(table());
+    EXPECT_GE(table()->height(), before + 2 * KRTextRowsView::kRowHeight);
 }
 
 }  // namespace panel_layout_kinds_test
