@@ -164,12 +164,18 @@ def road(display):
     steps += [(f.__name__, lambda f=f: f(r)) for f in (lines_colour, box_statistics, fit, pivot)]
     # AMBREL_KINDS=box,fit: those kinds only.
     only = os.environ.get("AMBREL_KINDS")
-    steps = [step for name, step in steps if not only or name in only.split(",")]
-    for n, step in enumerate(steps):
-        # Three kinds to a graph (the strip holds ten cards in sight): the new row the list's last.
-        if n and n % 3 == 0:
+    steps = [(name, step) for name, step in steps if not only or name in only.split(",")]
+    # Three kinds to a graph (the strip holds ten cards in sight), the new row
+    # the list's last; a row taller than the list gets the graph to itself
+    # (the next one's row would be added out of sight).
+    tall = ("box", "box_statistics", "fit")
+    in_graph, before = 0, None
+    for n, (name, step) in enumerate(steps):
+        if n and (in_graph == 3 or before in tall):
             in_new_graph(r, f"k{n}")
+            in_graph = 0
         to_the_top(step())
+        in_graph, before = in_graph + 1, name
     screens.no_faults(display)
 
 
