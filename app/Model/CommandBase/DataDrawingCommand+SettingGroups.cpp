@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <typeinfo>
 
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
@@ -35,8 +36,15 @@ std::vector<std::pair<std::string, KRInputController*>> DataDrawingCommand::sett
     const std::string& name) const {
     std::vector<std::pair<std::string, KRInputController*>> parts;
     KRInputController* input = objectWithName(name);
+    // A setting of the part's title that sets the same (a colour of the
+    // kind's own) stands in for the part; one that sets something else (a
+    // column of colours) leaves the part its style's whole name ("Line Style Color").
     auto add = [&](const std::string& title, KRInputController* part) {
-        if (part && !objectWithName(title)) parts.emplace_back(title, part);
+        if (!part) return;
+        KRInputController* same = objectWithName(title);
+        const std::string whole = name + title.substr(title.rfind(' '));
+        if (!same) parts.emplace_back(title, part);
+        else if (typeid(*same) != typeid(*part) && !objectWithName(whole)) parts.emplace_back(whole, part);
     };
     if (auto* line = dynamic_cast<KRLineStyleInputController*>(input)) {
         const std::string base = partTitleBase(name);

@@ -561,7 +561,9 @@ public:
     // The parts of a setting made of several that get lines of their own
     // under its line, titled for what they set: a line style's colour and
     // width ("Line Color", "Line Width" under "Line Style"), a fill's colour
-    // and gradient. None where the kind has a setting of that title itself.
+    // and gradient. None where the kind has a setting of that title that sets
+    // the same itself; titled by the style's whole name ("Line Style Color")
+    // where a setting of that title sets something else (the lines' column of colours).
     std::vector<std::pair<std::string, KRInputController*>> settingPartLines(const std::string& name) const;
     // The settings of the kind's own rows that get lines of their own (a
     // bar chart's value column, error columns and label of each of its

@@ -138,7 +138,11 @@ bool KRBoxCommand::updateValues() {
 }
 
 void KRBoxCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
-    if (updateValues()) propertyTableUpToDate_ = false;
+    if (updateValues()) {
+        propertyTableUpToDate_ = false;
+        // The panel's table shows the new values, as many rows as they have.
+        statisticsChanged();
+    }
     const int32_t T = boxType();
     if (T == kHistogram || T == kProbabilityHistogram) {
         histogramRanges_ = KRBoxUpdateHistograms(groups_.entries, binSize_->number());

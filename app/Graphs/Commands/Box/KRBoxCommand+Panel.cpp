@@ -80,6 +80,8 @@ void KRBoxCommand::disconnectUI() {
     // The fill lets go of its controls but not of its type's pop-up.
     fillType_->fillStyle().disconnectUI();
     panel_.reset();
+    statisticsView_.reset();
+    statisticsRowsLaidOut_ = 0;
     DataDrawingCommand::disconnectUI();
 }
 
@@ -129,6 +131,8 @@ void KRBoxCommand::updatePointAndPenView() {
 }
 
 void KRBoxCommand::updateViewIfNeeded() {
+    // The panel's statistics follow every change (a percentage more is a row more).
+    statisticsChanged();
     if (fullTableUpToDate_ || !panel_) return;
     Panel& p = *panel_;
     const std::vector<std::string>& names = percentageNames();

@@ -44,6 +44,7 @@ class KRNumberInputController;
 class KRNumberListInputController;
 class KRVariableSelectorController;
 class KRVariable;
+class KRTextRowsView;
 class KRGlyphLoops;
 class MBGraphicView;
 class MBGraphicViewDelegate;
@@ -330,6 +331,14 @@ public:
     void updatePointAndPenView();
     // The full table's percentage columns follow "Percentages" (the document asks its listeners).
     void updateViewIfNeeded() override;
+    // The short statistics table on the panel's Statistics page: a row per
+    // statistic of the one group (then per percentage), its value beside it,
+    // as tall as its rows; redrawn as the cache changes.
+    static constexpr const char* kStatisticsLine = "Statistics";
+    std::shared_ptr<platform::View> buttonLineControl(const KRPanelEntry& line) override;
+    std::optional<double> wholeLineHeight(const std::string& name) const override;
+    // The table's rows as shown: statistic and value.
+    std::vector<std::pair<std::string, std::string>> statisticsRows();
     void setDocument(KRDocumentLink* document) override;
     // ---- icon (+Icon.cpp) ----
     // The row's icon view, made on first use (the row asks it to redraw through updateIcon).
@@ -405,6 +414,10 @@ private:
     std::optional<std::vector<std::pair<std::string, double>>> percentageCache_;
     std::vector<std::string> percentageNames_;
     std::optional<Panel> panel_;
+    std::shared_ptr<KRTextRowsView> statisticsView_;
+    // The rows the statistics line was last laid out for.
+    int64_t statisticsRowsLaidOut_ = 0;
+    void statisticsChanged();
     KRDocumentLink* listeningTo_ = nullptr;
     std::shared_ptr<MBGraphicView> iconView_;
     std::shared_ptr<MBGraphicViewDelegate> iconDelegate_;

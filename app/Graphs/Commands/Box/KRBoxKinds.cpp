@@ -90,7 +90,9 @@ std::shared_ptr<const KRPanelLayout> boxPanelLayout() {
               KRShownWhen(type, {"5", "7", "9"}, {"Violin PDF Max"}),
               KRShownWhen(type, {"6", "8", "10"}, {"Violin Count Max"}),
               KRShownWhen(type, {"11"},
-                          {"intervalMethod", KRShownWhen("intervalMethod", {"1", "2", "3"}, {"intervalPercent"})})}},
+                          {"intervalMethod", KRShownWhen("intervalMethod", {"1", "2", "3"}, {"intervalPercent"})}),
+              // The statistics of the values (and of each percentage) under the data's lines.
+              KRButtonLine(KRBoxCommand::kStatisticsLine, {}, {})}},
             {KRSettingGroups::kMarkers,
              {KRShownWhen(type, {"4"}, {"Point Type"}),
               KRShownWhen(type, {"11"},

@@ -4,8 +4,25 @@
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "shared/Quartz/VQMarkerTypes.h"
 
 namespace {
+
+// Whether the plot's line style's colour, or its width, is used: a line
+// drawn takes both; markers are drawn in the line's colour, and those with
+// a border (all but the solid ones) with its width too.
+KRPanelLayout::Derived lineStylePartUsed(std::string governor, bool width) {
+    return {std::move(governor), {"Line Style", "Point Style"}, [width](const DataDrawingCommand& command) {
+                auto* line = dynamic_cast<KRLineStyleInputController*>(command.objectWithName("Line Style"));
+                auto* marker = dynamic_cast<KRMenuInputController*>(command.objectWithName("Point Style"));
+                const int64_t t = marker ? marker->whichTagSelected() : vqmarkers::kNoPoint;
+                const bool markerUses =
+                    width ? t != vqmarkers::kNoPoint && !vqmarkers::borderlessType(t) : t != vqmarkers::kNoPoint;
+                return std::string((line && line->lineStyleSpecified()) || markerUses ? "On" : "Off");
+            }};
+}
 
 // The line plot's lines: the markers' settings only while a marker is
 // drawn (the fill colour only for a marker that takes a fill), each kind of
@@ -25,7 +42,9 @@ std::shared_ptr<const KRPanelLayout> plotPanelLayout() {
           KRShownWhen("Connections", {"2"}, {"Spline Type"}), "Connection Type", "Bridge Gaps", "Offset", "Crop",
           "Show in Hover", "Mask"}},
         {KRSettingGroups::kMarkers, {"Point Style", markers}},
-        {KRSettingGroups::kLine, {"Line Style", "Line Join"}},
+        {KRSettingGroups::kLine,
+         {"Line Style", KRShownWhen("Line Color Used", {"On"}, {"Line Color"}),
+          KRShownWhen("Line Width Used", {"On"}, {"Line Width"}), "Line Join"}},
         {KRSettingGroups::kFill,
          {"Fill", KRFillPartLines("Fill", "Fill Type"), "Fill Method", KRShownWhen("Fill Method", {"1", "2", "3"}, {"Between"}),
           KRShownWhen("Fill Method", {"11", "12", "13"}, {"Between X"})}},
@@ -37,7 +56,8 @@ std::shared_ptr<const KRPanelLayout> plotPanelLayout() {
         {KRSettingGroups::kLegend, {"Legend", "Legend Position"}},
         // The y axis of the column filled up or down to.
         {KRSettingGroups::kAxes, {KRShownWhen("Fill Method", {"1", "2", "3"}, {"Between Which Axis"})}},
-    }), std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType()});
+    }), std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType(), lineStylePartUsed("Line Color Used", false),
+                                            lineStylePartUsed("Line Width Used", true)});
 }
 
 // The plots' offsets only for the plot types that shift the rows, each

@@ -6,8 +6,16 @@
 #include "app/Graphs/Commands/Lines/KRMultipleLinesCommand.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRVariableSelectorController.h"
 
 namespace {
+
+// "On" while a column and a colour method colour the lines (the line style's colour is not used).
+std::string coloredFromColumn(const DataDrawingCommand& command) {
+    auto* column = dynamic_cast<KRColumnSelectorController*>(command.objectWithName("Line Color"));
+    auto* method = dynamic_cast<KRVariableSelectorController*>(command.objectWithName("Line Color Method"));
+    return column && column->selectedColumn() && method && method->variable() ? "On" : "Off";
+}
 
 // The straight lines' lines: the typed positions only while no column gives
 // them, the ends (a column each, or a constant while it has none) only for
@@ -22,13 +30,17 @@ std::shared_ptr<const KRPanelLayout> linesPanelLayout() {
                           {"From", KRShownWhen("Starts From Column", {"Off"}, {"From Value"}), "To",
                            KRShownWhen("Ends From Column", {"Off"}, {"To Value"})}),
               "Mask", "Exclude from Range"}},
-            {KRSettingGroups::kLine, {"Line Style", "Line Color", "Line Color Method"}},
+            // The line style's own colour only while no column and method colour the lines.
+            {KRSettingGroups::kLine,
+             {"Line Style", KRShownWhen("Colored From Column", {"Off"}, {"Line Style Color"}), "Line Color",
+              "Line Color Method"}},
             {KRSettingGroups::kLabels,
              {"Label", KRShownWhen("Labels From Column", {"Off"}, {"Single Label"}), "Label Formatter",
               "Label Position", "Label Offset", "Font Style"}},
             {KRSettingGroups::kLegend, {"Legend"}},
         }),
-        std::vector<KRPanelLayout::Derived>{KRPanelLayout::columnChosen("Positions From Column", "Values"),
+        std::vector<KRPanelLayout::Derived>{{"Colored From Column", {"Line Color", "Line Color Method"}, coloredFromColumn},
+                                            KRPanelLayout::columnChosen("Positions From Column", "Values"),
                                             KRPanelLayout::columnChosen("Starts From Column", "From"),
                                             KRPanelLayout::columnChosen("Ends From Column", "To"),
                                             KRPanelLayout::columnChosen("Labels From Column", "Label")});

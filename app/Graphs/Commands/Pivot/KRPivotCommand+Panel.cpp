@@ -51,8 +51,9 @@ int64_t countOf(const KRPivotCommand::GroupLists& lists, bool displayFirst) {
     return list ? static_cast<int64_t>(list->size()) : 0;
 }
 
-// The grouping page for a side's chosen column.
-std::string pageFor(KRColumnLink* column) {
+}  // namespace
+
+std::string KRPivotCommand::groupingPageFor(KRColumnLink* column) {
     if (!column) return "Nothing";
     if (column->isStringColumn()) return "String";
     if (column->isDateColumn()) return "Date";
@@ -60,7 +61,11 @@ std::string pageFor(KRColumnLink* column) {
     VQMessageCenter::addMessage("Invalid column type");
     return "Nothing";
 }
-}  // namespace
+
+std::string KRPivotCommand::groupingPageOf(const std::string& side) const {
+    const auto& selector = side == "Row" ? rows_ : columns_;
+    return groupingPageFor(selector ? selector->selectedColumn() : nullptr);
+}
 
 void KRPivotCommand::showPanel() {
     if (!panel_) panel_ = KRPivotPanel{};
@@ -291,8 +296,8 @@ void KRPivotCommand::updateMatrixInfo() {
 
 void KRPivotCommand::adjustViews() {
     if (!panel_) return;
-    panel_->rowPage = pageFor(rows_->selectedColumn());
-    panel_->columnPage = pageFor(columns_->selectedColumn());
+    panel_->rowPage = groupingPageFor(rows_->selectedColumn());
+    panel_->columnPage = groupingPageFor(columns_->selectedColumn());
     panel_->rowAreCategoriesHidden = panel_->rowPage == "Nothing" || panel_->rowPage == "String";
     panel_->columnAreCategoriesHidden = panel_->columnPage == "Nothing" || panel_->columnPage == "String";
     for (const auto& [pages, page] : {std::pair{panelViews_.rowSettings.get(), &panel_->rowPage},

@@ -257,6 +257,12 @@ public:
     void updateMatrixInfo();
     // The grouping page of each side for the kind of its column.
     void adjustViews();
+    // The grouping page for a side's column: "Nothing" without one, else
+    // "String", "Date" or "Number" by its kind; a side's "Are Categories"
+    // check box only serves the dates' and numbers' pages.
+    static std::string groupingPageFor(KRColumnLink* column);
+    // The page of the side ("Row" or "Column") as its column selector has it now.
+    std::string groupingPageOf(const std::string& side) const;
     // The panel "Pivot Command": the settings' controls, the result table
     // (its data source is the command), the summary line and the two colour
     // scheme pickers, made once from a fresh twin whose controls this

@@ -19,8 +19,18 @@ std::vector<KRPanelEntry> groupingLines() {
     return lines;
 }
 
+// A side's grouping page as its column picks it (KRPivotCommand::groupingPageFor).
+KRPanelLayout::Derived groupingOf(const std::string& side, const std::string& selector) {
+    return {side + " Grouping", {selector}, [side](const DataDrawingCommand& command) {
+                auto* pivot = dynamic_cast<const KRPivotCommand*>(&command);
+                return pivot ? pivot->groupingPageOf(side) : std::string("Nothing");
+            }};
+}
+
 // The analysis's click actions on a page of their own, each variable only
-// while its action is on; its grouping pages' lines under their titles.
+// while its action is on; its grouping pages' lines under their titles; a
+// side's "Are Categories" box beside its column, and only while the column
+// holds dates or numbers (texts are categories anyway, no column has none).
 std::shared_ptr<const KRPanelLayout> pivotPanelLayout() {
     std::vector<KRPanelEntry> clicks;
     for (const char* action : {"Overwrite Row Label", "Overwrite Row Number", "Overwrite Column Label",
@@ -29,7 +39,15 @@ std::shared_ptr<const KRPanelLayout> pivotPanelLayout() {
         clicks.push_back(name);
         clicks.push_back(KRShownWhen(name, {"On"}, {KRTitled(variable, variable.substr(std::string("Overwrite ").size()))}));
     }
-    return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({{"Clicks", clicks}, {"Grouping", groupingLines()}}));
+    const std::vector<std::string> categories{"Date", "Number"};
+    return std::make_shared<KRPanelLayout>(
+        KRPanelLayout::commonGroupsAnd(
+            {{KRSettingGroups::kData,
+              {"Rows", KRShownWhen("Row Grouping", categories, {"Row Are Categories"}), "Columns",
+               KRShownWhen("Column Grouping", categories, {"Column Are Categories"})}},
+             {"Clicks", clicks},
+             {"Grouping", groupingLines()}}),
+        std::vector<KRPanelLayout::Derived>{groupingOf("Row", "Rows"), groupingOf("Column", "Columns")});
 }
 
 }  // namespace

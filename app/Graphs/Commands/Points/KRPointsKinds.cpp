@@ -71,13 +71,17 @@ std::shared_ptr<const KRPanelLayout> pointsPanelLayout() {
     return std::make_shared<KRPanelLayout>(
         KRPanelLayout::commonGroupsAnd({
             {KRSettingGroups::kData, {"X", "Default X", "Y", "Default Y", "Hover", "Mask"}},
+            // "No Point" draws no markers: their size, colours and border
+            // show again once a scheme picks each row's marker.
             {KRSettingGroups::kMarkers,
-             {"Point Style", KRShownWhen("Sizes From Column", {"Off"}, {"Point Size"}), "Point Size Column",
-              KRShownWhen("Sizes From Column", {"On"}, {"Point Size Scale", "Point Size Type"}),
-              KRShownWhen("Point Color Shown", {"On"}, {"Point Color"}),
-              KRShownWhen("Marker Border", {"On"}, {"Point Line Width"}),
-              KRShownWhen("Point Fill Shown", {"On"}, {"Point Fill Color"}), "Point Color Variable",
-              "Point Color Method", "Point Style Variable", "Point Marker Scheme"}},
+             {"Point Style",
+              KRShownWhen("Markers Drawn", {"On"},
+                          {KRShownWhen("Sizes From Column", {"Off"}, {"Point Size"}), "Point Size Column",
+                           KRShownWhen("Sizes From Column", {"On"}, {"Point Size Scale", "Point Size Type"}),
+                           KRShownWhen("Point Color Shown", {"On"}, {"Point Color"}),
+                           KRShownWhen("Marker Border", {"On"}, {"Point Line Width"}),
+                           KRShownWhen("Point Fill Shown", {"On"}, {"Point Fill Color"})}),
+              "Point Color Variable", "Point Color Method", "Point Style Variable", "Point Marker Scheme"}},
             // Every style but "No Error" (1) draws the bars.
             {KRSettingGroups::kErrorBars, {"Error Style", KRShownUnless("Error Style", {"1"}, errorBars)}},
             // A constant text labels the points without a label column; an
@@ -92,6 +96,9 @@ std::shared_ptr<const KRPanelLayout> pointsPanelLayout() {
         std::vector<KRPanelLayout::Derived>{
             KRPanelLayout::columnChosen("Labels From Column", "Labels"),
             KRPanelLayout::columnChosen("Sizes From Column", "Point Size Column"),
+            {"Markers Drawn",
+             {"Point Style", "Point Style Variable", "Point Marker Scheme"},
+             [](const DataDrawingCommand& c) { return onOff(markerSchemeInUse(c) || markerTag(c) != 1); }},
             {"Point Color Shown",
              {"Point Color Variable", "Point Color Method"},
              [](const DataDrawingCommand& c) { return onOff(!coloredByVariable(c, false)); }},

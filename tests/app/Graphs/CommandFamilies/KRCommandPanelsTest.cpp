@@ -253,6 +253,10 @@ TEST_F(PivotPanel, TheOpenRowShowsTheResultTableInItsScrollViewUnderTheSettingsA
                                  "Overwrite Column Label Variable", "Overwrite Column Number Variable"})
         off += command->objectWithName(variable) ? 1 : 0;
     EXPECT_EQ(off, 4u);
+    // Nor the sides' Are Categories boxes: both group by texts.
+    EXPECT_EQ(command->groupingPageOf("Row"), "String");
+    EXPECT_EQ(command->groupingPageOf("Column"), "String");
+    off += 2;
     EXPECT_GE(lines, command->settingLineNames().size() - off);
     EXPECT_GE(panel->height(), settingsHeight + summary.height + table.height);
     EXPECT_EQ(v.information->stringValue(), "2 rows and 2 columns, total of 6 rows from table");

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "app/Foundation/Views/KRTextRowsView.h"
+#include "app/Graphs/Commands/Box/KRBoxCommand.h"
 #include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
 #include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
 #include "app/Graphs/Commands/Lines/KRConnectionCommand.h"
@@ -22,12 +24,14 @@
 #include "app/Model/Schemes/KRColorRampVariable.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
+#include "app/Model/Schemes/KRColorScheme.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
+#include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -171,11 +175,16 @@ struct PanelLayoutKinds : command_base_test::OpenCommandFixture {
             const std::string title = command.settingLineTitle(name);
             if (!byTitle.emplace(title, name).second) shared.insert(title);
         }
+        // The lines of a style's parts (a line style's colour and width) by their titles.
+        std::set<std::string> known(all.begin(), all.end());
+        for (const std::string& name : all)
+            for (const auto& part : command.settingPartLines(name))
+                if (known.insert(part.first).second && !byTitle.emplace(part.first, part.first).second)
+                    shared.insert(part.first);
         // A title several lines share ("Display" on each page of a layer) tells none of them.
         for (const std::string& title : shared) byTitle.erase(title);
         // The extra axis titles its misspelled stored key as it is meant.
         byTitle["Reciprocal Scale"] = "Reciprocal Sale";
-        const std::set<std::string> known(all.begin(), all.end());
         std::set<std::string> names;
         visitViews(inside, [&](platform::View& view) {
             auto* label = dynamic_cast<platform::TextField*>(&view);
@@ -433,6 +442,76 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
     // The graph's own rows are the same commands from case to case: a case
     // sets what it starts from.
     for (const Case& c : cases) follows(c);
+}
+
+// The points' marker settings only while markers are drawn. A line style's
+// colour and width where the kind uses them: a plot's while it
+// draws a line, or markers (in the line's colour, with its width for those
+// with a border); the straight lines' colour unless a column and a method
+// colour them (their colour column takes the "Line Color" title).
+TEST_F(PanelLayoutKinds, ALineStylesColourAndWidthShowWhereTheyAreUsed) {
+    const Set colouredByScheme = [](DataDrawingCommand& command, AmbrelDocument& doc) {
+        numbersIn("Line Color")(command, doc);
+        auto* method = dynamic_cast<KRVariableSelectorController*>(command.objectWithName("Line Color Method"));
+        ASSERT_TRUE(method);
+        auto scheme = KRColorScheme::createColorSchemeFor(&doc);
+        doc.addVariableAfter(scheme, nullptr);
+        method->setVariableRecordUndo(scheme.get(), true);
+        ASSERT_TRUE(method->variable());
+    };
+    const Case cases[] = {
+        {"scatter: no markers, no marker size, colours or border", "addScatter:", {}, menu("Point Style", 1),
+         {"Point Size", "Point Color", "Point Line Width"}, {}, {"Point Style", "Point Style Variable", "Labels"}},
+        {"scatter: markers again", "addScatter:", {menu("Point Style", 1)}, menu("Point Style", 2), {},
+         {"Point Size", "Point Color", "Point Line Width", "Point Fill Color"}, {"Point Style"}},
+        {"plot: neither line nor marker", "addPlot:", {}, lineKind(1), {"Line Color", "Line Width"}, {},
+         {"Line Style", "Line Join"}},
+        {"plot: a solid marker takes the colour, not the width", "addPlot:", {lineKind(1)}, menu("Point Style", 3), {},
+         {"Line Color"}, {"Line Style"}},
+        {"plot: a bordered marker takes the width too", "addPlot:", {lineKind(1), menu("Point Style", 3)},
+         menu("Point Style", 2), {}, {"Line Width"}, {"Line Color"}},
+        {"plot: a line drawn again", "addPlot:", {lineKind(1)}, lineKind(2), {}, {"Line Color", "Line Width"},
+         {"Line Style"}},
+        {"lines: the line style's colour beside the colour column", "addLines:", {}, menu("Extent", 3), {}, {},
+         {"Line Style", "Line Style Color", "Line Color", "Line Width"}},
+        {"lines: coloured by a column and a scheme", "addLines:", {}, colouredByScheme, {"Line Style Color"}, {},
+         {"Line Style", "Line Color", "Line Color Method"}},
+    };
+    for (const Case& c : cases) follows(c);
+}
+
+// The box's statistics under its data's lines: a row per statistic with its
+// value, the line as tall as its rows, and taller once percentages add theirs.
+TEST_F(PanelLayoutKinds, TheBoxShowsItsStatisticsUnderItsLines) {
+    std::shared_ptr<DataDrawingCommand> command = open("addBox:");
+    auto* box = dynamic_cast<KRBoxCommand*>(command.get());
+    ASSERT_TRUE(box);
+    numbersIn("Values")(*command, *doc);
+    box->updateCacheXLinearYLinear(true, true);
+    platform::RunLoop::main().drain();
+    const auto table = [&]() -> platform::View* {
+        platform::View* found = nullptr;
+        visitViews(*command->rowView()->viewToToggle(), [&](platform::View& view) {
+            if (view.accessibilityLabel() == KRBoxCommand::kStatisticsLine) found = &view;
+        });
+        return found;
+    };
+    ASSERT_TRUE(table());
+    const auto rows = box->statisticsRows();
+    ASSERT_GE(rows.size(), 9u);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), std::pair<std::string, std::string>("Median", "2")), 1);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), std::pair<std::string, std::string>("Maximum", "3")), 1);
+    const double before = table()->height();
+    EXPECT_GE(before, double(rows.size()) * KRTextRowsView::kRowHeight);
+    // Two percentages: two rows more, and the line grows with them.
+    auto* percentages = command->objectWithName("Percentages");
+    ASSERT_TRUE(percentages);
+    dynamic_cast<KRNumberListInputController&>(*percentages).setStringValueRecordUndo("10%, 90%", true);
+    box->updateViewIfNeeded();
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(box->statisticsRows().size(), rows.size() + 2);
+    ASSERT_TRUE(table());
+    EXPECT_GE(table()->height(), before + 2 * KRTextRowsView::kRowHeight);
 }
 
 }  // namespace panel_layout_kinds_test
@@ -985,6 +1064,30 @@ TEST_F(PanelLayoutKinds, TheStyleSheetAndTheCanvasShowTheirSections) {
     ASSERT_EQ(tabs->tabAtIndex(axes).label, "Axes");
     ASSERT_TRUE(tabs->tabAtIndex(axes).page);
     EXPECT_TRUE(lines(*canvas, *tabs->tabAtIndex(axes).page).count("Stacking Choice"));
+}
+
+// The analysis groups each side by its column: a side's "Are Categories" box
+// only beside a column of dates or numbers (texts are categories already).
+TEST_F(PanelLayoutKinds, AnAnalysisSideOffersCategoriesForNumbersOnly) {
+    texts(*doc, "Fruit", {"pear", "fig", "pear"});
+    const auto textsIn = [](const std::string& name) -> Set {
+        return [name](DataDrawingCommand& command, AmbrelDocument& doc) {
+            auto* input = dynamic_cast<KRColumnSelectorController*>(command.objectWithName(name));
+            ASSERT_TRUE(input) << name;
+            input->setSelectedColumn(doc.dataTable().columnWithName("Fruit"));
+        };
+    };
+    const Case cases[] = {
+        {"analysis: rows grouped by numbers", "addAnalysis:", {}, numbersIn("Rows"), {}, {"Row Are Categories"},
+         {"Rows", "Columns"}},
+        {"analysis: rows grouped by texts again", "addAnalysis:", {numbersIn("Rows")}, textsIn("Rows"),
+         {"Row Are Categories"}, {}, {"Rows"}},
+        {"analysis: columns grouped by numbers", "addAnalysis:", {}, numbersIn("Columns"), {},
+         {"Column Are Categories"}, {"Columns"}},
+        {"analysis: the rows' choice leaves the columns' box alone", "addAnalysis:", {numbersIn("Columns")},
+         textsIn("Rows"), {}, {}, {"Column Are Categories"}},
+    };
+    for (const Case& c : cases) follows(c);
 }
 
 }  // namespace panel_layout_kinds_test
