@@ -107,10 +107,15 @@ class Road:
             # The list may have moved since (a pane given back its room): the open
             # row is found again as the one row taller than a closed one.
             left, top = self.opened
-            rows = command_rows(shot(self.display, f"{self.name}-before-closing")[0], self.w, self.h)
+            image = shot(self.display, f"{self.name}-before-closing")[0]
+            rows = command_rows(image, self.w, self.h)
             tall = [r for r in rows if r[3] - r[1] > 40]
             if len(tall) == 1:
                 left, top = tall[0][0], tall[0][1]
+            elif (header := selected_row_top(image, left, self.h)) is not None:
+                # Taller than the list (its foot out of sight, as a box's
+                # statistics make it): its selection frame's top is its heading.
+                top = header
             self.display.click(left + 12, top + 14)
             self.display.settle(1.0)
             self.opened = None
@@ -123,6 +128,15 @@ class Road:
         # which leave it to the list, as a user turns it.
         return screens.SettingLines(display, self.window, self.log, row[0], (row[0] + 200, h - 60),
                                     (rows[0][1] + 20, h - 100))
+
+
+def selected_row_top(image, left, h):
+    """The top of the selected command row's blue frame, found down its left
+    edge at the row's left end; None when no row there is selected."""
+    column = np.asarray(image[110:h, left + 1], dtype=np.int16)
+    blue = np.abs(column - np.array(screens.SELECTION)).sum(axis=1) < 12
+    found = np.flatnonzero(blue)
+    return 110 + int(found[0]) - 1 if found.size else None
 
 
 def bar_chart_with_error_bars(display):

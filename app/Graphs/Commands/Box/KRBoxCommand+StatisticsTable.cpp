@@ -4,12 +4,16 @@
 // its rows; a new set of rows lays the lines out again.
 #include <algorithm>
 
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Foundation/Views/KRTextRowsView.h"
 #include "app/Graphs/Commands/Box/KRBoxCommand.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 
 namespace {
+// The table's room from the row's edges, in points.
+constexpr double kStatisticsInset = 8;
+
 std::string shown(const platform::PropertyList& value) {
     if (value.isString()) return value.asString();
     if (!value.isNumber()) return {};
@@ -44,7 +48,17 @@ std::shared_ptr<platform::View> KRBoxCommand::buttonLineControl(const KRPanelEnt
     }
     // Laid out for the rows there are now (again once they are more or fewer).
     statisticsChanged();
-    return statisticsView_;
+    // Inside the row's frame: the table's white ground leaves the row's edge
+    // (its blue while selected) in sight on both sides.
+    const double width = rowView() ? rowView()->width() : 260;
+    const double height = *wholeLineHeight(kStatisticsLine);
+    auto box = std::make_shared<platform::View>();
+    box->setFrame({0, 0, width, height});
+    statisticsView_->removeFromSuperview();
+    statisticsView_->setFrame({kStatisticsInset, 0, width - 2 * kStatisticsInset, height});
+    statisticsView_->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kHeightSizable);
+    box->addSubview(statisticsView_);
+    return box;
 }
 
 std::optional<double> KRBoxCommand::wholeLineHeight(const std::string& name) const {

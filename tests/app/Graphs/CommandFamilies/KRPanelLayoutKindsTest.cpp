@@ -497,6 +497,12 @@ TEST_F(PanelLayoutKinds, TheBoxShowsItsStatisticsUnderItsLines) {
         return found;
     };
     ASSERT_TRUE(table());
+    // Inside the row's edges: its white ground would hide the row's frame.
+    ASSERT_TRUE(table()->superview());
+    const platform::GraphicsRect inLine = table()->frame();
+    EXPECT_GE(inLine.x, 4);
+    EXPECT_LE(inLine.x + inLine.width, table()->superview()->width() - 4);
+    EXPECT_GT(inLine.width, table()->superview()->width() / 2);
     const auto rows = box->statisticsRows();
     ASSERT_GE(rows.size(), 9u);
     EXPECT_EQ(std::count(rows.begin(), rows.end(), std::pair<std::string, std::string>("Median", "2")), 1);
