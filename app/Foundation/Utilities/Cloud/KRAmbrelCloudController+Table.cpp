@@ -6,6 +6,7 @@
 
 #include "app/Foundation/Utilities/Cloud/KRCloudControllerSend.h"
 #include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Support/Misc/VQStringAdditions.h"
 
 namespace {
 
@@ -62,19 +63,6 @@ int compareValues(const PropertyList* a, const PropertyList* b) {
     return text(a).compare(text(b));
 }
 
-std::string escapeHTML(const std::string& raw) {
-    std::string out;
-    for (char c : raw) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -154,20 +142,20 @@ std::string KRAmbrelCloudController::previewPage(const std::vector<PropertyList>
     for (const auto& record : records) {
         const std::string title = text(record.get("title"));
         const PropertyList* path = record.get("path");
-        const std::string width = escapeHTML(text(record.get("width")));
-        const std::string height = escapeHTML(text(record.get("height")));
-        const std::string address = escapeHTML(
+        const std::string width = encodeForXML(text(record.get("width")));
+        const std::string height = encodeForXML(text(record.get("height")));
+        const std::string address = encodeForXML(
             publicAddress(text(record.get("ID")), text(record.get("passkey")), text(record.get("type"))));
         const std::string attributes = " src=\"" + address + "\" width=\"" + width + "\" height=\"" + height + "\"";
         page += "<p>\n";
-        page += title.empty() ? "<b>No title</b>\n" : "<b>Title</b> : " + escapeHTML(title) + "<br>\n";
-        page += path ? "<b>Path name</b> : " + escapeHTML(text(path)) + "<br>\n" : "<b>No path</b><br>\n";
+        page += title.empty() ? "<b>No title</b>\n" : "<b>Title</b> : " + encodeForXML(title) + "<br>\n";
+        page += path ? "<b>Path name</b> : " + encodeForXML(text(path)) + "<br>\n" : "<b>No path</b><br>\n";
         page += "<b>Dimension</b> " + height + " x " + width + "<br>\n";
         page += "<b>Size</b> : " + VQNumberFormatter::sizeString(record.get("contentsize")
                                                                      ? record.get("contentsize")->asInteger()
                                                                      : 0) +
                 "<br>";
-        page += "<b>HTML link</b> : &ltimg" + escapeHTML(attributes) + "&gt<br>";
+        page += "<b>HTML link</b> : &ltimg" + encodeForXML(attributes) + "&gt<br>";
         page += "</p>\n";
         page += "<img" + attributes + ">\n\n";
     }

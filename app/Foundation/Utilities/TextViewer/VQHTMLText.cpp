@@ -1,5 +1,7 @@
 #include "app/Foundation/Utilities/TextViewer/VQHTMLText.h"
 
+#include "shared/Support/Misc/VQStringAdditions.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -617,16 +619,14 @@ private:
 
 // ---- writing -------------------------------------------------------------------------------------
 
+// Markup characters as entities, and each newline a line break.
 void appendEscaped(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\n': out += "<br>"; break;
-            default: out.push_back(c);
-        }
+    for (size_t at = 0;;) {
+        const size_t end = text.find('\n', at);
+        out += encodeForXML(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+        if (end == std::string_view::npos) return;
+        out += "<br>";
+        at = end + 1;
     }
 }
 
