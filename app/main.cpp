@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         const int status = KRBatchProgram::run(args);
         platform::PhaseLog::mark("end");
         platform::PhaseLog::write();
-        return status & 0xFF;
+        KRBatchProgram::endProcess(status & 0xFF);
     }
     findBundleFolder();
     std::string noDisplay;

@@ -22,5 +22,5 @@ void registerCollapserKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRCollapserCommandOpen>("Open");
     kinds.registerCommand<KRCollapserCommandClose>("Close");
     kinds.registerCommand<KRTextBlockController>("Text Block");
-    KRPanelLayout::setLayoutForType("Open", groupPanelLayout());
+    KRPanelLayout::setLayoutForType("Open", groupPanelLayout);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -290,19 +291,41 @@ std::string KRPanelLayout::shownSummary(const Values& values) const {
 }
 
 namespace {
-std::map<std::string, std::shared_ptr<const KRPanelLayout>>& layouts() {
-    static std::map<std::string, std::shared_ptr<const KRPanelLayout>> all;
+// A kind's layout, or what makes it on first use.
+struct StoredLayout {
+    std::shared_ptr<const KRPanelLayout> made;
+    std::shared_ptr<const KRPanelLayout> (*make)() = nullptr;
+};
+std::mutex& layoutsLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::map<std::string, StoredLayout>& layouts() {
+    static std::map<std::string, StoredLayout> all;
     return all;
 }
 }  // namespace
 
 void KRPanelLayout::setLayoutForType(const std::string& type, std::shared_ptr<const KRPanelLayout> layout) {
-    layouts()[type] = std::move(layout);
+    std::lock_guard<std::mutex> guard(layoutsLock());
+    layouts()[type] = {std::move(layout), nullptr};
+}
+
+void KRPanelLayout::setLayoutForType(const std::string& type, std::shared_ptr<const KRPanelLayout> (*make)()) {
+    std::lock_guard<std::mutex> guard(layoutsLock());
+    layouts()[type] = {nullptr, make};
 }
 
 const KRPanelLayout* KRPanelLayout::layoutForType(const std::string& type) {
+    std::lock_guard<std::mutex> guard(layoutsLock());
     const auto found = layouts().find(type);
-    return found == layouts().end() ? nullptr : found->second.get();
+    if (found == layouts().end()) return nullptr;
+    StoredLayout& stored = found->second;
+    if (!stored.made && stored.make) {
+        stored.made = stored.make();
+        stored.make = nullptr;
+    }
+    return stored.made.get();
 }
 
 KRPanelLayout::Derived KRPanelLayout::fillType(std::string setting, std::string governor) {

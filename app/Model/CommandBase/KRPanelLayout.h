@@ -201,6 +201,9 @@ public:
 
     // The layouts by a kind's stored type ("Fit"); a later one for a type replaces the earlier.
     static void setLayoutForType(const std::string& type, std::shared_ptr<const KRPanelLayout> layout);
+    // The same, the layout made by `make` when it is first asked for: a job
+    // without panels (the batch mode) never builds the kinds' layouts.
+    static void setLayoutForType(const std::string& type, std::shared_ptr<const KRPanelLayout> (*make)());
     static const KRPanelLayout* layoutForType(const std::string& type);
 
 private:

@@ -1,6 +1,8 @@
 #include "app/Programs/Batch/KRBatchProgram.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <new>
@@ -59,4 +61,15 @@ int KRBatchProgram::run(const std::vector<std::string>& args) {
     platform::PhaseLog::mark("job");
     VQTemporaryArea::removeTemporaryDirectory();
     return status;
+}
+
+void KRBatchProgram::endProcess(int status) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+#if defined(AMBREL_SANITIZED) || defined(__SANITIZE_ADDRESS__)
+    std::exit(status);
+#else
+    std::_Exit(status);
+#endif
 }

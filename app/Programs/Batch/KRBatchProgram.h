@@ -15,4 +15,11 @@ public:
     static std::optional<std::string> refusal(int threadsToBeHad);
     // Runs the job of the program's arguments; its exit status.
     static int run(const std::vector<std::string>& args);
+    // Ends the process with the job's status once run() has returned: its
+    // outputs are written and synced, its temporary folder removed; the
+    // standard streams are flushed here. The static objects' destructors and
+    // the libraries' exit handlers are left out (a millisecond of freeing
+    // what the system takes back at once), except in a sanitizer's build,
+    // whose leak report runs at the exit.
+    [[noreturn]] static void endProcess(int status);
 };

@@ -42,5 +42,5 @@ std::shared_ptr<const KRPanelLayout> barsPanelLayout() {
 
 void registerBarsKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRBarsCommand>("Bars");
-    KRPanelLayout::setLayoutForType("Bars", barsPanelLayout());
+    KRPanelLayout::setLayoutForType("Bars", barsPanelLayout);
 }

@@ -136,5 +136,5 @@ std::shared_ptr<const KRPanelLayout> boxPanelLayout() {
 
 void registerBoxKinds(KRCommandKinds& kinds) {
     kinds.registerKind("Box", [](DataDocumentDrawing* g) { return KRBoxCommand::createNewFor(g); });
-    KRPanelLayout::setLayoutForType("Box", boxPanelLayout());
+    KRPanelLayout::setLayoutForType("Box", boxPanelLayout);
 }

@@ -52,5 +52,5 @@ std::shared_ptr<const KRPanelLayout> extraAxisPanelLayout() {
 
 void registerExtraAxisKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRExtraAxisCommand>("Extra Axis");
-    KRPanelLayout::setLayoutForType("Extra Axis", extraAxisPanelLayout());
+    KRPanelLayout::setLayoutForType("Extra Axis", extraAxisPanelLayout);
 }

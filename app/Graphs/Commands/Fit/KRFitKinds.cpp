@@ -86,6 +86,6 @@ std::shared_ptr<const KRPanelLayout> multidimensionalFitPanelLayout() {
 void registerFitKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRFitCommand>("Fit");
     kinds.registerKind("ND Fit", [](DataDocumentDrawing* g) { return KRMultidimensionalFitCommand::createNewFor(g); });
-    KRPanelLayout::setLayoutForType("Fit", fitPanelLayout());
-    KRPanelLayout::setLayoutForType("ND Fit", multidimensionalFitPanelLayout());
+    KRPanelLayout::setLayoutForType("Fit", fitPanelLayout);
+    KRPanelLayout::setLayoutForType("ND Fit", multidimensionalFitPanelLayout);
 }

@@ -23,5 +23,5 @@ std::shared_ptr<const KRPanelLayout> freehandPanelLayout() {
 
 void registerFreehandKinds(KRCommandKinds& kinds) {
     kinds.registerKind("Freehand", [](DataDocumentDrawing* g) { return KRFreehandCommand::createNewFor(g); });
-    KRPanelLayout::setLayoutForType("Freehand", freehandPanelLayout());
+    KRPanelLayout::setLayoutForType("Freehand", freehandPanelLayout);
 }

@@ -23,5 +23,5 @@ std::shared_ptr<const KRPanelLayout> functionPanelLayout() {
 
 void registerFunctionKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRFunctionCommand>("Function");
-    KRPanelLayout::setLayoutForType("Function", functionPanelLayout());
+    KRPanelLayout::setLayoutForType("Function", functionPanelLayout);
 }

@@ -33,5 +33,5 @@ std::shared_ptr<const KRPanelLayout> histogramPanelLayout() {
 
 void registerHistogramKinds(KRCommandKinds& kinds) {
     kinds.registerKind("Histogram", [](DataDocumentDrawing* g) { return KRHistogramCommand::createNewFor(g); });
-    KRPanelLayout::setLayoutForType("Histogram", histogramPanelLayout());
+    KRPanelLayout::setLayoutForType("Histogram", histogramPanelLayout);
 }

@@ -71,5 +71,5 @@ std::shared_ptr<const KRPanelLayout> anchoredImagePanelLayout() {
 
 void registerImagesKinds(KRCommandKinds& kinds) {
     kinds.registerKind("Anchored Image", [](DataDocumentDrawing* g) { return KRAnchoredImageCommand::createNewFor(g); });
-    KRPanelLayout::setLayoutForType("Anchored Image", anchoredImagePanelLayout());
+    KRPanelLayout::setLayoutForType("Anchored Image", anchoredImagePanelLayout);
 }

@@ -75,6 +75,6 @@ std::shared_ptr<const KRPanelLayout> bracketPanelLayout() {
 void registerLabelsKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRLabelCommand>("Label");
     kinds.registerCommand<KRBracketCommand>("Bracket");
-    KRPanelLayout::setLayoutForType("Label", labelPanelLayout());
-    KRPanelLayout::setLayoutForType("Bracket", bracketPanelLayout());
+    KRPanelLayout::setLayoutForType("Label", labelPanelLayout);
+    KRPanelLayout::setLayoutForType("Bracket", bracketPanelLayout);
 }

@@ -56,6 +56,6 @@ std::shared_ptr<const KRPanelLayout> customLegendPanelLayout() {
 void registerLegendKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRLegendCommand>("Legend");
     kinds.registerCommand<KRCustomLegendCommand>("Custom Legend");
-    KRPanelLayout::setLayoutForType("Legend", legendPanelLayout());
-    KRPanelLayout::setLayoutForType("Custom Legend", customLegendPanelLayout());
+    KRPanelLayout::setLayoutForType("Legend", legendPanelLayout);
+    KRPanelLayout::setLayoutForType("Custom Legend", customLegendPanelLayout);
 }

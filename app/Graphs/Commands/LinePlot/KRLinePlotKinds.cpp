@@ -85,6 +85,6 @@ std::shared_ptr<const KRPanelLayout> plotsPanelLayout() {
 void registerLinePlotKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRPlotCommand>("Plot");
     kinds.registerCommand<KRPlotsCommand>("Plots");
-    KRPanelLayout::setLayoutForType("Plot", plotPanelLayout());
-    KRPanelLayout::setLayoutForType("Plots", plotsPanelLayout());
+    KRPanelLayout::setLayoutForType("Plot", plotPanelLayout);
+    KRPanelLayout::setLayoutForType("Plots", plotsPanelLayout);
 }

@@ -154,7 +154,7 @@ void registerLinesKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRLinesCommand>("Lines");
     kinds.registerCommand<KRConnectionCommand>("Connection");
     kinds.registerCommand<KRMultipleLinesCommand>("Multiple Lines");
-    KRPanelLayout::setLayoutForType("Lines", linesPanelLayout());
-    KRPanelLayout::setLayoutForType("Multiple Lines", multipleLinesPanelLayout());
-    KRPanelLayout::setLayoutForType("Connection", connectionPanelLayout());
+    KRPanelLayout::setLayoutForType("Lines", linesPanelLayout);
+    KRPanelLayout::setLayoutForType("Multiple Lines", multipleLinesPanelLayout);
+    KRPanelLayout::setLayoutForType("Connection", connectionPanelLayout);
 }

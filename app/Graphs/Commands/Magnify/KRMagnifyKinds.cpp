@@ -25,5 +25,5 @@ std::shared_ptr<const KRPanelLayout> zoomPanelLayout() {
 
 void registerMagnifyKinds(KRCommandKinds& kinds) {
     kinds.registerKind("Zoom", [](DataDocumentDrawing* g) { return KRZoomCommand::createNewFor(g); });
-    KRPanelLayout::setLayoutForType("Zoom", zoomPanelLayout());
+    KRPanelLayout::setLayoutForType("Zoom", zoomPanelLayout);
 }

@@ -67,5 +67,5 @@ std::shared_ptr<const KRPanelLayout> piePanelLayout() {
 
 void registerPieKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRPieCommand>("Pie");
-    KRPanelLayout::setLayoutForType("Pie", piePanelLayout());
+    KRPanelLayout::setLayoutForType("Pie", piePanelLayout);
 }

@@ -54,5 +54,5 @@ std::shared_ptr<const KRPanelLayout> pivotPanelLayout() {
 
 void registerPivotKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRPivotCommand>("Pivot");
-    KRPanelLayout::setLayoutForType("Analysis", pivotPanelLayout());
+    KRPanelLayout::setLayoutForType("Analysis", pivotPanelLayout);
 }

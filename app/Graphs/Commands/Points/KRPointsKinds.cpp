@@ -115,5 +115,5 @@ std::shared_ptr<const KRPanelLayout> pointsPanelLayout() {
 
 void registerPointsKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRPointsCommand>("Scatter");
-    KRPanelLayout::setLayoutForType("Scatter", pointsPanelLayout());
+    KRPanelLayout::setLayoutForType("Scatter", pointsPanelLayout);
 }

@@ -60,5 +60,5 @@ std::shared_ptr<const KRPanelLayout> rangePanelLayout() {
 
 void registerRangeKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRRangeCommand>("Range");
-    KRPanelLayout::setLayoutForType("Range", rangePanelLayout());
+    KRPanelLayout::setLayoutForType("Range", rangePanelLayout);
 }

@@ -27,5 +27,5 @@ std::shared_ptr<const KRPanelLayout> regionPanelLayout() {
 
 void registerRegionKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRRegionCommand>("Region");
-    KRPanelLayout::setLayoutForType("Region", regionPanelLayout());
+    KRPanelLayout::setLayoutForType("Region", regionPanelLayout);
 }

@@ -128,6 +128,6 @@ std::shared_ptr<const KRPanelLayout> rampLegendPanelLayout() {
 void registerScalarFieldKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRScalarFieldCommand>("Scalar Field");
     kinds.registerCommand<KRColorRampLegendCommand>("Color Ramp Legend");
-    KRPanelLayout::setLayoutForType("Color Ramp Legend", rampLegendPanelLayout());
-    KRPanelLayout::setLayoutForType("Scalar Field", scalarFieldPanelLayout());
+    KRPanelLayout::setLayoutForType("Color Ramp Legend", rampLegendPanelLayout);
+    KRPanelLayout::setLayoutForType("Scalar Field", scalarFieldPanelLayout);
 }

@@ -79,5 +79,5 @@ std::shared_ptr<const KRPanelLayout> simpleBarsPanelLayout() {
 
 void registerSimpleBarsKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRSimpleBarsCommand>("Simple Bars");
-    KRPanelLayout::setLayoutForType("Simple Bars", simpleBarsPanelLayout());
+    KRPanelLayout::setLayoutForType("Simple Bars", simpleBarsPanelLayout);
 }

@@ -26,5 +26,5 @@ std::shared_ptr<const KRPanelLayout> stockPanelLayout() {
 
 void registerStockKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRStockCommand>("Stock");
-    KRPanelLayout::setLayoutForType("Stock", stockPanelLayout());
+    KRPanelLayout::setLayoutForType("Stock", stockPanelLayout);
 }

@@ -384,6 +384,34 @@ TEST(KRPanelLayout, AButtonLineShowsWithItsArea) {
     EXPECT_EQ(layout.shownGroups(with("No"))[0].names, (std::vector<std::string>{"Crop"}));
 }
 
+// A kind's layout given by what makes it: made once, when first asked for
+// (registering the kinds builds none), and replaced by a later layout.
+int layoutsMade = 0;
+std::shared_ptr<const KRPanelLayout> countedLayout() {
+    ++layoutsMade;
+    return std::make_shared<KRPanelLayout>(std::vector<KRPanelGroupLayout>{{"Data", {"Crop"}}});
+}
+
+TEST(KRPanelLayout, AKindsLayoutIsMadeWhenFirstAskedFor) {
+    layoutsMade = 0;
+    KRPanelLayout::setLayoutForType("Made Later (test)", countedLayout);
+    EXPECT_EQ(layoutsMade, 0);
+    const KRPanelLayout* first = KRPanelLayout::layoutForType("Made Later (test)");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->groupOf("Crop"), "Data");
+    EXPECT_EQ(KRPanelLayout::layoutForType("Made Later (test)"), first);
+    EXPECT_EQ(layoutsMade, 1);
+    auto given = std::make_shared<KRPanelLayout>(std::vector<KRPanelGroupLayout>{{"Axes", {"Crop"}}});
+    KRPanelLayout::setLayoutForType("Made Later (test)", given);
+    EXPECT_EQ(KRPanelLayout::layoutForType("Made Later (test)"), given.get());
+    EXPECT_EQ(layoutsMade, 1);
+    // The registered kinds' layouts, made as they are asked for.
+    KRCommandRegistry::shared();
+    const KRPanelLayout* scatter = KRPanelLayout::layoutForType("Scatter");
+    ASSERT_TRUE(scatter);
+    EXPECT_FALSE(scatter->namedSettings().empty());
+}
+
 // The axis's buttons that remove a crop: in sight exactly while their
 // axis is cropped, however the crop came (typed, undone); a click removes
 // the crop in one undo step; a read-only document keeps its crop.

@@ -91,6 +91,27 @@ TEST_F(BatchProgram, PipedDataAreTheDataOfAMinus) {
     EXPECT_FALSE(fs::exists(folder / "none.png"));
 }
 
+// How a job ends: its messages reach a file the standard output is sent to
+// (kept in the stream's buffer until the end), its picture is complete, and
+// its temporary folder is gone, whether the job succeeded or failed.
+TEST_F(BatchProgram, AJobEndsWithItsMessagesWrittenAndItsFolderRemoved) {
+    const fs::path data = folder / "data";
+    const std::string job = "XDG_DATA_HOME=" + quoted(data) + " " + quoted(launcher) + " " +
+                            quoted(examples / "measurements.csv") + " -script " +
+                            quoted(examples / "signal.ambrls");
+    std::string printed;
+    ASSERT_EQ(shell(job + " -output g.png > said.txt", &printed), 0) << printed;
+    EXPECT_EQ(bytesOf(folder / "said.txt"), "");
+    const std::string png = bytesOf(folder / "g.png");
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND");
+    EXPECT_EQ(shell(job + " -output g2.png -width abc > said.txt", &printed), 1);
+    EXPECT_EQ(bytesOf(folder / "said.txt"), "ambrl: The switch -width needs a number above 0, not \"abc\"\n");
+    const fs::path areas = data / "org.ambrel.ambrel" / "FilesAndFolders";
+    ASSERT_TRUE(fs::is_directory(areas));
+    EXPECT_TRUE(fs::is_empty(areas)) << fs::directory_iterator(areas)->path();
+}
+
 // A job run with AMBREL_PHASE_LOG stamps its phases in the order they ran,
 // on the clock, for the bench to put beside its own; without it, nothing is
 // written.

@@ -167,7 +167,7 @@ void registerAxesKinds(KRCommandKinds& kinds) {
     kinds.registerKind("Y Axis", [](DataDocumentDrawing* g) { return KRSingleAxisCommand::createNewYFor(g); });
     kinds.registerCommand<KRStyleSettingsGraph>("Style Settings");
     kinds.registerCommand<KRCanvasSettingsGraph>("Canvas Settings");
-    KRPanelLayout::setLayoutForType("Main Axis", mainAxisPanelLayout());
-    KRPanelLayout::setLayoutForType("Style Settings", stylePanelLayout());
-    KRPanelLayout::setLayoutForType("Canvas Settings", canvasPanelLayout());
+    KRPanelLayout::setLayoutForType("Main Axis", mainAxisPanelLayout);
+    KRPanelLayout::setLayoutForType("Style Settings", stylePanelLayout);
+    KRPanelLayout::setLayoutForType("Canvas Settings", canvasPanelLayout);
 }
