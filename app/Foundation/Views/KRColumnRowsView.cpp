@@ -1,0 +1,164 @@
+#include "app/Foundation/Views/KRColumnRowsView.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/Appearance.h"
+
+namespace column_rows {
+
+constexpr double kFontSize = 11, kPad = 3, kRowHeight = KRColumnRowsView::kRowHeight;
+
+using platform::Appearance, platform::InterfaceColor;
+
+platform::GraphicsFont::Ptr cellFont() { return platform::GraphicsFont::userFont(kFontSize); }
+
+// A text cut to the room of a column, in the middle.
+std::string fitted(const std::string& text, double width) {
+    platform::GraphicsFont::Ptr font = cellFont();
+    if (!font || text.empty()) return text;
+    return Appearance::textFitting(text, *font, std::max(0.0, width - 2 * kPad), true);
+}
+
+// A title or cell read out under its label; clicks go to the view under it.
+class ReadOutCell : public platform::View {
+public:
+    bool ignoresMouseEvents() const override { return true; }
+};
+
+std::shared_ptr<platform::View> readOut(const platform::GraphicsRect& frame, const std::string& label) {
+    auto cell = std::make_shared<ReadOutCell>();
+    cell->setFrame(frame);
+    cell->setAccessibilityLabel(label);
+    return cell;
+}
+
+void strokeLine(platform::GraphicsContext& context, platform::GraphicsPoint a, platform::GraphicsPoint b) {
+    const platform::GraphicsPoint points[2] = {a, b};
+    context.strokeLineSegments(points, 2);
+}
+
+
+// The rows below the titles: a list of text rows (its choice, keys and copy)
+// that draws each row's cells in the table's columns.
+class KRColumnRowsBody : public KRTextRowsView {
+public:
+    explicit KRColumnRowsBody(const KRColumnRowsView& table) : table_(table) {}
+
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
+        context.setFillColor(Appearance::color(InterfaceColor::ControlBackground));
+        context.fillRect(bounds());
+        platform::GraphicsFont::Ptr font = cellFont();
+        const int64_t n = table_.numberOfRows();
+        const std::set<int64_t>& chosen = selectedRows();
+        for (int64_t r = 0; r < n; ++r) {
+            const double bottom = height() - double(r + 1) * kRowHeight;
+            if (bottom + kRowHeight < 0) break;
+            const bool lit = chosen.count(r) > 0;
+            if (lit || r % 2 == 1) {
+                context.setFillColor(Appearance::color(lit ? InterfaceColor::CellSelection : InterfaceColor::AlternateRow));
+                context.fillRect({0, bottom, width(), kRowHeight});
+            }
+            if (!font) continue;
+            context.setFillColor(Appearance::color(InterfaceColor::CellText));
+            double left = 0;
+            const std::vector<KRColumnRowsView::Column>& columns = table_.columns();
+            for (size_t c = 0; c < columns.size(); ++c) {
+                context.showText(table_.shownText(c, r), *font, {left + kPad, bottom + (kRowHeight - 0.7 * kFontSize) / 2});
+                left += columns[c].width;
+            }
+        }
+        // The lines between the columns.
+        context.setStrokeColor(Appearance::color(InterfaceColor::GridLine));
+        context.setLineWidth(1);
+        double left = 0;
+        for (const KRColumnRowsView::Column& column : table_.columns()) {
+            left += column.width;
+            strokeLine(context, {left - 0.5, 0}, {left - 0.5, height()});
+        }
+    }
+
+private:
+    const KRColumnRowsView& table_;
+};
+
+// The band of the columns' titles over the rows.
+class KRColumnTitlesBand : public platform::View {
+public:
+    explicit KRColumnTitlesBand(const KRColumnRowsView& table) : table_(table) {}
+
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
+        context.setFillColor(Appearance::color(InterfaceColor::HeaderBackground));
+        context.fillRect(bounds());
+        context.setStrokeColor(Appearance::color(InterfaceColor::GridLine));
+        context.setLineWidth(1);
+        strokeLine(context, {0, 0.5}, {width(), 0.5});
+        platform::GraphicsFont::Ptr font = cellFont();
+        double left = 0;
+        for (const KRColumnRowsView::Column& column : table_.columns()) {
+            if (font) {
+                context.setFillColor(Appearance::color(InterfaceColor::CellText));
+                context.showText(fitted(column.title, column.width), *font,
+                                 {left + kPad, (kRowHeight - 0.7 * kFontSize) / 2});
+            }
+            left += column.width;
+            strokeLine(context, {left - 0.5, 0}, {left - 0.5, height()});
+        }
+    }
+
+private:
+    const KRColumnRowsView& table_;
+};
+
+}  // namespace column_rows
+
+KRColumnRowsView::KRColumnRowsView() {
+    titles_ = std::make_shared<column_rows::KRColumnTitlesBand>(*this);
+    addSubview(titles_);
+    auto body = std::make_shared<column_rows::KRColumnRowsBody>(*this);
+    body->setAllowsMultipleSelection(true);
+    body->setRows([this] { return std::vector<KRTextRowsView::Row>(size_t(std::max<int64_t>(0, rows_))); });
+    body_ = body;
+    addSubview(body_);
+}
+
+double KRColumnRowsView::contentWidth() const {
+    return std::accumulate(columns_.begin(), columns_.end(), 0.0,
+                           [](double sum, const Column& column) { return sum + column.width; });
+}
+
+std::string KRColumnRowsView::shownText(size_t column, int64_t row) const {
+    if (column >= columns_.size() || !cell_) return {};
+    return column_rows::fitted(cell_(columns_[column], row), columns_[column].width);
+}
+
+void KRColumnRowsView::reload() {
+    rows_ = count_ ? std::max<int64_t>(0, count_()) : 0;
+    const double width = contentWidth();
+    setFrameSize(width, contentHeight());
+    titles_->setFrame({0, 0, width, kRowHeight});
+    titles_->setNeedsDisplay();
+    body_->setFrame({0, kRowHeight, width, contentHeight() - kRowHeight});
+    // The read-outs of the titles and of every cell, made again.
+    for (const std::shared_ptr<platform::View>& title : titleViews_) title->removeFromSuperview();
+    titleViews_.clear();
+    for (const std::shared_ptr<platform::View>& cell : std::vector(body_->subviews())) cell->removeFromSuperview();
+    double left = 0;
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        const std::string at = std::to_string(c + 1);
+        titleViews_.push_back(column_rows::readOut({left, 0, columns_[c].width, kRowHeight},
+                                      label_ + " title " + at + ": " + columns_[c].title));
+        addSubview(titleViews_.back());
+        const double bodyHeight = body_->height();
+        for (int64_t r = 0; r < rows_; ++r)
+            body_->addSubview(column_rows::readOut({left, bodyHeight - double(r + 1) * kRowHeight, columns_[c].width, kRowHeight},
+                                      label_ + " " + std::to_string(r + 1) + "," + at + ": " +
+                                          (cell_ ? cell_(columns_[c], r) : std::string())));
+        left += columns_[c].width;
+    }
+    body_->reload();
+}
+
+
