@@ -6,6 +6,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/UI/Appearance.h"
+#include "platform/UI/ScrollView.h"
 
 namespace column_rows {
 
@@ -112,6 +113,28 @@ private:
     const KRColumnRowsView& table_;
 };
 
+// The bar along a scroll view's foot: the part of its document's width in
+// sight, a darker band on a light track; nothing while the whole width shows.
+class KRColumnScrollerBar : public platform::View {
+public:
+    explicit KRColumnScrollerBar(const platform::ScrollView& scroller) : scroller_(scroller) {}
+    bool ignoresMouseEvents() const override { return true; }
+
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
+        const platform::View* document = scroller_.documentView();
+        const double whole = document ? document->width() : 0, shown = scroller_.contentView()->bounds().width;
+        if (whole <= shown + 0.5 || whole <= 0) return;
+        context.setFillColor(Appearance::color(InterfaceColor::AlternateRow));
+        context.fillRect({0, 1, width(), height() - 2});
+        const double from = scroller_.contentView()->bounds().x / whole * width();
+        context.setFillColor(Appearance::color(InterfaceColor::SecondaryText));
+        context.fillRect({from, 2, std::max(8.0, shown / whole * width()), height() - 4});
+    }
+
+private:
+    const platform::ScrollView& scroller_;
+};
+
 }  // namespace column_rows
 
 KRColumnRowsView::KRColumnRowsView() {
@@ -162,3 +185,22 @@ void KRColumnRowsView::reload() {
 }
 
 
+
+std::shared_ptr<platform::ScrollView> KRColumnRowsView::inScroller(const std::shared_ptr<KRColumnRowsView>& table,
+                                                                  const platform::GraphicsRect& frame) {
+    const unsigned sizable = platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kHeightSizable;
+    auto scroller = std::make_shared<platform::ScrollView>();
+    scroller->setFrameOrigin({frame.x, frame.y});
+    // Its clip view fills it, and follows it as the row widens or narrows.
+    scroller->setContentSize(frame.width, frame.height);
+    scroller->contentView()->setAutoresizingMask(sizable);
+    scroller->setAutoresizingMask(sizable);
+    table->removeFromSuperview();
+    scroller->setDocumentView(table);
+    // Over the clip view, so that a scroll, which redraws what the scroll view shows, redraws it too.
+    auto bar = std::make_shared<column_rows::KRColumnScrollerBar>(*scroller);
+    bar->setFrame({0, 0, frame.width, kScrollerBar});
+    bar->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable);
+    scroller->addSubview(bar);
+    return scroller;
+}

@@ -18,6 +18,10 @@
 #include "app/Foundation/Views/KRTextRowsView.h"
 #include "platform/UI/View.h"
 
+namespace platform {
+class ScrollView;
+}
+
 class KRColumnRowsView : public platform::View {
 public:
     struct Column {
@@ -44,6 +48,15 @@ public:
     double contentHeight() const { return kRowHeight * double(1 + std::max<int64_t>(1, rows_)); }
     // The text of a cell as it is drawn (cut to its column).
     std::string shownText(size_t column, int64_t row) const;
+
+    // The table in a scroll view of that frame, which follows its
+    // superview's width and height: a table wider or longer than the frame
+    // is turned by the wheel (sideways with Shift), and a bar along the
+    // frame's foot, kScrollerBar high, shows which part of its width is in
+    // sight. The frame is best made that much taller than the table's rows.
+    static constexpr double kScrollerBar = 8;
+    static std::shared_ptr<platform::ScrollView> inScroller(const std::shared_ptr<KRColumnRowsView>& table,
+                                                            const platform::GraphicsRect& frame);
 
     // The rows below the titles: their choice and the copy.
     KRTextRowsView& rows() { return *body_; }

@@ -19,8 +19,8 @@
 namespace {
 // The table's room from the row's edges, in points.
 constexpr double kStatisticsInset = 8;
-// Under the group table's rows: room for the scroller over a table wider than its line.
-constexpr double kScrollerRoom = 12;
+// Under the group table's rows: room for the bar that shows which part of a wide table is in sight.
+constexpr double kScrollerRoom = KRColumnRowsView::kScrollerBar + 2;
 
 std::string shown(const platform::PropertyList& value) {
     if (value.isString()) return value.asString();
@@ -155,12 +155,9 @@ std::shared_ptr<platform::View> KRBoxCommand::groupStatisticsControl(double widt
     const double height = *wholeLineHeight(kGroupStatisticsLine);
     auto box = std::make_shared<platform::View>();
     box->setFrame({0, 0, width, height});
-    auto scroller = std::make_shared<platform::ScrollView>();
-    scroller->setFrame({kStatisticsInset, kScrollerRoom, width - 2 * kStatisticsInset, height - kScrollerRoom});
-    scroller->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kHeightSizable);
+    std::shared_ptr<platform::ScrollView> scroller =
+        KRColumnRowsView::inScroller(groupStatisticsView_, {kStatisticsInset, 0, width - 2 * kStatisticsInset, height});
     scroller->setAccessibilityLabel(std::string(kGroupStatisticsLine) + " Scroller");
-    groupStatisticsView_->removeFromSuperview();
-    scroller->setDocumentView(groupStatisticsView_);
     box->addSubview(scroller);
     return box;
 }
