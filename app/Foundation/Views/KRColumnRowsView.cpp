@@ -1,6 +1,7 @@
 #include "app/Foundation/Views/KRColumnRowsView.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -41,6 +42,30 @@ void strokeLine(platform::GraphicsContext& context, platform::GraphicsPoint a, p
     context.strokeLineSegments(points, 2);
 }
 
+// Each column's text at the baseline, from the left, in the cells' colour.
+void showColumnTexts(platform::GraphicsContext& context, const std::vector<KRColumnRowsView::Column>& columns,
+                     const std::function<std::string(size_t column)>& text, double baseline) {
+    platform::GraphicsFont::Ptr font = cellFont();
+    if (!font) return;
+    context.setFillColor(Appearance::color(InterfaceColor::CellText));
+    double left = 0;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        context.showText(text(c), *font, {left + kPad, baseline});
+        left += columns[c].width;
+    }
+}
+
+// The line after each column, up the view's height.
+void strokeColumnLines(platform::GraphicsContext& context, const std::vector<KRColumnRowsView::Column>& columns,
+                       double height) {
+    context.setStrokeColor(Appearance::color(InterfaceColor::GridLine));
+    context.setLineWidth(1);
+    double left = 0;
+    for (const KRColumnRowsView::Column& column : columns) {
+        left += column.width;
+        strokeLine(context, {left - 0.5, 0}, {left - 0.5, height});
+    }
+}
 
 // The rows below the titles: a list of text rows (its choice, keys and copy)
 // that draws each row's cells in the table's columns.
@@ -51,7 +76,6 @@ public:
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
         context.setFillColor(Appearance::color(InterfaceColor::ControlBackground));
         context.fillRect(bounds());
-        platform::GraphicsFont::Ptr font = cellFont();
         const int64_t n = table_.numberOfRows();
         const std::set<int64_t>& chosen = selectedRows();
         for (int64_t r = 0; r < n; ++r) {
@@ -62,23 +86,10 @@ public:
                 context.setFillColor(Appearance::color(lit ? InterfaceColor::CellSelection : InterfaceColor::AlternateRow));
                 context.fillRect({0, bottom, width(), kRowHeight});
             }
-            if (!font) continue;
-            context.setFillColor(Appearance::color(InterfaceColor::CellText));
-            double left = 0;
-            const std::vector<KRColumnRowsView::Column>& columns = table_.columns();
-            for (size_t c = 0; c < columns.size(); ++c) {
-                context.showText(table_.shownText(c, r), *font, {left + kPad, bottom + (kRowHeight - 0.7 * kFontSize) / 2});
-                left += columns[c].width;
-            }
+            showColumnTexts(context, table_.columns(), [&](size_t c) { return table_.shownText(c, r); },
+                            bottom + (kRowHeight - 0.7 * kFontSize) / 2);
         }
-        // The lines between the columns.
-        context.setStrokeColor(Appearance::color(InterfaceColor::GridLine));
-        context.setLineWidth(1);
-        double left = 0;
-        for (const KRColumnRowsView::Column& column : table_.columns()) {
-            left += column.width;
-            strokeLine(context, {left - 0.5, 0}, {left - 0.5, height()});
-        }
+        strokeColumnLines(context, table_.columns(), height());
     }
 
 private:
@@ -96,17 +107,10 @@ public:
         context.setStrokeColor(Appearance::color(InterfaceColor::GridLine));
         context.setLineWidth(1);
         strokeLine(context, {0, 0.5}, {width(), 0.5});
-        platform::GraphicsFont::Ptr font = cellFont();
-        double left = 0;
-        for (const KRColumnRowsView::Column& column : table_.columns()) {
-            if (font) {
-                context.setFillColor(Appearance::color(InterfaceColor::CellText));
-                context.showText(fitted(column.title, column.width), *font,
-                                 {left + kPad, (kRowHeight - 0.7 * kFontSize) / 2});
-            }
-            left += column.width;
-            strokeLine(context, {left - 0.5, 0}, {left - 0.5, height()});
-        }
+        const std::vector<KRColumnRowsView::Column>& columns = table_.columns();
+        showColumnTexts(context, columns, [&](size_t c) { return fitted(columns[c].title, columns[c].width); },
+                        (kRowHeight - 0.7 * kFontSize) / 2);
+        strokeColumnLines(context, columns, height());
     }
 
 private:

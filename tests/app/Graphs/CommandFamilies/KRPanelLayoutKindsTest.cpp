@@ -521,6 +521,15 @@ TEST_F(PanelLayoutKinds, TheBoxShowsItsStatisticsUnderItsLines) {
     EXPECT_EQ(box->statisticsRows().size(), rows.size() + 2);
     ASSERT_TRUE(table());
     EXPECT_GE(table()->height(), before + 2 * KRTextRowsView::kRowHeight);
+    // Its chosen rows copied as "statistic<TAB>value" lines.
+    auto* list = dynamic_cast<KRTextRowsView*>(table());
+    ASSERT_TRUE(list);
+    const auto all = box->statisticsRows();
+    const auto median = std::find(all.begin(), all.end(), std::pair<std::string, std::string>("Median", "2"));
+    ASSERT_NE(median, all.end());
+    list->selectRow(int64_t(median - all.begin()));
+    ASSERT_TRUE(list->copy());
+    EXPECT_EQ(platform::Pasteboard::generalPasteboard()->stringForType(platform::Pasteboard::kStringType), "Median\t2\n");
 }
 
 // The box's full statistics table under the short one: a row per group,

@@ -204,6 +204,24 @@ int greyAt(const std::string& pixels, const std::string& name, double x, double 
     return (sum + 3 * (255 - alpha)) / 3;
 }
 
+// The pictures of a pop-up whose items keep their titles beside them, by
+// tag; a failure for an item that lost its title or shows no picture.
+std::map<int, std::string> titledPictures(const platform::PopUpButton& popUp) {
+    std::map<int, std::string> pictures;
+    for (const auto& item : popUp.menu()->items()) {
+        if (!item || item->isSeparator()) continue;
+        EXPECT_FALSE(item->title().empty()) << "item " << item->tag() << " lost its title";
+        const std::optional<std::string> pixels = drawnPicture(item->imageName());
+        if (!pixels) {
+            ADD_FAILURE() << "\"" << item->title() << "\" shows no picture";
+            continue;
+        }
+        EXPECT_FALSE(blank(*pixels)) << item->title();
+        pictures[item->tag()] = *pixels;
+    }
+    return pictures;
+}
+
 // Every setting whose Part shows ramps, gradients or colour schemes in its
 // pop-up: the scalar field's predefined ramps each as its gradient beside
 // its title (titles kept, each picture its own, the ramp's low end at the
@@ -256,16 +274,10 @@ TEST_F(PopUpPictures, EveryRampAndSchemePopUpShowsThemAsPictures) {
         if (c.lists == Lists::Hatches) {
             // Each hatch by its pattern beside its title, the pattern input's
             // own picture of the same lines, each its own.
-            std::map<int, std::string> pictures;
-            for (const auto& item : popUp.menu()->items()) {
-                if (!item || item->isSeparator()) continue;
-                EXPECT_FALSE(item->title().empty()) << "item " << item->tag() << " lost its title";
-                EXPECT_EQ(item->imageName(), KRPatternInputController::iconForTag(item->tag())) << item->title();
-                const std::optional<std::string> pixels = drawnPicture(item->imageName());
-                ASSERT_TRUE(pixels) << "\"" << item->title() << "\" shows no picture";
-                EXPECT_FALSE(blank(*pixels)) << item->title();
-                pictures[item->tag()] = *pixels;
-            }
+            for (const auto& item : popUp.menu()->items())
+                if (item && !item->isSeparator())
+                    EXPECT_EQ(item->imageName(), KRPatternInputController::iconForTag(item->tag())) << item->title();
+            const std::map<int, std::string> pictures = titledPictures(popUp);
             EXPECT_EQ(pictures.size(), 6u);
             EXPECT_EQ(distinct(pictures), pictures.size()) << "two hatches show the same picture";
             // The lines run as the titles say: inside the frame, "Horizontal
@@ -292,15 +304,7 @@ TEST_F(PopUpPictures, EveryRampAndSchemePopUpShowsThemAsPictures) {
             continue;
         }
         if (c.lists == Lists::PredefinedRamps) {
-            std::map<int, std::string> pictures;
-            for (const auto& item : popUp.menu()->items()) {
-                if (!item || item->isSeparator()) continue;
-                EXPECT_FALSE(item->title().empty()) << "item " << item->tag() << " lost its title";
-                const std::optional<std::string> pixels = drawnPicture(item->imageName());
-                ASSERT_TRUE(pixels) << "\"" << item->title() << "\" shows no picture";
-                EXPECT_FALSE(blank(*pixels)) << item->title();
-                pictures[item->tag()] = *pixels;
-            }
+            std::map<int, std::string> pictures = titledPictures(popUp);
             EXPECT_EQ(pictures.size(), 16u);
             EXPECT_EQ(distinct(pictures), pictures.size()) << "two ramps show the same picture";
             // The grey ramp as the field draws it: black at its low end (the
