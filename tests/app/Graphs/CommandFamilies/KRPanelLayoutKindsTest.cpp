@@ -626,6 +626,22 @@ TEST_F(PanelLayoutKinds, TheBoxShowsEveryGroupsStatisticsInItsFullTable) {
     const std::string all = copied();
     EXPECT_EQ(all.substr(0, head.size()), head);
     EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 3);
+
+    // Other values: the cells are read out anew (the table reloaded).
+    auto readOut = [&](const std::string& label) {
+        bool found = false;
+        visitViews(*table, [&](platform::View& view) { found = found || view.accessibilityLabel() == label; });
+        return found;
+    };
+    EXPECT_TRUE(readOut("Group Statistics 2,8: 30"));
+    numbers(*doc, "More", {"1", "2", "3", "4", "5", "100", "10", "20", "60"});
+    auto* values = dynamic_cast<KRColumnSelectorController*>(command->objectWithName("Values"));
+    ASSERT_TRUE(values);
+    values->setSelectedColumn(doc->dataTable().columnWithName("More"));
+    box->updateCacheXLinearYLinear(true, true);
+    platform::RunLoop::main().drain();
+    EXPECT_TRUE(readOut("Group Statistics 2,8: 60")) << table->shownText(7, 1);
+    EXPECT_FALSE(readOut("Group Statistics 2,8: 30"));
 }
 
 }  // namespace panel_layout_kinds_test
