@@ -11,7 +11,8 @@ pictures, by real input under a real X server (Xvfb, XTEST through xdotool).
     Typing "10%, 90%" into Percentages adds two columns at the table's end,
     seen after the table is turned sideways (Shift and the wheel); a click
     on the second row and Ctrl+C put that row, under the columns' titles,
-    on the clipboard.
+    on the clipboard; a click at the start of the bar under the table
+    brings its first columns back.
   - hatches: Commands › Simple Bars adds bars; on the Fill tab "Pattern" is
     chosen for the Style, and the first "Pattern Type" pop-up, opened, lists
     the six hatches by their titles with a pattern beside each (the pixels
@@ -155,6 +156,15 @@ def boxes(display):
     check(len(got) == 2, f"the clipboard holds {len(got)} lines, not the titles and the chosen row: {text!r}")
     check(got[0] == list(TITLES) + ["10%", "90%"], f"the copied titles are {got[0]}")
     check(got[1][0] == "b" and got[1][-1] == "28" and got[1][1] == "3", f"the copied row is {got[1]}")
+
+    # A click at the left end of the bar under the table brings its first columns back.
+    sx, sy, sw, sh = lines.widgets.now()[TABLE + " Scroller"]
+    display.click(*lines.window.at(sx + 3, sy + sh - 4))
+    display.settle(0.8)
+    display.xdotool("mousemove", 2, 2)
+    shot(display, "b07-bar-clicked")
+    titles, _, _ = table_in_sight(lines.widgets)
+    check(titles.get(1) == "Category" and 11 not in titles, f"after a click on the bar's start the table shows {titles}")
     screens.no_faults(display)
 
 

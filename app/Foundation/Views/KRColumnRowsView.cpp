@@ -7,6 +7,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/UI/Appearance.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/ScrollView.h"
 
 namespace column_rows {
@@ -119,10 +120,13 @@ private:
 
 // The bar along a scroll view's foot: the part of its document's width in
 // sight, a darker band on a light track; nothing while the whole width shows.
+// A press or a drag on it brings the part under the pointer into sight.
 class KRColumnScrollerBar : public platform::View {
 public:
-    explicit KRColumnScrollerBar(const platform::ScrollView& scroller) : scroller_(scroller) {}
-    bool ignoresMouseEvents() const override { return true; }
+    explicit KRColumnScrollerBar(platform::ScrollView& scroller) : scroller_(scroller) {}
+    bool ignoresMouseEvents() const override { return !wider(); }
+    void mouseDown(const platform::Event& event) override { follow(event); }
+    void mouseDragged(const platform::Event& event) override { follow(event); }
 
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
         const platform::View* document = scroller_.documentView();
@@ -136,7 +140,21 @@ public:
     }
 
 private:
-    const platform::ScrollView& scroller_;
+    bool wider() const {
+        const platform::View* document = scroller_.documentView();
+        return document && document->width() > scroller_.contentView()->bounds().width + 0.5;
+    }
+    // The part of the document centred on the pointer's place along the bar.
+    void follow(const platform::Event& event) {
+        const platform::View* document = scroller_.documentView();
+        if (!document || width() <= 0) return;
+        const double x = convertPointFromView(event.locationInWindow, nullptr).x;
+        const platform::GraphicsRect shown = scroller_.contentView()->bounds();
+        scroller_.contentView()->scrollToPoint({x / width() * document->width() - shown.width / 2, shown.y});
+        setNeedsDisplay();
+    }
+
+    platform::ScrollView& scroller_;
 };
 
 }  // namespace column_rows

@@ -53,6 +53,7 @@ public:
     // superview's width and height: a table wider or longer than the frame
     // is turned by the wheel (sideways with Shift), and a bar along the
     // frame's foot, kScrollerBar high, shows which part of its width is in
+    // sight; a press or a drag on it brings the part under the pointer into
     // sight. The frame is best made that much taller than the table's rows.
     static constexpr double kScrollerBar = 8;
     static std::shared_ptr<platform::ScrollView> inScroller(const std::shared_ptr<KRColumnRowsView>& table,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/UI/Event.h"
 #include "platform/UI/ScrollView.h"
 
 namespace {
@@ -57,6 +58,18 @@ TEST(ColumnRowsView, CellsAreCutInTheMiddleAndReadOutWhole) {
     EXPECT_EQ(scroller->documentView(), table.get());
     EXPECT_DOUBLE_EQ(scroller->contentView()->width(), 60);
     EXPECT_DOUBLE_EQ(scroller->contentView()->height(), 70);
+    EXPECT_DOUBLE_EQ(scroller->contentView()->bounds().x, 0);
+    // A press at the bar's right end shows the table's end, one at its left end its start.
+    ASSERT_EQ(scroller->subviews().size(), 2u);
+    platform::View& bar = *scroller->subviews()[1];
+    EXPECT_DOUBLE_EQ(bar.height(), KRColumnRowsView::kScrollerBar);
+    platform::Event press;
+    press.locationInWindow = {8 + 59.5, 4};
+    bar.mouseDown(press);
+    EXPECT_DOUBLE_EQ(scroller->contentView()->bounds().x, 111 - 60);
+    press.locationInWindow = {8 + 1, 4};
+    bar.mouseDragged(press);
+    EXPECT_DOUBLE_EQ(scroller->contentView()->bounds().x, 0);
 }
 
 }  // namespace
