@@ -81,6 +81,21 @@ def framed_picture(dark):
     return False
 
 
+def inside_the_row(lines, image):
+    """The scroller over the table lies inside the row's frame: the
+    selection's blue edges left and right of it, on its rows' height."""
+    scroller = lines.widgets.now().get(TABLE + " Scroller")
+    check(scroller is not None, "the table's scroller is not whole in sight")
+    sx, sy, sw, sh = scroller
+    left, right = lines.window.at(sx, 0)[0], lines.window.at(sx + sw, 0)[0]
+    middle = lines.window.at(0, sy + sh // 2)[1]
+    band = np.asarray(image[middle], dtype=np.int32)
+    blue = np.flatnonzero(np.abs(band - np.array(screens.SELECTION)).sum(axis=1) < 40)
+    print("table scroller", (left, right), "row frame", blue.tolist()[:3], blue.tolist()[-3:])
+    check(blue[blue < left].size and blue[blue >= right].size,
+          f"the row's frame is not on both sides of the table ({left}..{right}): blue at {blue.tolist()}")
+
+
 def boxes(display):
     road = Road(display, "b", CSV)
     menus = TitledMenus(road.log)
@@ -103,19 +118,7 @@ def boxes(display):
     for column, title in titles.items():
         check(TITLES[column - 1] == title, f"column {column} is titled {title!r}, not {TITLES[column - 1]!r}")
 
-    # Inside the row's frame: the scroller over the table ends inside the row's edges.
-    scroller = lines.widgets.now().get(TABLE + " Scroller")
-    check(scroller is not None, "the table's scroller is not whole in sight")
-    sx, sy, sw, sh = scroller
-    left, right = lines.window.at(sx, 0)[0], lines.window.at(sx + sw, 0)[0]
-    # The row's frame: the selection's blue edges left and right of the table, on its rows' height.
-    middle = lines.window.at(0, sy + sh // 2)[1]
-    band = np.asarray(image[middle], dtype=np.int32)
-    blue = np.flatnonzero(np.abs(band - np.array(screens.SELECTION)).sum(axis=1) < 40)
-    edges_left, edges_right = blue[blue < left], blue[blue >= right]
-    print("table scroller", (left, right), "row frame", blue.tolist()[:3], blue.tolist()[-3:])
-    check(edges_left.size and edges_right.size,
-          f"the row's frame is not on both sides of the table ({left}..{right}): blue at {blue.tolist()}")
+    inside_the_row(lines, image)
 
     # Two percentages: two columns at the end, seen once the table is turned sideways.
     display.click(*lines.at("Percentages"))
@@ -165,6 +168,7 @@ def boxes(display):
     shot(display, "b07-bar-clicked")
     titles, _, _ = table_in_sight(lines.widgets)
     check(titles.get(1) == "Category" and 11 not in titles, f"after a click on the bar's start the table shows {titles}")
+
     screens.no_faults(display)
 
 
