@@ -4,6 +4,7 @@
 // the full statistics table's columns, one per percentage after the fixed
 // ones, brought up to date when the document asks its listeners.
 #include "app/Graphs/Commands/Box/KRBoxCommand.h"
+#include "app/Foundation/Views/KRColumnRowsView.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
@@ -88,6 +89,8 @@ void KRBoxCommand::disconnectUI() {
     panel_.reset();
     statisticsView_.reset();
     statisticsRowsLaidOut_ = 0;
+    groupStatisticsView_.reset();
+    groupRowsLaidOut_ = 0;
     DataDrawingCommand::disconnectUI();
 }
 
