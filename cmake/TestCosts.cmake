@@ -29,6 +29,7 @@ set(AMBREL_TEST_COSTS
   ui_axis_rows_road 45
   ui_pictures_road 70
   ui_panels_data_road 150
+  ui_boxstats_road 60
   ui_follow_road 70
   ui_template_menus_road 40
   ui_data_store_columns_road 55

@@ -4,6 +4,7 @@
 // the full statistics table's columns, one per percentage after the fixed
 // ones, brought up to date when the document asks its listeners.
 #include "app/Graphs/Commands/Box/KRBoxCommand.h"
+#include "app/Foundation/Views/KRColumnRowsView.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
@@ -29,9 +30,7 @@ void KRBoxCommand::containingView() {
     panel.viewForPointSize = std::make_shared<platform::View>();
     panel.viewForPenWidth = std::make_shared<platform::View>();
     panel.viewForColorPicker = std::make_shared<platform::View>();
-    for (const char* name : {"Location", "#", "Minimum", "1st Quartile", "Median", "Mean", "3rd Quartile", "Maximum",
-                             "IQR"})
-        panel.fullTableColumns.push_back({name, name});
+    panel.fullTableColumns = fixedFullTableColumns();
     twin->panel_ = std::move(panel);
     // The fill's type menu, whose choice shows the scheme picker.
     KRGiveInputViews(twin->fillType_->fillStyle());
@@ -43,6 +42,14 @@ void KRBoxCommand::containingView() {
         markers->setPopUpMenu(popUp);
     }
     moveUIFrom(twin.get());
+}
+
+std::vector<KRBoxCommand::TableColumn> KRBoxCommand::fixedFullTableColumns() {
+    std::vector<TableColumn> columns;
+    for (const char* name : {"Location", "#", "Minimum", "1st Quartile", "Median", "Mean", "3rd Quartile", "Maximum",
+                             "IQR"})
+        columns.push_back({name, name});
+    return columns;
 }
 
 void KRBoxCommand::moveUIFrom(KRDependencyBase* other) {
@@ -82,6 +89,8 @@ void KRBoxCommand::disconnectUI() {
     panel_.reset();
     statisticsView_.reset();
     statisticsRowsLaidOut_ = 0;
+    groupStatisticsView_.reset();
+    groupRowsLaidOut_ = 0;
     DataDrawingCommand::disconnectUI();
 }
 
@@ -131,8 +140,13 @@ void KRBoxCommand::updatePointAndPenView() {
 }
 
 void KRBoxCommand::updateViewIfNeeded() {
-    // The panel's statistics follow every change (a percentage more is a row more).
+    updateFullTableColumns();
+    // The panel's statistics follow every change (a percentage more is a row
+    // more, and a column more in the full table).
     statisticsChanged();
+}
+
+void KRBoxCommand::updateFullTableColumns() {
     if (fullTableUpToDate_ || !panel_) return;
     Panel& p = *panel_;
     const std::vector<std::string>& names = percentageNames();

@@ -45,6 +45,7 @@ class KRNumberListInputController;
 class KRVariableSelectorController;
 class KRVariable;
 class KRTextRowsView;
+class KRColumnRowsView;
 class KRGlyphLoops;
 class MBGraphicView;
 class MBGraphicViewDelegate;
@@ -318,6 +319,8 @@ public:
         int64_t fullTableReloads = 0, propertyTableReloads = 0, propertyTableRowCountNotices = 0;
     };
     static constexpr size_t kFixedFullTableColumns = 9;
+    // The full table's first columns, before those of the percentages.
+    static std::vector<TableColumn> fixedFullTableColumns();
     void containingView();
     bool panelExists() const { return panel_.has_value(); }
     const std::optional<Panel>& panel() const { return panel_; }
@@ -331,6 +334,7 @@ public:
     void updatePointAndPenView();
     // The full table's percentage columns follow "Percentages" (the document asks its listeners).
     void updateViewIfNeeded() override;
+    void updateFullTableColumns();
     // The short statistics table on the panel's Statistics page: a row per
     // statistic of the one group (then per percentage), its value beside it,
     // as tall as its rows; redrawn as the cache changes.
@@ -339,6 +343,20 @@ public:
     std::optional<double> wholeLineHeight(const std::string& name) const override;
     // The table's rows as shown: statistic and value.
     std::vector<std::pair<std::string, std::string>> statisticsRows();
+    // The full statistics table on the same page, under the short one: a
+    // row per group, the full table's columns (the first the groups'
+    // categories where the locations are texts), as tall as its rows up to
+    // kGroupRowsShown, wider rows and more rows scrolled to; its chosen rows
+    // (every row when none is) copied as columns of the data table.
+    static constexpr const char* kGroupStatisticsLine = "Group Statistics";
+    static constexpr int64_t kGroupRowsShown = 8;
+    std::vector<TableColumn> groupTableColumns();
+    // A cell of that table as shown.
+    std::string groupTableCell(const std::string& identifier, int64_t row);
+    // The table's view, as last laid out (none before or while the row is closed).
+    KRColumnRowsView* groupStatisticsView() const { return groupStatisticsView_.get(); }
+    // Its chosen rows (every row when none is) on the pasteboard.
+    void copyGroupStatistics();
     void setDocument(KRDocumentLink* document) override;
     // ---- icon (+Icon.cpp) ----
     // The row's icon view, made on first use (the row asks it to redraw through updateIcon).
@@ -415,6 +433,10 @@ private:
     std::vector<std::string> percentageNames_;
     std::optional<Panel> panel_;
     std::shared_ptr<KRTextRowsView> statisticsView_;
+    std::shared_ptr<KRColumnRowsView> groupStatisticsView_;
+    // The rows and columns the group table's line was last laid out for.
+    int64_t groupRowsLaidOut_ = 0;
+    std::shared_ptr<platform::View> groupStatisticsControl(double width);
     // The rows the statistics line was last laid out for.
     int64_t statisticsRowsLaidOut_ = 0;
     void statisticsChanged();

@@ -91,8 +91,10 @@ std::shared_ptr<const KRPanelLayout> boxPanelLayout() {
               KRShownWhen(type, {"6", "8", "10"}, {"Violin Count Max"}),
               KRShownWhen(type, {"11"},
                           {"intervalMethod", KRShownWhen("intervalMethod", {"1", "2", "3"}, {"intervalPercent"})}),
-              // The statistics of the values (and of each percentage) under the data's lines.
-              KRButtonLine(KRBoxCommand::kStatisticsLine, {}, {})}},
+              // The statistics of the values (and of each percentage) under the data's lines,
+              // then those of every group, a row each.
+              KRButtonLine(KRBoxCommand::kStatisticsLine, {}, {}),
+              KRButtonLine(KRBoxCommand::kGroupStatisticsLine, {}, {})}},
             {KRSettingGroups::kMarkers,
              {KRShownWhen(type, {"4"}, {"Point Type"}),
               KRShownWhen(type, {"11"},

@@ -4,6 +4,9 @@
 
 #include "app/Settings/InputControllers/KRLabelFormatter.h"
 #include "app/Settings/InputControllers/KRMarkerMenus.h"
+#include "app/Settings/InputControllers/KRMenuPictures.h"
+#include "app/Settings/InputControllers/KRPatternInputController.h"
+#include "platform/UI/Menu.h"
 
 namespace {
 const KRMenuEntry kSep = KRMenuEntry::separator();
@@ -98,8 +101,17 @@ KRMenuDescription KRCommandMenus::pointLabelRotationMenu() {
 }
 
 KRMenuDescription KRCommandMenus::hatchMenu() {
-    static const auto m = KRMenuOf({{"Falling Diagonals", 1}, {"Rising Diagonals", 2}, {"Diagonal Cross", 3},
-                                {"Horizontal Lines", 4}, {"Vertical Lines", 5}, {"Grid", 6}});
+    static const auto m = [] {
+        KRMenuDescription made = KRMenuOf({{"Falling Diagonals", 1}, {"Rising Diagonals", 2}, {"Diagonal Cross", 3},
+                                           {"Horizontal Lines", 4}, {"Vertical Lines", 5}, {"Grid", 6}});
+        // Each item shows its pattern beside its title: the pattern input's
+        // picture of the same lines (its first row of patterns).
+        KRAddMenuPictureSubstitution(made, [](platform::Menu& menu) {
+            for (const auto& item : menu.items())
+                if (item && !item->isSeparator()) item->setImageName(KRPatternInputController::iconForTag(item->tag()));
+        });
+        return made;
+    }();
     return m;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "app/Foundation/Views/KRColumnRowsView.h"
 #include "app/Foundation/Views/KRTextRowsView.h"
 #include "app/Graphs/Commands/Box/KRBoxCommand.h"
 #include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
@@ -34,8 +35,10 @@
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
 #include "platform/ImageIO/BitmapImage.h"
+#include "platform/Pasteboard/Pasteboard.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/ScrollView.h"
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/TokenField.h"
@@ -518,6 +521,127 @@ TEST_F(PanelLayoutKinds, TheBoxShowsItsStatisticsUnderItsLines) {
     EXPECT_EQ(box->statisticsRows().size(), rows.size() + 2);
     ASSERT_TRUE(table());
     EXPECT_GE(table()->height(), before + 2 * KRTextRowsView::kRowHeight);
+    // Its chosen rows copied as "statistic<TAB>value" lines.
+    auto* list = dynamic_cast<KRTextRowsView*>(table());
+    ASSERT_TRUE(list);
+    const auto all = box->statisticsRows();
+    const auto median = std::find(all.begin(), all.end(), std::pair<std::string, std::string>("Median", "2"));
+    ASSERT_NE(median, all.end());
+    list->selectRow(int64_t(median - all.begin()));
+    ASSERT_TRUE(list->copy());
+    EXPECT_EQ(platform::Pasteboard::generalPasteboard()->stringForType(platform::Pasteboard::kStringType), "Median\t2\n");
+}
+
+// The box's full statistics table under the short one: a row per group,
+// the groups' categories first, then the fixed statistics and a column per
+// percentage; inside the row's frame however wide its columns are, and its
+// chosen rows copied as the table's columns.
+TEST_F(PanelLayoutKinds, TheBoxShowsEveryGroupsStatisticsInItsFullTable) {
+    numbers(*doc, "Values", {"1", "2", "3", "4", "5", "100", "10", "20", "30"});
+    texts(*doc, "Kind", {"a", "a", "a", "a", "a", "a", "b", "b", "b"});
+    std::shared_ptr<DataDrawingCommand> command = open("addBox:");
+    auto* box = dynamic_cast<KRBoxCommand*>(command.get());
+    ASSERT_TRUE(box);
+    for (auto [setting, column] : {std::pair{"Values", "Values"}, std::pair{"Locations", "Kind"}}) {
+        auto* input = dynamic_cast<KRColumnSelectorController*>(command->objectWithName(setting));
+        ASSERT_TRUE(input) << setting;
+        input->setSelectedColumn(doc->dataTable().columnWithName(column));
+    }
+    box->updateCacheXLinearYLinear(true, true);
+    platform::RunLoop::main().drain();
+    KRColumnRowsView* table = box->groupStatisticsView();
+    ASSERT_TRUE(table);
+    // Inside its line, and its line inside the row, though its columns are wider.
+    auto* scroller = dynamic_cast<platform::ScrollView*>(table->superview() ? table->superview()->superview() : nullptr);
+    ASSERT_TRUE(scroller && scroller->superview());
+    KRCommandView* row = command->rowView();
+    ASSERT_TRUE(row);
+    const platform::GraphicsRect inRow = scroller->convertRectToView(scroller->bounds(), row);
+    EXPECT_GE(inRow.x, 4);
+    EXPECT_LE(inRow.x + inRow.width, row->width() - 4);
+    EXPECT_GT(table->contentWidth(), inRow.width);
+    EXPECT_GE(scroller->height(), 3 * KRColumnRowsView::kRowHeight) << "the titles and two rows do not show";
+
+    auto titles = [&] {
+        std::vector<std::string> shown;
+        for (const KRColumnRowsView::Column& column : table->columns()) shown.push_back(column.title);
+        return shown;
+    };
+    auto cell = [&](const std::string& title, int64_t r) {
+        const std::vector<std::string> all = titles();
+        const auto at = std::find(all.begin(), all.end(), title);
+        return at == all.end() ? std::string("(no column)") : table->shownText(size_t(at - all.begin()), r);
+    };
+    const std::vector<std::string> fixed{"Category", "#",       "Minimum", "1st Quartile", "Median",
+                                         "Mean",     "3rd Quartile", "Maximum", "IQR"};
+    ASSERT_EQ(table->numberOfRows(), 2);
+    EXPECT_EQ(titles(), fixed);
+    struct Expected {
+        const char* title;
+        const char* a;
+        const char* b;
+    };
+    for (const Expected& e : {Expected{"Category", "a", "b"}, Expected{"#", "6", "3"}, Expected{"Minimum", "1", "10"},
+                              Expected{"Median", "3.5", "20"}, Expected{"Maximum", "100", "30"},
+                              Expected{"1st Quartile", "2", "15"}, Expected{"IQR", "3", "10"}}) {
+        EXPECT_EQ(cell(e.title, 0), e.a) << e.title;
+        EXPECT_EQ(cell(e.title, 1), e.b) << e.title;
+    }
+
+    // The columns follow the percentages: one more each, the last one gone with its percentage.
+    auto* percentages = dynamic_cast<KRNumberListInputController*>(command->objectWithName("Percentages"));
+    ASSERT_TRUE(percentages);
+    struct Step {
+        const char* typed;
+        std::vector<std::string> added;
+    };
+    for (const Step& step : {Step{"50%", {"50%"}}, Step{"10%, 90%", {"10%", "90%"}}, Step{"10%", {"10%"}}, Step{"", {}}}) {
+        SCOPED_TRACE(step.typed);
+        percentages->setStringValueRecordUndo(step.typed, true);
+        box->updateViewIfNeeded();
+        platform::RunLoop::main().drain();
+        std::vector<std::string> wanted = fixed;
+        wanted.insert(wanted.end(), step.added.begin(), step.added.end());
+        EXPECT_EQ(titles(), wanted);
+    }
+    percentages->setStringValueRecordUndo("10%, 90%", true);
+    box->updateViewIfNeeded();
+    platform::RunLoop::main().drain();
+    // Type 7 percentiles of 1, 2, 3, 4, 5, 100 and of 10, 20, 30.
+    EXPECT_EQ(cell("10%", 0), "1.5");
+    EXPECT_EQ(cell("90%", 0), "52.5");
+    EXPECT_EQ(cell("90%", 1), "28");
+
+    // The chosen row alone, with the columns' titles; every row when none is chosen.
+    auto copied = [&] {
+        auto board = platform::Pasteboard::generalPasteboard();
+        board->clearContents();
+        EXPECT_TRUE(table->rows().copy());
+        return board->stringForType(platform::Pasteboard::kStringType).value_or("(nothing)");
+    };
+    const std::string head = "Category\t#\tMinimum\t1st Quartile\tMedian\tMean\t3rd Quartile\tMaximum\tIQR\t10%\t90%\n";
+    table->rows().selectRow(1);
+    EXPECT_EQ(copied(), head + "b\t3\t10\t15\t20\t20\t25\t30\t10\t12\t28\n");
+    table->rows().selectRow(std::nullopt);
+    const std::string all = copied();
+    EXPECT_EQ(all.substr(0, head.size()), head);
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 3);
+
+    // Other values: the cells are read out anew (the table reloaded).
+    auto readOut = [&](const std::string& label) {
+        bool found = false;
+        visitViews(*table, [&](platform::View& view) { found = found || view.accessibilityLabel() == label; });
+        return found;
+    };
+    EXPECT_TRUE(readOut("Group Statistics 2,8: 30"));
+    numbers(*doc, "More", {"1", "2", "3", "4", "5", "100", "10", "20", "60"});
+    auto* values = dynamic_cast<KRColumnSelectorController*>(command->objectWithName("Values"));
+    ASSERT_TRUE(values);
+    values->setSelectedColumn(doc->dataTable().columnWithName("More"));
+    box->updateCacheXLinearYLinear(true, true);
+    platform::RunLoop::main().drain();
+    EXPECT_TRUE(readOut("Group Statistics 2,8: 60")) << table->shownText(7, 1);
+    EXPECT_FALSE(readOut("Group Statistics 2,8: 30"));
 }
 
 }  // namespace panel_layout_kinds_test

@@ -204,6 +204,24 @@ int greyAt(const std::string& pixels, const std::string& name, double x, double 
     return (sum + 3 * (255 - alpha)) / 3;
 }
 
+// The pictures of a pop-up whose items keep their titles beside them, by
+// tag; a failure for an item that lost its title or shows no picture.
+std::map<int, std::string> titledPictures(const platform::PopUpButton& popUp) {
+    std::map<int, std::string> pictures;
+    for (const auto& item : popUp.menu()->items()) {
+        if (!item || item->isSeparator()) continue;
+        EXPECT_FALSE(item->title().empty()) << "item " << item->tag() << " lost its title";
+        const std::optional<std::string> pixels = drawnPicture(item->imageName());
+        if (!pixels) {
+            ADD_FAILURE() << "\"" << item->title() << "\" shows no picture";
+            continue;
+        }
+        EXPECT_FALSE(blank(*pixels)) << item->title();
+        pictures[item->tag()] = *pixels;
+    }
+    return pictures;
+}
+
 // Every setting whose Part shows ramps, gradients or colour schemes in its
 // pop-up: the scalar field's predefined ramps each as its gradient beside
 // its title (titles kept, each picture its own, the ramp's low end at the
@@ -216,7 +234,7 @@ TEST_F(PopUpPictures, EveryRampAndSchemePopUpShowsThemAsPictures) {
     ASSERT_TRUE(scheme);
     KRVariable* ramp = doc->addNewColorRampToEnd();
     ASSERT_TRUE(ramp);
-    enum class Lists { PredefinedRamps, Schemes, Ramps };
+    enum class Lists { PredefinedRamps, Schemes, Ramps, Hatches };
     struct Case {
         const char* action;
         const char* key;
@@ -237,6 +255,8 @@ TEST_F(PopUpPictures, EveryRampAndSchemePopUpShowsThemAsPictures) {
         {"addScatter:", "Fill Color Method", Lists::Schemes},
         {"addAnalysis:", "Row Color Scheme", Lists::Schemes},
         {"addAnalysis:", "Column Color Scheme", Lists::Schemes},
+        {"addSimpleBars:", "Pattern Type 1", Lists::Hatches},
+        {"addSimpleBars:", "Pattern Type 6", Lists::Hatches},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.action) + " " + c.key);
@@ -251,16 +271,40 @@ TEST_F(PopUpPictures, EveryRampAndSchemePopUpShowsThemAsPictures) {
         ASSERT_EQ(popUps.size(), 1u);
         platform::PopUpButton& popUp = *popUps[0];
         popUp.menu()->open();
+        if (c.lists == Lists::Hatches) {
+            // Each hatch by its pattern beside its title, the pattern input's
+            // own picture of the same lines, each its own.
+            for (const auto& item : popUp.menu()->items())
+                if (item && !item->isSeparator())
+                    EXPECT_EQ(item->imageName(), KRPatternInputController::iconForTag(item->tag())) << item->title();
+            const std::map<int, std::string> pictures = titledPictures(popUp);
+            EXPECT_EQ(pictures.size(), 6u);
+            EXPECT_EQ(distinct(pictures), pictures.size()) << "two hatches show the same picture";
+            // The lines run as the titles say: inside the frame, "Horizontal
+            // Lines" has a row inked from side to side and no such column,
+            // "Vertical Lines" the other way.
+            auto inkedAcross = [&](int tag, bool rows) {
+                const std::string name = KRPatternInputController::iconForTag(tag);
+                const platform::GraphicsSize size = *platform::MenuPictures::size(name);
+                const double along = rows ? size.width : size.height, across = rows ? size.height : size.width;
+                for (double u = 1.5; u < across - 1.5; u += 0.5) {
+                    bool whole = true;
+                    for (double t = 1.5; t < along - 1.5 && whole; t += 0.5)
+                        whole = greyAt(pictures.at(tag), name, rows ? t : u, rows ? u : t) < 160;
+                    if (whole) return true;
+                }
+                return false;
+            };
+            const int h = popUp.menu()->indexOfItemWithTag(4), v = popUp.menu()->indexOfItemWithTag(5);
+            ASSERT_TRUE(h >= 0 && v >= 0);
+            EXPECT_EQ(popUp.itemAtIndex(h)->title(), "Horizontal Lines");
+            EXPECT_EQ(popUp.itemAtIndex(v)->title(), "Vertical Lines");
+            EXPECT_TRUE(inkedAcross(4, true) && !inkedAcross(4, false)) << "no horizontal lines";
+            EXPECT_TRUE(inkedAcross(5, false) && !inkedAcross(5, true)) << "no vertical lines";
+            continue;
+        }
         if (c.lists == Lists::PredefinedRamps) {
-            std::map<int, std::string> pictures;
-            for (const auto& item : popUp.menu()->items()) {
-                if (!item || item->isSeparator()) continue;
-                EXPECT_FALSE(item->title().empty()) << "item " << item->tag() << " lost its title";
-                const std::optional<std::string> pixels = drawnPicture(item->imageName());
-                ASSERT_TRUE(pixels) << "\"" << item->title() << "\" shows no picture";
-                EXPECT_FALSE(blank(*pixels)) << item->title();
-                pictures[item->tag()] = *pixels;
-            }
+            std::map<int, std::string> pictures = titledPictures(popUp);
             EXPECT_EQ(pictures.size(), 16u);
             EXPECT_EQ(distinct(pictures), pictures.size()) << "two ramps show the same picture";
             // The grey ramp as the field draws it: black at its low end (the
