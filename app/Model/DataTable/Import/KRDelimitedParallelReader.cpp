@@ -780,8 +780,9 @@ private:
         return afterBreak(t_, size_, pos + length);
     }
 
+    // Flattened: the cells' keeping is inlined into the loop over the lines.
     template <class Sink, class Cell>
-    void readRecords(KRDelimitedParallelReader::Block& b, int64_t from, int64_t line, int64_t skip, Sink& sink,
+    [[gnu::flatten]] void readRecords(KRDelimitedParallelReader::Block& b, int64_t from, int64_t line, int64_t skip, Sink& sink,
                      Cell&& cell, char* release, int64_t releaseEnd) {
         constexpr bool byCells = !std::is_same_v<std::decay_t<Cell>, NoCells>;
         const int64_t releaseStep = std::max<int64_t>(KRDelimitedParallelReader::tuning().releaseBytes, 1);
