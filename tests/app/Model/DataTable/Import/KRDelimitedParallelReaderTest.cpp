@@ -534,6 +534,40 @@ TEST_F(ParallelImport, LinesAroundTheEdgesOfTheLooksAheadGiveTheLineByLineResult
     }
 }
 
+// A text column of plain text keeps the blocks' texts as they were read,
+// joined into one stream only when one is asked for: that stream and its
+// starts are the line reader's. Texts the column mends (bytes that are not
+// strictly UTF-8) come joined and mended at once.
+TEST_F(ParallelImport, TextsKeptAsTheBlocksReadThemJoinIntoTheLineReadersStream) {
+    std::string text = "n,label,tail\n";
+    for (int row = 0; row < 300; ++row)
+        text += std::to_string(row) + "," + (row % 7 == 3 ? "" : "t" + std::to_string(row * 13)) +
+                (row % 5 == 0 ? "" : ",x") + "\n";
+    const auto streamOf = [&](const std::string& bytes, bool& joinedLater) {
+        const auto path = file("pieces.csv", bytes);
+        table_test::TableDocument fresh;
+        KRTableImporter importer(fresh.dataTable);
+        EXPECT_TRUE(importer.overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt));
+        auto* label = dynamic_cast<KRDataColumnString*>(fresh.dataTable.columnNumber(2));
+        if (!label) return std::string("no text column");
+        joinedLater = label->textsAreJoinedLater();
+        auto bytesOut = label->utf8Bytes();
+        auto starts = label->utf8Offsets();
+        std::string out(krcol::chars(bytesOut), size_t(krcol::lengthOf(bytesOut)));
+        for (int64_t r = 0; r < krcol::lengthOf(starts); ++r) out += "|" + std::to_string(krcol::ints(starts)[r]);
+        return out;
+    };
+    for (const bool damaged : {false, true}) {
+        const std::string bytes = damaged ? text + "300,caf\xE0\x80\x80,x\n" : text;
+        bool later = false;
+        sequential();
+        const std::string expected = streamOf(bytes, later);
+        parallel({int64_t(bytes.size()) / 4, int64_t(bytes.size()) / 2, int64_t(bytes.size()) * 3 / 4}, 3);
+        EXPECT_EQ(streamOf(bytes, later), expected) << (damaged ? "damaged" : "plain");
+        EXPECT_EQ(later, !damaged) << "the texts are held as the blocks read them only when the column need not mend them";
+    }
+}
+
 TEST_F(ParallelImport, DecimalsOfEveryLengthReadAsTheColumnReadsThem) {
     // Plain decimals are read the short way when their digits fit a double
     // exactly; the numbers must match the column's own reading to the bit,
