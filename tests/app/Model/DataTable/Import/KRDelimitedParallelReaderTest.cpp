@@ -503,32 +503,33 @@ TEST_F(ParallelImport, LinesAroundTheEdgesOfTheLooksAheadGiveTheLineByLineResult
     };
     const std::vector<size_t> lengths = {0, 1, 31, 32, 62, 63, 64, 65, 66, 126, 127, 128, 129, 130, 200};
     // Without quotes the blocks keep their cells; with them they are read again.
-    for (const std::string odds : {" \t,", " \t,\""})
-    for (const std::string end : {"\n", "\r\n"}) {
-        std::string text = "a,b,c\n";
-        std::mt19937 random(64);
-        for (int round = 0; round < 6; ++round)
-            for (size_t length : lengths) {
-                // Mostly plain lines; some with a byte of the general path near an edge.
-                const size_t odd = round % 2 == 0 ? size_t(-1) : std::min(length, size_t(random() % 130));
-                const char put = odds[random() % odds.size()];
-                text += line(length, odd, put) + (random() % 5 == 0 ? "," : "") + end;
-                // Shifts the next lines' starts against the looks.
-                text += std::string(random() % 7, '1') + end;
-            }
-        for (const bool lastBreak : {true, false}) {
-            const std::string whole = lastBreak ? text : text + line(61, size_t(-1), ' ');
-            const auto path = file("edges.csv", whole);
-            sequential();
-            const Snapshot expected = import(path);
-            ASSERT_TRUE(expected.written);
-            ASSERT_GE(expected.columns.size(), 3u);
-            for (const int64_t step : {int64_t(whole.size()), int64_t(whole.size()) / 3, int64_t(97), int64_t(64)}) {
-                std::vector<int64_t> cuts;
-                for (int64_t at = step; at < int64_t(whole.size()); at += step) cuts.push_back(at);
-                parallel(cuts, 3);
-                ASSERT_EQ(import(path), expected)
-                    << (odds.size() == 4 ? "quotes, " : "") << (end.size() == 2 ? "CR LF" : "LF") << (lastBreak ? "" : ", no last break") << ", blocks of " << step;
+    for (const std::string odds : {" \t,", " \t,\""}) {
+        for (const std::string end : {"\n", "\r\n"}) {
+            std::string text = "a,b,c\n";
+            std::mt19937 random(64);
+            for (int round = 0; round < 6; ++round)
+                for (size_t length : lengths) {
+                    // Mostly plain lines; some with a byte of the general path near an edge.
+                    const size_t odd = round % 2 == 0 ? size_t(-1) : std::min(length, size_t(random() % 130));
+                    const char put = odds[random() % odds.size()];
+                    text += line(length, odd, put) + (random() % 5 == 0 ? "," : "") + end;
+                    // Shifts the next lines' starts against the looks.
+                    text += std::string(random() % 7, '1') + end;
+                }
+            for (const bool lastBreak : {true, false}) {
+                const std::string whole = lastBreak ? text : text + line(61, size_t(-1), ' ');
+                const auto path = file("edges.csv", whole);
+                sequential();
+                const Snapshot expected = import(path);
+                ASSERT_TRUE(expected.written);
+                ASSERT_GE(expected.columns.size(), 3u);
+                for (const int64_t step : {int64_t(whole.size()), int64_t(whole.size()) / 3, int64_t(97), int64_t(64)}) {
+                    std::vector<int64_t> cuts;
+                    for (int64_t at = step; at < int64_t(whole.size()); at += step) cuts.push_back(at);
+                    parallel(cuts, 3);
+                    ASSERT_EQ(import(path), expected)
+                        << (odds.size() == 4 ? "quotes, " : "") << (end.size() == 2 ? "CR LF" : "LF") << (lastBreak ? "" : ", no last break") << ", blocks of " << step;
+                }
             }
         }
     }
