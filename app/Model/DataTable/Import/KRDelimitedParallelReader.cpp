@@ -525,6 +525,7 @@ struct KRDelimitedParallelReader::Block {
     int64_t invalidLines = 0, firstInvalidLine = -1;
     bool tooLong = false;
     bool quotes = false;  // a quote lies among its bytes
+    bool ascii = false;   // every byte is below 0x80 (so any text of it is UTF-8)
     // What its records gave (line numbers count from the file's start).
     int64_t parsedFrom = -1;
     int64_t stopAt = 0, stopLine = 0;
@@ -1440,6 +1441,7 @@ bool KRDelimitedParallelReader::scanLines() {
         // Plain LF text needs no line-by-line look unless a line may be too long.
         if (countPlainLineFeeds(t, b.begin, b.end, window, b.lines, b.quotes)) {
             if (b.end == size_ && b.end > b.begin && t[b.end - 1] != '\n') ++b.lines;
+            b.ascii = true;
             return;
         }
         b.quotes = std::memchr(t + b.begin, '"', size_t(b.end - b.begin)) != nullptr;
@@ -1877,6 +1879,7 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
     };
     std::vector<std::vector<Own>> own(count, std::vector<Own>(n));
     std::vector<std::atomic<bool>> unstorable(n);
+    const bool commaSplits = KRImportLineSplitter::isSeparator(',', separator_);
     // The columns' arrays, in ordinary pages.
     const auto freshBytes = [](int64_t count) {
         krcol::Bytes b = krcol::makeBytes(count);
@@ -1959,9 +1962,10 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
                 o.rows = std::min(c.rows, places[b][j].rows);
                 if (o.rows > 0) {
                     o.end = int64_t(o.rows < c.rows ? c.starts[size_t(o.rows)] : c.texts.size());
-                    if (std::memchr(c.texts.data(), ',', size_t(o.end))) commas[j] = true;
+                    // Texts split at commas hold none.
+                    if (!commaSplits && std::memchr(c.texts.data(), ',', size_t(o.end))) commas[j] = true;
                     // The column mends texts that are not strictly UTF-8 (and NULs inside them) in one stream.
-                    if (!platform::TextEncoding::isValidUTF8(c.texts.data(), size_t(o.end))) unstorable[j] = true;
+                    if (!k.ascii && !platform::TextEncoding::isValidUTF8(c.texts.data(), size_t(o.end))) unstorable[j] = true;
                     const size_t size = c.texts.size(), room = c.texts.capacity();
                     char* texts = c.texts.take();
                     // The room never written is given back (the column holds the texts for its life).
