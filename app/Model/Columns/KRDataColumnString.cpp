@@ -90,6 +90,14 @@ std::shared_ptr<KRDataColumnString> KRDataColumnString::createWithJoinedTextsFor
     return c;
 }
 
+void KRDataColumnString::takeImportedCells(const KRImportedCells& cells) {
+    if (!cells.joined) return replaceDataWithUTF8Offsets(cells.bytes, cells.offsets, cells.offsetsChecked);
+    dropAllForms();
+    updateSerialNumber();
+    joinedTexts_ = cells.joined;
+    markNumbersStale();
+}
+
 void KRDataColumnString::joinHeldTexts() { KRJoinedTexts::joinInto(joinedTexts_, utf8ByteStream_, offsetIntoUTF8ByteStream_); }
 
 std::string KRDataColumnString::toolTipForColumn() {

@@ -125,9 +125,7 @@ public:
     // `offsetsChecked`: the caller made sure the offsets fit the stream.
     void replaceDataWithUTF8Offsets(const Bytes& bytes, const Offsets& offsets, bool offsetsChecked = false);
     KRImportedCellForm importedCellForm() const override { return KRImportedCellForm::Texts; }
-    void takeImportedCells(const KRImportedCells& cells) override {
-        replaceDataWithUTF8Offsets(cells.bytes, cells.offsets, cells.offsetsChecked);
-    }
+    void takeImportedCells(const KRImportedCells& cells) override;
     void replaceStringsFromUniqueIndex(const Strings& unique, const Offsets& index);
     void overwriteStringListMask(const Strings& texts, const Bytes& mask);
     void prepareForInput(int64_t count) override;

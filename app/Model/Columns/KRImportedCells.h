@@ -6,6 +6,7 @@
 class VQCharacterArrayContainer;
 class VQIntArrayContainer;
 class VQDoubleArrayContainer;
+class KRJoinedTexts;
 
 // The form of cells a column takes in one piece.
 enum class KRImportedCellForm {
@@ -38,4 +39,8 @@ struct KRImportedCells {
     // gets each cell's count of decimals (KRFixedDecimals) instead of the
     // texts, with its numbers and flags of the cells that are not empty.
     std::shared_ptr<VQCharacterArrayContainer> decimals;
+    // Texts (for a column of the Texts form only) held as the pieces they
+    // were read in, one after the other, instead of bytes and offsets: the
+    // column joins them into one stream when it is first asked for one.
+    std::shared_ptr<const KRJoinedTexts> joined;
 };

@@ -10,13 +10,19 @@
 std::shared_ptr<const KRJoinedTexts> KRJoinedTexts::of(std::vector<Piece> pieces) {
     auto joined = std::make_shared<KRJoinedTexts>();
     for (const Piece& piece : pieces) {
-        if (piece.padRows < 0 || piece.rows < 0 || krcol::lengthOf(piece.offsets) < piece.rows + 1) return nullptr;
-        const int32_t* o = krcol::ints(piece.offsets);
-        if (o[0] != 0 || o[piece.rows] < 0 || o[piece.rows] > krcol::lengthOf(piece.bytes)) return nullptr;
+        const int64_t starts = piece.rows + (piece.end < 0 ? 1 : 0);
+        if (piece.padRows < 0 || piece.rows < 0 || piece.offsetBase < 0 ||
+            krcol::lengthOf(piece.offsets) < piece.offsetBase + starts || (piece.rows == 0 && piece.end >= 0))
+            return nullptr;
+        const int32_t* o = krcol::ints(piece.offsets) + piece.offsetBase;
+        const int64_t end = piece.end < 0 ? o[piece.rows] : piece.end;
+        if (o[0] != 0 || end < 0 || end > krcol::lengthOf(piece.bytes) || (piece.rows > 0 && o[piece.rows - 1] > end))
+            return nullptr;
         joined->firstRow_.push_back(joined->rows_);
         joined->firstByte_.push_back(joined->bytes_);
+        joined->ends_.push_back(int32_t(end));
         joined->rows_ += piece.padRows + piece.rows;
-        joined->bytes_ += piece.padRows + o[piece.rows];
+        joined->bytes_ += piece.padRows + end;
         if (joined->bytes_ > int64_t(std::numeric_limits<int32_t>::max())) return nullptr;
     }
     joined->pieces_ = std::move(pieces);
@@ -25,7 +31,13 @@ std::shared_ptr<const KRJoinedTexts> KRJoinedTexts::of(std::vector<Piece> pieces
 
 int64_t KRJoinedTexts::memoryHeld() const {
     int64_t held = 0;
-    for (const Piece& piece : pieces_) held += krcol::lengthOf(piece.bytes) + 4 * krcol::lengthOf(piece.offsets);
+    // Offsets shared by pieces one after the other are counted once.
+    const VQIntArrayContainer* counted = nullptr;
+    for (const Piece& piece : pieces_) {
+        held += krcol::lengthOf(piece.bytes);
+        if (piece.offsets.get() != counted) held += 4 * krcol::lengthOf(piece.offsets);
+        counted = piece.offsets.get();
+    }
     return held;
 }
 
@@ -35,8 +47,9 @@ std::string_view KRJoinedTexts::textAt(int64_t row) const {
     const Piece& piece = pieces_[k];
     const int64_t own = row - firstRow_[k] - piece.padRows;
     if (own < 0) return {};
-    const int32_t* o = krcol::ints(piece.offsets);
-    return {krcol::chars(piece.bytes) + o[own], size_t(std::max(0, o[own + 1] - o[own] - 1))};
+    const int32_t* o = krcol::ints(piece.offsets) + piece.offsetBase;
+    const int32_t end = own + 1 < piece.rows ? o[own + 1] : ends_[k];
+    return {krcol::chars(piece.bytes) + o[own], size_t(std::max(0, end - o[own] - 1))};
 }
 
 std::pair<krcol::Bytes, krcol::Offsets> KRJoinedTexts::join() const {
@@ -53,10 +66,15 @@ std::pair<krcol::Bytes, krcol::Offsets> KRJoinedTexts::join() const {
         row += piece.padRows;
         at += piece.padRows;
         const char* b = krcol::chars(piece.bytes);
-        const int32_t* from = krcol::ints(piece.offsets);
-        QXRunChunks(piece.rows, QXChunkCountFor(piece.rows, int64_t(1) << 18), [&, row, at](int64_t begin, int64_t end, int) {
-            if (from[end] > from[begin]) std::memcpy(out + at + from[begin], b + from[begin], size_t(from[end] - from[begin]));
-            for (int64_t r = begin + 1; r <= end; ++r) starts[row + r] = int32_t(at + from[r]);
+        const int32_t* from = krcol::ints(piece.offsets) + piece.offsetBase;
+        const int64_t rows = piece.rows;
+        const int32_t last = ends_[k];
+        // The start of own row r (the piece's end after its last).
+        const auto startOf = [from, rows, last](int64_t r) { return r < rows ? from[r] : last; };
+        QXRunChunks(rows, QXChunkCountFor(rows, int64_t(1) << 18), [&, row, at](int64_t begin, int64_t end, int) {
+            const int32_t first = startOf(begin), stop = startOf(end);
+            if (stop > first) std::memcpy(out + at + first, b + first, size_t(stop - first));
+            for (int64_t r = begin + 1; r <= end; ++r) starts[row + r] = int32_t(at + startOf(r));
         });
     }
     return {bytes, offsets};

@@ -21,6 +21,11 @@ public:
         krcol::Bytes bytes;   // each text and its NUL
         krcol::Offsets offsets;  // rows + 1 starts into bytes, the first 0
         int64_t rows = 0;
+        // Where the piece's starts begin in `offsets` (pieces may share one
+        // array of starts), and the end of its last text when the start after
+        // it is no start of the piece's (-1: offsets[offsetBase + rows]).
+        int64_t offsetBase = 0;
+        int64_t end = -1;
     };
     // None when a piece's offsets do not reach as far as its rows, or end
     // outside its stream, or the joined stream would pass 2 GB (its offsets
@@ -45,5 +50,6 @@ private:
     std::vector<Piece> pieces_;
     std::vector<int64_t> firstRow_;   // of each piece, its padded rows included
     std::vector<int64_t> firstByte_;  // of each piece in the joined stream
+    std::vector<int32_t> ends_;       // of each piece's last text in its stream
     int64_t rows_ = 0, bytes_ = 0;
 };

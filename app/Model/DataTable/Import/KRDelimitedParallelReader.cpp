@@ -16,11 +16,13 @@
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 
 #include "app/Model/Columns/KRColumnText.h"
 #include "app/Model/Columns/KRDataColumnNumber.h"
 #include "app/Model/Columns/KRDataColumnSpecified.h"
 #include "app/Model/Columns/KRFixedDecimals.h"
+#include "app/Model/Columns/KRJoinedTexts.h"
 #include "app/Model/DataTable/Import/KRImportRecordJoiner.h"
 #include "core/Support/QXParallelChunks.h"
 #include "platform/Compression/TextEncoding.h"
@@ -204,10 +206,20 @@ int64_t releaseText(char* text, int64_t from, int64_t to) {
     return int64_t(end - base);
 }
 
+// Gives the whole pages of [p + used, p + size) back to the system: memory
+// kept that is never to be written nor read.
+void releaseUnused(char* p, size_t used, size_t size) {
+    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(p) + used + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + size) & ~(page - 1);
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+}
+
 // A growing array of plain values; one of some megabytes lies in memory of
 // its own on 2 MB boundaries (which releasing text and cells works in), a
-// small one in the heap.
-template <class T>
+// small one in the heap. An `adoptable` one is made by new T[], so that an
+// array container can take its memory over (take()).
+template <class T, bool adoptable = false>
 class GrowingArray {
 public:
     GrowingArray() = default;
@@ -223,13 +235,14 @@ public:
 
     bool empty() const { return size_ == 0; }
     size_t size() const { return size_; }
+    size_t capacity() const { return capacity_; }
     const T* data() const { return p_; }
     const T& operator[](size_t i) const { return p_[i]; }
     void reserve(size_t n) {
         if (n <= capacity_) return;
         const size_t step = n * sizeof(T) >= 2 * kHuge ? kHuge : 64;
         const size_t bytes = (n * sizeof(T) + step - 1) & ~(step - 1);
-        T* q = static_cast<T*>(::operator new(bytes, std::align_val_t(step)));
+        T* q = adoptable ? new T[bytes / sizeof(T)] : static_cast<T*>(::operator new(bytes, std::align_val_t(step)));
         if (step == kHuge) adviseFreshPages(q, bytes);
         const size_t kept = size_;
         if (kept) std::memcpy(q, p_, kept * sizeof(T));
@@ -263,10 +276,21 @@ public:
         push_back('\0');
     }
 
+    // The values' memory (made by new T[], size() of them written), handed
+    // to the caller; the array is empty afterwards.
+    T* take() {
+        static_assert(adoptable);
+        T* p = p_;
+        p_ = nullptr;
+        size_ = capacity_ = 0;
+        return p;
+    }
+
 private:
     static constexpr size_t kHuge = size_t(2) << 20;
     void release() {
-        if (p_) ::operator delete(p_, std::align_val_t(step_));
+        if (p_ && adoptable) delete[] p_;
+        else if (p_) ::operator delete(p_, std::align_val_t(step_));
         p_ = nullptr;
         size_ = capacity_ = 0;
     }
@@ -314,6 +338,8 @@ public:
         room_ = room;
     }
     bool empty() const { return size() == 0; }
+    // Whether the starts lie in the column's offsets.
+    bool placed() const { return placed_ != nullptr; }
     size_t size() const { return placed_ ? size_ : own_.size(); }
     const uint32_t* data() const { return placed_ ? placed_ : own_.data(); }
     uint32_t operator[](size_t i) const { return data()[i]; }
@@ -377,7 +403,7 @@ struct KRDelimitedParallelReader::Block {
         double* values = nullptr;  // at the block's first row in the column's arrays (none: texts only)
         uint8_t* codes = nullptr;
         char* flags = nullptr;
-        GrowingArray<char> texts;
+        GrowingArray<char, true> texts;
         KeptStarts starts;
 
         void attach(double* v, uint8_t* c, char* f) {
@@ -499,6 +525,7 @@ struct KRDelimitedParallelReader::Block {
     int64_t invalidLines = 0, firstInvalidLine = -1;
     bool tooLong = false;
     bool quotes = false;  // a quote lies among its bytes
+    bool ascii = false;   // every byte is below 0x80 (so any text of it is UTF-8)
     // What its records gave (line numbers count from the file's start).
     int64_t parsedFrom = -1;
     int64_t stopAt = 0, stopLine = 0;
@@ -632,6 +659,133 @@ public:
     template <class Sink>
     void read(KRDelimitedParallelReader::Block& b, int64_t from, int64_t line, int64_t skip, Sink&& sink,
               char* release = nullptr, int64_t releaseEnd = 0) {
+        readRecords(b, from, line, skip, sink, NoCells(), release, releaseEnd);
+    }
+    // As read(), but the values of a plain line (one splitPlainLine splits)
+    // go to cell(column, row, value) as the line is looked through, without
+    // a list of them between; other records still go to sink(row, values).
+    // The cells of a record come before the record is counted in b.rows.
+    template <class Sink, class Cell>
+    void readCells(KRDelimitedParallelReader::Block& b, int64_t from, int64_t line, int64_t skip, Sink&& sink,
+                   Cell&& cell, char* release = nullptr, int64_t releaseEnd = 0) {
+        readRecords(b, from, line, skip, sink, cell, release, releaseEnd);
+    }
+
+private:
+    struct NoCells {
+        void operator()(size_t, int64_t, std::string_view) const {}
+    };
+
+    // 64 bytes of the text from `at` on sorted into bitmasks (bit i for the
+    // byte at + i): line breaks; the bytes that keep a line off the plain
+    // path (a space, a quote, a tab that is no separator); the separators.
+    // Every byte past the text's end counts as a break.
+    struct Masks {
+        uint64_t breaks = 0, special = 0, stops = 0;
+    };
+    Masks classify(int64_t at) const {
+        Masks m;
+#if defined(__SSE2__)
+        const char* s = t_ + at;
+        alignas(16) char tail[64];
+        if (at + 64 > size_) {
+            std::memset(tail, '\n', sizeof tail);
+            if (at < size_) std::memcpy(tail, s, size_t(size_ - at));
+            s = tail;
+        }
+        const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+        const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), quote = _mm_set1_epi8('"');
+        const size_t stopCount = stopChars_.size();
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * k));
+            __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, quote));
+            if (tabIsSpecial_) special = _mm_or_si128(special, _mm_cmpeq_epi8(v, tab));
+            __m128i stops = _mm_cmpeq_epi8(v, stopVectors_[0]);
+            for (size_t c = 1; c < stopCount; ++c) stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, stopVectors_[c]));
+            const int shift = 16 * k;
+            m.breaks |= uint64_t(unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)))))
+                        << shift;
+            m.special |= uint64_t(unsigned(_mm_movemask_epi8(special))) << shift;
+            m.stops |= uint64_t(unsigned(_mm_movemask_epi8(stops))) << shift;
+        }
+#else
+        (void)at;
+#endif
+        return m;
+    }
+    // The masks of the 128 bytes from `base` on, as two windows of 64.
+    struct Windows {
+        int64_t base = -1;
+        Masks now, next;
+    };
+    // Brings the windows to hold `pos` in their first 64 bytes.
+    void seat(Windows& w, int64_t pos) const {
+        if (w.base >= 0 && pos - w.base < 64) return;
+        if (w.base >= 0 && pos - w.base < 128) {
+            w.base += 64;
+            w.now = w.next;
+        } else {
+            w.base = pos;
+            w.now = classify(pos);
+        }
+        w.next = classify(w.base + 64);
+    }
+    // The 64 bits from bit `o` (below 64) of the two words (low, high) on.
+    static uint64_t from(uint64_t low, uint64_t high, unsigned o) {
+        return o ? (low >> o) | (high << (64 - o)) : low;
+    }
+    // The plain line at `pos` (not the file's first): its cells to
+    // cell(j, row, value), its width and whether its last byte is a
+    // separator; where the next line starts, or -1 (and no cell given) when
+    // the line is no plain one or longer than the windows reach.
+    template <class Cell>
+    [[gnu::always_inline]] int64_t cellsOfPlainLine(Windows& w, int64_t pos, int64_t row, Cell& cell, size_t& width,
+                                                    bool& endsWithStop) const {
+        seat(w, pos);
+        const unsigned o = unsigned(pos - w.base);
+        // The 64 bytes from pos on, then the 64 - o after them.
+        const uint64_t breaks0 = from(w.now.breaks, w.next.breaks, o);
+        int64_t length;
+        uint64_t stops0, stops1 = 0;
+        if (breaks0) {
+            length = __builtin_ctzll(breaks0);
+            const uint64_t in = (uint64_t(1) << length) - 1;  // length is below 64
+            if (from(w.now.special, w.next.special, o) & in) return -1;
+            stops0 = from(w.now.stops, w.next.stops, o) & in;
+        } else {
+            const uint64_t breaks1 = o ? w.next.breaks >> o : 0;
+            if (!breaks1) return -1;
+            const unsigned more = unsigned(__builtin_ctzll(breaks1));
+            length = 64 + more;
+            const uint64_t in = more ? (uint64_t(1) << more) - 1 : 0;
+            if (from(w.now.special, w.next.special, o) || ((w.next.special >> o) & in)) return -1;
+            stops0 = from(w.now.stops, w.next.stops, o);
+            stops1 = (w.next.stops >> o) & in;
+        }
+        const char* s = t_ + pos;
+        size_t j = 0;
+        int64_t start = 0;
+        for (; stops0; stops0 &= stops0 - 1) {
+            const int64_t at = __builtin_ctzll(stops0);
+            cell(j++, row, std::string_view(s + start, size_t(at - start)));
+            start = at + 1;
+        }
+        for (; stops1; stops1 &= stops1 - 1) {
+            const int64_t at = 64 + __builtin_ctzll(stops1);
+            cell(j++, row, std::string_view(s + start, size_t(at - start)));
+            start = at + 1;
+        }
+        if (start < length) cell(j++, row, std::string_view(s + start, size_t(length - start)));
+        width = j;
+        endsWithStop = length > 0 && start == length;
+        return afterBreak(t_, size_, pos + length);
+    }
+
+    // Flattened: the cells' keeping is inlined into the loop over the lines.
+    template <class Sink, class Cell>
+    [[gnu::flatten]] void readRecords(KRDelimitedParallelReader::Block& b, int64_t from, int64_t line, int64_t skip, Sink& sink,
+                     Cell&& cell, char* release, int64_t releaseEnd) {
+        constexpr bool byCells = !std::is_same_v<std::decay_t<Cell>, NoCells>;
         const int64_t releaseStep = std::max<int64_t>(KRDelimitedParallelReader::tuning().releaseBytes, 1);
         int64_t releaseFrom = from + 1;
         b.clearRecords();
@@ -639,10 +793,28 @@ public:
         b.parsedFrom = from;
         int64_t pos = from;
         std::vector<std::string_view> views;
+        Windows windows;
+#if defined(__SSE2__)
+        const bool windowed = byCells && stopChars_.size() <= 4 && !stopChars_.empty();
+#else
+        const bool windowed = false;
+#endif
         while (pos < b.end) {
             if (release && std::min(pos, releaseEnd) - releaseFrom >= releaseStep)
                 releaseFrom = releaseText(release, releaseFrom, std::min(pos, releaseEnd));
             const int64_t recordLine = line;
+            if (windowed && skip == 0 && pos > 0) {
+                size_t width = 0;
+                bool endsWithStop = false;
+                const int64_t next = cellsOfPlainLine(windows, pos, b.rows, cell, width, endsWithStop);
+                if (next >= 0) {
+                    pos = next;
+                    ++line;
+                    // A plain line has no spaces to look past (see below).
+                    addRecord(b, width, recordLine, endsWithStop && separator_ != KRImportSeparator::Blanks);
+                    continue;
+                }
+            }
             int64_t used = 1;
             views.clear();
             // Most lines are plain, split as they are looked through; the rest one step at a time.
@@ -660,7 +832,7 @@ public:
             const bool endedWithSeparator = plainNext >= 0
                                                 ? plainEndsWithStop && separator_ != KRImportSeparator::Blanks
                                                 : endsWithSeparator(next);
-            addRecord(b, views, recordLine, endedWithSeparator);
+            addRecord(b, views.size(), recordLine, endedWithSeparator);
             if (!views.empty()) sink(b.rows - 1, views);
         }
         if (release) releaseText(release, releaseFrom, std::min(pos, releaseEnd));
@@ -668,7 +840,6 @@ public:
         b.stopLine = line;
     }
 
-private:
     // The values of the line at `pos` (which `used` lines make up, more than
     // one where a quote is open across line ends); answers where the next
     // record starts.
@@ -841,11 +1012,10 @@ private:
         return KRImportLineSplitter::endsWithSeparator(std::string_view(t_ + from, size_t(end - from)), separator_);
     }
 
-    void addRecord(KRDelimitedParallelReader::Block& b, const std::vector<std::string_view>& views, int64_t line,
-                   bool endedWithSeparator) {
+    void addRecord(KRDelimitedParallelReader::Block& b, size_t values, int64_t line, bool endedWithSeparator) {
         ++b.rows;
-        if (views.empty()) return;
-        const int64_t width = int64_t(views.size());
+        if (values == 0) return;
+        const int64_t width = int64_t(values);
         // A separator at the end stands before a last value written empty.
         if (b.firstWidth < 0) b.firstWidth = width + (endedWithSeparator ? 1 : 0);
         // Counted by width and by a separator at the end (a last value written empty).
@@ -1271,6 +1441,7 @@ bool KRDelimitedParallelReader::scanLines() {
         // Plain LF text needs no line-by-line look unless a line may be too long.
         if (countPlainLineFeeds(t, b.begin, b.end, window, b.lines, b.quotes)) {
             if (b.end == size_ && b.end > b.begin && t[b.end - 1] != '\n') ++b.lines;
+            b.ascii = true;
             return;
         }
         b.quotes = std::memchr(t + b.begin, '"', size_t(b.end - b.begin)) != nullptr;
@@ -1368,21 +1539,21 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
     // the unmapping on one thread afterwards.)
     const bool keep = keepCells_;
     char* release = keep ? text() : nullptr;
+    const auto add = [&](size_t j, int64_t row, std::string_view value) __attribute__((always_inline)) {
+        if (j >= b.columns.size()) b.columns.resize(j + 1);
+        Block::Count& c = b.columns[j];
+        // A column's first cell in the block decides whether its numbers may go straight to their arrays.
+        if (keep && c.rows == 0 && !c.values && j < Direct::kColumns && mayBeFixed(value)) direct_->attach(j, i, c);
+        const uintptr_t at = reinterpret_cast<uintptr_t>(value.data());
+        c.add(j, row, value, decimal, at >= textAt && at <= roomy && size_ >= 24, room, keep);
+    };
     BlockRecords(text(), size_, separator_)
-        .read(
+        .readCells(
             b, from, firstLine, i == 0 ? skipRecords_ : 0,
-            [&](int64_t row, const std::vector<std::string_view>& values) __attribute__((flatten)) {
-                if (b.columns.size() < values.size()) b.columns.resize(values.size());
-                for (size_t j = 0; j < values.size(); ++j) {
-                    Block::Count& c = b.columns[j];
-                    // A column's first cell in the block decides whether its numbers may go straight to their arrays.
-                    if (keep && c.rows == 0 && !c.values && j < Direct::kColumns && mayBeFixed(values[j]))
-                        direct_->attach(j, i, c);
-                    const uintptr_t at = reinterpret_cast<uintptr_t>(values[j].data());
-                    c.add(j, row, values[j], decimal, at >= textAt && at <= roomy && size_ >= 24, room, keep);
-                }
+            [&](int64_t row, const std::vector<std::string_view>& values) {
+                for (size_t j = 0; j < values.size(); ++j) add(j, row, values[j]);
             },
-            release, b.end);
+            add, release, b.end);
 }
 
 // Each block was read as if a record started at its first line; where the
@@ -1419,6 +1590,12 @@ void KRDelimitedParallelReader::joinBlocks() {
 }
 
 // ---- results ----------------------------------------------------------------------------------
+
+void KRDelimitedParallelReader::joinPieces(KRImportedCells& cells) {
+    if (!cells.joined) return;
+    KRJoinedTexts::joinInto(cells.joined, cells.bytes, cells.offsets);
+    cells.offsetsChecked = true;
+}
 
 size_t KRDelimitedParallelReader::columnCount() const {
     size_t n = 0;
@@ -1679,6 +1856,30 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
     std::vector<char> straight(n, 0);
     for (size_t j = 0; j < n && keepCells_; ++j)
         straight[j] = fixed[j] && j < Direct::kColumns && direct_->columns[j];
+    // Text columns whose blocks kept every cell as a text, with the starts
+    // in the column's offsets: each block's texts become a piece of the
+    // column as they are, not copied into one stream.
+    std::vector<char> pieced(n, 0);
+    for (size_t j = 0; j < n && keepCells_; ++j) {
+        if (kinds[j] != CellKind::Texts || j >= Direct::kColumns || !direct_->starts[j] || rows[j] == 0) continue;
+        pieced[j] = 1;
+        for (size_t b = 0; b < count && pieced[j]; ++b) {
+            const Block& k = *blocks_[b];
+            if (j >= k.columns.size() || places[b][j].rows == 0) continue;
+            const Block::Count& c = k.columns[j];
+            if (c.rows > 0 && (c.fixedRows != 0 || !c.starts.placed())) pieced[j] = 0;
+        }
+    }
+    std::vector<char> writtenOtherwise(n, 0);
+    for (size_t j = 0; j < n; ++j) writtenOtherwise[j] = straight[j] || pieced[j];
+    // Each block's piece of such a column: its texts, its rows and their end.
+    struct Own {
+        krcol::Bytes bytes;
+        int64_t rows = 0, end = 0;
+    };
+    std::vector<std::vector<Own>> own(count, std::vector<Own>(n));
+    std::vector<std::atomic<bool>> unstorable(n);
+    const bool commaSplits = KRImportLineSplitter::isSeparator(',', separator_);
     // The columns' arrays, in ordinary pages.
     const auto freshBytes = [](int64_t count) {
         krcol::Bytes b = krcol::makeBytes(count);
@@ -1704,6 +1905,7 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
             out[j].decimals = freshBytes(rows[j]);
             continue;
         }
+        if (pieced[j]) continue;
         out[j].bytes = freshBytes(bytes[j]);
         if (keepCells_ && j < Direct::kColumns && direct_->starts[j] && rows[j] == direct_->rows) {
             // The blocks' starts lie where they go: each block adds its place in the texts to its own.
@@ -1754,6 +1956,26 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
         for (size_t j = 0; j < std::min(n, k.columns.size()); ++j) {
             if (straight[j]) continue;
             Block::Count& c = k.columns[j];
+            if (pieced[j]) {
+                // The texts handed over as they are, as far as the column's rows reach.
+                Own& o = own[b][j];
+                o.rows = std::min(c.rows, places[b][j].rows);
+                if (o.rows > 0) {
+                    o.end = int64_t(o.rows < c.rows ? c.starts[size_t(o.rows)] : c.texts.size());
+                    // Texts split at commas hold none.
+                    if (!commaSplits && std::memchr(c.texts.data(), ',', size_t(o.end))) commas[j] = true;
+                    // The column mends texts that are not strictly UTF-8 (and NULs inside them) in one stream.
+                    if (!k.ascii && !platform::TextEncoding::isValidUTF8(c.texts.data(), size_t(o.end))) unstorable[j] = true;
+                    const size_t size = c.texts.size(), room = c.texts.capacity();
+                    char* texts = c.texts.take();
+                    // The room never written is given back (the column holds the texts for its life).
+                    releaseUnused(texts, size, room);
+                    MutableCharacterArray taken(texts, long(size), 1, 1, VQAdoptBuffer{});
+                    o.bytes = VQCharacterArrayContainer::createArrayWithMutableObject(taken);
+                }
+                c = Block::Count();
+                continue;
+            }
             if (kinds[j] != CellKind::Numbers && c.fixedRows == 0) {
                 // Texts as they were kept, in one piece.
                 const int64_t rows = std::min(c.rows, places[b][j].rows);
@@ -1770,7 +1992,7 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
     runOnThreads(count, 0.9f, 1.0f, false, [&](size_t b) {
         Block& k = *blocks_[b];
         if (keepCells_) {
-            ColumnWriter writer(out, places[b], kinds, straight, rowBase[b], decimalSeparator_, nullptr, 0);
+            ColumnWriter writer(out, places[b], kinds, writtenOtherwise, rowBase[b], decimalSeparator_, nullptr, 0);
             if (!writeKept(b, writer)) mismatch = true;
             for (size_t j = 0; j < n; ++j)
                 if (writer.sawComma(j)) commas[j] = true;
@@ -1800,7 +2022,7 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
         }
         for (size_t j = 0; j < n; ++j) {
             const Placement& p = places[b][j];
-            if (kinds[j] != CellKind::Numbers && p.bytes > 0 &&
+            if (kinds[j] != CellKind::Numbers && p.bytes > 0 && !pieced[j] &&
                 std::memchr(out[j].bytes->constCharPointer() + p.byteBase, ',', size_t(p.bytes)))
                 commas[j] = true;
         }
@@ -1820,7 +2042,37 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
         std::memcpy(out[j].decimals->mutableCharPointer(), a.decimals->constCharPointer(), size_t(rows[j]));
         std::memcpy(out[j].flags->mutableCharPointer(), a.flags->constCharPointer(), size_t(rows[j]));
     }
+    // The pieces one after the other, the empty rows of the blocks whose
+    // records did not reach the column before the next piece.
+    for (size_t j = 0; j < n; ++j) {
+        if (!pieced[j]) continue;
+        std::vector<KRJoinedTexts::Piece> pieces;
+        int64_t empty = 0;
+        for (size_t b = 0; b < count; ++b) {
+            const Own& o = own[b][j];
+            if (o.rows > 0) {
+                KRJoinedTexts::Piece piece;
+                piece.padRows = empty;
+                piece.bytes = o.bytes;
+                piece.offsets = direct_->starts[j];
+                piece.offsetBase = direct_->rowBase[b];
+                piece.rows = o.rows;
+                piece.end = o.end;
+                pieces.push_back(std::move(piece));
+                empty = 0;
+            }
+            empty += places[b][j].rows - o.rows;
+        }
+        out[j].joined = KRJoinedTexts::of(std::move(pieces));
+        if (!out[j].joined || out[j].joined->rows() != rows[j])
+            throw std::logic_error("the pieces of a text column do not make its rows");
+        out[j].offsetsChecked = true;
+    }
     direct_.reset();
     for (size_t j = 0; j < n; ++j) out[j].hasComma = commas[j];
+    // A text column's commas are looked at in one stream (for the report),
+    // and its texts mended there.
+    for (size_t j = 0; j < n; ++j)
+        if (out[j].joined && (out[j].hasComma || unstorable[j])) joinPieces(out[j]);
     return out;
 }

@@ -129,7 +129,11 @@ public:
     // piece from all blocks at once; trailing empty cells are dropped and
     // the cells of number columns cleaned as the column cleans imported
     // text. Only the report stays with the reader afterwards.
+    // A text column's cells may come as the pieces the blocks read
+    // (KRImportedCells::joined) for a column of the Texts form to take as
+    // they are; other columns take them joined into one stream by joinPieces.
     std::vector<Column> assemble(const std::vector<CellKind>& kinds);
+    static void joinPieces(KRImportedCells& cells);
 
     struct Block;  // one block's byte range and what it read
 

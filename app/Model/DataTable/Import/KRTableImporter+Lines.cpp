@@ -18,6 +18,7 @@
 
 #include "app/Model/Columns/KRDataColumnSpecified.h"
 #include "app/Model/Columns/KRDataColumnString.h"
+#include "app/Model/Columns/KRJoinedTexts.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Model/DataTable/KRColumnDescription.h"
 #include "app/Model/DataTable/KRColumnInserter.h"
@@ -390,11 +391,35 @@ void LineImport::addSink(const std::string& firstValue) {
 }
 
 namespace {
+// Each cell of `cells` up to its first NUL, held in one stream or in pieces.
+class CellTexts {
+public:
+    explicit CellTexts(const KRImportedCells& cells)
+        : joined_(cells.joined.get()), b_(krcol::chars(cells.bytes)), o_(krcol::ints(cells.offsets)) {
+        held_ = joined_ || (cells.bytes && cells.offsets);
+        rows_ = joined_ ? joined_->rows() : krcol::lengthOf(cells.offsets) - 1;
+    }
+    bool held() const { return held_; }
+    int64_t rows() const { return rows_; }
+    const char* operator()(int64_t r) const {
+        if (!joined_) return b_ + o_[r];
+        const std::string_view cell = joined_->textAt(r);
+        return cell.data() ? cell.data() : "";
+    }
+
+private:
+    const KRJoinedTexts* joined_;
+    const char* b_;
+    const int32_t* o_;
+    bool held_ = false;
+    int64_t rows_ = 0;
+};
+
 // The cells the kind rule looks at, out of gathered cells: a sample spread
 // over all the rows, so that the column's head alone decides nothing.
-std::vector<std::string> spreadSample(const char* b, const int32_t* o, int64_t rows) {
+std::vector<std::string> spreadSample(const CellTexts& cells) {
     std::vector<std::string> sample;
-    for (std::string_view cell : KRColumnKindGuess::sampleOf(rows, [b, o](int64_t r) { return std::string_view(b + o[r]); }))
+    for (std::string_view cell : KRColumnKindGuess::sampleOf(cells.rows(), [&cells](int64_t r) { return std::string_view(cells(r)); }))
         sample.push_back(trimmed(std::string(cell)));
     return sample;
 }
@@ -406,11 +431,10 @@ bool LineImport::mayTakeKindOfCells(size_t k) const {
 }
 
 bool LineImport::decideFromAllCells(size_t k, const KRImportedCells& cells) {
-    if (!cells.bytes || !cells.offsets || !mayTakeKindOfCells(k)) return false;
-    const char* b = cells.bytes->constCharPointer();
-    const int32_t* o = cells.offsets->constIntPointer();
-    const int64_t rows = cells.offsets->length() - 1;
-    const KRNewColumnKind::Decided decided = KRNewColumnKind::forCells(spreadSample(b, o, rows));
+    const CellTexts texts(cells);
+    if (!texts.held() || !mayTakeKindOfCells(k)) return false;
+    const int64_t rows = texts.rows();
+    const KRNewColumnKind::Decided decided = KRNewColumnKind::forCells(spreadSample(texts));
     if (inserter_->isTarget(k)) {
         // A template's number column given dates draws them as dates; numbers
         // it reads as numbers, eight-digit dates ("19580329") among them.
@@ -428,7 +452,7 @@ bool LineImport::decideFromAllCells(size_t k, const KRImportedCells& cells) {
     sinks_[k] = KRImportColumnSink(inserter_->columnOf(k), inserter_->positionOf(k));
     std::string text;
     for (int64_t r = 0; r < rows; ++r) {
-        text.assign(b + o[r]);
+        text.assign(texts(r));
         sinks_[k].add(r, text);
     }
     return true;
@@ -527,6 +551,9 @@ KRDelimitedParallelReader::Outcome LineImport::readInParallel(std::unique_ptr<KR
         return Outcome::Refused;
     }
     for (size_t j = 0; j < sinks_.size() && j < joined.size(); ++j) {
+        // Texts read in pieces are taken so by a text column only.
+        if (sinks_[j].column().importedCellForm() != KRImportedCellForm::Texts)
+            KRDelimitedParallelReader::joinPieces(joined[j]);
         // Gathered again by a column of the kind all its cells give.
         if (decideFromAllCells(j, joined[j]))
             if (auto cells = sinks_[j].gatheredCells()) {

@@ -59,4 +59,37 @@ TEST(JoinedTexts, PiecesThatDoNotHoldTheirRowsOrPassTwoGigabytesAreRefused) {
     EXPECT_TRUE(KRJoinedTexts::of({}));
 }
 
+// Pieces may share one array of starts, each from its own place in it, with
+// the end of its last text given (the start after it is the next piece's),
+// and hold room past that end: as a reader's blocks leave their texts. Rows
+// one by one, the joined stream, and a piece whose starts or end fall
+// outside its stream are as for pieces of their own.
+TEST(JoinedTexts, PiecesSharingTheirStartsEndWhereTheyAreTold) {
+    // Two blocks' texts in streams with room after them; their starts side by side in one array.
+    auto first = krcol::bytesFrom(std::string("ab\0\0cde\0room", 13));
+    auto second = krcol::bytesFrom(std::string("x\0yz\0", 5));
+    auto starts = krcol::offsetsFrom({0, 3, 4, 0, 2, 99});
+    KRJoinedTexts::Piece a{0, first, starts, 3, 0, 8};
+    KRJoinedTexts::Piece b{2, second, starts, 2, 3, 5};
+    auto joined = KRJoinedTexts::of({a, b});
+    ASSERT_TRUE(joined);
+    const Strings expected{"ab", "", "cde", "", "", "x", "yz"};
+    ASSERT_EQ(joined->rows(), int64_t(expected.size()));
+    for (int64_t r = 0; r < joined->rows(); ++r) EXPECT_EQ(joined->textAt(r), expected[size_t(r)]) << r;
+    const auto [bytes, offsets] = joined->join();
+    const auto want = AmbrelColumn::utf8BytesFromStringList(expected);
+    EXPECT_EQ(bytesOf(bytes), bytesOf(want));
+    EXPECT_EQ(intsOf(offsets), intsOf(AmbrelColumn::computeOffsetsFromUTF8Stream(want)));
+    // The shared starts are counted once.
+    EXPECT_EQ(joined->memoryHeld(), 13 + 5 + 4 * 6);
+
+    auto pastTheStream = b;
+    pastTheStream.end = 6;
+    auto pastTheStarts = b;
+    pastTheStarts.offsetBase = 5;
+    auto startAfterEnd = a;
+    startAfterEnd.end = 3;
+    for (const auto& bad : {pastTheStream, pastTheStarts, startAfterEnd}) EXPECT_FALSE(KRJoinedTexts::of({a, bad}));
+}
+
 }  // namespace kr_joined_texts_test_file

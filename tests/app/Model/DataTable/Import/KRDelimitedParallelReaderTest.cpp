@@ -484,6 +484,91 @@ TEST_F(ParallelImport, LineEndsInTheSamePlaceOfEveryVectorAreAllCounted) {
     }
 }
 
+// Plain lines are split by looking at the text 64 bytes at a time, two such
+// looks ahead of where a line starts: lines that end on, just before and just
+// after the edges of those looks (63, 64, 65 and 127 to 129 bytes from their
+// start), lines too long for them, empty cells and lines, a space, quote or
+// tab that sends a line down the general path at either side of an edge, CR
+// LF and a last line without its break, all give the line reader's cells,
+// wherever the blocks are cut.
+TEST_F(ParallelImport, LinesAroundTheEdgesOfTheLooksAheadGiveTheLineByLineResult) {
+    // A line of `length` bytes before its break: numbers and a text, with
+    // the byte at `odd` (when it lies in the line) replaced by `put`.
+    const auto line = [](size_t length, size_t odd, char put) {
+        std::string s;
+        for (int i = 0; s.size() < length; ++i) s += (i % 3 == 2 ? "w" + std::to_string(i) : std::to_string(i * 7)) + ",";
+        s.resize(length);
+        if (odd < s.size()) s[odd] = put;
+        return s;
+    };
+    const std::vector<size_t> lengths = {0, 1, 31, 32, 62, 63, 64, 65, 66, 126, 127, 128, 129, 130, 200};
+    // Without quotes the blocks keep their cells; with them they are read again.
+    for (const std::string odds : {" \t,", " \t,\""}) {
+        for (const std::string end : {"\n", "\r\n"}) {
+            std::string text = "a,b,c\n";
+            std::mt19937 random(64);
+            for (int round = 0; round < 6; ++round)
+                for (size_t length : lengths) {
+                    // Mostly plain lines; some with a byte of the general path near an edge.
+                    const size_t odd = round % 2 == 0 ? size_t(-1) : std::min(length, size_t(random() % 130));
+                    const char put = odds[random() % odds.size()];
+                    text += line(length, odd, put) + (random() % 5 == 0 ? "," : "") + end;
+                    // Shifts the next lines' starts against the looks.
+                    text += std::string(random() % 7, '1') + end;
+                }
+            for (const bool lastBreak : {true, false}) {
+                const std::string whole = lastBreak ? text : text + line(61, size_t(-1), ' ');
+                const auto path = file("edges.csv", whole);
+                sequential();
+                const Snapshot expected = import(path);
+                ASSERT_TRUE(expected.written);
+                ASSERT_GE(expected.columns.size(), 3u);
+                for (const int64_t step : {int64_t(whole.size()), int64_t(whole.size()) / 3, int64_t(97), int64_t(64)}) {
+                    std::vector<int64_t> cuts;
+                    for (int64_t at = step; at < int64_t(whole.size()); at += step) cuts.push_back(at);
+                    parallel(cuts, 3);
+                    ASSERT_EQ(import(path), expected)
+                        << (odds.size() == 4 ? "quotes, " : "") << (end.size() == 2 ? "CR LF" : "LF") << (lastBreak ? "" : ", no last break") << ", blocks of " << step;
+                }
+            }
+        }
+    }
+}
+
+// A text column of plain text keeps the blocks' texts as they were read,
+// joined into one stream only when one is asked for: that stream and its
+// starts are the line reader's. Texts the column mends (bytes that are not
+// strictly UTF-8) come joined and mended at once.
+TEST_F(ParallelImport, TextsKeptAsTheBlocksReadThemJoinIntoTheLineReadersStream) {
+    std::string text = "n,label,tail\n";
+    for (int row = 0; row < 300; ++row)
+        text += std::to_string(row) + "," + (row % 7 == 3 ? "" : "t" + std::to_string(row * 13)) +
+                (row % 5 == 0 ? "" : ",x") + "\n";
+    const auto streamOf = [&](const std::string& bytes, bool& joinedLater) {
+        const auto path = file("pieces.csv", bytes);
+        table_test::TableDocument fresh;
+        KRTableImporter importer(fresh.dataTable);
+        EXPECT_TRUE(importer.overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt));
+        auto* label = dynamic_cast<KRDataColumnString*>(fresh.dataTable.columnNumber(2));
+        if (!label) return std::string("no text column");
+        joinedLater = label->textsAreJoinedLater();
+        auto bytesOut = label->utf8Bytes();
+        auto starts = label->utf8Offsets();
+        std::string out(krcol::chars(bytesOut), size_t(krcol::lengthOf(bytesOut)));
+        for (int64_t r = 0; r < krcol::lengthOf(starts); ++r) out += "|" + std::to_string(krcol::ints(starts)[r]);
+        return out;
+    };
+    for (const bool damaged : {false, true}) {
+        const std::string bytes = damaged ? text + "300,caf\xE0\x80\x80,x\n" : text;
+        bool later = false;
+        sequential();
+        const std::string expected = streamOf(bytes, later);
+        parallel({int64_t(bytes.size()) / 4, int64_t(bytes.size()) / 2, int64_t(bytes.size()) * 3 / 4}, 3);
+        EXPECT_EQ(streamOf(bytes, later), expected) << (damaged ? "damaged" : "plain");
+        EXPECT_EQ(later, !damaged) << "the texts are held as the blocks read them only when the column need not mend them";
+    }
+}
+
 TEST_F(ParallelImport, DecimalsOfEveryLengthReadAsTheColumnReadsThem) {
     // Plain decimals are read the short way when their digits fit a double
     // exactly; the numbers must match the column's own reading to the bit,
