@@ -179,7 +179,7 @@ def graph_ink(road, name):
 def text(road):
     lines = add(road, "Text", "text")
     # Its rows lead the first page: one to type in, its minus dimmed.
-    expect(lines, "text-rows", ("Text Line 1", "Add Line 1", "Remove Line 1", "Position"), ("Text Line 2",))
+    expect(lines, "text-rows", ("Text Line 1", "Add Line 1", "Remove Line 1", "Preview", "Position"), ("Text Line 2",))
     _, one = graph_ink(road, "text-one-line")
     click_control(lines, "Add Line 1")
     expect(lines, "text-two-rows", ("Text Line 2", "Remove Line 2"), ())

@@ -982,6 +982,10 @@ TEST_F(PanelLayoutKinds, AKindsRowsAreAddedAndRemovedByTheirOwnButtons) {
             platform::RunLoop::main().drain();
             EXPECT_EQ(text->rows()[1]->textValue(), "Second");
             EXPECT_EQ(text->previewText(), "Text / Second");
+            // The page's preview under the rows shows the whole text as it is now.
+            auto* preview = dynamic_cast<platform::TextField*>(labelled("Preview"));
+            ASSERT_TRUE(preview);
+            EXPECT_EQ(preview->stringValue(), "Text / Second");
         }
         button(c.minus, 2)->click();
         platform::RunLoop::main().drain();
