@@ -130,7 +130,8 @@ void KRTokenInputController::connectToMiniField(const std::shared_ptr<platform::
     }
 }
 
-void KRTokenInputController::connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) {
+void KRTokenInputController::connectToMiniViewArgument(KRMiniPanel& panel,
+                                                       const platform::PropertyList& argument) {
     constexpr double kMargin = 6, kButton = 24, kGap = 3;
     auto view = std::make_shared<platform::View>();
     view->setFrameSize(kMiniFieldWidth + 2 * kMargin, kMiniFieldHeight + 2 * kMargin);

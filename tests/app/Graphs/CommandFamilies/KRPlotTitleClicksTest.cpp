@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
@@ -121,6 +122,26 @@ TEST(PlotTitleClicks, ADoubleClickOnTheTitleEditsItInTheMiniPanelInOneUndoStep) 
 
     KRMiniPanel::closeMiniView();
     EXPECT_FALSE(f.canvas->plotTitle()->miniField()) << "closing gives the field back";
+}
+
+TEST(PlotTitleClicks, AnAxisTitlesDoubleClickOpensItsTextTheSameWay) {
+    KRMiniPanel::resetForTesting();
+    Fixture f;
+    KRAxisSettings* main = f.graph->mainAxisCommand();
+    main->axis(0).title->setStringValueRecordUndo("Time", false);
+    f.draw();
+    const KRClickRegion* area = nullptr;
+    for (const KRClickRegion& r : f.graph->informationAboutDrawingElements().regions.doubleClick)
+        if (r.target == main->axis(0).title.get()) area = &r;
+    ASSERT_TRUE(area);
+    const VQRect r = area->rect;
+    ASSERT_TRUE(f.graph->handleDoubleClickAtScale({r.x + r.width / 2, r.y + r.height / 2}, 1));
+    KRMiniPanel* panel = KRMiniPanel::sharedPanel();
+    ASSERT_TRUE(panel && panel->miniWindow());
+    EXPECT_EQ(panel->miniWindow()->title(), "Tokenized text");
+    ASSERT_TRUE(main->axis(0).title->miniField());
+    EXPECT_EQ(main->axis(0).title->miniField()->displayStrings(), std::vector<std::string>{"Time"});
+    KRMiniPanel::closeMiniView();
 }
 
 TEST(PlotTitleClicks, TheContextMenuOverTheTitleOffersItsFontsEachChoiceOneSavedUndoStep) {
