@@ -12,7 +12,8 @@ their settings' names) then hold the lines of the new choice and no longer
 those of the old one. The note is a row of text to type in; the anchored
 image's picture well is looked at in pixels. The text's rows and the
 region's mask rows are added by their own plus buttons and taken away by
-their minus buttons, a second line typed into the text and seen drawn.
+their minus buttons, a second line typed into the text's new row (which
+has the keys once its plus button is pressed) and seen drawn.
 
     panels_marks_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -178,14 +179,11 @@ def graph_ink(road, name):
 def text(road):
     lines = add(road, "Text", "text")
     # Its rows lead the first page: one to type in, its minus dimmed.
-    expect(lines, "text-rows", ("Text Line 1", "Add Line 1", "Remove Line 1", "Position"), ("Text Line 2",))
+    expect(lines, "text-rows", ("Text Line 1", "Add Line 1", "Remove Line 1", "Preview", "Position"), ("Text Line 2",))
     _, one = graph_ink(road, "text-one-line")
     click_control(lines, "Add Line 1")
     expect(lines, "text-two-rows", ("Text Line 2", "Remove Line 2"), ())
-    # The new row's field (at the row's left) clicked into and typed in.
-    x, y, w, h = lines.widgets.now()["Text Line 2"]
-    road.display.click(*lines.window.at(x + 60, y + h // 2))
-    road.display.settle(0.5)
+    # The new row's field has the keys: typed in at once, without a click.
     road.display.type("Second line of the text")
     # Tab ends the edit (Return only selects the field's text, as in every token field).
     road.display.key("Tab")

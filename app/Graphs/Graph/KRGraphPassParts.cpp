@@ -9,6 +9,8 @@
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Graph/KRGraphLayout.h"
 #include "app/Graphs/Graph/KRSelectionBand.h"
+#include "app/Settings/InputControllers/KRTokenInputController.h"
+#include "shared/Drawing/Space2D/VQDrawHighQuality2D.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
 
 namespace {
@@ -181,7 +183,16 @@ VQDrawingBasic::Ptr KRGraphPassParts::axisBackground(const VQRect& region, bool 
 }
 
 VQDrawingBasic::Ptr KRGraphPassParts::plotTitle(const VQRect& graphRegion, const VQRect& drawRect, double y) {
-    return canvas_ ? canvas_->plotTitleForGraphRegion(graphRegion, drawRect, y) : nullptr;
+    VQDrawingBasic::Ptr drawn = canvas_ ? canvas_->plotTitleForGraphRegion(graphRegion, drawRect, y) : nullptr;
+    if (!drawn) return nullptr;
+    // The drawn title can be clicked: its font in the context menu, and a
+    // double click edits its text.
+    const VQRect bounds = drawn->boundingRectangle();
+    KRClickRegions& regions = graph_.informationAboutDrawingElements().regions;
+    regions.hitRects.push_back({bounds, KRCanvasSettings::kTitleHitType, canvas_});
+    regions.doubleClick.push_back({bounds, "", canvas_->plotTitle()});
+    // Redrawn enlarged in the loupe instead of scaling its picture.
+    return VQDrawHighQuality2D::graphicThatMagnifies(drawn);
 }
 
 VQDrawingBasic::Ptr KRGraphPassParts::canvasForeground(const VQRect& rect, bool resolutionIndependent) {

@@ -305,6 +305,14 @@ std::pair<double, int> KRCanvasSettings::titleAnchor(double graphX, double graph
     }
 }
 
+void KRCanvasSettings::addToContextMenuInfo(platform::Menu& menu, const std::string& hitType) {
+    if (hitType != kTitleHitType) return;
+    KRDocumentLink* doc = document();
+    if (doc && !doc->allowInteractiveChangeFor(this, platform::PropertyList())) return;
+    if (KRMenuInputController* choice = titleFontStyle_ ? titleFontStyle_->fontStyle() : nullptr)
+        choice->addToContextMenuWithTitle(menu, "Title font");
+}
+
 // ---- margins ----
 
 double KRCanvasSettings::modifySpace(KRNumberInputController& input, double m, std::pair<double, double> size) {

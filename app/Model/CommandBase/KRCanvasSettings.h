@@ -120,9 +120,14 @@ public:
     // (earlier lines stack upwards); none without a title.
     std::shared_ptr<VQDrawingBasic> plotTitleForGraphRegion(const VQRect& graphRegion, const VQRect& drawRect,
                                                             double y);
+    // The kind of the drawn title's hit region: the context menu there
+    // offers the title's font ("Title font"), a double click edits the title.
+    static constexpr const char* kTitleHitType = "Change Plot Title";
+    void addToContextMenuInfo(platform::Menu& menu, const std::string& hitType) override;
 
     // The title font (by default the main font of the style sheet).
     KRFontInputController* fontStyle() const { return titleFontStyle_.get(); }
+    KRTokenInputController* plotTitle() const { return plotTitle_.get(); }
     KRPointInputController* drawingSize() const { return drawingSize_.get(); }
     KRMenuInputController* drawingSizeOption() const { return drawingSizeOption_.get(); }
     const std::shared_ptr<KRMenuInputController>& stackChoice() const { return stackChoice_; }

@@ -4,6 +4,7 @@
 #include "app/Settings/InputControllers/KRGraphLink.h"
 #include "app/Settings/InputControllers/KRCommandLink.h"
 #include "app/Settings/InputControllers/KRAddTokenButton.h"
+#include "app/Settings/InputControllers/KRMiniPanel.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "app/Settings/InputControllers/KRTokenPasteboard.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
@@ -98,8 +99,16 @@ void KRTokenInputController::disconnectUI() {
     releaseField(field_);
 }
 
+namespace {
+// The field takes the keys, its whole text selected: what is typed replaces it.
+void editSelected(platform::TokenField& field) {
+    field.beginEditing();
+    field.selectText();
+}
+}  // namespace
+
 void KRTokenInputController::selectText() {
-    if (field_ && field_->window()) field_->selectText();
+    if (field_ && field_->window()) editSelected(*field_);
 }
 
 KRTokenInputController::Tokens KRTokenInputController::tokenListInField() {
@@ -119,6 +128,34 @@ void KRTokenInputController::connectToMiniField(const std::shared_ptr<platform::
         button->setTokenController(this);
         if (field) button->setTokenField(field);
     }
+}
+
+void KRTokenInputController::connectToMiniViewArgument(KRMiniPanel& panel,
+                                                       const platform::PropertyList& argument) {
+    constexpr double kMargin = 6, kButton = 24, kGap = 3;
+    auto view = std::make_shared<platform::View>();
+    view->setFrameSize(kMiniFieldWidth + 2 * kMargin, kMiniFieldHeight + 2 * kMargin);
+    auto field = std::make_shared<platform::TokenField>();
+    field->setFrame({kMargin, kMargin, kMiniFieldWidth - kButton - kGap, kMiniFieldHeight});
+    field->setAccessibilityLabel("Tokenized text");
+    view->addSubview(field);
+    auto button = std::make_shared<KRAddTokenButton>();
+    button->setFrame({kMargin + kMiniFieldWidth - kButton, kMargin, kButton, kMiniFieldHeight});
+    button->setAccessibilityLabel("Add Token");
+    view->addSubview(button);
+    // Connecting the field lets go of an earlier mini view first.
+    connectToMiniField(field, button);
+    setViewForMiniView(view);
+    KRInputController::connectToMiniViewArgument(panel, argument);
+    panel.setTitle("Tokenized text");
+    // The settings' field gives up the keys: the text is edited in one place.
+    if (std::shared_ptr<platform::Window> main = field_ ? field_->window() : nullptr;
+        main && main->firstResponder() == field_.get())
+        main->makeFirstResponder(nullptr);
+    const std::shared_ptr<KRMiniPanelWindow>& window = panel.miniWindow();
+    if (!window) return;
+    window->makeKeyAndOrderFront();
+    editSelected(*field);
 }
 
 void KRTokenInputController::disconnectFromMiniView() {

@@ -120,11 +120,18 @@ public:
     bool hasConnectedUI() const override { return field_ != nullptr; }
     std::shared_ptr<platform::Window> window() const { return field_ ? field_->window() : nullptr; }
     const std::shared_ptr<platform::TokenField>& field() const { return field_; }
+    // The field takes the keys, its text selected (as a click into it and
+    // Select All would): what is typed replaces the text.
     void selectText();
     // A normalising copy of the main field's contents; the list without a field.
     Tokens tokenListInField();
     void setTokenMenu(const std::shared_ptr<KRAddTokenButton>& button);
     const std::shared_ptr<KRAddTokenButton>& tokenMenu() const { return tokenMenu_; }
+    // The mini panel ("Tokenized text"): a field of the text with its
+    // add-token button, which takes the keys with the text selected, so
+    // what is typed replaces it; the edit is taken as the field's is.
+    static constexpr double kMiniFieldWidth = 260, kMiniFieldHeight = 22;
+    void connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) override;
     // The mini panel's field and add-token button (not owned).
     void connectToMiniField(const std::shared_ptr<platform::TokenField>& field,
                             const std::shared_ptr<KRAddTokenButton>& button);

@@ -69,9 +69,11 @@ std::shared_ptr<const KRPanelLayout> multipleLinesPanelLayout() {
          {"Beside the plot", {"4", "5", "6", "13", "14", "15", "16", "17", "18"}, alongLine("Top/Bottom", "Y Value")}});
     return std::make_shared<KRPanelLayout>(
         KRPanelLayout::commonGroupsAnd({
-            // The rows to type the text in lead the first page.
+            // The rows to type the text in lead the first page, the whole
+            // text's preview under them.
             {KRSettingGroups::kData,
-             {KRButtonLine(KRMultipleLinesCommand::kTextLinesLine, {}, {}), "Position", placement, "Allow Dragging"}},
+             {KRButtonLine(KRMultipleLinesCommand::kTextLinesLine, {}, {}),
+              KRTextLine(KRMultipleLinesCommand::kPreviewLine, "Preview"), "Position", placement, "Allow Dragging"}},
             {KRSettingGroups::kLabels,
              {"Font Style", "Alignment", "Line Spacing", KRShownWhen("Line Spacing", {"4"}, {"Line Spacing Pixels"})}},
             {KRSettingGroups::kFill,

@@ -14,6 +14,7 @@
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/TokenField.h"
 #include "platform/Undo/UndoManager.h"
 
 namespace {
@@ -55,8 +56,15 @@ KRMultipleLinesCommand::RowPtr KRMultipleLinesCommand::addLineAtLocation(int64_t
 
 KRMultipleLinesCommand::RowPtr KRMultipleLinesCommand::addLineAfter(KRMultipleLinesSingleLine& row) {
     RowPtr added = addLineAtLocation(positionAfter(&row));
+    // The lines laid out around the taller list now, not once the run loop
+    // turns: laying them out takes the list off its line and back, which
+    // would take the keys from the new row's field.
+    relayOutSettingLinesIfNeeded();
     if (DataDocumentDrawing* graph = insideDrawing()) graph->commandController().deselectAll();
+    // The user types the new row's text next, where it can be seen.
     added->text().selectText();
+    if (const std::shared_ptr<platform::TokenField>& field = added->text().field(); field && field->window())
+        field->scrollRectToVisible({-2, -2, field->width() + 4, field->height() + 4});
     return added;
 }
 

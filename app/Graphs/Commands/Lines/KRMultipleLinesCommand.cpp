@@ -260,19 +260,19 @@ void KRMultipleLinesCommand::entryChangedAlreadySentFor(KRDependencyBase* suppli
     layout_.reset();
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
     if (placementButton_) placementButton_->setHidden(true);
-    if (dynamic_cast<KRMultipleLinesSingleLine*>(supplier)) previewStale_ = true;
+    if (dynamic_cast<KRMultipleLinesSingleLine*>(supplier)) updatePreview();
 }
 
 void KRMultipleLinesCommand::entryChanged(KRDependencyBase* sender) {
     layout_.reset();
     KRDrawingCommand::entryChanged(sender);
-    previewStale_ = true;
+    updatePreview();
 }
 
 void KRMultipleLinesCommand::announceChange() {
     layout_.reset();
     KRDrawingCommand::entryChanged(nullptr);
-    previewStale_ = true;
+    updatePreview();
 }
 
 // ---- sliders ----
@@ -312,6 +312,18 @@ void KRMultipleLinesCommand::updateViewIfNeeded() {
     previewStale_ = false;
     const std::string text = previewText();
     if (previewField_->stringValue() != text) previewField_->setStringValue(text);
+    // The panel's preview line, where it is laid out.
+    panelResultsChanged();
+}
+
+void KRMultipleLinesCommand::updatePreview() {
+    previewStale_ = true;
+    if (panelExists()) performOnceTheChangeIsDone(previewPending_, [this] { updateViewIfNeeded(); });
+}
+
+std::string KRMultipleLinesCommand::panelLineText(const std::string& name) const {
+    if (name != kPreviewLine) return KRDrawingCommand::panelLineText(name);
+    return const_cast<KRMultipleLinesCommand*>(this)->previewText();
 }
 
 bool KRMultipleLinesCommand::validateMenuItem(const std::string& action) const {

@@ -82,6 +82,8 @@ public:
     // The line of the panel that lists the rows, each a text to type with
     // its plus and minus buttons.
     static constexpr const char* kTextLinesLine = "Text Lines";
+    // The line of the panel that shows the preview of the whole text.
+    static constexpr const char* kPreviewLine = "Text Preview";
 
     KRMultipleLinesCommand();
     ~KRMultipleLinesCommand() override;
@@ -116,7 +118,9 @@ public:
     // left out, joined with " / ".
     std::string previewText();
     bool previewIsStale() const { return previewStale_; }
-    void updatePreview() { previewStale_ = true; }
+    // The preview is out of date: it is shown again once the change is
+    // over, where the panel shows it.
+    void updatePreview();
     void updateViewIfNeeded() override;
     bool validateMenuItem(const std::string& action) const;
     void setAllLabels() {}
@@ -250,6 +254,7 @@ public:
     // The rows' list as the row's panel shows it across its page (kTextLinesLine).
     std::optional<double> wholeLineHeight(const std::string& name) const override;
     std::shared_ptr<platform::View> buttonLineControl(const KRPanelEntry& line) override;
+    std::string panelLineText(const std::string& name) const override;
     // How wide a row's view is: the row's settings area, less the list's sides.
     double rowsWidth() const;
 
@@ -307,6 +312,7 @@ private:
     std::optional<Layout> layout_;
     std::optional<_Point2D> rangeCoordinate_;
     bool previewStale_ = true;
+    bool previewPending_ = false;
     platform::PropertyList scratchLines_ = platform::PropertyList::array();
     KRNoticeFollowing documentNotices_{this, {KRDocumentNotice::UpdateViewIfNeeded}};
 

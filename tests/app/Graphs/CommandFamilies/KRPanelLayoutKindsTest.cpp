@@ -1076,6 +1076,10 @@ TEST_F(PanelLayoutKinds, AKindsRowsAreAddedAndRemovedByTheirOwnButtons) {
         ASSERT_TRUE(button(c.plus, 1) && button(c.minus, 1));
         EXPECT_FALSE(button(c.minus, 1)->isEnabled()) << "the only row";
         const double under = c.under ? topOf(c.under) : 0, height = inside->height();
+        // The row on a window, as the screen shows it: the keys have a place to go.
+        auto window = std::make_shared<platform::Window>();
+        window->setContentView(std::make_shared<platform::View>());
+        window->contentView()->addSubview(command->containingListView());
         button(c.plus, 1)->click();
         platform::RunLoop::main().drain();
         inside = command->rowView()->viewToToggle();
@@ -1087,18 +1091,25 @@ TEST_F(PanelLayoutKinds, AKindsRowsAreAddedAndRemovedByTheirOwnButtons) {
         EXPECT_NEAR(inside->height() - height, c.rowHeight + 2, 2);
         ASSERT_TRUE(button(c.minus, 2));
         EXPECT_TRUE(button(c.minus, 2)->isEnabled());
-        // The text's new row takes what is typed into its field.
+        // The text's new row has the keys once the lines are laid out around
+        // it, and takes what is typed at once.
         if (auto* text = dynamic_cast<KRMultipleLinesCommand*>(command.get())) {
+            platform::TokenField* field = nullptr;
             visitViews(*labelled(second), [&](platform::View& view) {
-                if (auto* f = dynamic_cast<platform::TokenField*>(&view)) {
-                    f->beginEditing();
-                    f->typeText("Second");
-                    f->endEditing();
-                }
+                if (auto* f = dynamic_cast<platform::TokenField*>(&view)) field = f;
             });
+            ASSERT_TRUE(field);
+            EXPECT_EQ(window->firstResponder(), field);
+            EXPECT_TRUE(field->isEditing());
+            field->typeText("Second");
+            field->endEditing();
             platform::RunLoop::main().drain();
             EXPECT_EQ(text->rows()[1]->textValue(), "Second");
             EXPECT_EQ(text->previewText(), "Text / Second");
+            // The page's preview under the rows shows the whole text as it is now.
+            auto* preview = dynamic_cast<platform::TextField*>(labelled("Preview"));
+            ASSERT_TRUE(preview);
+            EXPECT_EQ(preview->stringValue(), "Text / Second");
         }
         button(c.minus, 2)->click();
         platform::RunLoop::main().drain();

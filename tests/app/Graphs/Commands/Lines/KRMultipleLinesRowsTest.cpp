@@ -232,6 +232,9 @@ TEST_F(TextMouse, ADoubleClickOpensTheRowOfTheLineUnderIt) {
         KRMiniPanel::closeMiniView();
         ASSERT_TRUE(c->handleDoubleClickAtScale({r->x + r->width / 2, r->y + r->height / 2}, 1)) << position;
         EXPECT_EQ(KRMiniPanel::sharedPanel()->currentTarget(), &c->rows()[1]->text());
+        // The panel holds the row's text to edit.
+        ASSERT_TRUE(c->rows()[1]->text().miniField());
+        EXPECT_EQ(c->rows()[1]->text().miniField()->displayStrings(), std::vector<std::string>{"second\nthird"});
         const auto top = c->hitRectOfLine(0);
         if (position == 18) {
             EXPECT_GT(top->x, r->x) << "turned clockwise the first line is the rightmost";
