@@ -30,12 +30,15 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/Screen/ScreenEditedText.h"
 #include "platform/Screen/ScreenFrameLog.h"
+#include "platform/Screen/ScreenTexture.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/Pasteboard/PasteboardTransfer.h"
 #include "platform/UI/Appearance.h"
@@ -130,10 +133,11 @@ std::string fontClassFor(const GraphicsFont::Ptr& font) {
     return name;
 }
 
+// The buffer's text, each picture in it its attachment character (as the model has it).
 std::string bufferText(GtkTextBuffer* buffer) {
     GtkTextIter start, end;
     gtk_text_buffer_get_bounds(buffer, &start, &end);
-    char* text = gtk_text_buffer_get_text(buffer, &start, &end, TRUE);
+    char* text = gtk_text_buffer_get_slice(buffer, &start, &end, TRUE);
     std::string copy = text ? text : "";
     g_free(text);
     return copy;
@@ -165,6 +169,70 @@ GtkTextTag* tagFor(GtkTextBuffer* buffer, const TextStyle& style, double baseSiz
     return tag;
 }
 
+// ---- pictures ----
+// A picture in the buffer is a texture at its shown size, which carries the
+// model's picture it shows.
+constexpr const char* kPictureKey = "ambrel-text-picture";
+
+GdkTexture* textureFor(const TextPicture::Ptr& picture) {
+    std::shared_ptr<BitmapImage> image = picture->image();
+    if (!image) return nullptr;
+    GdkTexture* texture = textureOfBitmapAtSize(*image, std::max(1, int(std::lround(picture->width))),
+                                                std::max(1, int(std::lround(picture->height))));
+    if (texture)
+        g_object_set_data_full(G_OBJECT(texture), kPictureKey, new TextPicture::Ptr(picture),
+                               +[](gpointer data) { delete static_cast<TextPicture::Ptr*>(data); });
+    return texture;
+}
+
+TextPicture::Ptr pictureInBuffer(GtkTextBuffer* buffer, size_t position) {
+    GtkTextIter at;
+    gtk_text_buffer_get_iter_at_offset(buffer, &at, int(position));
+    GdkPaintable* paintable = gtk_text_iter_get_paintable(&at);
+    if (!paintable) return nullptr;
+    auto* kept = static_cast<TextPicture::Ptr*>(g_object_get_data(G_OBJECT(paintable), kPictureKey));
+    return kept ? *kept : nullptr;
+}
+
+// The model's pictures at its attachment characters (none where one has none).
+std::vector<std::pair<size_t, TextPicture::Ptr>> attachmentsOf(const TextView& view) {
+    std::vector<std::pair<size_t, TextPicture::Ptr>> found;
+    const std::string& text = view.string();
+    const std::string_view mark = kAttachmentCharacter;
+    size_t position = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (text.compare(i, mark.size(), mark) == 0)
+            found.emplace_back(position, StyledText::styleAt(view.runs(), position).picture);
+        ++position;
+    }
+    return found;
+}
+
+// Whether the buffer shows the model's pictures where the model has them.
+bool showsPictures(GtkTextBuffer* buffer, const TextView& view) {
+    for (const auto& [position, picture] : attachmentsOf(view))
+        if (!TextPicture::same(pictureInBuffer(buffer, position), picture)) return false;
+    return true;
+}
+
+// The model's text in the buffer, each picture's character its texture.
+void setBufferText(GtkTextBuffer* buffer, const TextView& view) {
+    gtk_text_buffer_set_text(buffer, view.string().c_str(), int(view.string().size()));
+    for (const auto& [position, picture] : attachmentsOf(view)) {
+        if (!picture) continue;
+        GdkTexture* texture = textureFor(picture);
+        if (!texture) continue;
+        GtkTextIter start, end;
+        gtk_text_buffer_get_iter_at_offset(buffer, &start, int(position));
+        gtk_text_buffer_get_iter_at_offset(buffer, &end, int(position + 1));
+        gtk_text_buffer_delete(buffer, &start, &end);
+        gtk_text_buffer_get_iter_at_offset(buffer, &start, int(position));
+        gtk_text_buffer_insert_paintable(buffer, &start, GDK_PAINTABLE(texture));
+        g_object_unref(texture);
+    }
+}
+
 // The model's styles as the buffer's tags, unless they show already.
 void showStyles(TextViewShown& state, const TextView& view) {
     const double baseSize = fontOf(view) ? fontOf(view)->pointSize() : kSystemFontSize;
@@ -176,10 +244,11 @@ void showStyles(TextViewShown& state, const TextView& view) {
     gtk_text_buffer_remove_all_tags(state.buffer, &start, &end);
     size_t at = 0;
     for (const TextRun& run : view.runs()) {
-        if (!(run.style == TextStyle{})) {
+        const TextStyle style = StyledText::withoutPicture(run.style);
+        if (!(style == TextStyle{})) {
             gtk_text_buffer_get_iter_at_offset(state.buffer, &start, int(at));
             gtk_text_buffer_get_iter_at_offset(state.buffer, &end, int(at + run.length));
-            gtk_text_buffer_apply_tag(state.buffer, tagFor(state.buffer, run.style, baseSize), &start, &end);
+            gtk_text_buffer_apply_tag(state.buffer, tagFor(state.buffer, style, baseSize), &start, &end);
         }
         at += run.length;
     }
@@ -197,8 +266,8 @@ void selectAsModel(TextViewShown& state, const TextView& view) {
 // The buffer as the model holds it: its text, and its caret while it has the keys.
 void showModel(TextViewShown& state, const TextView& view) {
     state.building = true;
-    if (bufferText(state.buffer) != view.string()) {
-        gtk_text_buffer_set_text(state.buffer, view.string().c_str(), int(view.string().size()));
+    if (bufferText(state.buffer) != view.string() || !showsPictures(state.buffer, view)) {
+        setBufferText(state.buffer, view);
         state.styledRuns.clear();
     }
     showStyles(state, view);

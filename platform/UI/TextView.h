@@ -119,7 +119,8 @@ public:
 
     // ---- the pasteboard ----
     // Copy: the selection on the pasteboard (emptied first), a rich view's in
-    // the styled forms its delegate writes, then as plain text; false when
+    // the styled forms its delegate writes, then as plain text (without
+    // its pictures); false when
     // nothing is selected. Cut: copied, then deleted (a change of the text).
     bool copySelection(Pasteboard& pasteboard);
     bool cutSelection(Pasteboard& pasteboard);
@@ -185,6 +186,8 @@ public:
     static std::string substring(const std::string& text, size_t from, size_t count);
     static size_t byteOffset(const std::string& text, size_t position);
     static size_t lengthOf(const std::string& text);
+    // The text without its pictures' attachment characters: its plain text.
+    static std::string withoutAttachments(const std::string& text);
 
 private:
     struct Step {
