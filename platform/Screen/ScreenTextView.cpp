@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,6 +38,7 @@
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/Screen/ScreenEditedText.h"
 #include "platform/Screen/ScreenFrameLog.h"
+#include "platform/Screen/ScreenPresenter.h"
 #include "platform/Screen/ScreenTexture.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/Pasteboard/Pasteboard.h"
@@ -357,6 +359,25 @@ gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType mo
     return FALSE;
 }
 
+// What a paste left out, in an alert over the view's window once the paste is done.
+void tellRefusal(const TextView& view) {
+    struct Told {
+        std::weak_ptr<Window> window;
+        std::string text;
+    };
+    auto* told = new Told{view.window(), view.pasteRefusal()};
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        +[](gpointer data) -> gboolean {
+            const Told& t = *static_cast<Told*>(data);
+            std::cerr << "ambrel: Part of what was pasted was left out. " << t.text << "\n";
+            if (ScreenPresenter* screen = ScreenPresenter::shared())
+                screen->runAlert(t.window.lock().get(), "Part of what was pasted was left out.", t.text, {"OK"});
+            return G_SOURCE_REMOVE;
+        },
+        told, +[](gpointer data) { delete static_cast<Told*>(data); });
+}
+
 // Copied, cut or pasted in a rich text view: through the model and the
 // program's general pasteboard, which the display's clipboard offers to other
 // programs and fills from theirs, so that the styles go with the text both
@@ -384,6 +405,7 @@ void clipboardWork(GtkTextView* widget, gpointer data, const char* signal) {
     ScreenFrameLog::keyRouted(which, done ? "text-model" : "text-nothing", state.text);
     if (!done && which == "paste-clipboard") Application::beep();
     if ((view = shownModel<TextView>(state.shown, keep))) showModel(state, *view);
+    if (view && which == "paste-clipboard" && !view->pasteRefusal().empty()) tellRefusal(*view);
 }
 
 // A press of the right button in a rich text view: the model's context

@@ -17,7 +17,7 @@ uint32_t bigEndian32(const uint8_t* p) {
 
 // A PNG's size from its header, so that a huge one is refused before it is decoded.
 bool pngTooLarge(const uint8_t* bytes, size_t length) {
-    if (length < 24) return false;
+    if (length < 24 || std::string(reinterpret_cast<const char*>(bytes) + 12, 4) != "IHDR") return false;
     const int64_t w = bigEndian32(bytes + 16), h = bigEndian32(bytes + 20);
     return w * h > TextPicture::kLargestPixels;
 }

@@ -392,6 +392,7 @@ bool TextView::cutSelection(Pasteboard& pasteboard) {
 }
 
 bool TextView::paste(const Pasteboard& pasteboard) {
+    pasteRefusal_.clear();
     if (!editable_) return false;
     if (richText_ && delegate_)
         if (std::optional<StyledString> styled = delegate_->readStyledText(*this, pasteboard)) {

@@ -133,6 +133,11 @@ public:
     bool paste(const Pasteboard& pasteboard);
     // Puts the styled text in place of the selection, as paste() does.
     void insertStyledText(StyledString styled);
+    // What the last paste left out (pictures a note could not take), in
+    // words for the user, as the delegate said it while reading the
+    // pasteboard; empty when nothing was. The display shows it in an alert.
+    const std::string& pasteRefusal() const { return pasteRefusal_; }
+    void setPasteRefusal(std::string text) { pasteRefusal_ = std::move(text); }
 
     // The font of its text; none: the system font.
     const GraphicsFont::Ptr& font() const { return font_; }
@@ -209,6 +214,7 @@ private:
     class SelectionColorWell;
 
     std::string text_;
+    std::string pasteRefusal_;
     StyledText::Runs runs_;
     std::optional<TextStyle> typingStyle_;
     bool richText_ = false;

@@ -117,29 +117,34 @@ void KRTextBlockRow::writeStyledText(platform::TextView&, const platform::Styled
     VQStyledTextPasteboard::write(copied, pasteboard);
 }
 
-std::optional<platform::StyledString> KRTextBlockRow::readStyledText(platform::TextView&,
+std::optional<platform::StyledString> KRTextBlockRow::readStyledText(platform::TextView& view,
                                                                      const platform::Pasteboard& pasteboard) {
     std::optional<VQRTFText::Styled> styled = VQStyledTextPasteboard::read(pasteboard);
     if (!styled) return std::nullopt;
-    KRTextBlockRow::tellLeftOutPictures(*styled, "pasted");
+    view.setPasteRefusal(tellLeftOutPictures(*styled, "pasted"));
     VQRTFText::Styled fitted = KRTextBlockView::fittedPictures(std::move(*styled));
     return platform::StyledString{std::move(fitted.text), std::move(fitted.runs)};
 }
 
-void KRTextBlockRow::tellLeftOutPictures(const VQRTFText::Styled& styled, const std::string& how) {
-    if (!styled.leftOutPictures) return;
+std::string KRTextBlockRow::tellLeftOutPictures(const VQRTFText::Styled& styled, const std::string& how) {
+    if (!styled.leftOutPictures) return {};
     std::string message;
     if (styled.refusedPictures.empty()) {
         message = "The " + how + " text held embedded objects: the text block keeps its text, styles and pictures, "
                   "not those.";
     } else {
         const size_t n = styled.refusedPictures.size();
-        message = n == 1 ? "A picture of the " + how + " text was left out of the text block: " + styled.refusedPictures[0] + "."
-                         : std::to_string(n) + " pictures of the " + how + " text were left out of the text block; the "
-                               "first because " + styled.refusedPictures[0] + ".";
-        if (styled.text.empty()) message += " Nothing was put in the text block.";
+        const std::string& why = styled.refusedPictures[0];
+        if (n == 1 && styled.text.empty())
+            message = "The " + how + " picture was not put in the text block: " + why + ".";
+        else if (n == 1)
+            message = "A picture of the " + how + " text was left out of the text block: " + why + ".";
+        else
+            message = std::to_string(n) + " pictures of the " + how + " text were left out of the text block; the "
+                      "first because " + why + ".";
     }
     VQMessageCenter::addMessage(message);
+    return message;
 }
 
 void KRTextBlockRow::followHeight() {

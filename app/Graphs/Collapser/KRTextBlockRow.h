@@ -54,8 +54,9 @@ public:
                                                          const platform::Pasteboard& pasteboard) override;
 
     // A message for the pictures (and objects) a pasted or dropped text held
-    // that the block could not take, with the reason; nothing when none.
-    static void tellLeftOutPictures(const VQRTFText::Styled& styled, const std::string& how);
+    // that the block could not take, with the reason (nothing when none);
+    // the message is answered too, for the paste to show it.
+    static std::string tellLeftOutPictures(const VQRTFText::Styled& styled, const std::string& how);
 
 private:
     // The height of the lines the view wraps beyond those the text's line
