@@ -537,8 +537,8 @@ GraphicsFont::Ptr styledFont(const GraphicsFont::Ptr& base, const TextStyle& sty
 }  // namespace text_view_widget
 
 // The text drawn on the view's face (a view not all in sight): each line's
-// pieces in their styles' fonts and inks, underlined where they are, the
-// line as tall as its largest piece.
+// pieces in their styles' fonts and inks, underlined where they are, its
+// pictures on the baseline at their size, the line as tall as its largest piece.
 void drawTextViewFace(GraphicsContext& context, TextView& view, const GraphicsRect& box) {
     using namespace text_view_widget;
     GraphicsFont::Ptr font = fontOf(view);
@@ -564,7 +564,8 @@ void drawTextViewFace(GraphicsContext& context, TextView& view, const GraphicsRe
             size_t to = from + 1;
             while (to < length && view.isRichText() && StyledText::styleAt(runs, at + to) == style) ++to;
             GraphicsFont::Ptr shown = styledFont(font, style);
-            ascent = std::max(ascent, shown->ascender());
+            // A picture stands on the line's baseline.
+            ascent = std::max(ascent, style.picture ? style.picture->height : shown->ascender());
             below = std::max(below, shown->leading() - shown->descender());
             pieces.push_back({TextView::substring(line, from, to - from), std::move(shown), style});
             from = to;
@@ -573,6 +574,14 @@ void drawTextViewFace(GraphicsContext& context, TextView& view, const GraphicsRe
         if (baseline < box.y - ascent - below) break;
         double x = box.x + 4;
         for (const Piece& piece : pieces) {
+            if (const TextPicture::Ptr& picture = piece.style.picture) {
+                const size_t count = TextView::lengthOf(piece.text);
+                if (std::shared_ptr<BitmapImage> image = picture->image())
+                    for (size_t k = 0; k < count; ++k)
+                        context.drawImage(*image, {x + double(k) * picture->width, baseline, picture->width, picture->height});
+                x += double(count) * picture->width;
+                continue;
+            }
             const int32_t c = piece.style.color;
             context.setFillColor(c >= 0 ? GraphicsColor{((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
                                                         (c & 0xFF) / 255.0, 1}

@@ -11,7 +11,9 @@ holds the very PNG bytes, HTML with the picture as a data address, and a
 plain text without it. Saved through the save panel, the package's text
 block holds the picture; a new process opening the document draws it in
 the note again. There, data served as image/png that is no picture is
-refused: an alert says why, and the note stays as it was.
+refused: an alert says why, and the note stays as it was; the command
+list made too short for the whole note, its cut row drawn as a picture
+shows the note's picture still.
 
     note_pictures_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -28,7 +30,7 @@ from PIL import Image
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import check, command_rows, shot  # noqa: E402
+from screens import check, command_rows, shot, shot_until  # noqa: E402
 from guide_road import FIRST_ROW_NUMBER  # noqa: E402
 from note_road import (BAND, FIRST_LINE, LINE, note_added, note_row, read_clipboard,  # noqa: E402
                        reopened_in_a_new_process, saved_block_rtf)
@@ -168,6 +170,20 @@ def picture_pasted_saved_and_reopened(display):
     after = [r for r in command_rows(refused, road.w, road.h) if abs(r[1] - tall[0][1]) < 3]
     check(after and after[0][3] - after[0][1] == tall[0][3] - tall[0][1], "the refused paste changed the note's height")
     picture_drawn(refused, after[0], "after the refused paste")
+    # The list made too short for the whole note: the cut row, drawn as a
+    # picture, shows the top of the note's picture.
+    note = after[0]
+    divider = screens.commands_divider(refused, road.w, road.h)
+    check(divider is not None, "no divider above the command list")
+    screens.room_for_commands(display, road.w, road.h, note[1] - divider + BAND + 36, "i11-cut")
+    cut = shot_until(display, "i12-cut", lambda i: not any(r[3] - r[1] == note[3] - note[1]
+                                                            for r in command_rows(i, road.w, road.h)))
+    check(not any(r[3] - r[1] == note[3] - note[1] for r in command_rows(cut, road.w, road.h)),
+          "the note's row is still whole in sight")
+    rows = command_rows(cut, road.w, road.h)
+    shown = green(cut, (note[0] + 2, rows[-1][1] + BAND, note[2] - 2, road.h - 2)).sum()
+    check(shown > PICTURE_W * 10, f"the cut note drawn as a picture shows {shown} of its picture's green pixels")
+
     # The alert read above is the only thing the log tells.
     rest = display.program_log()
     for block in alerts:
