@@ -1,5 +1,6 @@
 #include "platform/UI/TextPicture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ImageIO/BitmapImage.h"
@@ -10,6 +11,10 @@ namespace platform {
 namespace {
 
 bool usable(double v) { return std::isfinite(v) && v > 0; }
+
+// A shown size in whole twentieths of a point (RTF's twips), within reason,
+// so that every stored form gives it back the same.
+double shownSize(double points) { return std::clamp(std::round(points * 20), 1.0, 2'000'000.0) / 20; }
 
 uint32_t bigEndian32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
@@ -55,14 +60,14 @@ TextPicture::Ptr TextPicture::fromImage(const void* data, size_t length, double 
         picture->bytes = std::move(*encoded);
     }
     const bool own = !(usable(width) && usable(height));
-    picture->width = own ? (usable(image->pointWidth()) ? image->pointWidth() : image->pixelsWide()) : width;
-    picture->height = own ? (usable(image->pointHeight()) ? image->pointHeight() : image->pixelsHigh()) : height;
+    picture->width = shownSize(own ? (usable(image->pointWidth()) ? image->pointWidth() : image->pixelsWide()) : width);
+    picture->height = shownSize(own ? (usable(image->pointHeight()) ? image->pointHeight() : image->pixelsHigh()) : height);
     return picture;
 }
 
 TextPicture::Ptr TextPicture::resized(double w, double h) const {
     auto copy = std::make_shared<TextPicture>(*this);
-    if (usable(w) && usable(h)) copy->width = w, copy->height = h;
+    if (usable(w) && usable(h)) copy->width = shownSize(w), copy->height = shownSize(h);
     return copy;
 }
 

@@ -23,7 +23,7 @@ struct TextPicture {
     Format format = Format::PNG;
     std::vector<uint8_t> bytes;
     int pixelsWide = 0, pixelsHigh = 0;
-    double width = 0, height = 0;  // points
+    double width = 0, height = 0;  // points, in whole twentieths of a point
 
     using Ptr = std::shared_ptr<const TextPicture>;
     // The picture of image data (PNG, JPEG, TIFF, JPEG 2000) shown at the

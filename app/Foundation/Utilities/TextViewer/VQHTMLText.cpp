@@ -671,9 +671,12 @@ void appendEscaped(std::string& out, std::string_view text) {
 
 // A picture as an image of a data address, at its size (points as CSS pixels).
 void appendPicture(std::string& out, const platform::TextPicture& picture) {
-    char size[96];
-    std::snprintf(size, sizeof size, "\" width=\"%g\" height=\"%g\">", picture.width, picture.height);
-    out += "<img src=\"data:" + std::string(picture.mimeType()) + ";base64," + platform::Base64::encode(picture.bytes) + size;
+    const auto number = [](double v) {
+        char text[32];
+        return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+    };
+    out += "<img src=\"data:" + std::string(picture.mimeType()) + ";base64," + platform::Base64::encode(picture.bytes) +
+           "\" width=\"" + number(picture.width) + "\" height=\"" + number(picture.height) + "\">";
 }
 
 std::string declarationsOf(const TextStyle& style) {

@@ -90,6 +90,16 @@ struct TextBlock : ::testing::Test {
         return block;
     }
     static std::string shown(KRTextBlockController& block) { return block.containingView()->plainText(); }
+    // The block saved alone in a new package "doc.ambrl", the document's path that package.
+    PL savedInPackage(KRTextBlockController& block) {
+        const fs::path package = folder / "doc.ambrl";
+        fs::create_directory(package);
+        PL context = PL::dictionary();
+        context.set("Wrapper", PL::string(package.string()));
+        const PL stored = block.propertyListInSave(context, nullptr);
+        doc.path = package.string();
+        return stored;
+    }
 
     PathDocument doc;
     std::shared_ptr<DataDocumentDrawingGraph> graph = doc.addGraph();
@@ -218,12 +228,7 @@ TEST_F(TextBlock, ALiveEditIsSavedNotTheLastCompletedOne) {
     auto block = typed("done");
     block->view()->textDidBeginEditing();
     block->view()->textDidChange(rtf("still typing"));
-    const fs::path package = folder / "doc.ambrl";
-    fs::create_directory(package);
-    PL context = PL::dictionary();
-    context.set("Wrapper", PL::string(package.string()));
-    const PL stored = block->propertyListInSave(context, nullptr);
-    doc.path = package.string();
+    const PL stored = savedInPackage(*block);
     EXPECT_EQ(shown(*readBack(stored)), "still typing");
 }
 
@@ -478,12 +483,7 @@ TEST_F(TextBlock, APicturePastedIntoTheRowIsKeptInEveryForm) {
     PL self = PL::dictionary();
     self.set("For a Dictionary", PL::boolean(true));
     EXPECT_TRUE(samePicture(*readBack(block->propertyList(self)))) << "a self-contained copy";
-    const fs::path package = folder / "doc.ambrl";
-    fs::create_directory(package);
-    PL context = PL::dictionary();
-    context.set("Wrapper", PL::string(package.string()));
-    const PL stored = block->propertyListInSave(context, nullptr);
-    doc.path = package.string();
+    const PL stored = savedInPackage(*block);
     EXPECT_TRUE(samePicture(*readBack(stored))) << "a package's file";
 
     doc.undo.undo();

@@ -54,7 +54,10 @@ std::vector<TextPicture::Ptr> picturesOf(const Runs& runs) {
 }
 
 TEST(StyledTextPictures, WrittenAsRTFAndHTMLAndReadBackTheSame) {
-    const TextPicture::Ptr small = picture(4, 3, 40, 30), other = picture(2, 2);
+    // A size of no whole twentieth of a point is held as the nearest, which every form gives back.
+    const TextPicture::Ptr small = picture(4, 3, 33.333, 30), other = picture(2, 2);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->width, 33.35);
     platform::TextStyle bold{.bold = true}, smallPicture, otherPicture{.italic = true};
     smallPicture.picture = small;
     otherPicture.picture = other;
@@ -62,7 +65,7 @@ TEST(StyledTextPictures, WrittenAsRTFAndHTMLAndReadBackTheSame) {
     const Runs runs = {{4, bold}, {2, smallPicture}, {4, {}}, {1, otherPicture}};
 
     const std::string rtf = VQRTFText::rtfOf(text, runs);
-    EXPECT_NE(rtf.find("\\pict\\pngblip\\picw4 \\pich3 \\picwgoal800 \\pichgoal600 "), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("\\pict\\pngblip\\picw4 \\pich3 \\picwgoal667 \\pichgoal600 "), std::string::npos) << rtf;
     const auto fromRTF = VQRTFText::styledText(rtf);
     ASSERT_TRUE(fromRTF);
     EXPECT_EQ(fromRTF->text, text);
@@ -72,7 +75,7 @@ TEST(StyledTextPictures, WrittenAsRTFAndHTMLAndReadBackTheSame) {
 
     const std::string html = VQHTMLText::htmlOf(text, runs);
     EXPECT_NE(html.find("<img src=\"data:image/png;base64," + platform::Base64::encode(small->bytes) +
-                        "\" width=\"40\" height=\"30\">"),
+                        "\" width=\"33.35\" height=\"30\">"),
               std::string::npos);
     const VQRTFText::Styled fromHTML = VQHTMLText::styledText(html);
     EXPECT_EQ(fromHTML.text, text);
