@@ -9,8 +9,10 @@
 // takes the style at the caret, and toggleTrait() sets or clears bold,
 // italic or underline on the selection (or for what is typed next), which
 // its context menu offers too, with the fonts, sizes and colours its owner
-// gives it to choose from. Copy, cut and paste go through a pasteboard, a
-// rich view's with its styles in the forms its delegate writes and reads.
+// gives it to choose from. Its pictures are attachment characters whose
+// style holds the picture (TextPicture.h); what is typed next to one is
+// text. Copy, cut and paste go through a pasteboard, a rich view's with its
+// styles and pictures in the forms its delegate writes and reads.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
