@@ -7,8 +7,9 @@ into a new note puts it in the note's text, drawn there (its green and
 magenta pixels, at its size) and the row grows to hold it; Ctrl+Z after
 the edit takes it back in one step, Shift+Ctrl+Z brings it again. Copied
 from the note (Ctrl+A, Ctrl+C), the clipboard offers RTF whose \\pict group
-holds the very PNG bytes, HTML with the picture as a data address, and a
-plain text without it. Saved through the save panel, the package's text
+holds the very PNG bytes, HTML with the picture as a data address, a
+plain text without it, and (the note holding the picture alone) the PNG
+itself. Saved through the save panel, the package's text
 block holds the picture; a new process opening the document draws it in
 the note again. There, data served as image/png that is no picture is
 refused: an alert says why, and the note stays as it was; the command
@@ -22,6 +23,7 @@ import base64
 import io
 import os
 import re
+import subprocess
 import sys
 
 import numpy as np
@@ -135,6 +137,10 @@ def picture_pasted_saved_and_reopened(display):
         data = re.search(r'<img src="data:image/png;base64,([A-Za-z0-9+/=]+)"', html)
         check(data and base64.b64decode(data.group(1)) == png, f"the copy's HTML has no data image: {html[:200]!r}")
         check(read_clipboard(display, "text/plain") == "", "the copy's plain text is not empty")
+        # The note holds the picture alone: it is offered as a picture too.
+        offered = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "image/png"], env=display.env,
+                                 capture_output=True, timeout=30).stdout
+        check("image/png" in targets and offered == png, "the note's lone picture is not offered as image/png")
         display.key("End")
         end_edit(display)
     finally:
