@@ -45,6 +45,22 @@ struct TextBlocks : document_test::Fixture {
                 out.push_back(graph->drawing());
         return out;
     }
+    // A new graph of the document with a note of the text, its row shown.
+    KRTextBlockController* shownNoteIn(AmbrelDocument& doc, const std::string& text) {
+        auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(doc.createGraphAfter(nullptr)->drawing());
+        if (!graph) return nullptr;
+        addBlock(*graph, text, 0);
+        KRTextBlockController* block = blockOf(*graph);
+        if (block) block->containingListView();
+        return block;
+    }
+    // The first note of the document's graphs.
+    static KRTextBlockController* firstBlockOf(AmbrelDocument& doc) {
+        for (DataDocumentDrawing* drawing : graphsOf(doc))
+            if (auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(drawing))
+                if (KRTextBlockController* block = blockOf(*graph)) return block;
+        return nullptr;
+    }
     void addBlock(DataDocumentDrawingGraph& graph, const std::string& text, int n) {
         const fs::path file = folder / ("note" + std::to_string(n) + ".rtf");
         std::ofstream(file) << KRTextBlockFiles::rtfForPlainText(text);
@@ -142,12 +158,8 @@ TEST_F(TextBlocks, StyleEditsUndoAndReadBackFromSavedDocuments) {
         for (const char* name : {"styled.ambrl", "styled.ambrls"}) {
             SCOPED_TRACE(std::string(c.what) + " in " + name);
             auto doc = AmbrelDocument::makeEmpty(false);
-            auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(doc->createGraphAfter(nullptr)->drawing());
-            ASSERT_TRUE(graph);
-            addBlock(*graph, "one two three", 0);
-            auto* block = blockOf(*graph);
+            KRTextBlockController* block = shownNoteIn(*doc, "one two three");
             ASSERT_TRUE(block);
-            block->containingListView();
             platform::TextView* text = block->rowTextView();
             ASSERT_TRUE(text);
             const size_t steps = doc->undoManager()->undoCount();
@@ -163,9 +175,7 @@ TEST_F(TextBlocks, StyleEditsUndoAndReadBackFromSavedDocuments) {
             ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
             auto reopened = AmbrelDocument::makeEmpty(false);
             ASSERT_TRUE(reopened->readFromPath(path.string(), &error)) << error;
-            KRTextBlockController* read = nullptr;
-            for (DataDocumentDrawing* drawing : graphsOf(*reopened))
-                if (auto* again = dynamic_cast<DataDocumentDrawingGraph*>(drawing); again && !read) read = blockOf(*again);
+            KRTextBlockController* read = firstBlockOf(*reopened);
             ASSERT_TRUE(read);
             read->containingListView();
             ASSERT_TRUE(read->rowTextView());
@@ -196,12 +206,8 @@ TEST_F(TextBlocks, PicturesInANoteReopenInPackagesAndSingleFiles) {
     for (const char* name : {"pictures.ambrl", "pictures.ambrls"}) {
         SCOPED_TRACE(name);
         auto doc = AmbrelDocument::makeEmpty(false);
-        auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(doc->createGraphAfter(nullptr)->drawing());
-        ASSERT_TRUE(graph);
-        addBlock(*graph, "before ", 0);
-        KRTextBlockController* block = blockOf(*graph);
+        KRTextBlockController* block = shownNoteIn(*doc, "before ");
         ASSERT_TRUE(block);
-        block->containingListView();
         platform::Pasteboard pasteboard("pictures");
         pasteboard.setDataForType(png, "Apple PNG pasteboard type");
         block->rowTextView()->moveToEndOfDocument();
@@ -215,9 +221,7 @@ TEST_F(TextBlocks, PicturesInANoteReopenInPackagesAndSingleFiles) {
         ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
         auto reopened = AmbrelDocument::makeEmpty(false);
         ASSERT_TRUE(reopened->readFromPath(path.string(), &error)) << error;
-        KRTextBlockController* read = nullptr;
-        for (DataDocumentDrawing* drawing : graphsOf(*reopened))
-            if (auto* again = dynamic_cast<DataDocumentDrawingGraph*>(drawing); again && !read) read = blockOf(*again);
+        KRTextBlockController* read = firstBlockOf(*reopened);
         ASSERT_TRUE(read);
         EXPECT_TRUE(platform::TextPicture::same(pictureOf(*read), pasted)) << "the picture's bytes and size";
         EXPECT_EQ(read->view()->plainText(), "before ");
@@ -240,9 +244,7 @@ TEST_F(TextBlocks, ADocumentSavedBeforePicturesOpensAndSavesUnchanged) {
     std::string error;
     ASSERT_TRUE(doc->readFromPath(copy.string(), &error)) << error;
     EXPECT_EQ(textsOf(*doc), std::vector<std::string>{"plain bold words!!"});
-    KRTextBlockController* block = nullptr;
-    for (DataDocumentDrawing* drawing : graphsOf(*doc))
-        if (auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(drawing); graph && !block) block = blockOf(*graph);
+    KRTextBlockController* block = firstBlockOf(*doc);
     ASSERT_TRUE(block);
     block->containingListView();
     using platform::TextStyle;

@@ -25,12 +25,7 @@ using Runs = platform::StyledText::Runs;
 
 const std::string kMark = platform::kAttachmentCharacter;
 
-std::vector<uint8_t> png(int w, int h) {
-    std::shared_ptr<platform::BitmapImage> image = platform::BitmapImage::createRGBA(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) image->mutableRow(y)[4 * x + 1] = 200, image->mutableRow(y)[4 * x + 3] = 255;
-    return platform::ImageIO::encodePNG(*image).value();
-}
+std::vector<uint8_t> png(int w, int h) { return *platform::ImageIO::encodePNG(*platform::BitmapImage::createRGBA(w, h)); }
 
 std::string hex(const std::vector<uint8_t>& bytes) {
     static const char digits[] = "0123456789abcdef";
