@@ -11,7 +11,8 @@ holds the very PNG bytes, HTML with the picture as a data address, a
 plain text without it, and (the note holding the picture alone) the PNG
 itself. Saved through the save panel, the package's text
 block holds the picture; a new process opening the document draws it in
-the note again. There, data served as image/png that is no picture is
+the note again, and words typed after it stand beside it. There, data
+served as image/png that is no picture is
 refused: an alert says why, and the note stays as it was; the command
 list made too short for the whole note, its cut row drawn as a picture
 shows the note's picture still.
@@ -157,6 +158,19 @@ def picture_pasted_saved_and_reopened(display):
     check(len(tall) == 1, f"the reopened document shows {len(tall)} rows as tall as the note with its picture")
     picture_drawn(reopened, tall[0], "reopened")
 
+    # Words typed after the picture stand beside it on its line.
+    into_the_note(display, tall[0])
+    display.key("End")
+    display.type(" beside")
+    end_edit(display)
+    typed, _ = shot(display, "i09-typed-beside")
+    box = (tall[0][0] + 2, tall[0][1] + BAND, tall[0][2] - 2, tall[0][3] - 2)
+    ys, xs = np.where(green(typed, box))
+    words = (box[0] + xs.max() + 3, box[1] + ys.min(), box[2], box[1] + ys.max() + 1)
+    check(screens.ink(typed, words) > 40, "the words typed after the picture do not show beside it")
+    tall = [r for r in command_rows(typed, road.w, road.h) if abs(r[1] - tall[0][1]) < 3]
+    check(len(tall) == 1, "the note's row is not where it was after the typing")
+
     # Bytes served as image/png that are no picture: refused, an alert says
     # why, the note as it was.
     owner = copy_elsewhere(display, b"\x89PNG\r\n\x1a\nnot a picture at all", "image/png")
@@ -165,14 +179,14 @@ def picture_pasted_saved_and_reopened(display):
         display.key("End")
         before = screens.all_windows(display)
         display.key("ctrl+v")
-        screens.read_alert(display, before, "i09-refused-told", "the refused picture")
+        screens.read_alert(display, before, "i10-refused-told", "the refused picture")
         alerts = [b for b in screens.alert_blocks(display) if "Part of what was pasted was left out" in b]
         check(alerts and "not a PNG, JPEG, TIFF or JPEG 2000 image" in alerts[-1],
               f"the alert does not say why the picture was refused: {alerts}")
         end_edit(display)
     finally:
         screens.stop_process(owner)
-    refused, _ = shot(display, "i10-refused")
+    refused, _ = shot(display, "i11-refused")
     after = [r for r in command_rows(refused, road.w, road.h) if abs(r[1] - tall[0][1]) < 3]
     check(after and after[0][3] - after[0][1] == tall[0][3] - tall[0][1], "the refused paste changed the note's height")
     picture_drawn(refused, after[0], "after the refused paste")
@@ -181,8 +195,8 @@ def picture_pasted_saved_and_reopened(display):
     note = after[0]
     divider = screens.commands_divider(refused, road.w, road.h)
     check(divider is not None, "no divider above the command list")
-    screens.room_for_commands(display, road.w, road.h, note[1] - divider + BAND + 36, "i11-cut")
-    cut = shot_until(display, "i12-cut", lambda i: not any(r[3] - r[1] == note[3] - note[1]
+    screens.room_for_commands(display, road.w, road.h, note[1] - divider + BAND + 36, "i12-cut-list")
+    cut = shot_until(display, "i13-cut", lambda i: not any(r[3] - r[1] == note[3] - note[1]
                                                             for r in command_rows(i, road.w, road.h)))
     check(not any(r[3] - r[1] == note[3] - note[1] for r in command_rows(cut, road.w, road.h)),
           "the note's row is still whole in sight")
