@@ -170,22 +170,12 @@ void ScreenClipboard::changed(GdkClipboard* clipboard, ScreenClipboard* self) {
                 g_free(text);
             },
             new PendingRead{self, read});
-    if (picture)
-        gdk_clipboard_read_texture_async(
-            clipboard, nullptr,
-            +[](GObject* source, GAsyncResult* result, gpointer data) {
-                std::unique_ptr<PendingRead> pending(static_cast<PendingRead*>(data));
-                GdkTexture* texture = gdk_clipboard_read_texture_finish(GDK_CLIPBOARD(source), result, nullptr);
-                if (!texture) return;
-                GBytes* png = gdk_texture_save_to_png_bytes(texture);
-                g_object_unref(texture);
-                gsize size = 0;
-                const auto* bytes = static_cast<const char*>(g_bytes_get_data(png, &size));
-                if (pending->clipboard == liveClipboard() && pending->read == pending->clipboard->reads_)
-                    pending->clipboard->took(kPNGType, std::string(bytes, size));
-                g_bytes_unref(png);
-            },
-            new PendingRead{self, read});
+    // A picture is read as the bytes the other program gives: whether they
+    // are a picture that can be read is for the one who pastes to say.
+    if (picture) {
+        static const char* png[] = {"image/png", nullptr};
+        self->readWhole(clipboard, png, read, kPNGType);
+    }
 }
 
 void ScreenClipboard::readWhole(GdkClipboard* clipboard, const char* const* mimeTypes, uint64_t read,

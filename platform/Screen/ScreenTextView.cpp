@@ -27,15 +27,20 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/Screen/ScreenEditedText.h"
 #include "platform/Screen/ScreenFrameLog.h"
+#include "platform/Screen/ScreenPresenter.h"
+#include "platform/Screen/ScreenTexture.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/Pasteboard/PasteboardTransfer.h"
 #include "platform/UI/Appearance.h"
@@ -130,10 +135,11 @@ std::string fontClassFor(const GraphicsFont::Ptr& font) {
     return name;
 }
 
+// The buffer's text, each picture in it its attachment character (as the model has it).
 std::string bufferText(GtkTextBuffer* buffer) {
     GtkTextIter start, end;
     gtk_text_buffer_get_bounds(buffer, &start, &end);
-    char* text = gtk_text_buffer_get_text(buffer, &start, &end, TRUE);
+    char* text = gtk_text_buffer_get_slice(buffer, &start, &end, TRUE);
     std::string copy = text ? text : "";
     g_free(text);
     return copy;
@@ -165,6 +171,70 @@ GtkTextTag* tagFor(GtkTextBuffer* buffer, const TextStyle& style, double baseSiz
     return tag;
 }
 
+// ---- pictures ----
+// A picture in the buffer is a texture at its shown size, which carries the
+// model's picture it shows.
+constexpr const char* kPictureKey = "ambrel-text-picture";
+
+GdkTexture* textureFor(const TextPicture::Ptr& picture) {
+    std::shared_ptr<BitmapImage> image = picture->image();
+    if (!image) return nullptr;
+    GdkTexture* texture = textureOfBitmapAtSize(*image, std::max(1, int(std::lround(picture->width))),
+                                                std::max(1, int(std::lround(picture->height))));
+    if (texture)
+        g_object_set_data_full(G_OBJECT(texture), kPictureKey, new TextPicture::Ptr(picture),
+                               +[](gpointer data) { delete static_cast<TextPicture::Ptr*>(data); });
+    return texture;
+}
+
+TextPicture::Ptr pictureInBuffer(GtkTextBuffer* buffer, size_t position) {
+    GtkTextIter at;
+    gtk_text_buffer_get_iter_at_offset(buffer, &at, int(position));
+    GdkPaintable* paintable = gtk_text_iter_get_paintable(&at);
+    if (!paintable) return nullptr;
+    auto* kept = static_cast<TextPicture::Ptr*>(g_object_get_data(G_OBJECT(paintable), kPictureKey));
+    return kept ? *kept : nullptr;
+}
+
+// The model's pictures at its attachment characters (none where one has none).
+std::vector<std::pair<size_t, TextPicture::Ptr>> attachmentsOf(const TextView& view) {
+    std::vector<std::pair<size_t, TextPicture::Ptr>> found;
+    const std::string& text = view.string();
+    const std::string_view mark = kAttachmentCharacter;
+    size_t position = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (text.compare(i, mark.size(), mark) == 0)
+            found.emplace_back(position, StyledText::styleAt(view.runs(), position).picture);
+        ++position;
+    }
+    return found;
+}
+
+// Whether the buffer shows the model's pictures where the model has them.
+bool showsPictures(GtkTextBuffer* buffer, const TextView& view) {
+    for (const auto& [position, picture] : attachmentsOf(view))
+        if (!TextPicture::same(pictureInBuffer(buffer, position), picture)) return false;
+    return true;
+}
+
+// The model's text in the buffer, each picture's character its texture.
+void setBufferText(GtkTextBuffer* buffer, const TextView& view) {
+    gtk_text_buffer_set_text(buffer, view.string().c_str(), int(view.string().size()));
+    for (const auto& [position, picture] : attachmentsOf(view)) {
+        if (!picture) continue;
+        GdkTexture* texture = textureFor(picture);
+        if (!texture) continue;
+        GtkTextIter start, end;
+        gtk_text_buffer_get_iter_at_offset(buffer, &start, int(position));
+        gtk_text_buffer_get_iter_at_offset(buffer, &end, int(position + 1));
+        gtk_text_buffer_delete(buffer, &start, &end);
+        gtk_text_buffer_get_iter_at_offset(buffer, &start, int(position));
+        gtk_text_buffer_insert_paintable(buffer, &start, GDK_PAINTABLE(texture));
+        g_object_unref(texture);
+    }
+}
+
 // The model's styles as the buffer's tags, unless they show already.
 void showStyles(TextViewShown& state, const TextView& view) {
     const double baseSize = fontOf(view) ? fontOf(view)->pointSize() : kSystemFontSize;
@@ -176,10 +246,11 @@ void showStyles(TextViewShown& state, const TextView& view) {
     gtk_text_buffer_remove_all_tags(state.buffer, &start, &end);
     size_t at = 0;
     for (const TextRun& run : view.runs()) {
-        if (!(run.style == TextStyle{})) {
+        const TextStyle style = StyledText::withoutPicture(run.style);
+        if (!(style == TextStyle{})) {
             gtk_text_buffer_get_iter_at_offset(state.buffer, &start, int(at));
             gtk_text_buffer_get_iter_at_offset(state.buffer, &end, int(at + run.length));
-            gtk_text_buffer_apply_tag(state.buffer, tagFor(state.buffer, run.style, baseSize), &start, &end);
+            gtk_text_buffer_apply_tag(state.buffer, tagFor(state.buffer, style, baseSize), &start, &end);
         }
         at += run.length;
     }
@@ -197,8 +268,8 @@ void selectAsModel(TextViewShown& state, const TextView& view) {
 // The buffer as the model holds it: its text, and its caret while it has the keys.
 void showModel(TextViewShown& state, const TextView& view) {
     state.building = true;
-    if (bufferText(state.buffer) != view.string()) {
-        gtk_text_buffer_set_text(state.buffer, view.string().c_str(), int(view.string().size()));
+    if (bufferText(state.buffer) != view.string() || !showsPictures(state.buffer, view)) {
+        setBufferText(state.buffer, view);
         state.styledRuns.clear();
     }
     showStyles(state, view);
@@ -288,6 +359,25 @@ gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType mo
     return FALSE;
 }
 
+// What a paste left out, in an alert over the view's window once the paste is done.
+void tellRefusal(const TextView& view) {
+    struct Told {
+        std::weak_ptr<Window> window;
+        std::string text;
+    };
+    auto* told = new Told{view.window(), view.pasteRefusal()};
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        +[](gpointer data) -> gboolean {
+            const Told& t = *static_cast<Told*>(data);
+            std::cerr << "ambrel: Part of what was pasted was left out. " << t.text << "\n";
+            if (ScreenPresenter* screen = ScreenPresenter::shared())
+                screen->runAlert(t.window.lock().get(), "Part of what was pasted was left out.", t.text, {"OK"});
+            return G_SOURCE_REMOVE;
+        },
+        told, +[](gpointer data) { delete static_cast<Told*>(data); });
+}
+
 // Copied, cut or pasted in a rich text view: through the model and the
 // program's general pasteboard, which the display's clipboard offers to other
 // programs and fills from theirs, so that the styles go with the text both
@@ -315,6 +405,7 @@ void clipboardWork(GtkTextView* widget, gpointer data, const char* signal) {
     ScreenFrameLog::keyRouted(which, done ? "text-model" : "text-nothing", state.text);
     if (!done && which == "paste-clipboard") Application::beep();
     if ((view = shownModel<TextView>(state.shown, keep))) showModel(state, *view);
+    if (view && which == "paste-clipboard" && !view->pasteRefusal().empty()) tellRefusal(*view);
 }
 
 // A press of the right button in a rich text view: the model's context
@@ -446,8 +537,8 @@ GraphicsFont::Ptr styledFont(const GraphicsFont::Ptr& base, const TextStyle& sty
 }  // namespace text_view_widget
 
 // The text drawn on the view's face (a view not all in sight): each line's
-// pieces in their styles' fonts and inks, underlined where they are, the
-// line as tall as its largest piece.
+// pieces in their styles' fonts and inks, underlined where they are, its
+// pictures on the baseline at their size, the line as tall as its largest piece.
 void drawTextViewFace(GraphicsContext& context, TextView& view, const GraphicsRect& box) {
     using namespace text_view_widget;
     GraphicsFont::Ptr font = fontOf(view);
@@ -473,7 +564,8 @@ void drawTextViewFace(GraphicsContext& context, TextView& view, const GraphicsRe
             size_t to = from + 1;
             while (to < length && view.isRichText() && StyledText::styleAt(runs, at + to) == style) ++to;
             GraphicsFont::Ptr shown = styledFont(font, style);
-            ascent = std::max(ascent, shown->ascender());
+            // A picture stands on the line's baseline.
+            ascent = std::max(ascent, style.picture ? style.picture->height : shown->ascender());
             below = std::max(below, shown->leading() - shown->descender());
             pieces.push_back({TextView::substring(line, from, to - from), std::move(shown), style});
             from = to;
@@ -482,6 +574,14 @@ void drawTextViewFace(GraphicsContext& context, TextView& view, const GraphicsRe
         if (baseline < box.y - ascent - below) break;
         double x = box.x + 4;
         for (const Piece& piece : pieces) {
+            if (const TextPicture::Ptr& picture = piece.style.picture) {
+                const size_t count = TextView::lengthOf(piece.text);
+                if (std::shared_ptr<BitmapImage> image = picture->image())
+                    for (size_t k = 0; k < count; ++k)
+                        context.drawImage(*image, {x + double(k) * picture->width, baseline, picture->width, picture->height});
+                x += double(count) * picture->width;
+                continue;
+            }
             const int32_t c = piece.style.color;
             context.setFillColor(c >= 0 ? GraphicsColor{((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
                                                         (c & 0xFF) / 255.0, 1}

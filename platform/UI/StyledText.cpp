@@ -157,4 +157,13 @@ bool StyledText::isStyled(const Runs& runs) {
     return std::any_of(runs.begin(), runs.end(), [](const TextRun& run) { return !(run.style == TextStyle{}); });
 }
 
+TextStyle StyledText::withoutPicture(TextStyle style) {
+    style.picture.reset();
+    return style;
+}
+
+bool StyledText::hasPictures(const Runs& runs) {
+    return std::any_of(runs.begin(), runs.end(), [](const TextRun& run) { return run.style.picture != nullptr; });
+}
+
 }  // namespace platform

@@ -2,12 +2,16 @@
 // The styles of a text, as runs: each run a count of characters (Unicode
 // code points) sharing one style, the runs one after another covering the
 // whole text. A style's missing parts (no size, no family, no colour) are
-// those of the view that shows the text.
+// those of the view that shows the text. A picture in the text is one
+// attachment character (U+FFFC) whose style holds the picture.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/UI/TextPicture.h"
 
 namespace platform {
 
@@ -18,7 +22,12 @@ struct TextStyle {
     double size = 0;      // points; 0: the view's font size
     std::string family{};  // empty: the view's font family
     int32_t color = -1;   // 0xRRGGBB; -1: the view's ink
-    bool operator==(const TextStyle&) const = default;
+    // The picture an attachment character shows; none for text.
+    std::shared_ptr<const TextPicture> picture{};
+    bool operator==(const TextStyle& other) const {
+        return bold == other.bold && italic == other.italic && underline == other.underline && size == other.size &&
+               family == other.family && color == other.color && TextPicture::same(picture, other.picture);
+    }
 };
 
 struct TextRun {
@@ -66,6 +75,10 @@ bool allMatch(const Runs& runs, size_t from, size_t count, const std::function<b
 Runs withChange(const Runs& runs, size_t from, size_t count, const std::function<void(TextStyle&)>& change);
 // Whether any run has a style other than the plain one.
 bool isStyled(const Runs& runs);
+// The style without its picture: what text typed next to a picture takes.
+TextStyle withoutPicture(TextStyle style);
+// Whether any run holds a picture.
+bool hasPictures(const Runs& runs);
 }  // namespace StyledText
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/ColorWell.h"
@@ -217,7 +218,7 @@ void TextView::setStyledString(std::string text, StyledText::Runs runs) {
 TextStyle TextView::typingStyle() const {
     if (typingStyle_) return *typingStyle_;
     const size_t at = selection_.location;
-    return StyledText::styleAt(runs_, at > 0 ? at - 1 : 0);
+    return StyledText::withoutPicture(StyledText::styleAt(runs_, at > 0 ? at - 1 : 0));
 }
 
 void TextView::toggleTrait(TextTrait trait) {
@@ -306,6 +307,8 @@ void TextView::replace(Range range, const std::string& text, const StyledText::R
     if (richText_ && range.length > 0) style = StyledText::styleAt(runs_, range.location);
     else if (richText_ && range.location == selection_.location) style = typingStyle();
     else if (richText_) style = StyledText::styleAt(runs_, range.location > 0 ? range.location - 1 : 0);
+    // What is typed over or next to a picture is text.
+    style.picture.reset();
     typingStyle_.reset();
     const size_t start = byteOffset(text_, range.location);
     text_.replace(start, byteOffset(text_, range.location + range.length) - start, text);
@@ -358,13 +361,27 @@ StyledString cleaned(StyledString styled) {
 
 }  // namespace
 
+std::string TextView::withoutAttachments(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    const std::string_view mark = kAttachmentCharacter;
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, mark.size(), mark) == 0) {
+            i += mark.size();
+            continue;
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
 bool TextView::copySelection(Pasteboard& pasteboard) {
     if (selection_.length == 0) return false;
     StyledString copied{substring(text_, selection_.location, selection_.length),
                         StyledText::slice(runs_, selection_.location, selection_.length)};
     pasteboard.clearContents();
     if (richText_ && delegate_) delegate_->writeStyledText(*this, copied, pasteboard);
-    pasteboard.setStringForType(copied.text, Pasteboard::kStringType);
+    pasteboard.setStringForType(withoutAttachments(copied.text), Pasteboard::kStringType);
     return true;
 }
 
@@ -375,6 +392,7 @@ bool TextView::cutSelection(Pasteboard& pasteboard) {
 }
 
 bool TextView::paste(const Pasteboard& pasteboard) {
+    pasteRefusal_.clear();
     if (!editable_) return false;
     if (richText_ && delegate_)
         if (std::optional<StyledString> styled = delegate_->readStyledText(*this, pasteboard)) {

@@ -9,8 +9,10 @@
 // takes the style at the caret, and toggleTrait() sets or clears bold,
 // italic or underline on the selection (or for what is typed next), which
 // its context menu offers too, with the fonts, sizes and colours its owner
-// gives it to choose from. Copy, cut and paste go through a pasteboard, a
-// rich view's with its styles in the forms its delegate writes and reads.
+// gives it to choose from. Its pictures are attachment characters whose
+// style holds the picture (TextPicture.h); what is typed next to one is
+// text. Copy, cut and paste go through a pasteboard, a rich view's with its
+// styles and pictures in the forms its delegate writes and reads.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -119,7 +121,8 @@ public:
 
     // ---- the pasteboard ----
     // Copy: the selection on the pasteboard (emptied first), a rich view's in
-    // the styled forms its delegate writes, then as plain text; false when
+    // the styled forms its delegate writes, then as plain text (without
+    // its pictures); false when
     // nothing is selected. Cut: copied, then deleted (a change of the text).
     bool copySelection(Pasteboard& pasteboard);
     bool cutSelection(Pasteboard& pasteboard);
@@ -132,6 +135,11 @@ public:
     bool paste(const Pasteboard& pasteboard);
     // Puts the styled text in place of the selection, as paste() does.
     void insertStyledText(StyledString styled);
+    // What the last paste left out (pictures a note could not take), in
+    // words for the user, as the delegate said it while reading the
+    // pasteboard; empty when nothing was. The display shows it in an alert.
+    const std::string& pasteRefusal() const { return pasteRefusal_; }
+    void setPasteRefusal(std::string text) { pasteRefusal_ = std::move(text); }
 
     // The font of its text; none: the system font.
     const GraphicsFont::Ptr& font() const { return font_; }
@@ -185,6 +193,8 @@ public:
     static std::string substring(const std::string& text, size_t from, size_t count);
     static size_t byteOffset(const std::string& text, size_t position);
     static size_t lengthOf(const std::string& text);
+    // The text without its pictures' attachment characters: its plain text.
+    static std::string withoutAttachments(const std::string& text);
 
 private:
     struct Step {
@@ -206,6 +216,7 @@ private:
     class SelectionColorWell;
 
     std::string text_;
+    std::string pasteRefusal_;
     StyledText::Runs runs_;
     std::optional<TextStyle> typingStyle_;
     bool richText_ = false;

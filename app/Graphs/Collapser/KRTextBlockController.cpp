@@ -212,11 +212,25 @@ void KRTextBlockController::readPackageFile(const std::string& stored) {
 
 void KRTextBlockController::setContentFromFile(const std::string& path) {
     VQTemporaryArea::initializeTemporary();
-    std::optional<std::string> rtf = KRTextBlockFiles::readContent(path);
-    if (!rtf || !VQRTFText::plainText(*rtf)) {
+    VQRTFText::Styled attachments;
+    std::optional<std::string> rtf = KRTextBlockFiles::readContent(path, &attachments);
+    std::optional<VQRTFText::Styled> styled = rtf ? VQRTFText::styledText(*rtf) : std::nullopt;
+    if (!styled) {
         VQMessageCenter::addMessage("The file \"" + fs::path(path).filename().string() +
                                     "\" is not a readable RTF or RTFD document; the text block is empty.");
         rtf = std::string();
+    } else {
+        // The pictures it held that could not be taken are said; those wider than the note fit it.
+        if (!attachments.refusedPictures.empty()) {
+            styled->leftOutPictures = true;
+            styled->refusedPictures.insert(styled->refusedPictures.begin(), attachments.refusedPictures.begin(),
+                                           attachments.refusedPictures.end());
+        }
+        KRTextBlockRow::tellLeftOutPictures(*styled, "dropped");
+        if (platform::StyledText::hasPictures(styled->runs)) {
+            const VQRTFText::Styled fitted = KRTextBlockView::fittedPictures(std::move(*styled));
+            rtf = VQRTFText::rtfOf(fitted.text, fitted.runs);
+        }
     }
     // The block keeps its own copy: later changes of the file do not reach it.
     textFile_ = KRTextBlockFiles::temporaryFileWith(*rtf);

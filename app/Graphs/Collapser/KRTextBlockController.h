@@ -5,8 +5,8 @@
 // plain text to the document's search text.
 //
 // Outside the row the content is held as a temporary content file or as
-// RTF data, whichever came last; the row, while it exists, holds the live
-// text. Stored forms: "Data" (self-contained and in-memory copies),
+// RTF data (its pictures in it as PNG or JPEG picture groups), whichever
+// came last; the row, while it exists, holds the live text. Stored forms: "Data" (self-contained and in-memory copies),
 // "Content" (in-memory copies: the temporary file), "textData" (a data
 // block "TextBlock_%d" of a single-file document) and "File" (an RTFD
 // "Text %d.rtfd" in the package's folder "Text").

@@ -1,5 +1,6 @@
 #include "app/Graphs/Collapser/KRTextBlockRow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Foundation/Utilities/TextViewer/VQStyledTextPasteboard.h"
@@ -45,11 +46,23 @@ double KRTextBlockRow::wrappedHeight() const {
     const double room = text_->width() - kSideRoom;
     if (!font || room <= 0) return 0;
     double extra = 0;
-    for (const std::string& line : text_->lines())
-        if (const std::optional<double> advance = platform::GraphicsContext::plainTextAdvance(line, *font);
-            advance && *advance > room)
-            extra += std::ceil(*advance / room) - 1;
-    return extra * KRTextBlockView::kLineHeight;
+    size_t at = 0;  // the line's first character
+    for (const std::string& line : text_->lines()) {
+        const size_t length = platform::TextView::lengthOf(line);
+        // A picture takes its width on the line, and a line it wraps onto is as tall as it.
+        double pictures = 0, tallest = KRTextBlockView::kLineHeight;
+        const platform::StyledText::Runs runs = platform::StyledText::slice(text_->runs(), at, length);
+        for (const platform::TextRun& run : runs)
+            if (const platform::TextPicture::Ptr& shown = run.style.picture) {
+                pictures += shown->width * double(run.length);
+                tallest = std::max(tallest, shown->height + KRTextBlockView::kBelowPicture);
+            }
+        const std::string plain = pictures > 0 ? platform::TextView::withoutAttachments(line) : line;
+        const double advance = platform::GraphicsContext::plainTextAdvance(plain, *font).value_or(0) + pictures;
+        if (advance > room) extra += (std::ceil(advance / room) - 1) * (pictures > 0 ? tallest : KRTextBlockView::kLineHeight);
+        at += length + 1;
+    }
+    return extra;
 }
 
 double KRTextBlockRow::shownHeight() const { return areaHeight(block_) + wrappedHeight(); }
@@ -85,14 +98,10 @@ void KRTextBlockRow::showContent() {
 void KRTextBlockRow::textDidBeginEditing(platform::TextView&) { block_.textDidBeginEditing(); }
 
 void KRTextBlockRow::textDidChange(platform::TextView& view) {
-    // The row keeps the styles of the text but not its pictures (a dropped
-    // RTF file's): said once, at the first change that drops them.
-    if (!toldPicturesGo_ && block_.styledText().leftOutPictures) {
-        toldPicturesGo_ = true;
-        VQMessageCenter::addMessage("The text block keeps the styles of its text but not its pictures: they are left "
-                                    "out once it is edited. Undo (Ctrl+Z after the edit) brings them back.");
-    }
-    block_.textDidChange(VQRTFText::rtfOf(view.string(), view.runs()));
+    VQRTFText::Styled styled;
+    styled.text = view.string();
+    styled.runs = view.runs();
+    block_.textDidChange(styled);
     followHeight();
 }
 
@@ -108,14 +117,34 @@ void KRTextBlockRow::writeStyledText(platform::TextView&, const platform::Styled
     VQStyledTextPasteboard::write(copied, pasteboard);
 }
 
-std::optional<platform::StyledString> KRTextBlockRow::readStyledText(platform::TextView&,
+std::optional<platform::StyledString> KRTextBlockRow::readStyledText(platform::TextView& view,
                                                                      const platform::Pasteboard& pasteboard) {
     std::optional<VQRTFText::Styled> styled = VQStyledTextPasteboard::read(pasteboard);
     if (!styled) return std::nullopt;
-    if (styled->leftOutPictures)
-        VQMessageCenter::addMessage("The pasted text held pictures: the text block keeps its text and styles, "
-                                    "not its pictures.");
-    return platform::StyledString{std::move(styled->text), std::move(styled->runs)};
+    view.setPasteRefusal(tellLeftOutPictures(*styled, "pasted"));
+    VQRTFText::Styled fitted = KRTextBlockView::fittedPictures(std::move(*styled));
+    return platform::StyledString{std::move(fitted.text), std::move(fitted.runs)};
+}
+
+std::string KRTextBlockRow::tellLeftOutPictures(const VQRTFText::Styled& styled, const std::string& how) {
+    if (!styled.leftOutPictures) return {};
+    std::string message;
+    if (styled.refusedPictures.empty()) {
+        message = "The " + how + " text held embedded objects: the text block keeps its text, styles and pictures, "
+                  "not those.";
+    } else {
+        const size_t n = styled.refusedPictures.size();
+        const std::string& why = styled.refusedPictures[0];
+        if (n == 1 && styled.text.empty())
+            message = "The " + how + " picture was not put in the text block: " + why + ".";
+        else if (n == 1)
+            message = "A picture of the " + how + " text was left out of the text block: " + why + ".";
+        else
+            message = std::to_string(n) + " pictures of the " + how + " text were left out of the text block; the "
+                      "first because " + why + ".";
+    }
+    VQMessageCenter::addMessage(message);
+    return message;
 }
 
 void KRTextBlockRow::followHeight() {

@@ -8,10 +8,15 @@
 // with its styles (bold, italic, underline, sizes, families, colours), its
 // context menu offering the program's common font families that are
 // installed, a range of sizes, a few inks and the colour panel for any
-// other; the block keeps it as RTF.
+// other; the block keeps it as RTF. Pictures pasted (a picture alone, RTF
+// or HTML holding pictures) go in the text, made smaller where they are
+// wider than the note; those that cannot be taken are said.
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+
+#include "app/Foundation/Utilities/TextViewer/VQRTFText.h"
 
 #include "platform/UI/TextView.h"
 
@@ -41,12 +46,17 @@ public:
     void textDidBeginEditing(platform::TextView& view) override;
     void textDidChange(platform::TextView& view) override;
     void textDidEndEditing(platform::TextView& view) override;
-    // Copied with its styles as RTF and HTML; pasted from the richest of
-    // those (another program's too), its pictures left out and said to be.
+    // Copied with its styles and pictures as RTF and HTML; pasted from the
+    // richest of those (another program's too) or a picture alone.
     void writeStyledText(platform::TextView& view, const platform::StyledString& copied,
                          platform::Pasteboard& pasteboard) override;
     std::optional<platform::StyledString> readStyledText(platform::TextView& view,
                                                          const platform::Pasteboard& pasteboard) override;
+
+    // A message for the pictures (and objects) a pasted or dropped text held
+    // that the block could not take, with the reason (nothing when none);
+    // the message is answered too, for the paste to show it.
+    static std::string tellLeftOutPictures(const VQRTFText::Styled& styled, const std::string& how);
 
 private:
     // The height of the lines the view wraps beyond those the text's line
@@ -61,5 +71,4 @@ private:
     std::function<void(double)> grew_;
     std::shared_ptr<platform::View> area_;
     std::shared_ptr<platform::TextView> text_;
-    bool toldPicturesGo_ = false;
 };

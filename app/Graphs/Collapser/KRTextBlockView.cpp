@@ -8,6 +8,7 @@
 #include "app/Graphs/Collapser/KRTextBlockController.h"
 #include "app/Foundation/Utilities/TextViewer/VQRTFText.h"
 #include "platform/Files/AtomicFile.h"
+#include "platform/Files/FolderMember.h"
 
 namespace fs = std::filesystem;
 
@@ -24,10 +25,25 @@ std::optional<std::string> readFile(const fs::path& path) {
 }
 }  // namespace
 
-std::optional<std::string> KRTextBlockFiles::readContent(const std::string& path) {
+std::optional<std::string> KRTextBlockFiles::readContent(const std::string& path, VQRTFText::Styled* read) {
     std::error_code ec;
-    if (fs::is_directory(path, ec)) return readFile(fs::path(path) / "TXT.rtf");
-    return readFile(path);
+    if (!fs::is_directory(path, ec)) return readFile(path);
+    std::optional<std::string> rtf = readFile(fs::path(path) / "TXT.rtf");
+    if (!rtf || rtf->find("\\NeXTGraphic") == std::string::npos) return rtf;
+    // Another program's RTFD keeps its pictures as files beside its text:
+    // each is read (a plain name in the folder, no link) into the text.
+    const fs::path folder = path;
+    const VQRTFText::AttachmentFiles files = [&folder](const std::string& name) -> std::optional<std::string> {
+        const std::optional<std::string> plain = platform::FolderMember::plainComponent(name);
+        std::error_code error;
+        if (!plain || fs::is_symlink(folder / *plain, error)) return std::nullopt;
+        return readFile(folder / *plain);
+    };
+    std::optional<VQRTFText::Styled> styled = VQRTFText::styledText(*rtf, &files);
+    if (!styled) return rtf;
+    std::string whole = VQRTFText::rtfOf(styled->text, styled->runs);
+    if (read) *read = std::move(*styled);
+    return whole;
 }
 
 bool KRTextBlockFiles::writeRTFD(const std::string& folder, const std::string& rtf) {
@@ -57,31 +73,58 @@ void KRTextBlockView::createTextView() {
     heightAtStartOfEdit_ = textHeight_;
 }
 
-std::string KRTextBlockView::plainText() const { return VQRTFText::plainText(rtf_).value_or(std::string()); }
+std::string KRTextBlockView::plainText() const {
+    std::string plain;
+    size_t at = 0;
+    for (const platform::TextRun& run : styled_.runs) {
+        const size_t from = at;
+        for (size_t n = 0; at < styled_.text.size() && n < run.length; ++n) {
+            ++at;
+            while (at < styled_.text.size() && (styled_.text[at] & 0xC0) == 0x80) ++at;
+        }
+        if (!run.style.picture) plain.append(styled_.text, from, at - from);
+    }
+    return plain;
+}
 
-VQRTFText::Styled KRTextBlockView::styledText() const {
-    return VQRTFText::styledText(rtf_).value_or(VQRTFText::Styled{});
+VQRTFText::Styled KRTextBlockView::fittedPictures(VQRTFText::Styled styled) {
+    for (platform::TextRun& run : styled.runs) {
+        const platform::TextPicture::Ptr& shown = run.style.picture;
+        if (shown && shown->width > kLargestPictureWidth)
+            run.style.picture =
+                shown->resized(kLargestPictureWidth, std::max(1.0, std::round(shown->height * kLargestPictureWidth / shown->width)));
+    }
+    return styled;
 }
 
 void KRTextBlockView::setText(const std::string& rtf) {
-    rtf_ = rtf;
-    // Each line as tall as its largest characters, one line's height at the least.
-    const VQRTFText::Styled styled = styledText();
-    const auto& runs = styled.runs;
-    double height = 0, largest = kFontSize;
+    setText(VQRTFText::styledText(rtf).value_or(VQRTFText::Styled{}), rtf);
+}
+
+void KRTextBlockView::setText(VQRTFText::Styled styled, std::string rtf) {
+    rtf_ = std::move(rtf);
+    styled_ = std::move(styled);
+    // Each line as tall as its largest characters and pictures, one line's height at the least.
+    const auto& runs = styled_.runs;
+    double height = 0, largest = kFontSize, tallestPicture = 0;
+    const auto lineEnds = [&] {
+        height += std::max(kLineHeight * largest / kFontSize, tallestPicture > 0 ? tallestPicture + kBelowPicture : 0);
+        largest = kFontSize;
+        tallestPicture = 0;
+    };
     size_t run = 0, usedInRun = 0;
-    for (const char c : styled.text) {
+    for (const char c : styled_.text) {
         if ((c & 0xC0) == 0x80) continue;  // inside a character
         while (run < runs.size() && usedInRun == runs[run].length) ++run, usedInRun = 0;
         if (run < runs.size()) ++usedInRun;
         if (c == '\n') {
-            height += kLineHeight * largest / kFontSize;
-            largest = kFontSize;
+            lineEnds();
         } else if (run < runs.size()) {
             largest = std::max(largest, runs[run].style.size);
+            if (runs[run].style.picture) tallestPicture = std::max(tallestPicture, runs[run].style.picture->height);
         }
     }
-    height += kLineHeight * largest / kFontSize;
+    lineEnds();
     textHeight_ = std::round(height);
 }
 
@@ -132,6 +175,13 @@ void KRTextBlockView::textDidBeginEditing() {
 void KRTextBlockView::textDidChange(const std::string& rtf) {
     if (ignoreNotificationsFromText_) return;
     setText(rtf);
+    textChanged_ = true;
+    textChangedDuringEdit_ = true;
+}
+
+void KRTextBlockView::textDidChange(const VQRTFText::Styled& styled) {
+    if (ignoreNotificationsFromText_) return;
+    setText(styled, VQRTFText::rtfOf(styled.text, styled.runs));
     textChanged_ = true;
     textChangedDuringEdit_ = true;
 }

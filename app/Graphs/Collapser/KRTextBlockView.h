@@ -1,6 +1,6 @@
 #pragma once
 // The editable area of a text block's row, as a headless model: the text
-// (RTF), its height, the editing state and the content of the last
+// (RTF, its pictures held in it), its height, the editing state and the content of the last
 // completed edit as a temporary file. Each completed edit that changed the
 // text is one undo step of the document, recorded through the block's
 // command with this view as its target ("setFromRTFD:").
@@ -20,9 +20,11 @@
 class KRTextBlockController;
 
 namespace KRTextBlockFiles {
-// The RTF of an RTF file or an RTFD folder; none when it cannot be read or
-// is larger than a text block takes.
-std::optional<std::string> readContent(const std::string& path);
+// The RTF of an RTF file or an RTFD folder (the pictures of another
+// program's RTFD, files in its folder, put in the RTF); none when it cannot
+// be read or is larger than a text block takes. An RTFD's pictures read
+// give their text in *read (with those left out).
+std::optional<std::string> readContent(const std::string& path, VQRTFText::Styled* read = nullptr);
 // An RTFD folder at the path (replacing what is there) holding the RTF.
 bool writeRTFD(const std::string& folder, const std::string& rtf);
 // A new temporary content file holding the RTF; none when it cannot be written.
@@ -41,6 +43,12 @@ public:
     // The size of the text's font where its style gives none; a line of a
     // larger size is taller in proportion.
     static constexpr double kFontSize = 13;
+    // A picture that comes into the note wider than this is shown smaller,
+    // to fit the row; and the room under a picture on its line.
+    static constexpr double kLargestPictureWidth = 270;
+    static constexpr double kBelowPicture = 4;
+    // The text with each picture wider than the note takes made smaller to fit.
+    static VQRTFText::Styled fittedPictures(VQRTFText::Styled styled);
 
     KRTextBlockView() = default;
     std::string className() const override { return "KRTextBlockView"; }
@@ -52,7 +60,7 @@ public:
     // The plain text (empty for an RTF the reader refuses), and the text
     // with its styles.
     std::string plainText() const;
-    VQRTFText::Styled styledText() const;
+    const VQRTFText::Styled& styledText() const { return styled_; }
     // The height of the text view (its lines).
     double textHeight() const { return textHeight_; }
     double height() const { return heightAtStartOfEdit_; }
@@ -71,8 +79,9 @@ public:
 
     // ---- editing (the text view's delegate) ----
     void textDidBeginEditing();
-    // The user's typing: the text becomes the RTF.
+    // The user's typing: the text becomes the RTF (or the styled text, written as RTF).
     void textDidChange(const std::string& rtf);
+    void textDidChange(const VQRTFText::Styled& styled);
     void textDidEndEditing();
     bool textChanged() const { return textChanged_; }
     bool textIsBeingEdited() const { return textIsBeingEdited_; }
@@ -90,10 +99,12 @@ public:
 
 private:
     void setText(const std::string& rtf);
+    void setText(VQRTFText::Styled styled, std::string rtf);
     // A holder that the undo records name by path stays alive with the view.
     VQContainerFileName::Ptr keep(VQContainerFileName::Ptr file);
 
     std::string rtf_;
+    VQRTFText::Styled styled_;
     bool textViewMade_ = false;
     bool ignoreNotificationsFromText_ = false;
     KRTextBlockController* textController_ = nullptr;

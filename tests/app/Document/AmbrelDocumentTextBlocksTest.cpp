@@ -1,13 +1,19 @@
 // Text blocks of several graphs survive a save and a reopening in both file
-// forms; the RTF a package holds for a block is what pandoc reads as its text.
+// forms, their pictures too; the RTF a package holds for a block is what
+// pandoc reads as its text; a document saved before notes kept pictures
+// opens and saves again unchanged.
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Collapser/KRTextBlockController.h"
 #include "app/Graphs/Collapser/KRTextBlockView.h"
 #include "app/Document/KRGraphListEntry.h"
+#include "platform/ImageIO/BitmapImage.h"
+#include "platform/ImageIO/ImageIO.h"
+#include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/TextView.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -38,6 +44,22 @@ struct TextBlocks : document_test::Fixture {
             if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get()); graph && graph->drawing())
                 out.push_back(graph->drawing());
         return out;
+    }
+    // A new graph of the document with a note of the text, its row shown.
+    KRTextBlockController* shownNoteIn(AmbrelDocument& doc, const std::string& text) {
+        auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(doc.createGraphAfter(nullptr)->drawing());
+        if (!graph) return nullptr;
+        addBlock(*graph, text, 0);
+        KRTextBlockController* block = blockOf(*graph);
+        if (block) block->containingListView();
+        return block;
+    }
+    // The first note of the document's graphs.
+    static KRTextBlockController* firstBlockOf(AmbrelDocument& doc) {
+        for (DataDocumentDrawing* drawing : graphsOf(doc))
+            if (auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(drawing))
+                if (KRTextBlockController* block = blockOf(*graph)) return block;
+        return nullptr;
     }
     void addBlock(DataDocumentDrawingGraph& graph, const std::string& text, int n) {
         const fs::path file = folder / ("note" + std::to_string(n) + ".rtf");
@@ -136,12 +158,8 @@ TEST_F(TextBlocks, StyleEditsUndoAndReadBackFromSavedDocuments) {
         for (const char* name : {"styled.ambrl", "styled.ambrls"}) {
             SCOPED_TRACE(std::string(c.what) + " in " + name);
             auto doc = AmbrelDocument::makeEmpty(false);
-            auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(doc->createGraphAfter(nullptr)->drawing());
-            ASSERT_TRUE(graph);
-            addBlock(*graph, "one two three", 0);
-            auto* block = blockOf(*graph);
+            KRTextBlockController* block = shownNoteIn(*doc, "one two three");
             ASSERT_TRUE(block);
-            block->containingListView();
             platform::TextView* text = block->rowTextView();
             ASSERT_TRUE(text);
             const size_t steps = doc->undoManager()->undoCount();
@@ -157,9 +175,7 @@ TEST_F(TextBlocks, StyleEditsUndoAndReadBackFromSavedDocuments) {
             ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
             auto reopened = AmbrelDocument::makeEmpty(false);
             ASSERT_TRUE(reopened->readFromPath(path.string(), &error)) << error;
-            KRTextBlockController* read = nullptr;
-            for (DataDocumentDrawing* drawing : graphsOf(*reopened))
-                if (auto* again = dynamic_cast<DataDocumentDrawingGraph*>(drawing); again && !read) read = blockOf(*again);
+            KRTextBlockController* read = firstBlockOf(*reopened);
             ASSERT_TRUE(read);
             read->containingListView();
             ASSERT_TRUE(read->rowTextView());
@@ -172,6 +188,75 @@ TEST_F(TextBlocks, StyleEditsUndoAndReadBackFromSavedDocuments) {
             EXPECT_EQ(text->runs(), styled);
         }
     }
+}
+
+// A picture pasted into a note: saved with it in both file forms and shown
+// again by the document read back, and saved again from there the same.
+TEST_F(TextBlocks, PicturesInANoteReopenInPackagesAndSingleFiles) {
+    std::shared_ptr<platform::BitmapImage> image = platform::BitmapImage::createRGBA(12, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 12; ++x) image->mutableRow(y)[4 * x + 2] = 255, image->mutableRow(y)[4 * x + 3] = 255;
+    const std::vector<uint8_t> png = platform::ImageIO::encodePNG(*image).value();
+    const auto pictureOf = [](KRTextBlockController& block) -> platform::TextPicture::Ptr {
+        block.containingListView();
+        for (const auto& run : block.rowTextView()->runs())
+            if (run.style.picture) return run.style.picture;
+        return nullptr;
+    };
+    for (const char* name : {"pictures.ambrl", "pictures.ambrls"}) {
+        SCOPED_TRACE(name);
+        auto doc = AmbrelDocument::makeEmpty(false);
+        KRTextBlockController* block = shownNoteIn(*doc, "before ");
+        ASSERT_TRUE(block);
+        platform::Pasteboard pasteboard("pictures");
+        pasteboard.setDataForType(png, "Apple PNG pasteboard type");
+        block->rowTextView()->moveToEndOfDocument();
+        ASSERT_TRUE(block->rowTextView()->paste(pasteboard));
+        block->rowTextView()->endEditing();
+        const platform::TextPicture::Ptr pasted = pictureOf(*block);
+        ASSERT_TRUE(pasted);
+
+        std::string error;
+        const fs::path path = folder / name;
+        ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
+        auto reopened = AmbrelDocument::makeEmpty(false);
+        ASSERT_TRUE(reopened->readFromPath(path.string(), &error)) << error;
+        KRTextBlockController* read = firstBlockOf(*reopened);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(platform::TextPicture::same(pictureOf(*read), pasted)) << "the picture's bytes and size";
+        EXPECT_EQ(read->view()->plainText(), "before ");
+        EXPECT_EQ(read->view()->textHeight(), 30 + KRTextBlockView::kBelowPicture) << "the row as tall as the picture";
+        EXPECT_EQ(textsOf(*reopened), std::vector<std::string>{"before "});
+    }
+}
+
+TEST_F(TextBlocks, ADocumentSavedBeforePicturesOpensAndSavesUnchanged) {
+    const fs::path fixture = ambrel_test::dataDir() / "app" / "notes" / "styled-note-before-pictures.ambrl";
+    const fs::path copy = folder / "old.ambrl";
+    fs::copy(fixture, copy, fs::copy_options::recursive);
+    const auto rtfOf = [](const fs::path& package) {
+        std::ifstream in(package / "Text" / "Text 1.rtfd" / "TXT.rtf", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = rtfOf(copy);
+    ASSERT_NE(before.find("bold"), std::string::npos);
+    auto doc = AmbrelDocument::makeEmpty(false);
+    std::string error;
+    ASSERT_TRUE(doc->readFromPath(copy.string(), &error)) << error;
+    EXPECT_EQ(textsOf(*doc), std::vector<std::string>{"plain bold words!!"});
+    KRTextBlockController* block = firstBlockOf(*doc);
+    ASSERT_TRUE(block);
+    block->containingListView();
+    using platform::TextStyle;
+    EXPECT_EQ(block->rowTextView()->runs(),
+              (platform::StyledText::Runs{{5, {.size = 24, .color = 0xCC0000}},
+                                          {1, {}},
+                                          {4, {.bold = true, .italic = true, .size = 12}},
+                                          {1, {}},
+                                          {7, {.underline = true}}}));
+    const fs::path again = folder / "again.ambrl";
+    ASSERT_TRUE(doc->writeToPath(again.string(), &error)) << error;
+    EXPECT_EQ(rtfOf(again), before) << "the note's RTF written again byte for byte";
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "platform/Compression/TextEncoding.h"
+#include "platform/Digest/Base64.h"
 #include "platform/Formatters/PlatformText.h"
+#include "platform/UI/TextPicture.h"
 
 // Named: the files of the module are compiled together.
 namespace html_text {
@@ -463,7 +465,7 @@ private:
             return;
         }
         if (name == "br") return lineBreak();
-        if (name == "img") out_.leftOutPictures = true;
+        if (name == "img") picture(tag);
         if (isBlock(name)) blockBreak();
         if (name == "td" || name == "th") {
             if (lineHasText() && !pendingBreak_) pendingTab_ = true;
@@ -522,6 +524,43 @@ private:
             return;
         }
         at = s_.size();
+    }
+
+    // An image given as a data address (data:image/...;base64,...) goes in
+    // the text as a picture, at its width and height (CSS pixels as
+    // points); any other (a file or a web address) is left out and said to be.
+    void picture(const Tag& tag) {
+        const auto refuse = [this](std::string why) {
+            out_.leftOutPictures = true;
+            if (out_.refusedPictures.size() < 64) out_.refusedPictures.push_back(std::move(why));
+        };
+        const std::string* src = tag.attribute("src");
+        const std::string source = src ? std::string(trimmed(*src)) : std::string();
+        const size_t comma = source.find(',');
+        const std::string head = lowered(source.substr(0, comma == std::string::npos ? 0 : comma));
+        if (head.rfind("data:image/", 0) != 0 || head.find(";base64") == std::string::npos)
+            return refuse("it is not part of the copied text (only a picture given as its data is)");
+        if ((source.size() - comma) / 4 * 3 > platform::TextPicture::kLargestBytes)
+            return refuse("it is larger than the " + std::to_string(platform::TextPicture::kLargestBytes >> 20) +
+                          " MB a note takes");
+        const std::optional<std::vector<uint8_t>> bytes = platform::Base64::decode(std::string_view(source).substr(comma + 1));
+        if (!bytes) return refuse("its data is not Base64");
+        const auto length = [&tag](const char* name) {
+            const std::string* v = tag.attribute(name);
+            double n = 0;
+            if (v) std::from_chars(v->data(), v->data() + v->size(), n);
+            return n;
+        };
+        std::string why;
+        platform::TextPicture::Ptr made =
+            platform::TextPicture::fromImage(bytes->data(), bytes->size(), length("width"), length("height"), &why);
+        if (!made) return refuse(why);
+        startText(top().style);
+        if (pendingSpace_ && lineHasText()) put(" ", spaceStyle_);
+        pendingSpace_ = false;
+        TextStyle style = top().style;
+        style.picture = made;
+        put(platform::kAttachmentCharacter, style);
     }
 
     bool lineHasText() const { return !out_.text.empty() && out_.text.back() != '\n'; }
@@ -630,6 +669,16 @@ void appendEscaped(std::string& out, std::string_view text) {
     }
 }
 
+// A picture as an image of a data address, at its size (points as CSS pixels).
+void appendPicture(std::string& out, const platform::TextPicture& picture) {
+    const auto number = [](double v) {
+        char text[32];
+        return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+    };
+    out += "<img src=\"data:" + std::string(picture.mimeType()) + ";base64," + platform::Base64::encode(picture.bytes) +
+           "\" width=\"" + number(picture.width) + "\" height=\"" + number(picture.height) + "\">";
+}
+
 std::string declarationsOf(const TextStyle& style) {
     std::string css;
     if (style.bold) css += "font-weight: bold; ";
@@ -675,7 +724,10 @@ std::string VQHTMLText::htmlOf(std::string_view text, const platform::StyledText
         }
         const std::string css = declarationsOf(run.style);
         if (!css.empty()) out += "<span style=\"" + css + "\">";
-        appendEscaped(out, text.substr(byte, end - byte));
+        if (const platform::TextPicture::Ptr& shown = run.style.picture)
+            for (size_t k = 0; k < run.length; ++k) appendPicture(out, *shown);
+        else
+            appendEscaped(out, text.substr(byte, end - byte));
         if (!css.empty()) out += "</span>";
         byte = end;
     }

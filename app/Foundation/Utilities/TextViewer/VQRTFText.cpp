@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "platform/Compression/TextEncoding.h"
+#include "platform/UI/TextPicture.h"
 
 namespace {
 
 // Destinations whose text is not part of the body.
 bool skippedDestination(std::string_view word) {
-    static const char* const skipped[] = {"stylesheet", "info", "pict", "object",
+    static const char* const skipped[] = {"stylesheet", "info", "object", "nonshppict",
                                           "header", "footer", "headerl", "headerr", "footerl", "footerr",
                                           "footnote", "listtable", "listoverridetable", "themedata",
                                           "colorschememapping", "datastore", "latentstyles", "fldinst",
@@ -48,7 +49,24 @@ size_t codePoints(const std::string& text) {
 }
 
 // Where a group's text goes.
-enum class Destination { Body, FontTable, ColorTable, Skipped };
+enum class Destination { Body, FontTable, ColorTable, Skipped, Picture, Attachment };
+
+// What a picture group (\pict) says of its picture.
+struct PictureGroup {
+    enum class Kind { Unstated, Kept, Other } kind = Kind::Unstated;
+    std::string otherName;  // the word of a kind not kept ("wmetafile", ...)
+    std::string data;       // the image bytes (hexadecimal pairs decoded, \bin bytes)
+    int pendingNibble = -1;
+    bool tooLarge = false;
+    long goalWidth = 0, goalHeight = 0;  // twips
+    long scaleX = 100, scaleY = 100;     // per cent
+};
+
+// An attachment of an RTFD (\NeXTGraphic): its file's name and shown size.
+struct AttachmentGroup {
+    std::string name;
+    long width = 0, height = 0;  // twips
+};
 
 // A size or font the document does not state: the view's.
 constexpr long kUnstated = -1;
@@ -71,6 +89,13 @@ struct Parser {
     std::string out;
     platform::StyledText::Runs runs;
     bool pictures = false;
+    std::vector<std::string> refused;
+    const VQRTFText::AttachmentFiles* files = nullptr;
+    PictureGroup picture;
+    AttachmentGroup attachment;
+    bool starred = false;                  // "\*" just opened the group
+    Destination beforeStar = Destination::Body;
+    bool dropPlaceholder = false;          // the character after an attachment stands for it
     std::string pendingBytes;  // \'hh bytes of the document's code page, converted in one go
     std::vector<Group> groups{Group{}};
     size_t deeper = 0;         // groups opened past kDeepestGroup, not yet closed
@@ -122,13 +147,44 @@ struct Parser {
             red = green = blue = -1;
         }
     }
+    void pictureText(const std::string& text) {
+        for (char c : text) {
+            const int v = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                          : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                          : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                                                                      : -1;
+            if (v < 0) continue;
+            if (picture.pendingNibble < 0) {
+                picture.pendingNibble = v;
+                continue;
+            }
+            keepPictureByte(char((picture.pendingNibble << 4) | v));
+            picture.pendingNibble = -1;
+        }
+    }
+    void keepPictureByte(char byte) {
+        if (picture.data.size() >= platform::TextPicture::kLargestBytes) picture.tooLarge = true;
+        else picture.data.push_back(byte);
+    }
     // Text of the group: to the body (with its style) or to the table being read.
-    void put(const std::string& text) {
+    void put(const std::string& given) {
         switch (group().destination) {
             case Destination::Skipped: return;
-            case Destination::FontTable: return fontTableText(text);
-            case Destination::ColorTable: return colorTableText(text);
+            case Destination::FontTable: return fontTableText(given);
+            case Destination::ColorTable: return colorTableText(given);
+            case Destination::Picture: return pictureText(given);
+            case Destination::Attachment:
+                if (attachment.name.size() < 1024) attachment.name += given;
+                return;
             case Destination::Body: break;
+        }
+        std::string text = given;
+        if (dropPlaceholder && !text.empty()) {
+            // The one character an RTFD writes after an attachment's group.
+            size_t n = 1;
+            while (n < text.size() && (text[n] & 0xC0) == 0x80) ++n;
+            text.erase(0, n);
+            dropPlaceholder = false;
         }
         if (text.empty()) return;
         out += text;
@@ -221,13 +277,96 @@ struct Parser {
         }
     }
 
+    void pictureWord(const std::string& word, bool hasParameter, long parameter) {
+        using Kind = PictureGroup::Kind;
+        if (word == "pngblip" || word == "jpegblip") picture.kind = Kind::Kept;
+        else if (word == "emfblip" || word == "wmetafile" || word == "macpict" || word == "pmmetafile" ||
+                 word == "dibitmap" || word == "wbitmap") {
+            if (picture.kind != Kind::Kept) picture.kind = Kind::Other, picture.otherName = word;
+        } else if (!hasParameter) return;
+        else if (word == "picwgoal") picture.goalWidth = parameter;
+        else if (word == "pichgoal") picture.goalHeight = parameter;
+        else if (word == "picscalex") picture.scaleX = parameter;
+        else if (word == "picscaley") picture.scaleY = parameter;
+    }
+    void attachmentWord(const std::string& word, bool hasParameter, long parameter) {
+        if (!hasParameter) return;
+        if (word == "width") attachment.width = parameter;
+        else if (word == "height") attachment.height = parameter;
+    }
+
+    // A picture read whole: put in the text as an attachment character, or refused and said why.
+    void putPicture(const platform::TextPicture::Ptr& shown) {
+        flushBytes();
+        danglingSurrogate();
+        if (group().destination != Destination::Body) return;
+        out += platform::kAttachmentCharacter;
+        platform::TextStyle s = style();
+        s.picture = shown;
+        if (!runs.empty() && runs.back().style == s) ++runs.back().length;
+        else runs.push_back({1, s});
+    }
+    void refuse(std::string why) {
+        pictures = true;
+        if (refused.size() < 64) refused.push_back(std::move(why));
+    }
+    static double points(long twips, long scale) { return double(twips) / 20 * double(scale) / 100; }
+    void finishPicture() {
+        using Kind = PictureGroup::Kind;
+        if (picture.kind == Kind::Other)
+            return refuse("it is a picture of a kind a note does not show (" + picture.otherName + ")");
+        if (picture.tooLarge)
+            return refuse("it is larger than the " + std::to_string(platform::TextPicture::kLargestBytes >> 20) +
+                          " MB a note takes");
+        std::string why;
+        platform::TextPicture::Ptr made = platform::TextPicture::fromImage(
+            picture.data.data(), picture.data.size(), points(picture.goalWidth, picture.scaleX),
+            points(picture.goalHeight, picture.scaleY), &why);
+        if (!made) return refuse(why);
+        putPicture(made);
+    }
+    void finishAttachment() {
+        const auto first = attachment.name.find_first_not_of(" \t\r\n");
+        const auto last = attachment.name.find_last_not_of(" \t\r\n");
+        const std::string name = first == std::string::npos ? std::string() : attachment.name.substr(first, last - first + 1);
+        dropPlaceholder = true;
+        std::optional<std::string> bytes = files && *files && !name.empty() ? (*files)(name) : std::nullopt;
+        if (!bytes) return refuse("its picture file \"" + name + "\" is not there to read");
+        std::string why;
+        platform::TextPicture::Ptr made = platform::TextPicture::fromImage(
+            bytes->data(), bytes->size(), points(attachment.width, 100), points(attachment.height, 100), &why);
+        if (!made) return refuse(why);
+        putPicture(made);
+    }
+
     void controlWord(const std::string& word, bool hasParameter, long parameter) {
         const bool destinationStart = atGroupStart;
         atGroupStart = false;
+        if (group().destination == Destination::Picture) return pictureWord(word, hasParameter, parameter);
+        if (group().destination == Destination::Attachment) return attachmentWord(word, hasParameter, parameter);
         if (group().destination != Destination::Body && group().destination != Destination::Skipped) {
             if (word != "u" && word != "uc") return tableWord(word, hasParameter, parameter);
         }
-        if (destinationStart && (word == "pict" || word == "object")) pictures = true;
+        const bool wasStarred = starred;
+        starred = false;
+        if (destinationStart && word == "object") pictures = true;
+        // Word's pictures: "{\*\shppict{\pict ...}}" (with "{\nonshppict ...}" beside for older readers).
+        if (destinationStart && wasStarred && word == "shppict" && beforeStar == Destination::Body) {
+            group().destination = Destination::Body;
+            return;
+        }
+        if (destinationStart && group().destination == Destination::Body && (word == "pict" || word == "NeXTGraphic")) {
+            flushBytes();
+            danglingSurrogate();
+            if (word == "pict") {
+                group().destination = Destination::Picture;
+                picture = PictureGroup{};
+            } else {
+                group().destination = Destination::Attachment;
+                attachment = AttachmentGroup{};
+            }
+            return;
+        }
         if (destinationStart && group().destination == Destination::Body) {
             Destination to = Destination::Body;
             if (word == "fonttbl") to = Destination::FontTable;
@@ -275,6 +414,13 @@ struct Parser {
             if (negative) parameter = -parameter;
             if (i < in.size() && in[i] == ' ') ++i;  // the delimiter belongs to the word
             controlWord(word, hasParameter, parameter);
+            if (word == "bin" && hasParameter) {
+                // Raw bytes: a picture's, or nothing of the text.
+                const size_t n = std::min(size_t(std::max(parameter, 0L)), in.size() - i);
+                if (group().destination == Destination::Picture)
+                    for (size_t k = 0; k < n; ++k) keepPictureByte(in[i + k]);
+                i += n;
+            }
             return;
         }
         ++i;
@@ -294,7 +440,11 @@ struct Parser {
             case '*':
                 if (destinationStart) {
                     flushBytes();
+                    // The word after it names the destination: one that is read stays open.
+                    beforeStar = group().destination;
                     group().destination = Destination::Skipped;
+                    starred = true;
+                    atGroupStart = true;
                 }
                 break;
             case '\\': case '{': case '}': character(c); break;
@@ -313,8 +463,19 @@ struct Parser {
     }
     void close() {
         flushBytes();
-        if (deeper > 0) --deeper;
-        else if (groups.size() > 1) groups.pop_back();
+        starred = false;
+        if (deeper > 0) {
+            --deeper;
+        } else if (groups.size() > 1) {
+            const Destination ending = group().destination;
+            const bool whole = groups[groups.size() - 2].destination != ending;
+            const bool placeholderWaits = dropPlaceholder;
+            groups.pop_back();
+            // A placeholder not in the group the attachment closed into is no placeholder.
+            if (placeholderWaits) dropPlaceholder = false;
+            if (whole && ending == Destination::Picture) finishPicture();
+            if (whole && ending == Destination::Attachment) finishAttachment();
+        }
         atGroupStart = false;
         toSkip = 0;
     }
@@ -398,21 +559,51 @@ void escaped(std::string& rtf, std::string_view text, bool inTable) {
     }
 }
 
+// A picture as RTF readers take it: its PNG or JPEG bytes in hexadecimal,
+// its size in pixels and the size it is shown at in twips.
+void pictureGroup(std::string& rtf, const platform::TextPicture& picture) {
+    rtf += picture.format == platform::TextPicture::Format::JPEG ? "{\\pict\\jpegblip" : "{\\pict\\pngblip";
+    word(rtf, "picw", picture.pixelsWide);
+    word(rtf, "pich", picture.pixelsHigh);
+    word(rtf, "picwgoal", std::lround(picture.width * 20));
+    word(rtf, "pichgoal", std::lround(picture.height * 20));
+    rtf += '\n';
+    static const char digits[] = "0123456789abcdef";
+    size_t column = 0;
+    for (const uint8_t byte : picture.bytes) {
+        rtf += digits[byte >> 4];
+        rtf += digits[byte & 0xF];
+        if (++column == 64) rtf += '\n', column = 0;
+    }
+    rtf += '}';
+}
+
 }  // namespace
 
-std::optional<VQRTFText::Styled> VQRTFText::styledText(std::string_view rtf) {
+std::optional<VQRTFText::Styled> VQRTFText::styledText(std::string_view rtf, const AttachmentFiles* files) {
     if (rtf.substr(0, 5) != "{\\rtf") return std::nullopt;
     Parser p;
     p.in = rtf;
+    p.files = files;
     p.run();
     const size_t length = codePoints(p.out);
-    return Styled{std::move(p.out), platform::StyledText::fitted(std::move(p.runs), length), p.pictures};
+    return Styled{std::move(p.out), platform::StyledText::fitted(std::move(p.runs), length), p.pictures,
+                  std::move(p.refused)};
 }
 
 std::optional<std::string> VQRTFText::plainText(std::string_view rtf) {
     auto styled = styledText(rtf);
     if (!styled) return std::nullopt;
-    return std::move(styled->text);
+    if (!platform::StyledText::hasPictures(styled->runs)) return std::move(styled->text);
+    // Each picture's attachment character out, and nothing else.
+    std::string plain;
+    size_t at = 0;
+    for (const platform::TextRun& run : styled->runs) {
+        const size_t end = byteAfter(styled->text, at, run.length);
+        if (!run.style.picture) plain.append(styled->text, at, end - at);
+        at = end;
+    }
+    return plain;
 }
 
 std::string VQRTFText::rtfOf(std::string_view text, const platform::StyledText::Runs& given) {
@@ -464,7 +655,10 @@ std::string VQRTFText::rtfOf(std::string_view text, const platform::StyledText::
         }
         now = s;
         const size_t end = byteAfter(text, at, run.length);
-        escaped(rtf, text.substr(at, end - at), false);
+        if (s.picture)
+            for (size_t k = 0; k < run.length; ++k) pictureGroup(rtf, *s.picture);
+        else
+            escaped(rtf, text.substr(at, end - at), false);
         at = end;
     }
     return rtf + "}";

@@ -1,8 +1,11 @@
 #pragma once
 // Styled text on a pasteboard, as other programs and the program's notes
-// exchange it: written as RTF and as HTML (the caller adds the plain text);
-// read from the richest form there, RTF (in any of its type names) before
-// HTML, an RTF the reader refuses passed over for the next form.
+// exchange it: written as RTF and as HTML (the caller adds the plain text),
+// with its pictures in both (a lone PNG picture as a picture too); read
+// from the richest form there, RTF (in any of its type names) before HTML,
+// an RTF the reader refuses passed over for the next form, then a picture
+// alone (PNG, JPEG or TIFF), which also stands in for a styled form that
+// held nothing but pictures it could not take (a web page's linked image).
 #include <optional>
 
 #include "app/Foundation/Utilities/TextViewer/VQRTFText.h"

@@ -13,6 +13,8 @@
 #include "app/Graphs/Collapser/KRTextBlockRow.h"
 #include "app/Graphs/Collapser/KRTextBlockView.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "platform/ImageIO/BitmapImage.h"
+#include "platform/ImageIO/ImageIO.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/TextView.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
@@ -24,6 +26,17 @@ namespace fs = std::filesystem;
 using PL = platform::PropertyList;
 
 std::string rtf(const std::string& text) { return KRTextBlockFiles::rtfForPlainText(text); }
+
+const std::string kMark = platform::kAttachmentCharacter;
+
+std::vector<uint8_t> pngOf(int w, int h) { return *platform::ImageIO::encodePNG(*platform::BitmapImage::createRGBA(w, h)); }
+
+std::string hexOf(const std::vector<uint8_t>& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (uint8_t b : bytes) out += digits[b >> 4], out += digits[b & 0xF];
+    return out;
+}
 
 class PathDocument : public graph_test::GraphDocument {
 public:
@@ -72,6 +85,16 @@ struct TextBlock : ::testing::Test {
         return block;
     }
     static std::string shown(KRTextBlockController& block) { return block.containingView()->plainText(); }
+    // The block saved alone in a new package "doc.ambrl", the document's path that package.
+    PL savedInPackage(KRTextBlockController& block) {
+        const fs::path package = folder / "doc.ambrl";
+        fs::create_directory(package);
+        PL context = PL::dictionary();
+        context.set("Wrapper", PL::string(package.string()));
+        const PL stored = block.propertyListInSave(context, nullptr);
+        doc.path = package.string();
+        return stored;
+    }
 
     PathDocument doc;
     std::shared_ptr<DataDocumentDrawingGraph> graph = doc.addGraph();
@@ -200,12 +223,7 @@ TEST_F(TextBlock, ALiveEditIsSavedNotTheLastCompletedOne) {
     auto block = typed("done");
     block->view()->textDidBeginEditing();
     block->view()->textDidChange(rtf("still typing"));
-    const fs::path package = folder / "doc.ambrl";
-    fs::create_directory(package);
-    PL context = PL::dictionary();
-    context.set("Wrapper", PL::string(package.string()));
-    const PL stored = block->propertyListInSave(context, nullptr);
-    doc.path = package.string();
+    const PL stored = savedInPackage(*block);
     EXPECT_EQ(shown(*readBack(stored)), "still typing");
 }
 
@@ -390,25 +408,121 @@ TEST_F(TextBlock, LinesOfLargerTypeAreTaller) {
     EXPECT_EQ(block->rowTextView()->lines().size(), 3u);
 }
 
-TEST_F(TextBlock, EditingATextWithPicturesSaysOnceThatTheyGo) {
-    const fs::path dropped = folder / "picture.rtf";
-    const std::string withPicture = "{\\rtf1\\ansi {\\b see} {\\pict\\pngblip 89504e47} here}";
-    auto block = droppedAndShown(dropped, withPicture);
+// A dropped RTF's pictures stay through edits (and what is typed beside
+// them is text); one that cannot be read is left out and said, with why.
+TEST_F(TextBlock, ADroppedTextKeepsItsPicturesThroughEdits) {
+    const std::vector<uint8_t> bytes = pngOf(30, 40);
+    const std::string withPicture = "{\\rtf1\\ansi {\\b see} {\\pict\\pngblip " + hexOf(bytes) +
+                                    "} here{\\pict\\pngblip 89504e47}}";
+    auto block = droppedAndShown(folder / "picture.rtf", withPicture);
+    EXPECT_TRUE(app_test::received("A picture of the dropped text was left out of the text block: it is not a PNG, "
+                                   "JPEG, TIFF or JPEG 2000 image that can be read."));
     platform::TextView* text = block->rowTextView();
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->string(), "see  here");
-    text->moveToEndOfDocument();
+    EXPECT_EQ(text->string(), "see " + kMark + " here");
+    EXPECT_EQ(block->view()->textHeight(), 40 + KRTextBlockView::kBelowPicture) << "the line as tall as its picture";
+    text->setSelectedRange({5, 0});
     text->insertText("!");
-    text->insertText("?");
     text->endEditing();
-    const auto told = app_test::messages();
-    EXPECT_EQ(std::count_if(told.begin(), told.end(),
-                            [](const std::string& m) { return m.find("not its pictures") != std::string::npos; }),
-              1)
-        << "said once, at the first change";
-    EXPECT_EQ(block->view()->styledText().runs[0], (platform::TextRun{3, {.bold = true}})) << "the styles stay";
+    const auto& runs = block->view()->styledText().runs;
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[0], (platform::TextRun{3, {.bold = true}}));
+    ASSERT_TRUE(runs[2].style.picture);
+    EXPECT_EQ(runs[2].style.picture->bytes, bytes);
+    EXPECT_EQ(runs[3], (platform::TextRun{6, {}})) << "typed after the picture: text";
+    EXPECT_EQ(block->view()->plainText(), "see ! here");
     doc.undo.undo();
-    EXPECT_EQ(block->view()->rtf(), withPicture) << "undo brings the picture back";
+    EXPECT_EQ(block->view()->plainText(), "see  here");
+    ASSERT_EQ(block->view()->styledText().runs.size(), 4u);
+    EXPECT_TRUE(block->view()->styledText().runs[2].style.picture) << "undo keeps the picture";
+}
+
+// A picture alone pasted into the row: in the text at its size (one wider
+// than the note made smaller), the edit one undo step, copied out with it,
+// kept in every stored form.
+TEST_F(TextBlock, APicturePastedIntoTheRowIsKeptInEveryForm) {
+    auto block = add(*graph);
+    block->containingListView();
+    platform::TextView* text = block->rowTextView();
+    ASSERT_TRUE(text);
+    const std::vector<uint8_t> bytes = pngOf(540, 100);
+    platform::Pasteboard pasteboard("test");
+    pasteboard.setDataForType(bytes, "Apple PNG pasteboard type");
+    const size_t steps = doc.undo.undoCount();
+    EXPECT_EQ(block->view()->textHeight(), KRTextBlockView::kLineHeight);
+    text->moveToEndOfDocument();
+    ASSERT_TRUE(text->paste(pasteboard));
+    text->endEditing();
+    EXPECT_EQ(text->pasteRefusal(), "");
+    EXPECT_EQ(doc.undo.undoCount(), steps + 1);
+    ASSERT_EQ(block->view()->styledText().runs.size(), 2u);
+    const platform::TextPicture::Ptr pasted = block->view()->styledText().runs[1].style.picture;
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->bytes, bytes);
+    EXPECT_EQ(pasted->width, KRTextBlockView::kLargestPictureWidth) << "as wide as the note takes";
+    EXPECT_EQ(pasted->height, 50);
+    EXPECT_EQ(block->view()->textHeight(), 50 + KRTextBlockView::kBelowPicture) << "the row grows with the picture";
+
+    text->selectAll();
+    ASSERT_TRUE(text->copySelection(pasteboard));
+    EXPECT_EQ(pasteboard.stringForType(platform::Pasteboard::kStringType), "Text") << "the plain text without it";
+    const auto copied = VQRTFText::styledText(*pasteboard.stringForType(platform::Pasteboard::kRTFType));
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->runs, block->view()->styledText().runs);
+
+    const auto samePicture = [&](KRTextBlockController& read) {
+        const auto& runs = read.containingView()->styledText().runs;
+        return runs.size() == 2 && platform::TextPicture::same(runs[1].style.picture, pasted);
+    };
+    EXPECT_TRUE(samePicture(*readBack(block->propertyList(PL())))) << "an in-memory copy";
+    PL self = PL::dictionary();
+    self.set("For a Dictionary", PL::boolean(true));
+    EXPECT_TRUE(samePicture(*readBack(block->propertyList(self)))) << "a self-contained copy";
+    const PL stored = savedInPackage(*block);
+    EXPECT_TRUE(samePicture(*readBack(stored))) << "a package's file";
+
+    doc.undo.undo();
+    EXPECT_FALSE(platform::StyledText::hasPictures(block->view()->styledText().runs));
+    EXPECT_EQ(block->view()->textHeight(), KRTextBlockView::kLineHeight);
+    doc.undo.redo();
+    EXPECT_TRUE(samePicture(*block));
+
+    // Bytes that are no picture: nothing pasted, and the paste says why.
+    pasteboard.declareTypes({"Apple PNG pasteboard type"});
+    pasteboard.setDataForType({'n', 'o'}, "Apple PNG pasteboard type");
+    text->moveToEndOfDocument();
+    EXPECT_TRUE(text->paste(pasteboard));
+    text->endEditing();
+    EXPECT_NE(text->pasteRefusal().find("The pasted picture was not put in the text block: it is not a PNG"),
+              std::string::npos)
+        << text->pasteRefusal();
+    EXPECT_EQ(doc.undo.undoCount(), steps + 1) << "nothing changed, nothing to undo";
+    EXPECT_TRUE(samePicture(*block));
+}
+
+// Another program's RTFD: its pictures are files beside its text, read into it.
+TEST_F(TextBlock, ADroppedRTFDsAttachmentsAreRead) {
+    const fs::path rtfd = folder / "other.rtfd";
+    fs::create_directory(rtfd);
+    const std::vector<uint8_t> bytes = pngOf(8, 6);
+    std::ofstream(rtfd / "dot.png", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                           std::streamsize(bytes.size()));
+    std::ofstream(rtfd / "TXT.rtf") << "{\\rtf1 a {{\\NeXTGraphic dot.png \\width160 \\height120\n}\\'ac} b"
+                                       "{{\\NeXTGraphic ../outside.png \\width20 \\height20}\\'ac}}";
+    std::ofstream(folder / "outside.png", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                  std::streamsize(bytes.size()));
+    auto block = add(*graph);
+    block->setContentFromFile(rtfd.string());
+    block->containingListView();
+    EXPECT_EQ(block->view()->styledText().text, "a " + kMark + " b");
+    const auto& runs = block->view()->styledText().runs;
+    ASSERT_EQ(runs.size(), 3u);
+    ASSERT_TRUE(runs[1].style.picture);
+    EXPECT_EQ(runs[1].style.picture->bytes, bytes);
+    EXPECT_EQ(runs[1].style.picture->width, 8);
+    EXPECT_TRUE(app_test::received("A picture of the dropped text was left out of the text block: its picture file "
+                                   "\"../outside.png\" is not there to read."))
+        << "a name that leads out of the folder is not read";
 }
 
 // Another program's HTML pasted into the row: the block takes the styled
@@ -429,8 +543,8 @@ TEST_F(TextBlock, StyledTextPastedIntoTheRowReachesTheBlock) {
     EXPECT_EQ(block->view()->plainText(), "TextBold slanted") << "the HTML's text, not its markup";
     EXPECT_EQ(block->view()->styledText().runs,
               (platform::StyledText::Runs{{4, {}}, {4, {.bold = true}}, {1, {}}, {7, {.italic = true}}}));
-    EXPECT_TRUE(app_test::received("The pasted text held pictures: the text block keeps its text and styles, not its "
-                                   "pictures."));
+    EXPECT_TRUE(app_test::received("A picture of the pasted text was left out of the text block: it is not part of the "
+                                   "copied text (only a picture given as its data is)."));
     EXPECT_EQ(doc.undo.undoCount(), steps + 1);
     doc.undo.undo();
     EXPECT_EQ(block->view()->plainText(), "Text");

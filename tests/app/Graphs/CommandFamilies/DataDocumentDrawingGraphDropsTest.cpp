@@ -11,6 +11,7 @@
 #include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Collapser/KRTextBlockController.h"
+#include "app/Graphs/Collapser/KRTextBlockView.h"
 #include "app/Model/CommandBase/KRDraggedGraphSource.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/ImageIO/ImageIO.h"
@@ -172,6 +173,29 @@ TEST_F(DropFixture, FilesDroppedOnTheShownCommandListBecomeItsRowsInOneUndoStep)
     platform::DragSession::playForeignDrag(foreign, {{viewList.get(), viewList->convertPointToView({10, viewList->height() - 1}, nullptr)}});
     EXPECT_EQ(graph->commandList().size(), start);
     list.disconnectViewList();
+}
+
+// Another program's RTFD folder dropped on the list: a text block whose
+// text holds the picture file of the folder.
+TEST_F(DropFixture, AnRTFDDroppedOnTheListBecomesANoteWithItsPictures) {
+    showCommandList();
+    const fs::path rtfd = folder / "With picture.rtfd";
+    fs::create_directories(rtfd);
+    fs::copy_file(picture, rtfd / "Picture.PNG");
+    std::ofstream(rtfd / "TXT.rtf") << "{\\rtf1 see {{\\NeXTGraphic Picture.PNG \\width600 \\height400\n}\\'ac}}";
+    auto foreign = std::make_shared<platform::Pasteboard>("elsewhere");
+    nameFiles(*foreign, {rtfd});
+    platform::DragSession::playForeignDrag(foreign, {{viewList.get(), viewList->convertPointToView({10, viewList->height() - 1}, nullptr)}});
+    ASSERT_EQ(graph->commandList().size(), start + 1);
+    auto* block = dynamic_cast<KRTextBlockController*>(graph->commandList()[start].get());
+    ASSERT_NE(block, nullptr);
+    const auto& runs = block->containingView()->styledText().runs;
+    ASSERT_EQ(runs.size(), 2u);
+    ASSERT_TRUE(runs[1].style.picture) << block->containingView()->rtf().substr(0, 200);
+    EXPECT_EQ(runs[1].style.picture->pixelsWide, 30);
+    EXPECT_EQ(runs[1].style.picture->width, 30) << "the attachment's size, 600 twips";
+    EXPECT_EQ(block->containingView()->plainText(), "see ");
+    graph->commandController().disconnectViewList();
 }
 
 // A graph of the strip dragged onto the shown command list becomes an image
