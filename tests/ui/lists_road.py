@@ -534,6 +534,7 @@ def picture_at_2x(display):
 
 
 GEAR_X = 199  # a column row's gear button
+TIME_CELL = (330, 150)  # the table's first cell of "time"
 
 
 def long_menu_scrolls(display):
@@ -556,7 +557,28 @@ def long_menu_scrolls(display):
     screens.save_through_panel(display, "ctrl+s", path)
     locked = saved_columns(path)["time"].get("Locked")
     check(locked == "YES", f"the item chosen at the scrolled menu's end did not lock the column: {locked!r}")
+    locked_cell_says_so(display)
     screens.no_faults(display)
+
+
+def locked_cell_says_so(display):
+    """A double click on a locked column's cell opens no editor: the floating
+    alert "Locked" shows over the table, a dark box with white text, and
+    fades away by itself."""
+    windows = screens.all_windows(display)
+    display.xdotool("mousemove", "--sync", *TIME_CELL)
+    display.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+    found = display.wait_for(lambda: [display.geometry(w) for w in screens.all_windows(display) - windows
+                                      if display.geometry(w)[2] >= 40], 10, "the floating alert over the locked cell")
+    x, y, w, h = found[0]
+    image, _ = shot(display, "63-locked-alert")
+    box = image[max(y, 0) + 4:y + h - 4, max(x, 0) + 6:x + w - 6]
+    dark = int((box.max(axis=2) < 90).sum())
+    white = int((box.min(axis=2) > 200).sum())
+    check(w == 70 and dark > box.shape[0] * box.shape[1] // 2 and white > 15,
+          f"the alert at {found[0]} is not a dark box with text ({dark} dark, {white} white pixels)")
+    display.wait_for(lambda: not [g for g in (display.geometry(w) for w in screens.all_windows(display) - windows)
+                                  if g[2] >= 40], 10, "the floating alert to fade away")
 
 
 def mapped_document(display, name):

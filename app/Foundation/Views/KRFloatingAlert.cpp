@@ -37,6 +37,8 @@ struct AlertState {
     RunLoop::Clock::time_point fadeStartedAt;
     RunLoop::Token timer = 0;
     int count = 0;
+    // The window that shows it over its parent on the display.
+    std::shared_ptr<platform::Window> window;
 };
 
 AlertState& state() {
@@ -70,6 +72,58 @@ size_t characterCount(const std::string& text) {
 
 platform::GraphicsFont::Ptr alertFont() { return platform::GraphicsFont::userFont(kFontSize); }
 
+// The dark rounded box and its white text, `w` by `h` points.
+void drawBox(platform::GraphicsContext& context, const std::string& text, double w, double h) {
+    platform::GraphicsPath box;
+    box.addRoundedRect({1, 1, w - 2, h - 2}, 10, 10);
+    context.setFillColor({0, 0, 0, 0.7});
+    context.addPath(box);
+    context.fillPath();
+    context.setStrokeColor({0.2, 0.2, 0.2, 1});
+    context.setLineWidth(2);
+    context.addPath(box);
+    context.strokePath();
+    context.setFillColor({1, 1, 1, 1});
+    context.showWrappedText(text, *alertFont(), {kMargin, kMargin, w - 2 * kMargin, h - 2 * kMargin});
+}
+
+// The alert's window's one view; the window's opacity makes the fade.
+class AlertView : public platform::View {
+public:
+    explicit AlertView(std::string text) : text_(std::move(text)) { setAccessibilityLabel(text_); }
+    void drawRect(platform::GraphicsContext& context, const GraphicsRect&) override {
+        drawBox(context, text_, bounds().width, bounds().height);
+    }
+    // Closed once the click's delivery, which runs in its window, is over.
+    void mouseDown(const platform::Event&) override {
+        const int shown = KRFloatingAlert::shownCount();
+        RunLoop::main().performAfterDelay(
+            [shown] {
+                if (KRFloatingAlert::shownCount() == shown) KRFloatingAlert::mouseDown();
+            },
+            RunLoop::Clock::duration::zero());
+    }
+
+private:
+    std::string text_;
+};
+
+// A borderless window over the parent, clear outside the box, that never takes the keys.
+std::shared_ptr<platform::Window> windowFor(const AlertState& s) {
+    auto window = std::make_shared<platform::Window>();
+    window->setFrame(s.frame);
+    window->setBorderless(true);
+    window->setOpaque(false);
+    window->setFloatingPanel(true);
+    window->setShowsMenuBar(false);
+    if (auto parent = s.parent.lock()) window->setParentWindow(parent);
+    auto view = std::make_shared<AlertView>(s.text);
+    view->setFrame({0, 0, s.frame.width, s.frame.height});
+    window->setContentView(view);
+    window->orderFront();
+    return window;
+}
+
 void cancelTimer(AlertState& s) {
     if (s.timer) RunLoop::main().cancel(s.timer);
     s.timer = 0;
@@ -79,6 +133,7 @@ void fadeStep() {
     AlertState& s = state();
     const double elapsed = std::chrono::duration<double>(RunLoop::main().now() - s.fadeStartedAt).count();
     s.alpha = std::clamp(1 - elapsed / KRFloatingAlert::kFadeTime, 0.0, 1.0);
+    if (s.window) s.window->setAlphaValue(s.alpha);
     if (elapsed > KRFloatingAlert::kFadeTime) KRFloatingAlert::removeAlert();
 }
 
@@ -114,6 +169,7 @@ void KRFloatingAlert::createAlertWithStringCenterWindowWidthTime(const std::stri
     s.totalTime = time < 0 ? 0.1 * static_cast<double>(characterCount(s.text)) + 2 : time;
     s.timer = RunLoop::main().performAfterDelay(startFade, seconds(s.totalTime - kFadeTime), &s);
     ++s.count;
+    s.window = windowFor(s);
 }
 
 void KRFloatingAlert::createAlertWithStringForViewWidthTime(const std::string& text, const platform::View* view,
@@ -145,6 +201,7 @@ void KRFloatingAlert::removeAlert() {
     s.text.clear();
     s.anchor = nullptr;
     s.parent.reset();
+    if (const std::shared_ptr<platform::Window> window = std::move(s.window)) window->close();
 }
 
 bool KRFloatingAlert::alertDisplayed() { return state().shown; }
@@ -155,6 +212,7 @@ GraphicsRect KRFloatingAlert::frame() { return state().frame; }
 double KRFloatingAlert::alpha() { return state().alpha; }
 double KRFloatingAlert::totalTime() { return state().totalTime; }
 std::shared_ptr<platform::Window> KRFloatingAlert::parentWindow() { return state().parent.lock(); }
+std::shared_ptr<platform::Window> KRFloatingAlert::window() { return state().window; }
 int KRFloatingAlert::shownCount() { return state().count; }
 
 std::shared_ptr<platform::BitmapImage> KRFloatingAlert::render(double scale) {
@@ -165,17 +223,7 @@ std::shared_ptr<platform::BitmapImage> KRFloatingAlert::render(double scale) {
                                                            static_cast<int>(std::ceil(h * scale)), w, h);
     if (!context || !context->isValid()) return nullptr;
     context->setAlpha(s.alpha);
-    platform::GraphicsPath box;
-    box.addRoundedRect({1, 1, w - 2, h - 2}, 10, 10);
-    context->setFillColor({0, 0, 0, 0.7});
-    context->addPath(box);
-    context->fillPath();
-    context->setStrokeColor({0.2, 0.2, 0.2, 1});
-    context->setLineWidth(2);
-    context->addPath(box);
-    context->strokePath();
-    context->setFillColor({1, 1, 1, 1});
-    context->showWrappedText(s.text, *alertFont(), {kMargin, kMargin, w - 2 * kMargin, h - 2 * kMargin});
+    drawBox(*context, s.text, w, h);
     return context->bitmapImage();
 }
 

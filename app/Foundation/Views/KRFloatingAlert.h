@@ -71,6 +71,10 @@ public:
     static double totalTime();
     // The window it is a child of; none: it shows in no window.
     static std::shared_ptr<platform::Window> parentWindow();
+    // The borderless window that shows it on the display, floating over that
+    // window without taking the keys; its opacity follows the fade, a click
+    // on it closes the alert, and it closes with the alert.
+    static std::shared_ptr<platform::Window> window();
     // The window's picture at its current opacity, `scale` pixels per point,
     // on a transparent background; none without an alert.
     static std::shared_ptr<platform::BitmapImage> render(double scale);

@@ -83,6 +83,40 @@ TEST_F(AlertTest, ASecondAlertReplacesTheFirstAndOutlivesItsTimer) {
     EXPECT_DOUBLE_EQ(KRFloatingAlert::alpha(), 1);
 }
 
+TEST_F(AlertTest, AWindowOfItsOwnShowsItOverItsParentAndGoesWithIt) {
+    auto parent = std::make_shared<platform::Window>();
+    KRFloatingAlert::createAlertWithStringCenterWindowWidthTime("Locked", {500, 500}, parent, 70, 2);
+    const std::shared_ptr<platform::Window> shown = KRFloatingAlert::window();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(shown->isBorderless() && shown->isFloatingPanel() && !shown->isOpaque());
+    EXPECT_EQ(shown->parentWindow(), parent);
+    EXPECT_EQ(shown->frame().x, KRFloatingAlert::frame().x);
+    EXPECT_EQ(shown->frame().height, KRFloatingAlert::frame().height);
+    ASSERT_TRUE(shown->contentView());
+    EXPECT_EQ(shown->contentView()->accessibilityLabel(), "Locked");
+
+    clock.advance(ms(2 - 0.35));  // half way through the fade
+    EXPECT_NEAR(shown->alphaValue(), 0.5, 0.05);
+    clock.advance(1s);
+    EXPECT_TRUE(shown->isClosed());
+    EXPECT_FALSE(KRFloatingAlert::window());
+
+    // A click on it closes it once the click has been delivered; a newer alert stays.
+    KRFloatingAlert::createAlertWithStringCenterWindowWidthTime("first", {500, 500}, parent, 70, 5);
+    const std::shared_ptr<platform::Window> first = KRFloatingAlert::window();
+    first->contentView()->mouseDown(platform::Event{});
+    EXPECT_FALSE(first->isClosed());
+    clock.advance(10ms);
+    EXPECT_TRUE(first->isClosed());
+    EXPECT_FALSE(KRFloatingAlert::alertDisplayed());
+    KRFloatingAlert::createAlertWithStringCenterWindowWidthTime("clicked", {500, 500}, parent, 70, 5);
+    KRFloatingAlert::window()->contentView()->mouseDown(platform::Event{});
+    KRFloatingAlert::createAlertWithStringCenterWindowWidthTime("newer", {500, 500}, parent, 70, 5);
+    clock.advance(10ms);
+    EXPECT_EQ(KRFloatingAlert::text(), "newer");
+}
+
 TEST_F(AlertTest, TheAlertStaysOnTheMainScreen) {
     struct Case {
         double pointX, expectedX;
