@@ -1,0 +1,262 @@
+#!/usr/bin/python3
+"""The scalar field's lines, the custom legend's add buttons, the extra
+axis's small panel and the graph's Copy submenu, by real input under a real
+X server (Xvfb, XTEST through xdotool). Menu items are chosen by their
+titles; the lines a row shows are the labelled controls of the frame log.
+
+- scalar_field (a pre-release build, which offers Commands › Scalar
+  Field): each Layout picked by its title shows its own lines (the columns,
+  the uniform grid's origin, size and step, the lists); with Scattered
+  Points and its three columns chosen the field is a mesh of triangles,
+  which cannot be refined: the Refine Grid line goes, and the next line
+  (Interpolation Option) moves up into its place, no gap left.
+- legend_buttons: Commands › Custom Legend, its Entries page: six buttons
+  under the Add Entry pull-down, each titled by its kind. A click on
+  "Marker" adds a marker entry (its card with its Point Style), one on
+  "Title" a title entry; Ctrl+Z takes the title entry away again, and the
+  marker's stays.
+- axis_panel: Commands › Extra Axis; a double click on its numbers over the
+  graph opens the small panel "Extra Axis" with the units, the drawing
+  style, the prefix, the suffix, the excluded numbers and the location's
+  own number. A prefix typed there is drawn before the axis's numbers.
+- copy_menu: the graph's context menu (a right press on the plot), its Copy
+  submenu: each of its four items chosen by its title puts on the
+  clipboard what it says: the figure in every form, PDF alone, a bitmap
+  alone (with transparency, or opaque white where the graph has no fill).
+
+    field_legend_axis_road.py AMBREL [SHOTS_FOLDER]"""
+import io
+import os
+import subprocess
+import sys
+
+import numpy as np
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from screens import check, menu_rows, shot, shot_until  # noqa: E402
+from follow_road import expect  # noqa: E402
+from funclib_road import pre_release_bundle  # noqa: E402
+from guide_road import Road  # noqa: E402
+
+MENU = screens.COMMANDS_MENU_PRE_RELEASE
+# A grid of nodes whose x are not evenly spaced: a structured mesh, not a uniform one.
+CSV = "x,y,z\n1,1,3\n2,1,1\n4,1,2\n1,3,4\n2,3,5\n4,3,2\n"
+LAYOUTS = (
+    ("Uniform Grid", ("Uniform Origin", "Uniform Size", "Uniform Step", "Col Vs Row", "Value"), ("X", "Mask")),
+    ("X and Y Lists", ("X List", "Y List", "XY List Type", "Col Vs Row"), ("X", "Uniform Origin")),
+    ("Scattered Points", ("X", "Y", "Value"), ("X Order", "Mask", "Uniform Origin", "X List")),
+    ("X, Y and Value Columns", ("X", "Y", "X Order", "Y Order", "Value", "Mask"), ("Uniform Origin", "X List")),
+)
+
+
+def pick_titled(display, log, at, title, name):
+    """The pop-up at the point opened and its item of that title clicked, among the rows the program lists."""
+    before = screens.all_windows(display)
+    display.click(*at)
+    _, _, rows = screens.popup_rows(display, before, name)
+    listed = menu_rows(log, "list")
+    check(title in listed, f"the pop-up has no {title!r}: {listed}")
+    check(len(rows) == len(listed), f"the pop-up shows {len(rows)} rows, not the {len(listed)} it lists: {listed}")
+    a, b, left = rows[listed.index(title)]
+    display.click(left + 8, (a + b) // 2)
+    display.xdotool("mousemove", 2, 2)
+    display.settle(1.0)
+
+
+def line_top(lines, name):
+    lines.at(name)
+    return lines.widgets.now()[name][1]
+
+
+def scalar_field(display):
+    pre_release_bundle(display)
+    road = Road(display, "sf", CSV)
+    lines = road.add("Scalar Field", "field", MENU)
+    for title, shown, hidden in LAYOUTS:
+        pick_titled(display, road.log, lines.at("Layout"), title, "sf-layout-" + title.split()[0].lower())
+        expect(lines, "sf-" + title, shown, hidden)
+    # No columns yet: no mesh, and refinement is offered.
+    expect(lines, "sf-columns-empty", ("Refine Grid", "Interpolation Option"), ())
+    offered = line_top(lines, "Interpolation Option") - line_top(lines, "Layout")
+    for line, column in (("X", "x"), ("Y", "y"), ("Value", "z")):
+        pick_titled(display, road.log, lines.at(line), column, f"sf-{line.lower()}-column")
+    # A structured mesh: no refinement, and nothing left where its line was.
+    display.wait_for(lambda: "Refine Grid" not in lines.widgets.now(), 15, "the Refine Grid line to go")
+    expect(lines, "sf-structured", ("Value", "Mask", "Interpolation Option"), ("Refine Grid",))
+    moved = offered - (line_top(lines, "Interpolation Option") - line_top(lines, "Layout"))
+    check(18 <= moved <= 24, f"Interpolation Option moved up {moved} pixels, not into Refine Grid's place")
+    image, _ = shot(display, "sf-structured-drawn")
+    check(screens.dark_pixels(image, road.graph) > 500, "the scalar field draws nothing over the graph")
+    screens.no_faults(display)
+
+
+def button_middle(lines, name, group=None):
+    lines.at(name, group=group)
+    x, y, w, h = lines.widgets.now()[name]
+    return lines.window.at(x + w // 2, y + h // 2)
+
+
+def legend_buttons(display):
+    road = Road(display, "lb", CSV)
+    lines = road.add("Custom Legend", "legend")
+    kinds = ("Command", "Marker", "Color", "Variable", "Pattern", "Title")
+    lines.at("Add Entry", group="Entries")
+    expect(lines, "lb-buttons", ("Add Entry",) + tuple(f"Add {k} Entry" for k in kinds), ("Remove Entry 1",))
+    image, _ = shot(display, "lb-six-buttons")
+    # Each button shows its title: ink inside its face.
+    for kind in kinds:
+        x, y, w, h = lines.widgets.now()[f"Add {kind} Entry"]
+        left, top = lines.window.at(x, y)
+        check(screens.dark_pixels(image, (left + 4, top + 3, left + w - 4, top + h - 3)) > 20,
+              f"the {kind} button shows no title")
+    display.click(*button_middle(lines, "Add Marker Entry", "Entries"))
+    display.xdotool("mousemove", 2, 2)
+    expect(lines, "lb-marker", ("Remove Entry 1", "Point Style 1"), ("Remove Entry 2",))
+    display.click(*button_middle(lines, "Add Title Entry"))
+    display.xdotool("mousemove", 2, 2)
+    expect(lines, "lb-title", ("Remove Entry 1", "Remove Entry 2", "Text 2"), ())
+    shot(display, "lb-two-entries")
+    display.click(road.w // 2, 60)  # the window takes the keys, off any field
+    display.settle(0.5)
+    display.key("ctrl+z")
+    display.xdotool("mousemove", 2, 2)
+    expect(lines, "lb-undone", ("Remove Entry 1", "Point Style 1"), ("Remove Entry 2",))
+    shot(display, "lb-title-undone")
+    screens.no_faults(display)
+
+
+def changed_box(a, b, box):
+    x0, y0, x1, y1 = box
+    moved = np.abs(a[y0:y1, x0:x1] - b[y0:y1, x0:x1]).sum(axis=2) > 60
+    ys, xs = np.where(moved)
+    check(len(ys) > 0, "nothing in the graph changed")
+    return x0 + int(xs.min()), y0 + int(ys.min()), x0 + int(xs.max()), y0 + int(ys.max())
+
+
+def axis_panel(display):
+    pre_release_bundle(display)
+    road = Road(display, "ax", CSV)
+    lines = road.add("Extra Axis", "axis", MENU)
+    before = road.before
+    display.xdotool("mousemove", 2, 2)
+    after = shot_until(display, "ax-drawn", lambda i: screens.changed_pixels(before, i, road.graph) > 100)
+    x0, y0, x1, y1 = changed_box(before, after, road.graph)
+    # The axis and its numbers: a long band across the plot's top (a new x axis stands above the plot).
+    check(x1 - x0 > 200, f"the new axis is no band across the graph: {(x0, y0, x1, y1)}")
+    windows = screens.all_windows(display)
+    display.xdotool("mousemove", "--sync", (x0 + x1) // 2, (y0 + y1) // 2)
+    display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+    panel = display.wait_for(lambda: [w for w in screens.all_windows(display) - windows
+                                      if display.geometry(w)[2] > 150], 15, "the Extra Axis panel")[0]
+    display.settle(1.0)
+    opened, _ = shot(display, "ax-panel")
+    names = subprocess.run(["xdotool", "getwindowname", str(panel)], env=display.env, capture_output=True,
+                           text=True).stdout.strip()
+    check(names == "Extra Axis", f"the double click opened {names!r}, not the Extra Axis panel")
+    shown = lines.widgets.now()
+    for name in ("Graph Units", "Axis Units", "Drawing Style", "Prefix", "Suffix", "Exclude Numbers", "Title Offset"):
+        check(name in shown, f"the panel has no {name!r} line: {sorted(shown)}")
+    check("Position Inside" not in shown, "the panel shows the position inside for an axis above the plot")
+    # A prefix typed in the panel's field is drawn before the numbers.
+    x, y, w, h = shown["Prefix"]
+    px, py, _, _ = display.geometry(panel)
+    display.click(px + x + w // 2, py + y + h // 2)
+    display.settle(0.5)
+    display.type("WW")
+    display.key("Return")
+    display.settle(1.0)
+    display.xdotool("mousemove", 2, 2)
+    marked = shot_until(display, "ax-prefixed", lambda i: screens.changed_pixels(after, i, (x0, y0, x1, y1)) > 100)
+    check(screens.changed_pixels(after, marked, (x0, y0, x1, y1)) > 100, "the prefix typed is not drawn on the axis")
+    display.key("Escape")
+    screens.no_faults(display)
+
+
+def clipboard_targets(display):
+    out = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"], env=display.env,
+                         capture_output=True, text=True, timeout=30).stdout
+    return set(out.split())
+
+
+def clipboard(display, mime):
+    read = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", mime], env=display.env,
+                          capture_output=True, timeout=30)
+    check(read.returncode == 0, f"xclip could not read {mime}: {read.stderr!r}")
+    return read.stdout
+
+
+def tiff_alpha(data):
+    """The alpha of the bitmap's corner (its background), 255 for an opaque one."""
+    image = Image.open(io.BytesIO(data))
+    check(image.width > 100 and image.height > 100, f"the bitmap is {image.width} x {image.height}")
+    return image.convert("RGBA").getpixel((2, 2))[3]
+
+
+def choose_copy_item(display, road, at, item, name):
+    """The graph's context menu at the point, its Copy row, and the submenu's item of that title."""
+    before = screens.all_windows(display)
+    display.click(*at, button=3)
+    _, _, rows = screens.popup_rows(display, before, name + "-menu")
+    titles = [r for r in menu_rows(road.log, "list") if r]
+    check("Copy" in titles and len(rows) == len(titles), f"the graph's menu lists {titles} in {len(rows)} rows")
+    a, b, first = rows[titles.index("Copy")]
+    display.click(first + 8, (a + b) // 2)
+    display.settle(0.8)
+    _, _, shown = screens.popup_rows(display, before, name + "-copy")
+    items = [r for r in menu_rows(road.log, "list") if r]
+    check(item in items, f"the Copy submenu lists {items}, no {item!r}")
+    a, b, first = shown[items.index(item)]
+    display.click(first + 8, (a + b) // 2)
+    display.wait_for(lambda: not (screens.all_windows(display) - before), 10, "the menus to close")
+    display.settle(1.0)
+    return items
+
+
+def copy_menu(display):
+    road = Road(display, "cp", CSV)
+    road.add("Plot", "plot")
+    road.close_opened()
+    x0, y0, x1, y1 = road.graph
+    # Over the plot's empty top right corner: no command there, the four copy items only.
+    at = (x1 - 60, y0 + 60)
+    owned = subprocess.Popen(["xclip", "-selection", "clipboard", "-i"], env=display.env, stdin=subprocess.PIPE)
+    owned.communicate(b"nothing yet")
+    expected = {
+        "Copy Figure": {"application/pdf", "image/tiff", "image/svg+xml"},
+        "Copy PDF only": {"application/pdf"},
+        "Copy bitmap": {"image/tiff"},
+        "Copy bitmap (no transparency)": {"image/tiff"},
+    }
+    alphas = {}
+    for title, wanted in expected.items():
+        items = choose_copy_item(display, road, at, title, "cp-" + title.split()[-1].strip("()"))
+        check(items[:4] == list(expected), f"the Copy submenu starts with {items[:4]}")
+        display.wait_for(lambda: wanted <= clipboard_targets(display), 10, f"{title} on the clipboard")
+        targets = clipboard_targets(display)
+        if title != "Copy Figure":
+            others = {t for t in targets if "/" in t and t not in wanted and not t.startswith("text/")}
+            check(not others, f"{title} put more than it says on the clipboard: {sorted(targets)}")
+        if "application/pdf" in wanted:
+            check(clipboard(display, "application/pdf").startswith(b"%PDF"), f"{title}: the PDF is no PDF")
+        if "image/tiff" in wanted:
+            data = clipboard(display, "image/tiff")
+            check(data[:4] in (b"II*\x00", b"MM\x00*"), f"{title}: the bitmap is no TIFF")
+            alphas[title] = tiff_alpha(data)
+        if title == "Copy Figure":
+            svg = clipboard(display, "image/svg+xml")
+            check(b"<svg" in svg[:400], "Copy Figure: the SVG is no SVG")
+    check(alphas["Copy bitmap (no transparency)"] == 255,
+          f"the opaque bitmap's background is not opaque (alpha {alphas['Copy bitmap (no transparency)']})")
+    check(alphas["Copy bitmap"] < 255, f"the bitmap with transparency has an opaque background ({alphas['Copy bitmap']})")
+    screens.no_faults(display)
+
+
+def main():
+    screens.run_steps([scalar_field, legend_buttons, axis_panel, copy_menu], lambda: Display(1600, 1000))
+
+
+if __name__ == "__main__":
+    main()
