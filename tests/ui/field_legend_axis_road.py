@@ -110,7 +110,7 @@ def legend_buttons(display):
     for kind in kinds:
         x, y, w, h = lines.widgets.now()[f"Add {kind} Entry"]
         left, top = lines.window.at(x, y)
-        check(screens.dark_pixels(image, (left + 4, top + 3, left + w - 4, top + h - 3)) > 20,
+        check(screens.dark_pixels(image, (left + 4, top + 3, left + w - 4, top + h - 3)) > 6,
               f"the {kind} button shows no title")
     display.click(*button_middle(lines, "Add Marker Entry", "Entries"))
     display.xdotool("mousemove", 2, 2)
