@@ -65,12 +65,13 @@ void KRExtraAxisCommand::connectToMiniViewArgument(KRMiniPanel& panel, const pla
     double y = height - 4;
     for (const auto& [title, control] : lines) addLine(*v.view, title, control, y -= kMiniLine);
     // Location 1 reads the position inside, 2 to 7 the offset; no page of its own for another.
+    // Placed before its pages come: each fills the room it has when added.
     v.location = std::make_shared<platform::TabView>();
     v.location->setShowsTabs(false);
+    v.location->setFrame({0, y -= kMiniLine, kMiniWidth, kMiniLine});
     v.location->addTab(std::string("Inside"), "Inside", pageWith("Position Inside", v.positionInside));
     v.location->addTab(std::string("Offset"), "Offset", pageWith("Title Offset", v.titleOffset));
     v.location->addTab(std::string("Other"), "Other", pageWith({}, nullptr));
-    v.location->setFrame({0, y -= kMiniLine, kMiniWidth, kMiniLine});
     v.view->addSubview(v.location);
 
     unitInGraph_->connectToMiniField(v.unitGraph);
