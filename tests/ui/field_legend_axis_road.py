@@ -210,7 +210,8 @@ def choose_copy_item(display, road, at, item, name):
     before = screens.all_windows(display)
     display.click(*at, button=3)
     _, _, rows = screens.popup_rows(display, before, name + "-menu")
-    titles = [r for r in menu_rows(road.log, "list") if r]
+    # A submenu's row is listed with its arrow.
+    titles = [r.replace("\u25b8", "").strip() for r in menu_rows(road.log, "list") if r]
     check("Copy" in titles and len(rows) == len(titles), f"the graph's menu lists {titles} in {len(rows)} rows")
     a, b, first = rows[titles.index("Copy")]
     display.click(first + 8, (a + b) // 2)
@@ -232,8 +233,6 @@ def copy_menu(display):
     x0, y0, x1, y1 = road.graph
     # Over the plot's empty top right corner: no command there, the four copy items only.
     at = (x1 - 60, y0 + 60)
-    owned = subprocess.Popen(["xclip", "-selection", "clipboard", "-i"], env=display.env, stdin=subprocess.PIPE)
-    owned.communicate(b"nothing yet")
     expected = {
         "Copy Figure": {"application/pdf", "image/tiff", "image/svg+xml"},
         "Copy PDF only": {"application/pdf"},
@@ -242,12 +241,19 @@ def copy_menu(display):
     }
     alphas = {}
     for title, wanted in expected.items():
+        # The clipboard another program's before each copy: what lands on it is the item's own.
+        owned = subprocess.Popen(["xclip", "-selection", "clipboard", "-i"], env=display.env, stdin=subprocess.PIPE)
+        owned.communicate(b"nothing yet")
+        display.wait_for(lambda: "application/pdf" not in clipboard_targets(display), 10, "the clipboard taken over")
         items = choose_copy_item(display, road, at, title, "cp-" + title.split()[-1].strip("()"))
         check(items[:4] == list(expected), f"the Copy submenu starts with {items[:4]}")
         display.wait_for(lambda: wanted <= clipboard_targets(display), 10, f"{title} on the clipboard")
         targets = clipboard_targets(display)
         if title != "Copy Figure":
-            others = {t for t in targets if "/" in t and t not in wanted and not t.startswith("text/")}
+            # Besides the program's own record of its pasteboard, which every copy carries.
+            # A bitmap is offered as PNG too, for the programs that take no TIFF.
+            allowed = wanted | {"application/x-ambrel-pasteboard"} | ({"image/png"} if "image/tiff" in wanted else set())
+            others = {t for t in targets if "/" in t and t not in allowed}
             check(not others, f"{title} put more than it says on the clipboard: {sorted(targets)}")
         if "application/pdf" in wanted:
             check(clipboard(display, "application/pdf").startswith(b"%PDF"), f"{title}: the PDF is no PDF")
@@ -255,6 +261,8 @@ def copy_menu(display):
             data = clipboard(display, "image/tiff")
             check(data[:4] in (b"II*\x00", b"MM\x00*"), f"{title}: the bitmap is no TIFF")
             alphas[title] = tiff_alpha(data)
+            if title != "Copy Figure":
+                check(clipboard(display, "image/png").startswith(b"\x89PNG"), f"{title}: the PNG is no PNG")
         if title == "Copy Figure":
             svg = clipboard(display, "image/svg+xml")
             check(b"<svg" in svg[:400], "Copy Figure: the SVG is no SVG")
