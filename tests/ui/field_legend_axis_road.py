@@ -37,9 +37,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import check, menu_rows, shot, shot_until  # noqa: E402
+from copy_export_road import clipboard, clipboard_targets  # noqa: E402
 from follow_road import expect  # noqa: E402
 from funclib_road import pre_release_bundle  # noqa: E402
 from guide_road import Road  # noqa: E402
+from panels_parts_road import pick_titled  # noqa: E402
 
 MENU = screens.COMMANDS_MENU_PRE_RELEASE
 # A grid of nodes whose x are not evenly spaced: a structured mesh, not a uniform one.
@@ -50,20 +52,6 @@ LAYOUTS = (
     ("Scattered Points", ("X", "Y", "Value"), ("X Order", "Mask", "Uniform Origin", "X List")),
     ("X, Y and Value Columns", ("X", "Y", "X Order", "Y Order", "Value", "Mask"), ("Uniform Origin", "X List")),
 )
-
-
-def pick_titled(display, log, at, title, name):
-    """The pop-up at the point opened and its item of that title clicked, among the rows the program lists."""
-    before = screens.all_windows(display)
-    display.click(*at)
-    _, _, rows = screens.popup_rows(display, before, name)
-    listed = menu_rows(log, "list")
-    check(title in listed, f"the pop-up has no {title!r}: {listed}")
-    check(len(rows) == len(listed), f"the pop-up shows {len(rows)} rows, not the {len(listed)} it lists: {listed}")
-    a, b, left = rows[listed.index(title)]
-    display.click(left + 8, (a + b) // 2)
-    display.xdotool("mousemove", 2, 2)
-    display.settle(1.0)
 
 
 def line_top(lines, name):
@@ -183,19 +171,6 @@ def axis_panel(display):
     check(screens.changed_pixels(after, marked, (x0, y0, x1, y1)) > 100, "the prefix typed is not drawn on the axis")
     display.key("Escape")
     screens.no_faults(display)
-
-
-def clipboard_targets(display):
-    out = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"], env=display.env,
-                         capture_output=True, text=True, timeout=30).stdout
-    return set(out.split())
-
-
-def clipboard(display, mime):
-    read = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", mime], env=display.env,
-                          capture_output=True, timeout=30)
-    check(read.returncode == 0, f"xclip could not read {mime}: {read.stderr!r}")
-    return read.stdout
 
 
 def tiff_alpha(data):
