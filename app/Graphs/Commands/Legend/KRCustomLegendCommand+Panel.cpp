@@ -25,7 +25,7 @@ constexpr const char* kAddActions[] = {"addCommmandEntry:", "addMarkerEntry:",  
                                        "addVariableEntry:", "addPatternEntry:", "addTitleEntry:"};
 constexpr int kFirstAddItem = 2;
 // The buttons' line: two rows of three, from the titles' column.
-constexpr double kButtonWidth = 84, kButtonHeight = 20, kButtonGap = 4, kButtonsAt = 30, kButtonRows = 2;
+constexpr double kButtonWidth = 84, kButtonHeight = 18, kButtonGap = 2, kButtonsAt = 30, kButtonRows = 2;
 }  // namespace
 
 const std::vector<KRCustomLegendCommand::AddButton>& KRCustomLegendCommand::addButtons() {
@@ -231,11 +231,11 @@ std::shared_ptr<platform::View> KRCustomLegendCommand::addButtonsView() {
     auto view = std::make_shared<platform::View>();
     const double height = *wholeLineHeight(kAddButtonsLine);
     const size_t perRow = (buttons_.size() + kButtonRows - 1) / kButtonRows;
-    view->setFrameSize(kButtonsAt + perRow * (kButtonWidth + kButtonGap), height);
+    view->setFrameSize(kButtonsAt + double(perRow) * (kButtonWidth + 4), height);
     for (size_t i = 0; i < buttons_.size(); ++i) {
         const double row = double(i / perRow), column = double(i % perRow);
         buttons_[i]->removeFromSuperview();
-        buttons_[i]->setFrame({kButtonsAt + column * (kButtonWidth + kButtonGap),
+        buttons_[i]->setFrame({kButtonsAt + column * (kButtonWidth + 4),
                                height - (row + 1) * (kButtonHeight + kButtonGap), kButtonWidth, kButtonHeight});
         // They keep to the line's top when the line is given its width.
         buttons_[i]->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
