@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <string>
 #include <typeinfo>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -199,6 +200,11 @@ protected:
             }
         }
         gtk_widget_set_sensitive(shown.widget, button.isEnabled());
+        // The button's tip, shown as the pointer rests on it.
+        const char* tip = button.toolTip().empty() ? nullptr : button.toolTip().c_str();
+        const char* shownTip = gtk_widget_get_tooltip_text(shown.widget);
+        if ((tip == nullptr) != (shownTip == nullptr) || (tip && std::string(tip) != shownTip))
+            gtk_widget_set_tooltip_text(shown.widget, tip);
     }
 
     void forgetWidget(ScreenControlWidgets::Shown& shown) const override {

@@ -183,6 +183,8 @@ def reordered_entries(display):
     # A marker and a title entry after the colour entry, each with its text.
     add_entry(lines, road.log, "Marker", "cl-add-marker")
     add_entry(lines, road.log, "Title", "cl-add-title")
+    # The third card's foot scrolled into sight, under the pull-down and the kinds' buttons.
+    lines.at("Text 3", group=None)
     expect(lines, "cl-three-cards", ("Remove Entry 3", "Point Style 2", "Text 3"), ())
     type_into(lines, "Text 2", "mark")
     type_into(lines, "Text 3", TITLE)

@@ -467,7 +467,10 @@ std::shared_ptr<platform::Menu> DataDocumentDrawingGraph::menuAtPoint(_Point2D p
     auto copy = platform::MenuItem::create("Copy");
     // Its first item stands for the menu's title; the graph fills the rest when it opens.
     auto copyMenu = std::make_shared<platform::Menu>("Copy");
-    copyMenu->addItem(platform::MenuItem::create("Copy"));
+    // Hidden: a submenu shows no row for its title; a row "Copy" that does nothing would.
+    auto title = platform::MenuItem::create("Copy");
+    title->setHidden(true);
+    copyMenu->addItem(title);
     copyMenu->setDelegate(this);
     copy->setSubmenu(copyMenu);
     copy->setEnabled(true);

@@ -215,6 +215,13 @@ bool DataDocumentDrawing::performGraphAction(const std::string& action, platform
         (this->*it->second)();
         return true;
     }
+    // The Copy submenu's pictures of the whole graph, as its drawing view makes them.
+    if (action == "copyPDFOnly:" || action == "copyTIFFOnly:" || action == "copyOpaqueTIFFOnly:") {
+        const KRDrawingView* view = drawingViewOfGraph();
+        if (!view) return false;
+        if (action == "copyPDFOnly:") return view->copyPDFOnly();
+        return action == "copyTIFFOnly:" ? view->copyTIFFOnly() : view->copyOpaqueTIFFOnly();
+    }
     if (auto it = nextToView.find(action); it != nextToView.end()) {
         const platform::View* view = nullptr;
         if (auto* item = dynamic_cast<platform::MenuItem*>(&sender))

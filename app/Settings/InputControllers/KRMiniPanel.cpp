@@ -10,6 +10,7 @@
 #include "platform/UI/Application.h"
 #include "platform/UI/ButtonImages.h"
 #include "platform/UI/Event.h"
+#include "platform/UI/Screen.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/TokenField.h"
 #include "platform/Undo/UndoManager.h"
@@ -245,7 +246,15 @@ void KRMiniPanel::createMiniWindowForView(const platform::View* view) {
     // zero), 20 points above it.
     auto [x, y] = platform::Application::mouseLocation();
     const double r = std::round(miniWindow_->contentSize().width / 2);
-    miniWindow_->setFrameOrigin({x - r, y + kAbovePointer});
+    // Where it would reach above the screen's top (a double click near the
+    // top of the graph), it opens as far below the pointer instead: never
+    // out of reach.
+    const platform::GraphicsRect screen = platform::Screen::mainScreen().visibleFrame;
+    const double height = miniWindow_->frame().height;
+    double bottom = y + kAbovePointer;
+    if (bottom + height > screen.y + screen.height && y - kAbovePointer - height >= screen.y)
+        bottom = y - kAbovePointer - height;
+    miniWindow_->setFrameOrigin({x - r, bottom});
 }
 
 void KRMiniPanel::fitToShownView() {

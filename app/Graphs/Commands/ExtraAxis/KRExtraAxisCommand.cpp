@@ -311,6 +311,7 @@ void KRExtraAxisCommand::updateAxisIcon() {
 void KRExtraAxisCommand::updateViews() {
     const int32_t location = axisLocation();
     locationTab_ = location == kInside ? 0 : location >= kBeyondTitles && location <= kOnPlotTitle ? 1 : 2;
+    showMiniLocationPage();
 }
 
 // ---- changes ----

@@ -31,6 +31,13 @@
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 
 class KRAxisSettings;
+class KRMiniPanel;
+namespace platform {
+class PopUpButton;
+class TabView;
+class TextField;
+class View;
+}  // namespace platform
 class KRButtonInputController;
 class KRColorSelectorController;
 class KRColumnSelectorController;
@@ -104,6 +111,20 @@ public:
     // location menu's items 4 and 5.
     void updateAxisIcon();
     void updateViews();
+
+    // The small floating panel a double click on the axis opens ("Extra
+    // Axis"): the units, the numbers' prefix, suffix and exclusions, what is
+    // drawn, and the location's own number (the position inside, or the
+    // offset) on the page the location picks (+MiniPanel.cpp).
+    struct MiniViews {
+        std::shared_ptr<platform::View> view;
+        std::shared_ptr<platform::TextField> unitGraph, unitAxis, exclude, prefix, suffix, positionInside, titleOffset;
+        std::shared_ptr<platform::PopUpButton> drawingStyle;
+        std::shared_ptr<platform::TabView> location;
+    };
+    void connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) override;
+    void disconnectFromMiniView() override;
+    const std::optional<MiniViews>& miniViews() const { return miniViews_; }
     int32_t axisNumberDisplayed() const { return axisNumberDisplayed_; }
     int32_t locationTab() const { return locationTab_; }
     std::string imageName() const override { return axisType() == kXAxis ? "Extra X Axis" : "Extra Y Axis"; }
@@ -200,6 +221,8 @@ private:
     double offset() const;
     void setAutomaticFormat(VQAxis& axis) const;
     void tellCrossingAxes(KRVisitedSet& visited);
+    // The small panel's page for the location now (locationTab).
+    void showMiniLocationPage();
     // +Drawing.cpp
     bool place(const VQ1DAdezDrawingInfo& info, Frame& f);
     VQAxis::Ptr tickSets(const VQ1DAdezDrawingInfo& info, Frame& f, VQAxis::Ptr& between);
@@ -244,6 +267,7 @@ private:
 
     int32_t axisNumberDisplayed_ = 0;
     int32_t locationTab_ = 0;
+    std::optional<MiniViews> miniViews_;
     // It hears of commands removed from its document (the one it crosses may
     // go) for as long as it lives.
     KRNoticeFollowing removals_{this, {KRDocumentNotice::RemovingDrawingCommand}};

@@ -24,8 +24,20 @@ namespace {
 constexpr const char* kAddActions[] = {"addCommmandEntry:", "addMarkerEntry:",  "addColorEntry:",
                                        "addVariableEntry:", "addPatternEntry:", "addTitleEntry:"};
 constexpr int kFirstAddItem = 2;
-constexpr int kButtons = 6;
+// The buttons' line: two rows of three, from the titles' column.
+constexpr double kButtonWidth = 84, kButtonHeight = 18, kButtonGap = 2, kButtonsAt = 30, kButtonRows = 2;
 }  // namespace
+
+const std::vector<KRCustomLegendCommand::AddButton>& KRCustomLegendCommand::addButtons() {
+    static const std::vector<AddButton> buttons{
+        {"Command", kAddActions[0], "Add an entry that repeats the legend rows of another command of the graph"},
+        {"Marker", kAddActions[1], "Add an entry with a marker and its text"},
+        {"Color", kAddActions[2], "Add an entry with a colour square and its text"},
+        {"Variable", kAddActions[3], "Add an entry with a row for each line of a colour or marker scheme"},
+        {"Pattern", kAddActions[4], "Add an entry with a pattern square and its text"},
+        {"Title", kAddActions[5], "Add a line of text without a sample"}};
+    return buttons;
+}
 
 void KRCustomLegendCommand::containingView() {
     if (panelExists()) return;
@@ -39,7 +51,14 @@ void KRCustomLegendCommand::containingView() {
     twin->addEntryPopUp_->menu()->addItem(platform::MenuItem::separatorItem());
     for (const char* title : {"Command", "Marker", "Color", "Variable", "Pattern", "Title"})
         twin->addEntryPopUp_->addItemWithTitle(title);
-    for (int i = 0; i < kButtons; ++i) twin->buttons_.push_back(std::make_shared<platform::Button>());
+    for (const AddButton& kind : addButtons()) {
+        auto button = std::make_shared<platform::Button>();
+        button->setTitle(kind.title);
+        button->setAction(kind.action);
+        button->setToolTip(kind.toolTip);
+        button->setAccessibilityLabel(std::string("Add ") + kind.title + " Entry");
+        twin->buttons_.push_back(std::move(button));
+    }
     twin->viewList_ = std::make_shared<VQViewList>();
     moveUIFrom(twin.get());
 }
@@ -177,6 +196,7 @@ VQViewList* KRCustomLegendCommand::preparedEntryList() {
 }
 
 std::optional<double> KRCustomLegendCommand::wholeLineHeight(const std::string& name) const {
+    if (name == kAddButtonsLine) return kButtonRows * (kButtonHeight + kButtonGap) + kButtonGap;
     if (name != kEntryListLine) return KRLegendCommand::wholeLineHeight(name);
     VQViewList* list = const_cast<KRCustomLegendCommand*>(this)->preparedEntryList();
     // Without an entry the list keeps a sliver, where an entry can be dropped.
@@ -191,6 +211,7 @@ std::shared_ptr<platform::View> KRCustomLegendCommand::buttonLineControl(const K
         listHeight_ = viewList_->height();
         return viewList_;
     }
+    if (line.name == kAddButtonsLine) return addButtonsView();
     if (line.name != kAddEntryLine) return KRLegendCommand::buttonLineControl(line);
     // The settings view's pull-down: its title, then the six kinds, each
     // item sending its add action to the command.
@@ -202,6 +223,26 @@ std::shared_ptr<platform::View> KRCustomLegendCommand::buttonLineControl(const K
     // As wide as its longest title needs: the line keeps it to its width.
     addEntryPopUp_->setFrameSize(std::ceil(addEntryPopUp_->widthForTitles()), kPopUpHeight);
     return addEntryPopUp_;
+}
+
+std::shared_ptr<platform::View> KRCustomLegendCommand::addButtonsView() {
+    containingView();
+    if (buttons_.empty()) return nullptr;
+    auto view = std::make_shared<platform::View>();
+    const double height = *wholeLineHeight(kAddButtonsLine);
+    const size_t perRow = (buttons_.size() + kButtonRows - 1) / kButtonRows;
+    view->setFrameSize(kButtonsAt + double(perRow) * (kButtonWidth + 4), height);
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        const double row = double(i / perRow), column = double(i % perRow);
+        buttons_[i]->removeFromSuperview();
+        buttons_[i]->setFrame({kButtonsAt + column * (kButtonWidth + 4),
+                               height - (row + 1) * (kButtonHeight + kButtonGap), kButtonWidth, kButtonHeight});
+        // They keep to the line's top when the line is given its width.
+        buttons_[i]->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
+        view->addSubview(buttons_[i]);
+    }
+    view->setAccessibilityLabel(kAddButtonsLine);
+    return view;
 }
 
 void KRCustomLegendCommand::layOutEntryView(KRCustomLegendCommandEntry& entry) {

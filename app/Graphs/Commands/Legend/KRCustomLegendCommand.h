@@ -113,6 +113,16 @@ public:
     // moves its entry.
     static constexpr const char* kEntriesGroup = "Entries";
     static constexpr const char* kAddEntryLine = "Add Entry";
+    // The six buttons under the pull-down, one a kind, each adding an entry
+    // of its kind in one undo step, as the pull-down's items do.
+    static constexpr const char* kAddButtonsLine = "Add Entry Buttons";
+    // A kind's button: its title, the words it is read out by and its tip.
+    struct AddButton {
+        const char* title;
+        const char* action;
+        const char* toolTip;
+    };
+    static const std::vector<AddButton>& addButtons();
     static constexpr const char* kEntryListLine = "Entry List";
     // The lines of the entries' cards, by name, in list order.
     std::vector<std::pair<std::string, KRInputController*>> entryLines() const;
@@ -121,6 +131,8 @@ public:
     std::shared_ptr<platform::View> buttonLineControl(const KRPanelEntry& line) override;
     std::optional<double> wholeLineHeight(const std::string& name) const override;
     std::string settingLineTitle(const std::string& name) const override;
+    // The line of the six add buttons.
+    std::shared_ptr<platform::View> addButtonsView();
     // An entry's card: its heading and its lines for its place in the list.
     void layOutEntryView(KRCustomLegendCommandEntry& entry);
     // A change of an entry may show other lines on its card (a marker that takes no fill).

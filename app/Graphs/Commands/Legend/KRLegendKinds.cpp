@@ -38,12 +38,13 @@ std::shared_ptr<const KRPanelLayout> legendPanelLayout() {
 }
 
 // The legend built by hand has a page of its entries after the frame's:
-// the pull-down that adds one, then the list of the entries' cards
+// the pull-down that adds one, a button for each kind, then the list of the entries' cards
 // (KRCustomLegendCommand::buttonLineControl).
 std::shared_ptr<const KRPanelLayout> customLegendPanelLayout() {
     using Custom = KRCustomLegendCommand;
     std::vector<KRPanelGroupLayout> groups = legendFrameGroups();
     groups.push_back({Custom::kEntriesGroup, {KRButtonLine(Custom::kAddEntryLine, Custom::kAddEntryLine, "addEntry:"),
+                                               KRButtonLine(Custom::kAddButtonsLine, {}, {}),
                                                KRButtonLine(Custom::kEntryListLine, {}, {})}});
     return std::make_shared<KRPanelLayout>(
         KRPanelLayout::commonGroupsAnd(std::move(groups)),

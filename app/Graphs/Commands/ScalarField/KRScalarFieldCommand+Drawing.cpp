@@ -221,7 +221,10 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::computeDrawingObjectForSca
     std::shared_ptr<VQContainer> mesh = containerForAxes(xLinear, yLinear);
     // Refinement is offered for a uniform mesh on two linear axes only.
     const bool refinable = !mesh || (xLinear && yLinear && std::dynamic_pointer_cast<VQContainerMesh2D>(mesh));
-    refineGrid_->setHidden(!refinable);
+    if (refineGrid_->isHidden() == refinable) {
+        refineGrid_->setHidden(!refinable);
+        settingLinesMayChange();
+    }
     if (!mesh) {
         // Values that left no mesh at all say why, as a drawn one's do.
         if (cache_.mesh.problem) setErrorExplanation(cache_.mesh.problem);

@@ -83,6 +83,11 @@ bool KRScalarFieldCommand::panelSectionOpen(const std::string& section) const {
     return ours ? sectionOpen(*ours) : KRDrawingCommand::panelSectionOpen(section);
 }
 
+bool KRScalarFieldCommand::settingLineKeptOut(const std::string& name) const {
+    if (refineGrid_ && objectWithName(name) == refineGrid_.get()) return refineGrid_->isHidden();
+    return KRDrawingCommand::settingLineKeptOut(name);
+}
+
 void KRScalarFieldCommand::setPanelSectionOpen(const std::string& section, bool open) {
     if (const std::optional<Section> ours = sectionTitled(section)) toggleSection(*ours, open);
     else KRDrawingCommand::setPanelSectionOpen(section, open);

@@ -293,6 +293,9 @@ public:
     static std::optional<Section> sectionTitled(const std::string& title);
     // The row's sections open and close with the saved flags above.
     bool panelSectionOpen(const std::string& section) const override;
+    // "Refine Grid" has no line while the drawing offers no refinement (a
+    // mesh that is not uniform, or a logarithmic axis): no gap is left.
+    bool settingLineKeptOut(const std::string& name) const override;
     void setPanelSectionOpen(const std::string& section, bool open) override;
     bool gridOpen() const { return gridOpen_; }
     bool valuesOpen() const { return valuesOpen_; }

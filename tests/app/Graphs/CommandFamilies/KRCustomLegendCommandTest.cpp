@@ -24,6 +24,7 @@
 #include "app/Model/Schemes/KRColorSchemeSingleLine.h"
 #include "app/Model/Schemes/KRMarkerScheme.h"
 #include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -400,6 +401,37 @@ TEST_F(CustomLegend, SettingsViewWiresTheAddItemsAndTheList) {
     EXPECT_TRUE(app_test::received("Wrong type - KRStockCommand"));
     stock->clearView();
     EXPECT_FALSE(stock->panelExists());
+}
+
+TEST_F(CustomLegend, EachOfTheSixButtonsAddsItsKindInOneUndoStep) {
+    legend->containingView();
+    ASSERT_EQ(legend->buttons().size(), 6u);
+    const char* kinds[] = {"Command", "Marker", "Color", "Variable", "Pattern", "Title"};
+    doc.undo.removeAllActions();
+    for (size_t i = 0; i < 6; ++i) {
+        platform::Button& button = *legend->buttons()[i];
+        // Titled and explained by the kind it adds, sent to the legend.
+        EXPECT_EQ(button.title(), kinds[i]);
+        EXPECT_EQ(button.accessibilityLabel(), std::string("Add ") + kinds[i] + " Entry");
+        EXPECT_FALSE(button.toolTip().empty()) << kinds[i];
+        EXPECT_EQ(button.target(), legend.get());
+        button.click();
+        ASSERT_EQ(legend->entries().size(), i + 1) << kinds[i];
+        EXPECT_EQ(legend->entries().back()->entryType(), kinds[i]);
+    }
+    // One step each: undone one by one, the last first.
+    for (size_t left = 6; left-- > 0;) {
+        doc.undo.undo();
+        ASSERT_EQ(legend->entries().size(), left);
+        if (left) EXPECT_EQ(legend->entries().back()->entryType(), kinds[left - 1]);
+    }
+    doc.undo.redo();
+    ASSERT_EQ(legend->entries().size(), 1u);
+    EXPECT_EQ(legend->entries()[0]->entryType(), "Command");
+    // A read-only document takes none.
+    doc.readOnly = true;
+    legend->buttons()[1]->click();
+    EXPECT_EQ(legend->entries().size(), 1u);
 }
 
 TEST_F(CustomLegend, DragTypesCarryTheDocumentSerialNumber) {

@@ -12,6 +12,8 @@
 #include "app/Graphs/Collapser/KRTextBlockController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRMiniPanel.h"
+#include "platform/UI/TabView.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "platform/ImageIO/ImageIO.h"
@@ -166,6 +168,31 @@ TEST(ExtraAxisInGraph, TheFuzzSeedsReadDrawAndWriteAgain) {
         const platform::PropertyList written = graph->inlinePropertyList(platform::PropertyList());
         EXPECT_EQ(written.get("Commands")->size(), graph->commandList().size());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExtraAxisInGraph, ADoubleClickOnItsNumbersOpensItsSmallPanel) {
+    KRMiniPanel::resetForTesting();
+    ExtraAxisGraph f;
+    auto axis = f.extraAxis();
+    axis->axisLocationSetting().setTagRecordUndo(KRExtraAxisCommand::kAboveOrRight, false);
+    ASSERT_TRUE(f.draw());
+    const KRClickRegion* numbers = nullptr;
+    for (const KRClickRegion& r : f.graph->informationAboutDrawingElements().regions.doubleClick)
+        if (r.target == axis.get()) numbers = &r;
+    ASSERT_TRUE(numbers) << "the axis's numbers take no double click";
+    const VQRect at = numbers->rect;
+    ASSERT_TRUE(f.graph->handleDoubleClickAtScale({at.x + at.width / 2, at.y + at.height / 2}, 1));
+    KRMiniPanel* panel = KRMiniPanel::sharedPanel();
+    ASSERT_TRUE(panel && panel->miniWindow());
+    EXPECT_EQ(panel->currentTarget(), axis.get());
+    EXPECT_EQ(panel->miniWindow()->title(), "Extra Axis");
+    ASSERT_TRUE(axis->miniViews());
+    EXPECT_EQ(axis->miniViews()->location->indexOfSelectedTab(), 1) << "beside the box: the offset's page";
+    KRMiniPanel::closeMiniView();
 }
 
 }  // namespace

@@ -215,12 +215,12 @@ TEST_F(CustomLegendLines, EachKindAddedFromThePullDownHasItsLines) {
         lines = shown(*legend);
         for (const std::string& name : c.lines) EXPECT_TRUE(lines.count(name)) << name;
         EXPECT_TRUE(lines.count(std::string("Entry 1: ") + c.title));
-        // On the entries' own page, the last: the pull-down, then the list
-        // holding the entry's card with its lines.
+        // On the entries' own page, the last: the pull-down and the kinds'
+        // buttons, then the list holding the entry's card with its lines.
         const std::vector<KRSettingGroup> groups = legend->settingGroups(legend->settingLineNames());
         ASSERT_FALSE(groups.empty());
         EXPECT_EQ(groups.back().title, KRCustomLegendCommand::kEntriesGroup);
-        EXPECT_EQ(groups.back().names, (std::vector<std::string>{"Add Entry", "Entry List"}));
+        EXPECT_EQ(groups.back().names, (std::vector<std::string>{"Add Entry", "Add Entry Buttons", "Entry List"}));
         auto* card = control<platform::View>(*legend, std::string("Entry 1: ") + c.title);
         ASSERT_TRUE(card);
         EXPECT_EQ(card->superview(), legend->viewList().get());

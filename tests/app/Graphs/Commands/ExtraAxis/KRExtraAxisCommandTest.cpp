@@ -12,7 +12,12 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "app/Settings/InputControllers/KRMiniPanel.h"
 #include "app/Settings/InputControllers/KRRotationInputController.h"
+#include "app/Settings/InputControllers/KRTextFieldInputController.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/TabView.h"
+#include "platform/UI/TextField.h"
 #include "tests/app/Graphs/Commands/Support/PlotRectTestSupport.h"
 #include "tests/app/Graphs/Graph/GraphTestSupport.h"
 
@@ -332,3 +337,49 @@ TEST_F(ExtraAxis, AnAxisThatGoesStopsListeningToItsDocument) {
     }
     EXPECT_EQ(doc.listenerCount(KRDocumentNotice::RemovingDrawingCommand), before);
 }
+
+namespace {
+
+TEST_F(ExtraAxis, TheSmallPanelShowsItsSettingsAndThePageOfItsLocation) {
+    auto axis = addAxis();
+    ASSERT_TRUE(KRMiniPanel::connectToInput(axis.get(), P()));
+    KRMiniPanel* panel = KRMiniPanel::sharedPanel();
+    ASSERT_TRUE(panel && panel->miniWindow());
+    EXPECT_EQ(panel->currentTarget(), axis.get());
+    EXPECT_EQ(panel->miniWindow()->title(), "Extra Axis");
+    ASSERT_TRUE(axis->miniViews());
+    // A copy: closing the panel below lets the command's own record go.
+    const KRExtraAxisCommand::MiniViews v = *axis->miniViews();
+    // The fields show the settings, and what is typed in them is the setting.
+    axis->unitInGraph().setNumberStringRecordUndo("2.54", false);
+    EXPECT_EQ(v.unitGraph->stringValue(), "2.54");
+    v.unitAxis->enter("12");
+    EXPECT_EQ(axis->unitForAxis().currentString(), "12");
+    v.prefix->enter("~");
+    auto* prefix = dynamic_cast<KRTextFieldInputController*>(axis->objectWithName("Prefix"));
+    ASSERT_TRUE(prefix);
+    EXPECT_EQ(prefix->currentString(), "~");
+    // The eight drawing styles to choose from.
+    EXPECT_GE(v.drawingStyle->numberOfItems(), 8);
+
+    // The location picks the page: the position inside the graph, or the offset beside it.
+    struct Case {
+        int32_t location;
+        int page;
+    } cases[] = {{KRExtraAxisCommand::kInside, 0}, {KRExtraAxisCommand::kBelowOrLeft, 1},
+                 {KRExtraAxisCommand::kOnPlotTitle, 1}, {KRExtraAxisCommand::kInside, 0}};
+    for (const Case& c : cases) {
+        axis->axisLocationSetting().setTagRecordUndo(c.location, false);
+        EXPECT_EQ(v.location->indexOfSelectedTab(), c.page) << c.location;
+    }
+    v.positionInside->enter("3");
+    EXPECT_EQ(axis->axisAtValue(), 3);
+
+    // Closed, the fields are let go.
+    KRMiniPanel::closeMiniView();
+    EXPECT_FALSE(axis->miniViews());
+    axis->unitInGraph().setNumberStringRecordUndo("7", false);
+    EXPECT_EQ(v.unitGraph->stringValue(), "2.54") << "no longer connected";
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // The scalar field's row (the mask's line, the sections' saved states), its
 // icon and ramp pictures, and the colour ramp legend's icon, tick density
 // and number format.
+#include <cmath>
+
 #include "app/Graphs/Commands/ScalarField/KRColorRampLegendCommand.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Foundation/Views/MBGraphicView.h"
@@ -26,6 +28,28 @@ TEST_F(FieldFixture, TheMaskLineShowsForRowsOfPlainColumnsOnly) {
     const std::set<std::string> shown = shownLines();
     EXPECT_TRUE(shown.count("Mask") && shown.count("X") && shown.count("Y"));
     EXPECT_FALSE(shown.count("Uniform Origin"));
+}
+
+TEST_F(FieldFixture, RefineGridHasALineOnlyWhileTheDrawingOffersRefinement) {
+    uniform("1,1", "3,3", "1", {"1", "2", "3", "4", "5", "6", "7", "8", "9"});
+    // Nothing drawn yet: the line shows, as it does without a mesh.
+    EXPECT_TRUE(shownLines().count("Refine Grid"));
+    struct Case {
+        const char* what;
+        bool logarithmicX;
+        bool shown;
+    };
+    const Case cases[] = {{"a uniform mesh on linear axes", false, true},
+                          {"a logarithmic x axis", true, false},
+                          {"linear axes again", false, true}};
+    for (const Case& c : cases) {
+        auto info = command_test::squareInfo(0.5, 3.5, 0.5, 3.5);
+        if (c.logarithmicX) info->setXLogarithmicShiftScale(0, 100 / std::log(10.0));
+        draw(info);
+        EXPECT_EQ(shownLines().count("Refine Grid") == 1, c.shown) << c.what;
+        // Only that line goes: the ones around it stay.
+        EXPECT_TRUE(shownLines().count("Interpolation Option")) << c.what;
+    }
 }
 
 TEST_F(FieldFixture, TheSectionsOpenFlagsAreSavedUnderTheirOldKeys) {
