@@ -36,6 +36,7 @@
 #include "app/Model/CommandBase/Presentation/KRPresentationController.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Windows/DocumentWindow/KRDocumentGraphView.h"
+#include "app/Foundation/Views/KRDrawingViewScrollView.h"
 #include "app/Windows/DatabaseLinks/KRDatabaseLinksWindow.h"
 #include "app/Windows/DataStore/KRDataStoreWindow.h"
 #include "app/Windows/TableOverview/KRTableOverviewWindow.h"
@@ -298,14 +299,15 @@ private:
             scroll->setFrame({0, 0, room.width, room.height});
             scroll->setContentSize(room.width, room.height);
         }
-        // A page that fits the pane is drawn at its size in its middle; one
-        // larger than the pane is drawn at the pane's size (the display
-        // roads lay out against that; scrolling over the page is to come).
-        if (w != 0 && h != 0 && w <= room.width && h <= room.height) drawing_.setDrawingSize(w, h);
+        // A page that fits the pane is drawn at its size in its middle, one
+        // larger than the pane at its own size with scrollers.
+        const bool fixed = w != 0 && h != 0;
+        if (fixed) drawing_.setDrawingSize(w, h);
         else if (drawing_.drawSizeSet()) drawing_.setDrawingSize(0, 0);
-        if (!scroll) return;
-        const platform::GraphicsRect now = frame();
-        if (now.width != room.width || now.height != room.height) setFrame({0, 0, room.width, room.height});
+        auto* pageScroll = dynamic_cast<KRDrawingViewScrollView*>(scroll);
+        if (!pageScroll) return;
+        if (fixed && (w > room.width || h > room.height)) pageScroll->fitDrawingView(drawing_);
+        else pageScroll->fillWithDrawingView(drawing_);
     }
     // The drawing view drawn into an image of the view's size at the display's scale, which is let go.
     void drawOffScreen(const platform::GraphicsRect& dirty, double scale) {
@@ -450,7 +452,9 @@ void placeDrawingView(AmbrelDocument& document, DataDocument& shown) {
     if (!host) {
         host = std::make_shared<GraphAreaView>(document, graph->view());
         host->setFrame({0, 0, area->width(), area->height()});
-        auto scroll = std::make_shared<platform::ScrollView>();
+        auto scroll = std::make_shared<KRDrawingViewScrollView>();
+        // A page larger than the pane shows classic scrollers beside it, which cover none of it.
+        scroll->setScrollerStyle(platform::ScrollView::ScrollerStyle::Legacy);
         scroll->setDocumentView(host);
         area->addSubview(scroll);
     }
