@@ -13,7 +13,10 @@ with real input (XTEST through xdotool):
 - Scrolled, a right-click on a marker in the pane hits that point: the
   graph's context menu names the coordinates under the press, those of a
   data point of the part scrolled to (a scroll offset forgotten would name
-  a place some 750 points away).
+  a place some 750 points away); the pointer over the marker shows its
+  read-out.
+- The canvas's Drawing Magnification "25%": the page fits the pane again,
+  drawn in its middle over the backdrop, and the scrollers are gone.
 
     scroll_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -78,6 +81,19 @@ def marks_in(image, box):
     x0, y0, x1, y1 = box
     ys, xs = np.where((image[y0:y1, x0:x1] < 110).all(axis=2))
     return [(x0 + int(x), y0 + int(y)) for x, y in zip(xs, ys)]
+
+
+def choose_in_pop_up(display, log, at, title, name):
+    """Clicks the pop-up button at the point and its item of that title."""
+    before = screens.all_windows(display)
+    display.click(*at)
+    _, _, rows = screens.popup_rows(display, before, name)
+    listed = [r for r in menu_rows(log, "list") if r]
+    check(title in listed, f"the pop-up menu has no {title!r}: {listed}")
+    check(len(rows) == len(listed), f"the pop-up shows {len(rows)} rows, not the {len(listed)} it lists: {listed}")
+    a, b, first = rows[listed.index(title)]
+    display.click(first + 8, (a + b) // 2)
+    display.settle(1.0)
 
 
 def road(display):
@@ -184,6 +200,20 @@ def road(display):
     near = (max(0, mx - 200), max(0, my - 120), mx + 200, my + 120)
     readout = shot_until(display, "s13-readout", lambda i: changed_pixels(still, i, near) > 300, 10)
     check(changed_pixels(still, readout, near) > 300, "the pointer over the marker shows no read-out")
+
+    # Magnified to 25 % the page (350 by 300) fits the pane: it stands in
+    # the pane's middle over a backdrop, and the scrollers go.
+    display.xdotool("mousemove", "--sync", 5, 5)
+    top = open_command_row(display, listed_rows[CANVAS], "s14-canvas")
+    lines = screens.SettingLines(display, window, log, listed_rows[CANVAS][0],
+                                 (listed_rows[CANVAS][0] + 200, h - 60), (listed_rows[0][1] + 20, h - 100))
+    choose_in_pop_up(display, log, lines.at("Drawing Magnification"), "25%", "s15-magnification")
+    display.click(listed_rows[CANVAS][0] + 12, top + 14)
+    display.settle(1.0)
+    fits = lambda i: knobs(i, area) == (None, None) and backdrop_pixels(i, inside) > 20000  # noqa: E731
+    quarter = shot_until(display, "s16-quarter-size", fits)
+    check(knobs(quarter, area) == (None, None), f"scrollers stay round a page that fits: {knobs(quarter, area)}")
+    check(backdrop_pixels(quarter, inside) > 20000, "no backdrop round the page magnified to 25 %")
     screens.no_faults(display)
 
 

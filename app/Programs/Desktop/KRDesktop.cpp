@@ -161,7 +161,9 @@ public:
         bool laidOut = false;
         if (graph && (relayOut_ || !drawing_.graphic())) {
             relayOut_ = false;
-            graph->createGraphic(drawing_.drawingSize(), 1.0, true, nullptr, nullptr, nullptr);
+            // A fixed page is laid out magnified, as the view shows it.
+            const double magnified = drawing_.drawSizeSet() ? drawing_.drawingScale() : 1.0;
+            graph->createGraphic(drawing_.drawingSize(), magnified, true, nullptr, nullptr, nullptr);
             refreshHoverAfterFrame();
             laidOut = true;
         }
@@ -286,7 +288,8 @@ private:
     // laid out and drawn at that size in the middle of the view, the rest
     // of the view a backdrop. A page larger than the pane makes the view as
     // large as the page, and the pane's scroll view scrolls over it (wheel,
-    // Shift and wheel sideways); the page's top left shows first.
+    // Shift and wheel sideways, its scrollers); the page's top left shows
+    // first. The canvas's magnification enlarges or shrinks the page.
     void followCanvasSize() {
         auto* graph = dynamic_cast<DataDocumentDrawing*>(drawing_.drawingDelegate());
         KRCanvasSettings* canvas = graph && graph->canvasSettingsExists() ? graph->canvasSettingsCommand() : nullptr;
@@ -301,12 +304,21 @@ private:
         }
         // A page that fits the pane is drawn at its size in its middle, one
         // larger than the pane at its own size with scrollers.
+        // The page is shown at the canvas's magnification.
         const bool fixed = w != 0 && h != 0;
-        if (fixed) drawing_.setDrawingSize(w, h);
-        else if (drawing_.drawSizeSet()) drawing_.setDrawingSize(0, 0);
+        if (fixed) {
+            const double m = canvas->drawingMagnification();
+            drawing_.setDrawingSize(w, h);
+            drawing_.setDrawingScale(m > 0 && std::isfinite(m) ? m : 1);
+        } else if (drawing_.drawSizeSet()) {
+            drawing_.setDrawingSize(0, 0);
+            drawing_.setDrawingScale(1);
+        }
         auto* pageScroll = dynamic_cast<KRDrawingViewScrollView*>(scroll);
         if (!pageScroll) return;
-        if (fixed && (w > room.width || h > room.height)) pageScroll->fitDrawingView(drawing_);
+        const double s = drawing_.drawingScale();
+        if (fixed && (std::ceil(w * s) > room.width || std::ceil(h * s) > room.height))
+            pageScroll->fitDrawingView(drawing_);
         else pageScroll->fillWithDrawingView(drawing_);
     }
     // The drawing view drawn into an image of the view's size at the display's scale, which is let go.
