@@ -87,13 +87,7 @@ def choose_in_pop_up(display, log, at, title, name):
     """Clicks the pop-up button at the point and its item of that title."""
     before = screens.all_windows(display)
     display.click(*at)
-    _, _, rows = screens.popup_rows(display, before, name)
-    listed = [r for r in menu_rows(log, "list") if r]
-    check(title in listed, f"the pop-up menu has no {title!r}: {listed}")
-    check(len(rows) == len(listed), f"the pop-up shows {len(rows)} rows, not the {len(listed)} it lists: {listed}")
-    a, b, first = rows[listed.index(title)]
-    display.click(first + 8, (a + b) // 2)
-    display.settle(1.0)
+    screens.choose_listed_row(display, log, before, title, name)
 
 
 def road(display):
