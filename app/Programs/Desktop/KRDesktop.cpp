@@ -303,8 +303,8 @@ private:
             scroll->setContentSize(room.width, room.height);
         }
         // A page that fits the pane is drawn at its size in its middle, one
-        // larger than the pane at its own size with scrollers.
-        // The page is shown at the canvas's magnification.
+        // larger than the pane at its own size with scrollers, each at the
+        // canvas's magnification.
         const bool fixed = w != 0 && h != 0;
         if (fixed) {
             const double m = canvas->drawingMagnification();
@@ -321,15 +321,20 @@ private:
             pageScroll->fitDrawingView(drawing_);
         else pageScroll->fillWithDrawingView(drawing_);
     }
-    // The drawing view drawn into an image of the view's size at the display's scale, which is let go.
+    // The drawing view drawn into an image of the part the pane shows (all
+    // of the view but for a page larger than the pane) at the display's
+    // scale, which is let go.
     void drawOffScreen(const platform::GraphicsRect& dirty, double scale) {
         scale = std::max(1.0, scale);
-        const platform::GraphicsRect b = bounds();
+        const platform::GraphicsRect b = visibleRect();
+        const platform::GraphicsRect part = platform::intersectionRect(dirty, b);
+        if (platform::isEmptyRect(part)) return;
         auto image = platform::GraphicsContext::createBitmap(int(std::ceil(b.width * scale)), int(std::ceil(b.height * scale)),
                                                              b.width, b.height);
         if (!image) return;
         image->setDrawingToScreen(true);
-        drawing_.drawRectAheadOfTheScreen(*image, VQRect{dirty.x, dirty.y, dirty.width, dirty.height});
+        image->translateCTM(-b.x, -b.y);
+        drawing_.drawRectAheadOfTheScreen(*image, VQRect{part.x, part.y, part.width, part.height});
     }
     // The counts, graphic and size the view's drawing answers.
     void noteSeen() {
