@@ -70,8 +70,9 @@ void Scroller::drawRect(GraphicsContext& context, const GraphicsRect&) {
     context.saveGState();
     context.setFillColor(Appearance::color(InterfaceColor::HeaderBackground));
     context.fillRect(bounds());
-    context.setFillColor(Appearance::color(InterfaceColor::GridLine));
-    // The line that parts the track from the document.
+    // The line that parts the track from the document: a control's border,
+    // darker than the dividers between the window's panes.
+    context.setFillColor(Appearance::color(InterfaceColor::Frame));
     context.fillRect(axis_ == Axis::Horizontal ? GraphicsRect{0, height() - 1, width(), 1}
                                                : GraphicsRect{0, 0, 1, height()});
     GraphicsRect knob = knobRect();
