@@ -27,6 +27,7 @@ set(AMBREL_TEST_COSTS
   ui_views_road 50 ui_mapping_road 65 ui_graph_actions_road 75 ui_segments_road 45
   ui_inputs_road 70 ui_window_road 15 ui_journal_road 60
   ui_axis_rows_road 45
+  ui_scroll_road 45
   ui_pictures_road 70
   ui_panels_data_road 150
   ui_boxstats_road 60

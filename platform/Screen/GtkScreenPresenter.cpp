@@ -26,12 +26,9 @@ std::unique_ptr<GtkScreenPresenter>& sharedPresenter() {
     return presenter;
 }
 
-// The toolkit's tiling of a scroll view: its clip view fills it.
+// The toolkit's tiling of a scroll view: its clip view fills it, less the scrollers it shows.
 void tile(View& view) {
-    if (auto* scroll = dynamic_cast<ScrollView*>(&view)) {
-        const GraphicsRect inside{0, 0, scroll->width(), scroll->height()};
-        if (scroll->contentView() && scroll->contentView()->frame() != inside) scroll->contentView()->setFrame(inside);
-    }
+    if (auto* scroll = dynamic_cast<ScrollView*>(&view)) scroll->tile();
 }
 
 void tileAll(View& view) {

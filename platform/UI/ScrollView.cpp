@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/UI/Event.h"
+#include "platform/UI/Scroller.h"
 
 namespace platform {
 
@@ -23,7 +24,15 @@ void ClipView::scrollToPoint(GraphicsPoint point) {
     setBoundsOrigin(target);
     // Other content comes into the clip view: it is drawn again, whoever
     // scrolled it (the wheel, or a view that follows another's scroll).
+    showScrolled();
+}
+
+void ClipView::showScrolled() {
     setNeedsDisplay();
+    if (auto* scroll = dynamic_cast<ScrollView*>(superview())) {
+        if (scroll->hasHorizontalScroller()) scroll->horizontalScroller()->setNeedsDisplay();
+        if (scroll->hasVerticalScroller()) scroll->verticalScroller()->setNeedsDisplay();
+    }
 }
 
 bool ClipView::scrollRectInBoundsToVisible(const GraphicsRect& r) {
@@ -38,7 +47,7 @@ bool ClipView::scrollRectInBoundsToVisible(const GraphicsRect& r) {
         constrainBoundsOrigin({along(r.x, r.width, b.x, b.width), along(r.y, r.height, b.y, b.height)});
     if (target == GraphicsPoint{b.x, b.y}) return false;
     setBoundsOrigin(target);
-    setNeedsDisplay();
+    showScrolled();
     return true;
 }
 
@@ -72,7 +81,52 @@ void ScrollView::setDocumentView(const std::shared_ptr<View>& view) {
 
 void ScrollView::setContentSize(double width, double height) {
     setFrameSize(width, height);
-    clip_->setFrame({0, 0, width, height});
+    tile();
+}
+
+std::shared_ptr<Scroller> ScrollView::scrollerFor(bool horizontal) {
+    std::shared_ptr<Scroller>& scroller = horizontal ? horizontal_ : vertical_;
+    if (!scroller) {
+        scroller = std::make_shared<Scroller>(horizontal ? Scroller::Axis::Horizontal : Scroller::Axis::Vertical);
+        addSubview(scroller);
+    }
+    return scroller;
+}
+
+bool ScrollView::hasHorizontalScroller() const { return horizontal_ && !horizontal_->isHidden(); }
+bool ScrollView::hasVerticalScroller() const { return vertical_ && !vertical_->isHidden(); }
+
+void ScrollView::setHasHorizontalScroller(bool flag) {
+    if (flag == hasHorizontalScroller()) return;
+    if (flag || horizontal_) scrollerFor(true)->setHidden(!flag);
+    tile();
+}
+
+void ScrollView::setHasVerticalScroller(bool flag) {
+    if (flag == hasVerticalScroller()) return;
+    if (flag || vertical_) scrollerFor(false)->setHidden(!flag);
+    tile();
+}
+
+double ScrollView::scrollerRoom() const {
+    return scrollerStyle_ == ScrollerStyle::Legacy ? Scroller::kThickness : 0;
+}
+
+void ScrollView::tile() {
+    const bool h = hasHorizontalScroller(), v = hasVerticalScroller();
+    const double W = width(), H = height(), t = Scroller::kThickness, room = scrollerRoom();
+    // The bottom edge holds the horizontal scroller, the right edge the
+    // vertical one; where both show, the vertical one ends above the other.
+    const GraphicsRect inside{0, h ? room : 0, std::max(0.0, W - (v ? room : 0)), std::max(0.0, H - (h ? room : 0))};
+    if (clip_->frame() != inside) clip_->setFrame(inside);
+    if (h) {
+        const GraphicsRect bar{0, 0, std::max(0.0, W - (v ? t : 0)), t};
+        if (horizontal_->frame() != bar) horizontal_->setFrame(bar);
+    }
+    if (v) {
+        const GraphicsRect bar{std::max(0.0, W - t), h ? t : 0, t, std::max(0.0, H - (h ? t : 0))};
+        if (vertical_->frame() != bar) vertical_->setFrame(bar);
+    }
 }
 
 }  // namespace platform

@@ -26,7 +26,13 @@ public:
 
 protected:
     GraphicsPoint constrained(GraphicsPoint point) const;
+
+private:
+    // Drawn again after a scroll, with the scrollers that show where it is.
+    void showScrolled();
 };
+
+class Scroller;
 
 class ScrollView : public View {
 public:
@@ -39,8 +45,22 @@ public:
     View* documentView() const { return clip_->documentView(); }
     // The document view, placed at the clip view's origin.
     void setDocumentView(const std::shared_ptr<View>& view);
-    // The clip view fills the scroll view.
+    // The scroll view takes the size, and the clip view fills it less the
+    // scrollers' room (tile).
     void setContentSize(double width, double height);
+    // The scrollers along the bottom edge and the right edge; a scroller
+    // not wanted is hidden. Classic scrollers take their thickness from the
+    // clip view, overlay ones lie over its edge.
+    void setHasHorizontalScroller(bool flag);
+    void setHasVerticalScroller(bool flag);
+    bool hasHorizontalScroller() const;
+    bool hasVerticalScroller() const;
+    Scroller* horizontalScroller() const { return horizontal_.get(); }
+    Scroller* verticalScroller() const { return vertical_.get(); }
+    // The room a shown scroller takes from the clip view: none for overlay scrollers.
+    double scrollerRoom() const;
+    // Lays the clip view and the scrollers out in the scroll view's bounds.
+    void tile();
     // A scroll-wheel event: the document moves by the deltas (up for a
     // positive y in a flipped document, as the toolkit has it); with Shift
     // an up-and-down wheel moves it sideways.
@@ -56,7 +76,10 @@ private:
     // Where the wheel event takes the clip view's origin (before it is kept inside the document).
     GraphicsPoint wheelTarget(const Event& event) const;
 
+    std::shared_ptr<Scroller> scrollerFor(bool horizontal);
+
     std::shared_ptr<ClipView> clip_;
+    std::shared_ptr<Scroller> horizontal_, vertical_;
     ScrollerStyle scrollerStyle_ = ScrollerStyle::Overlay;
 };
 

@@ -39,7 +39,7 @@ import screens  # noqa: E402
 from follow_road import expect  # noqa: E402
 from guide_road import Road  # noqa: E402
 from screen_features_road import held_drag  # noqa: E402
-from screens import check, ink, menu_rows, runs, shot, shot_until  # noqa: E402
+from screens import check, ink, runs, shot, shot_until  # noqa: E402
 
 CSV = "x,y\n1,2\n2,4\n3,3\n4,5\n"
 TEXT = "Zebra Crossing"
@@ -62,13 +62,7 @@ def add_entry(lines, log, title, name):
     left, top, w, h = control_box(lines, "Add Entry")
     before = screens.all_windows(display)
     display.click(left + w // 2, top + h // 2)
-    _, _, rows = screens.popup_rows(display, before, name)
-    listed = [r for r in menu_rows(log, "list") if r]
-    check(title in listed, f"the Add Entry pull-down has no {title!r}: {listed}")
-    check(len(rows) == len(listed), f"the pull-down shows {len(rows)} rows, not the {len(listed)} it lists: {listed}")
-    a, b, first = rows[listed.index(title)]
-    display.click(first + 8, (a + b) // 2)
-    display.settle(1.0)
+    screens.choose_listed_row(display, log, before, title, name)
 
 
 def custom_legend(display):

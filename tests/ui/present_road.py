@@ -44,13 +44,13 @@ from screens import (all_windows, changed_pixels, check, dark_pixels, # noqa: E4
 PROGRAM = screens.road_arguments()
 DOCUMENT = os.path.join(os.getcwd(), "examples", "two-graphs.ambrls")
 SCREEN = (1600, 1000)
-# The document's window (it stores no size: as large as a new window,
-# 1300 x 770 at the screen's corner): its graph's plot region and the
-# marker at (3, 0.1) in it (the plot is a little taller than in a window of
-# the least size: the cropping window opens just under its x axis).
-WINDOW = (0, 0, 1300, 770)
-PLOT = (1043, 122, 1286, 289)
-MARKER = (1175, 185)
+# The document's window (it stores no size: as large as a new window at
+# the screen's corner, then made 1380 x 820 so that the graph's page of
+# 400 x 260 points fits its pane): the graph's plot region and the marker
+# at (3, 0.1) in it (the cropping window opens just under its x axis).
+WINDOW = (0, 0, 1380, 820)
+PLOT = (1048, 126, 1359, 333)
+MARKER = (1218, 211)
 # The View menu's Presentation submenu, its item for a window and its item for the second monitor.
 PRESENTATION, IN_WINDOW, SECOND_SCREEN = "Presentation", "Present in Window", "Screen 2 (right)"
 
@@ -64,6 +64,10 @@ def open_document(display):
     shutil.copy(DOCUMENT, doc)
     display.start([PROGRAM, doc], cwd=display.folder)
     window = display.wait_window("two.ambrls")
+    # Room for the graph's page (400 by 260 points) in its pane, which
+    # would show a larger page with scrollers.
+    display.xdotool("windowsize", "--sync", window, WINDOW[2], WINDOW[3])
+    display.settle(1.0)
     shot_until(display, "00-document", lambda i: ink_mask(i[PLOT[1]:PLOT[3], PLOT[0]:PLOT[2]]).sum() > 500)
     # The thumbnails come from the background: the window once it stays the same.
     previous, _ = shot(display, "00-document")
@@ -107,8 +111,8 @@ def presentation(display):
     check(changed_pixels(shown, back, (0, 30) + SCREEN) < 500, "the left arrow did not come back to the first graph")
     display.key("Escape")
     display.wait_for(lambda: not (all_windows(display) - before), 15, "the presentation window closing")
-    after = shot_until(display, "p05-escaped", lambda i: changed_pixels(document, i, (0, 90, 1300, 770)) < 300)
-    check(changed_pixels(document, after, (0, 90, 1300, 770)) < 300, "the document window is not as it was")
+    after = shot_until(display, "p05-escaped", lambda i: changed_pixels(document, i, (0, 90, 1380, 820)) < 300)
+    check(changed_pixels(document, after, (0, 90, 1380, 820)) < 300, "the document window is not as it was")
     check((0, 0) + tuple(display.geometry(window)[2:]) == WINDOW, "the document window moved")
     check(display.running(), "the program ended")
     screens.no_faults(display)
@@ -122,7 +126,7 @@ def loupe(display):
     display.xdotool("mousemove", "--sync", *MARKER)
 
     def glass(image):
-        return changed_pixels(document, image, (0, 24, 1300, 770)) > 8000
+        return changed_pixels(document, image, (0, 24, 1380, 820)) > 8000
     magnified = shot_until(display, "l01-loupe", glass)
     check(glass(magnified), "no loupe over the window")
     # The marker's ring: its ink in the graph against the ink the loupe's
@@ -196,9 +200,9 @@ def open_cropping_window(display):
     first = crops_x(saved)
     # The rectangle's crop is a step of its own: the gestures that follow are the next ones.
     # Under the x axis: the cropping window opens over it.
-    display.xdotool("mousemove", "--sync", 1150, 295)
+    display.xdotool("mousemove", "--sync", 1190, 339)
     display.settle(0.2)
-    display.xdotool("mousemove", "--sync", 1160, 300)
+    display.xdotool("mousemove", "--sync", 1200, 344)
     floating = shot_until(display, "c02-cropping-window", cropping_window_shown)
     check(cropping_window_shown(floating), "the cropping window did not open under the x axis")
     # The slider: the white-framed row with the filled (white) part.
@@ -214,7 +218,7 @@ def open_cropping_window(display):
     return cropped, floating, first, saved, (slider[1] + row, slider[0] + filled[0], slider[0] + filled[1] - 1)
 
 
-BAND = (980, 291, 1300, 334)  # below the graph's frame: where the cropping window lies
+BAND = (980, 335, 1372, 378)  # below the graph's frame: where the cropping window lies
 
 
 def cropping_window_shown(image):
@@ -334,7 +338,7 @@ def second_screen(display):
     shown = shot_until(display, "s02-on-second-screen", ink_on_second)
     check(ink_on_second(shown), "the graph does not fill the second monitor")
     # The first monitor: the document window as it was, nothing over the rest of it.
-    check(changed_pixels(document, shown, (0, 90, 1300, 770)) < 300, "the document window changed")
+    check(changed_pixels(document, shown, (0, 90, 1380, 820)) < 300, "the document window changed")
     check(display.geometry(window)[:2] == (0, 0), "the document window moved")
     # Beside and below the document window the bare server's black shows.
     beside = int((shown[:, WINDOW[2] + 10:SCREEN[0]] > 240).all(axis=2).sum())
@@ -347,7 +351,7 @@ def second_screen(display):
     display.key("Escape")
     ended = shot_until(display, "s04-ended", lambda i: not ink_on_second(i))
     check(not ink_on_second(ended), "Escape did not end the presentation on the second monitor")
-    check(changed_pixels(document, ended, (0, 90, 1300, 770)) < 300, "the document window is not as it was")
+    check(changed_pixels(document, ended, (0, 90, 1380, 820)) < 300, "the document window is not as it was")
     check(display.running(), "the program ended")
     screens.no_faults(display)
 

@@ -749,6 +749,18 @@ def menu_item_until(display, at, name, done, item=0, button=3, tries=3, seconds=
     check(done(), f"the menu's item {item} did nothing after {tries} tries ({name})")
 
 
+def choose_listed_row(display, log, before, title, name):
+    """In the pop-up menu that opened (not among the windows `before`), the
+    row of that title among those the program listed in its frame log."""
+    _, _, rows = popup_rows(display, before, name)
+    listed = [r for r in menu_rows(log, "list") if r]
+    check(title in listed, f"the pop-up menu has no {title!r}: {listed}")
+    check(len(rows) == len(listed), f"the pop-up shows {len(rows)} rows, not the {len(listed)} it lists: {listed}")
+    a, b, first = rows[listed.index(title)]
+    display.click(first + 8, (a + b) // 2)
+    display.settle(1.0)
+
+
 def popup_rows_counted(display, before, name, count):
     """The rows of the menu that opened (popup_rows), looked at again until
     it shows `count` of them (a busy machine lays a menu out late); the last

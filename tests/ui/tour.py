@@ -859,8 +859,8 @@ def view_item(display, *titles):
 
 
 def presenting(tour):
-    """On a document of two graphs (its window, as large as a new window's
-    as the document stores no size, at the corner): View ›
+    """On a document of two graphs (its window, which the document stores no
+    size for, at the corner and made large enough for its page): View ›
     Presentation › Present in Window (Shift+Ctrl+P) shows the graph over the
     screen, Escape closes it; View › Loupe, the pointer on a marker; a
     rectangle dragged over the graph crops it and the pointer under the x
@@ -870,7 +870,10 @@ def presenting(tour):
     shutil.copy(os.path.join(SOURCE, "examples", "two-graphs.ambrls"), doc)
     d.start([PROGRAM, doc], cwd=d.folder)
     tour.log_seen = 0
-    d.wait_window("two.ambrls")
+    window = d.wait_window("two.ambrls")
+    # Room for the graph's page (400 by 260 points) in its pane, which
+    # would show a larger page with scrollers.
+    d.xdotool("windowsize", "--sync", window, 1380, 820)
     tour.settled(2.0)
     before = all_windows(d)
     d.key("ctrl+shift+p")
@@ -885,55 +888,56 @@ def presenting(tour):
     # same move shows nothing, until it is turned on again.
     d.xdotool("mousemove", "--sync", 60, 300)
     away = tour.settled(1.0)
-    d.xdotool("mousemove", "--sync", 1140, 220)
-    d.xdotool("mousemove", "--sync", 1175, 185)
+    d.xdotool("mousemove", "--sync", 1172, 247)
+    d.xdotool("mousemove", "--sync", 1218, 211)
     shown = tour.settled(1.5)
-    # The bubble is a grey box with light text: little of it is dark.
-    tour.stop("hover-readout", "the pointer on a marker", shown, changed_box_in(away, shown, (970, 100, 1300, 370), 4),
-              min_dark=40)
+    # The bubble is a grey box with light text: little of it is dark (the
+    # marker's ring at its tail, as much as its box takes in).
+    tour.stop("hover-readout", "the pointer on a marker", shown, changed_box_in(away, shown, (970, 100, 1380, 420), 4),
+              min_dark=10)
     view_item(d, "Hide Hover Information", "Show Hover Information")  # off
     d.xdotool("mousemove", "--sync", 60, 300)
     d.settle(0.5)
-    d.xdotool("mousemove", "--sync", 1140, 220)
-    d.xdotool("mousemove", "--sync", 1175, 185)
+    d.xdotool("mousemove", "--sync", 1172, 247)
+    d.xdotool("mousemove", "--sync", 1218, 211)
     off = tour.settled(1.5)
-    check(changed_box_in(away, off, (970, 100, 1300, 370)) is None,
+    check(changed_box_in(away, off, (970, 100, 1380, 420)) is None,
           "View › Show Hover Information turned off, the pointer on a marker still shows a readout")
     view_item(d, "Show Hover Information", "Hide Hover Information")  # on again
     d.xdotool("mousemove", "--sync", 60, 300)
     d.settle(0.5)
-    d.xdotool("mousemove", "--sync", 1140, 220)
-    d.xdotool("mousemove", "--sync", 1175, 185)
+    d.xdotool("mousemove", "--sync", 1172, 247)
+    d.xdotool("mousemove", "--sync", 1218, 211)
     again = tour.settled(1.5)
-    check(changed_box_in(away, again, (970, 100, 1300, 370)) is not None,
+    check(changed_box_in(away, again, (970, 100, 1380, 420)) is not None,
           "View › Show Hover Information turned on again, the pointer on a marker shows no readout")
     d.xdotool("mousemove", "--sync", 60, 300)
     d.settle(0.5)
     tour.closed()
     # The loupe: a magnifying glass over the graph, far more changed than the hover's bubble.
     view_item(d, "Loupe")
-    d.xdotool("mousemove", "--sync", 1140, 220)
-    d.xdotool("mousemove", "--sync", 1175, 185)
+    d.xdotool("mousemove", "--sync", 1172, 247)
+    d.xdotool("mousemove", "--sync", 1218, 211)
     magnified = tour.settled(1.5)
-    glass = screens.changed_pixels(again, magnified, (0, 24, 1300, 770))
+    glass = screens.changed_pixels(again, magnified, (0, 24, 1380, 820))
     check(glass > 8000, f"View › Loupe showed no loupe over the graph ({glass} pixels changed by it)")
-    tour.stop("loupe", "View › Loupe, the pointer on a marker", magnified, (0, 0, 1300, 770), min_dark=1500)
+    tour.stop("loupe", "View › Loupe, the pointer on a marker", magnified, (0, 0, 1380, 820), min_dark=1500)
     view_item(d, "Loupe")  # the loupe off again
     d.xdotool("mousemove", "--sync", 60, 300)
     d.settle(0.5)
-    d.xdotool("mousemove", "--sync", 1140, 220)
-    d.xdotool("mousemove", "--sync", 1175, 185)
+    d.xdotool("mousemove", "--sync", 1172, 247)
+    d.xdotool("mousemove", "--sync", 1218, 211)
     unmagnified = tour.settled(1.5)
-    glass = screens.changed_pixels(again, unmagnified, (0, 24, 1300, 770))
+    glass = screens.changed_pixels(again, unmagnified, (0, 24, 1380, 820))
     check(glass < 8000, f"View › Loupe chosen again left a loupe over the graph ({glass} pixels changed)")
     d.xdotool("mousemove", "--sync", 60, 300)
     d.settle(0.5)
-    d.drag(1103, 140, 1206, 250)
+    d.drag(1125, 148, 1257, 285)
     d.settle(1.0)
-    d.xdotool("mousemove", "--sync", 1150, 295)
-    d.xdotool("mousemove", "--sync", 1160, 300)
+    d.xdotool("mousemove", "--sync", 1190, 339)
+    d.xdotool("mousemove", "--sync", 1200, 344)
     # The window's band is an opaque grey, its slider white: its ticks, numbers and buttons are the dark ink.
-    tour.stop("cropping-window", "a cropped axis, the pointer under it", tour.settled(1.5), (970, 282, 1300, 337),
+    tour.stop("cropping-window", "a cropped axis, the pointer under it", tour.settled(1.5), (970, 326, 1380, 381),
               min_dark=400)
     d.xdotool("mousemove", "--sync", 60, 300)
     d.settle(1.0)

@@ -36,6 +36,7 @@
 #include "app/Model/CommandBase/Presentation/KRPresentationController.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Windows/DocumentWindow/KRDocumentGraphView.h"
+#include "app/Foundation/Views/KRDrawingViewScrollView.h"
 #include "app/Windows/DatabaseLinks/KRDatabaseLinksWindow.h"
 #include "app/Windows/DataStore/KRDataStoreWindow.h"
 #include "app/Windows/TableOverview/KRTableOverviewWindow.h"
@@ -160,7 +161,9 @@ public:
         bool laidOut = false;
         if (graph && (relayOut_ || !drawing_.graphic())) {
             relayOut_ = false;
-            graph->createGraphic(drawing_.drawingSize(), 1.0, true, nullptr, nullptr, nullptr);
+            // A fixed page is laid out magnified, as the view shows it.
+            const double magnified = drawing_.drawSizeSet() ? drawing_.drawingScale() : 1.0;
+            graph->createGraphic(drawing_.drawingSize(), magnified, true, nullptr, nullptr, nullptr);
             refreshHoverAfterFrame();
             laidOut = true;
         }
@@ -285,7 +288,8 @@ private:
     // laid out and drawn at that size in the middle of the view, the rest
     // of the view a backdrop. A page larger than the pane makes the view as
     // large as the page, and the pane's scroll view scrolls over it (wheel,
-    // Shift and wheel sideways); the page's top left shows first.
+    // Shift and wheel sideways, its scrollers); the page's top left shows
+    // first. The canvas's magnification enlarges or shrinks the page.
     void followCanvasSize() {
         auto* graph = dynamic_cast<DataDocumentDrawing*>(drawing_.drawingDelegate());
         KRCanvasSettings* canvas = graph && graph->canvasSettingsExists() ? graph->canvasSettingsCommand() : nullptr;
@@ -298,24 +302,39 @@ private:
             scroll->setFrame({0, 0, room.width, room.height});
             scroll->setContentSize(room.width, room.height);
         }
-        // A page that fits the pane is drawn at its size in its middle; one
-        // larger than the pane is drawn at the pane's size (the display
-        // roads lay out against that; scrolling over the page is to come).
-        if (w != 0 && h != 0 && w <= room.width && h <= room.height) drawing_.setDrawingSize(w, h);
-        else if (drawing_.drawSizeSet()) drawing_.setDrawingSize(0, 0);
-        if (!scroll) return;
-        const platform::GraphicsRect now = frame();
-        if (now.width != room.width || now.height != room.height) setFrame({0, 0, room.width, room.height});
+        // A page that fits the pane is drawn at its size in its middle, one
+        // larger than the pane at its own size with scrollers, each at the
+        // canvas's magnification.
+        const bool fixed = w != 0 && h != 0;
+        if (fixed) {
+            const double m = canvas->drawingMagnification();
+            drawing_.setDrawingSize(w, h);
+            drawing_.setDrawingScale(m > 0 && std::isfinite(m) ? m : 1);
+        } else if (drawing_.drawSizeSet()) {
+            drawing_.setDrawingSize(0, 0);
+            drawing_.setDrawingScale(1);
+        }
+        auto* pageScroll = dynamic_cast<KRDrawingViewScrollView*>(scroll);
+        if (!pageScroll) return;
+        const double s = drawing_.drawingScale();
+        if (fixed && (std::ceil(w * s) > room.width || std::ceil(h * s) > room.height))
+            pageScroll->fitDrawingView(drawing_);
+        else pageScroll->fillWithDrawingView(drawing_);
     }
-    // The drawing view drawn into an image of the view's size at the display's scale, which is let go.
+    // The drawing view drawn into an image of the part the pane shows (all
+    // of the view but for a page larger than the pane) at the display's
+    // scale, which is let go.
     void drawOffScreen(const platform::GraphicsRect& dirty, double scale) {
         scale = std::max(1.0, scale);
-        const platform::GraphicsRect b = bounds();
+        const platform::GraphicsRect b = visibleRect();
+        const platform::GraphicsRect part = platform::intersectionRect(dirty, b);
+        if (platform::isEmptyRect(part)) return;
         auto image = platform::GraphicsContext::createBitmap(int(std::ceil(b.width * scale)), int(std::ceil(b.height * scale)),
                                                              b.width, b.height);
         if (!image) return;
         image->setDrawingToScreen(true);
-        drawing_.drawRectAheadOfTheScreen(*image, VQRect{dirty.x, dirty.y, dirty.width, dirty.height});
+        image->translateCTM(-b.x, -b.y);
+        drawing_.drawRectAheadOfTheScreen(*image, VQRect{part.x, part.y, part.width, part.height});
     }
     // The counts, graphic and size the view's drawing answers.
     void noteSeen() {
@@ -450,7 +469,9 @@ void placeDrawingView(AmbrelDocument& document, DataDocument& shown) {
     if (!host) {
         host = std::make_shared<GraphAreaView>(document, graph->view());
         host->setFrame({0, 0, area->width(), area->height()});
-        auto scroll = std::make_shared<platform::ScrollView>();
+        auto scroll = std::make_shared<KRDrawingViewScrollView>();
+        // A page larger than the pane shows classic scrollers beside it, which cover none of it.
+        scroll->setScrollerStyle(platform::ScrollView::ScrollerStyle::Legacy);
         scroll->setDocumentView(host);
         area->addSubview(scroll);
     }

@@ -6,6 +6,21 @@
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Windows/DocumentWindow/KRDocumentGraphView.h"
 #include "platform/UI/Screen.h"
+#include "platform/UI/ScrollView.h"
+
+namespace {
+
+// The view that shows the graph in its pane: the document view of the
+// scroll view the pane holds, which a page larger than the pane scrolls,
+// else the pane itself.
+const platform::View& shownPage(const platform::View& pane) {
+    for (const std::shared_ptr<platform::View>& sub : pane.subviews())
+        if (auto* scroll = dynamic_cast<const platform::ScrollView*>(sub.get()); scroll && scroll->documentView())
+            return *scroll->documentView();
+    return pane;
+}
+
+}  // namespace
 
 void DataDocument::placeGraphStrip() {
     if (graphStrip_) return;
@@ -29,10 +44,12 @@ void DataDocument::placeGraphView() {
 
 void DataDocument::placeGraphViewOnScreen() {
     if (!graphView_) return;
-    const platform::GraphicsRect frame = scroll_->frame();
-    graphView_->setFrameSize(frame.width, frame.height);
+    // The page where it lies after a scroll, so that the pointer's read-out
+    // and the loupe find the point under the pointer.
+    const platform::View& page = shownPage(*scroll_);
+    graphView_->setFrameSize(page.width(), page.height());
     // The area in the window, then on the screen that holds the window's origin.
-    const platform::GraphicsRect inWindow = scroll_->convertRectToView(scroll_->bounds(), nullptr);
+    const platform::GraphicsRect inWindow = page.convertRectToView(page.bounds(), nullptr);
     const platform::GraphicsRect window = window_->frame();
     const double x = window.x + inWindow.x, y = window.y + inWindow.y;
     graphView_->setScreenPlacement(x, y, screenFrameOfWindow());
