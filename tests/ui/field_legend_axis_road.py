@@ -15,7 +15,8 @@ titles; the lines a row shows are the labelled controls of the frame log.
   "Marker" adds a marker entry (its card with its Point Style), one on
   "Title" a title entry; Ctrl+Z takes the title entry away again, and the
   marker's stays.
-- axis_panel: Commands › Extra Axis; a double click on its numbers over the
+- axis_panel: Commands › Extra Axis; a double click on its numbers (the axis
+  not selected before) over the
   graph opens the small panel "Extra Axis" with the units, the drawing
   style, the prefix, the suffix, the excluded numbers and the location's
   own number. A prefix typed there is drawn before the axis's numbers.
@@ -136,11 +137,8 @@ def axis_panel(display):
     check(len(rows) > 20, "no numbers above the plot box")
     x0, y0, x1, y1 = gx0 + int(columns.min()), gy0 + int(rows.min()), gx0 + int(columns.max()), gy0 + int(rows.max())
     check(x1 - x0 > 150 and y1 - y0 < 24, f"the graph's top shows no row of numbers: {(x0, y0, x1, y1)}")
-    # A click selects the axis first: a double click on an axis not yet
-    # selected comes while the graph is drawn again for the selection, and
-    # finds no numbers to open (left as it is; the report says why).
-    display.click((x0 + x1) // 2, (y0 + y1) // 2)
-    display.settle(2.0)
+    # The axis is not selected yet: the double click's first press selects
+    # it, and the graph list's thumbnail is drawn again before the second.
     windows = screens.all_windows(display)
     display.xdotool("mousemove", "--sync", (x0 + x1) // 2, (y0 + y1) // 2)
     display.settle(0.3)

@@ -21,9 +21,16 @@ std::optional<VQDrawingGroup::Ptr> DataDocumentDrawingGraph::createGraphic(KRSiz
 VQDrawingGroup::Ptr DataDocumentDrawingGraph::createGraphicForScale(KRSize size, double scale, bool sendToDrawView,
                                                                     const platform::PropertyList* info,
                                                                     KRCallerCache* callerCache) {
+    // A pass for another caller (the graph list's thumbnail, a copy, an
+    // export) leaves the view's click and double-click areas as the view's
+    // last pass drew them: a thumbnail drawn between the two presses of a
+    // double click must not take its areas away.
+    std::optional<KRDrawingElements> viewAreas;
+    if (!sendToDrawView && drawView_) viewAreas = drawingElements_;
     std::shared_ptr<KRGraphLayout> layout = prepareForGraph(size, scale, sendToDrawView, info, callerCache);
-    if (!layout) return VQDrawingGroup::createWithCapacity(0);
-    return assembleGraphic(*layout, sendToDrawView);
+    VQDrawingGroup::Ptr drawing = layout ? assembleGraphic(*layout, sendToDrawView) : VQDrawingGroup::createWithCapacity(0);
+    if (viewAreas) drawingElements_ = std::move(*viewAreas);
+    return drawing;
 }
 
 namespace {

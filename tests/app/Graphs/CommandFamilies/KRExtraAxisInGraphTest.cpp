@@ -16,6 +16,7 @@
 #include "platform/UI/TabView.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Foundation/Views/KRDrawingView.h"
+#include "platform/UI/Event.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Graphs/Graph/CartesianTestSupport.h"
@@ -193,6 +194,49 @@ TEST(ExtraAxisInGraph, ADoubleClickOnItsNumbersOpensItsSmallPanel) {
     ASSERT_TRUE(axis->miniViews());
     EXPECT_EQ(axis->miniViews()->location->indexOfSelectedTab(), 1) << "beside the box: the offset's page";
     KRMiniPanel::closeMiniView();
+}
+
+}  // namespace
+
+namespace {
+
+// Between the two presses of a double click the graph list may draw its
+// thumbnail of the graph (the first press changed the document's selection):
+// the view's double-click areas must outlive that pass.
+TEST(ExtraAxisInGraph, ADoubleClickOnItsNumbersOpensItsPanelThoughAThumbnailIsDrawnBetweenThePresses) {
+    KRMiniPanel::resetForTesting();
+    platform::EventTracking::resetForTesting();
+    ExtraAxisGraph f;
+    auto axis = f.extraAxis();
+    axis->axisLocationSetting().setTagRecordUndo(KRExtraAxisCommand::kAboveOrRight, false);
+    KRDrawingView view{{400, 300}};
+    f.graph->setDrawView(&view);
+    view.setDrawingDelegate(f.graph.get());
+    f.graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr);
+    std::optional<VQRect> area;
+    for (const KRClickRegion& r : f.graph->informationAboutDrawingElements().regions.doubleClick)
+        if (r.target == axis.get()) area = r.rect;
+    ASSERT_TRUE(area) << "the axis's numbers take no double click";
+    const platform::GraphicsPoint p{area->x + area->width / 2, area->y + area->height / 2};
+
+    // The first press, released where it was, then the thumbnail's pass.
+    view.mouseDown(platform::Event::mouse(platform::EventType::LeftMouseDown, p));
+    platform::PropertyList info = platform::PropertyList::dictionary();
+    info.set("For thumbnail", platform::PropertyList::string("YES"));
+    info.set("Final scale", platform::PropertyList::real(0.25));
+    platform::PropertyList thumbnailCache = platform::PropertyList::dictionary();
+    ASSERT_TRUE(f.graph->createGraphic(KRSize{400, 300}, 1, false, &info, &thumbnailCache, nullptr));
+
+    platform::Event second = platform::Event::mouse(platform::EventType::LeftMouseDown, p);
+    second.clickCount = 2;
+    view.mouseDown(second);
+    KRMiniPanel* panel = KRMiniPanel::sharedPanel();
+    ASSERT_TRUE(panel && panel->miniWindow()) << "the double click opened nothing";
+    EXPECT_EQ(panel->currentTarget(), axis.get());
+    EXPECT_EQ(panel->miniWindow()->title(), "Extra Axis");
+    KRMiniPanel::closeMiniView();
+    view.setDrawingDelegate(nullptr);
+    f.graph->setDrawView(nullptr);
 }
 
 }  // namespace
