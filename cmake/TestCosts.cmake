@@ -51,7 +51,7 @@ set(AMBREL_TEST_COSTS
   ui_misc_mends_road 60
   ui_outside_kinds_road 90
   ui_kinds_choices_road 260
-  ui_plot_title_road 20)
+  ui_plot_title_road 30)
 
 # Gives the tests of the calling directory their costs.
 function(ambrel_test_costs)

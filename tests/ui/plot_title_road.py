@@ -11,6 +11,8 @@ holds "Title font"; chosen by its title, it opens the font's choices
 (Main, X/Y Title, Local, Specify...), and "Specify..." chosen by its title
 draws the title in the canvas's own font. The document saved through the
 save panel holds the new title and the font choice in the graph's canvas.
+In the bundled example just opened, a double click straight on the y axis
+title opens its text the same way, and a word typed at once replaces it.
 
     plot_title_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -160,8 +162,51 @@ def title_in_the_graph(display):
     screens.no_faults(display)
 
 
+def y_title_ink(image):
+    """The box of the y axis title's ink, left of the numbers in the
+    bundled example's graph: its leftmost run of inked columns."""
+    x0, y0, x1, y1 = 968, 150, 1010, 300
+    dark = image[y0:y1, x0:x1].sum(axis=2) < 3 * 160
+    cols = np.where(dark.any(axis=0))[0]
+    if not len(cols):
+        return None
+    end = cols[0]
+    while end + 1 in cols:
+        end += 1
+    rows = np.where(dark[:, cols[0]:end + 1].any(axis=1))[0]
+    return x0 + int(cols[0]), y0 + int(rows.min()), x0 + end + 1, y0 + int(rows.max()) + 1
+
+
+def axis_title_in_the_graph(display):
+    """A double click straight on the y axis title of a graph just opened (no
+    click before it) opens its text in the small panel, selected: a title
+    typed at once replaces it in the graph."""
+    doc = os.path.join(os.getcwd(), "examples", "signal.ambrls")
+    display.start([os.path.abspath(sys.argv[1]), doc], cwd=display.folder)
+    display.wait_window("signal")
+    before = shot_until(display, "y01-opened", lambda i: y_title_ink(i) is not None)
+    box = y_title_ink(before)
+    check(box is not None and box[3] - box[1] > 30, f"the example's y axis title is not drawn where expected: {box}")
+    middle = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
+    display.xdotool("mousemove", "--sync", *middle)
+    display.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+    display.wait_window("^Tokenized text$", 15)
+    display.settle(1.0)
+    shot(display, "y02-panel")
+    display.type("Volts")
+    display.key("Tab")
+    display.key("Escape")
+    display.wait_for(lambda: not display.windows("^Tokenized text$"), 10, "the panel to close on Escape")
+    after = shot_until(display, "y03-retitled", lambda i: (y_title_ink(i) or box)[3] - (y_title_ink(i) or box)[1]
+                       < box[3] - box[1] - 8)
+    new = y_title_ink(after)
+    check(new is not None and new[3] - new[1] < box[3] - box[1] - 8,
+          f"the y title typed into the panel is not drawn: its ink spans {new}, {box} before")
+    screens.no_faults(display)
+
+
 def main():
-    screens.run_steps([title_in_the_graph], lambda: Display(1600, 1000))
+    screens.run_steps([title_in_the_graph, axis_title_in_the_graph], lambda: Display(1600, 1000))
 
 
 if __name__ == "__main__":
