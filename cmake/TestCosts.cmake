@@ -37,7 +37,7 @@ set(AMBREL_TEST_COSTS
   ui_panels_parts_road 90
   ui_panels_marks_road 135
   ui_note_road 210
-  ui_custom_legend_road 60
+  ui_custom_legend_road 75
   ui_field_legend_axis_road 140
   ui_menus_more_road 35
   ui_sections_road 30
