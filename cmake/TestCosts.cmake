@@ -40,7 +40,7 @@ set(AMBREL_TEST_COSTS
   ui_panels_marks_road 135
   ui_note_road 210
   ui_note_pictures_road 35
-  ui_custom_legend_road 60
+  ui_custom_legend_road 75
   ui_field_legend_axis_road 140
   ui_menus_more_road 35
   ui_sections_road 30

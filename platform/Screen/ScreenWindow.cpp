@@ -244,8 +244,10 @@ void ScreenWindow::takeCanvasInput() {
                      this);
     gtk_widget_add_controller(canvas_, motion);
     // A wheel over a pop-up, a field or a tab strip scrolls what lies under
-    // it (the command list, the table), as it does between them.
+    // it (the command list, the table), as it does between them: heard
+    // before the control, which would keep it (a field's own scroller does).
     GtkEventController* wheel = gtk_event_controller_legacy_new();
+    gtk_event_controller_set_propagation_phase(wheel, GTK_PHASE_CAPTURE);
     g_signal_connect(wheel, "event", G_CALLBACK(onOverlayEvent), this);
     gtk_widget_add_controller(gtk_widget_get_parent(canvas_), wheel);
     followPinches();
@@ -517,6 +519,20 @@ void ScreenWindow::paint(GtkSnapshot* snapshot) {
     releaseHeldBackground();
 }
 
+bool ScreenWindow::wheelLeftToCanvas(GtkWidget* picked) const {
+    // The canvas hears its own wheel; a control's text that overflows it
+    // (a note's lines) scrolls itself; any other control leaves the wheel
+    // to the views under it.
+    if (!picked || picked == canvas_) return false;
+    for (GtkWidget* w = picked; w && w != canvas_; w = gtk_widget_get_parent(w))
+        if (GTK_IS_SCROLLED_WINDOW(w)) {
+            GtkAdjustment* a = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(w));
+            if (a && gtk_adjustment_get_upper(a) - gtk_adjustment_get_lower(a) > gtk_adjustment_get_page_size(a) + 0.5)
+                return false;
+        }
+    return true;
+}
+
 bool ScreenWindow::wheelOverControl(GdkEvent* event) {
     if (gdk_event_get_event_type(event) != GDK_SCROLL || event == canvasWheel_) return false;
     GtkNative* native = gtk_widget_get_native(canvas_);
@@ -530,6 +546,7 @@ bool ScreenWindow::wheelOverControl(GdkEvent* event) {
     if (!device || !gdk_surface_get_device_position(surface, device, &x, &y, nullptr)) return false;
     gtk_native_get_surface_transform(native, &nx, &ny);
     if (!gtk_widget_translate_coordinates(GTK_WIDGET(native), canvas_, x - nx, y - ny, &cx, &cy)) return false;
+    if (!wheelLeftToCanvas(gtk_widget_pick(GTK_WIDGET(native), x - nx, y - ny, GTK_PICK_DEFAULT))) return false;
     pointer_ = {cx, cy};
     return canvasEvent(event);
 }

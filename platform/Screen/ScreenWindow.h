@@ -126,9 +126,11 @@ public:
     void paint(GtkSnapshot* snapshot);
     void canvasResized(int width, int height);
     bool canvasEvent(GdkEvent* event);
-    // A wheel turned over a control's widget on the canvas, which the
-    // widget left: the views under the pointer hear it as on the canvas.
+    // A wheel turned over a control's widget on the canvas, heard before the
+    // widget: the views under the pointer hear it as on the canvas.
     bool wheelOverControl(GdkEvent* event);
+    // Whether the wheel over the widget picked under the pointer goes to the views under it.
+    bool wheelLeftToCanvas(GtkWidget* picked) const;
 
     // The height the menu bar of a window takes above its canvas on this
     // display: a bar of one title laid out as every window's is, measured

@@ -285,7 +285,44 @@ def reordered_entries(display):
     display.xdotool("mousemove", 2, 2)
     display.settle(1.0)
     expect(lines, "cl-two-moved", ("Point Style 1", "Color 2", "Text 3"), ("Color 1", "Point Style 3"))
+    fourth_entry_at_the_rows_foot(display, road, lines, path)
     screens.no_faults(display)
+
+
+def fourth_entry_at_the_rows_foot(display, road, lines, path):
+    """A fourth entry makes the row taller than the list: the wheel, turned
+    over the cards' fields, scrolls the list until the row's last line is in
+    sight; a text typed there is saved."""
+    add_entry(lines, road.log, "Color", "cl-add-fourth")
+    lines.at("Remove Entry 1")
+    for step in range(40):
+        before = lines.widgets.now()
+        lines._scroll(1)
+        if step and lines.widgets.now() == before:
+            break
+    foot, _ = shot(display, "cl-fourth-at-the-foot")
+    shown = lines.widgets.now()
+    check("Text 4" in shown, f"the fourth entry's text line is out of reach: {sorted(shown)}")
+    _, bottom = lines.window.at(0, shown["Text 4"][1] + shown["Text 4"][3])
+    _, floor = lines.window.up(0, 0)
+    check(bottom < floor - 20, f"the fourth entry's text line ends at {bottom}, at the list's foot ({floor})")
+    x, y, w, h = shown["Text 4"]
+    display.click(*lines.window.at(x + 20, y + h // 2))
+    display.settle(0.5)
+    display.type("fourth")
+    display.key("Return")
+    display.xdotool("mousemove", 2, 2)
+    display.settle(0.8)
+    shot(display, "cl-fourth-typed")
+    # Saved in place (the document has its file since the first save).
+    saved_at = os.path.getmtime(path)
+    display.key("ctrl+s")
+    display.wait_for(lambda: os.path.getmtime(path) != saved_at, 15, "the document saved again")
+    display.settle(1.0)
+    saved = screens.saved_graph_dicts(path, lambda c: c.get("Type") == "Custom Legend")
+    entries = saved[0].get("Entries", []) if saved else []
+    holding = [n + 1 for n, e in enumerate(entries) if "'fourth'" in repr(e)]
+    check(len(entries) == 4 and holding == [4], f"the saved text is in the entries {holding} of {len(entries)}, not the 4th")
 
 
 def main():

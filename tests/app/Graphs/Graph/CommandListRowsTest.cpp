@@ -293,4 +293,37 @@ TEST_F(ShownCommandList, AnOpenRowShownWholeStaysInSightAsItGrows) {
     EXPECT_EQ(scroll->contentView()->bounds().y, 0) << "a row out of sight leaves the list where it is";
 }
 
+
+// An open row taller than the list's view, in the middle of the list or its
+// last, can be scrolled by the wheel until its foot is in sight (and on to
+// the row below it); the wheel back up brings the list's top again.
+void wheelToTheFootOfATallRow(ShownCommandList& t, bool last) {
+    for (int i = 0; i < 2; ++i) t.command();
+    auto tall = t.command();
+    std::shared_ptr<DataDrawingCommand> below;
+    if (!last) below = t.command();
+    platform::RunLoop::main().drain();
+    tall->setOpen(true);
+    tall->changeToggleViewSizeBy(300);
+    KRCommandView* view = t.box(tall);
+    ASSERT_NE(view, nullptr);
+    platform::ClipView& clip = *t.scroll->contentView();
+    ASSERT_GT(view->height(), clip.bounds().height + 200);
+    clip.scrollToPoint({0, 0});
+    // One wheel step (40 points down) at a time, as far as the list goes.
+    const platform::Event down = platform::Event::scrollWheel({10, 60}, 0, -40);
+    for (int steps = 0; steps < 100 && t.scroll->canScrollByWheel(down); ++steps) t.scroll->scrollByWheel(down);
+    const platform::GraphicsRect shown = clip.bounds();
+    EXPECT_GE(shown.y + shown.height, view->frame().y + view->height()) << "the row's foot is out of reach";
+    EXPECT_GT(shown.y, view->frame().y + 200) << "the list stopped near the row's top";
+    if (below) EXPECT_TRUE(t.inSight(*t.box(below))) << "the row below it is out of reach";
+    const platform::Event up = platform::Event::scrollWheel({10, 60}, 0, 40);
+    for (int steps = 0; steps < 100 && t.scroll->canScrollByWheel(up); ++steps) t.scroll->scrollByWheel(up);
+    EXPECT_EQ(clip.bounds().y, 0);
+}
+
+TEST_F(ShownCommandList, TheWheelReachesTheFootOfATallRowWithRowsBelowIt) { wheelToTheFootOfATallRow(*this, false); }
+
+TEST_F(ShownCommandList, TheWheelReachesTheFootOfATallLastRow) { wheelToTheFootOfATallRow(*this, true); }
+
 }  // namespace
