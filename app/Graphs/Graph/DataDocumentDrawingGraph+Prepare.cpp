@@ -2,6 +2,8 @@
 // destination, the layout is prepared into a record, and the assembly builds
 // the drawing tree from it. Only a pass to the graph's own view changes the
 // last layout that mouse handling and cropping views read.
+#include <utility>
+
 #include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRLayoutAxis.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
@@ -26,7 +28,8 @@ VQDrawingGroup::Ptr DataDocumentDrawingGraph::createGraphicForScale(KRSize size,
     // last pass drew them: a thumbnail drawn between the two presses of a
     // double click must not take its areas away.
     std::optional<KRDrawingElements> viewAreas;
-    if (!sendToDrawView && drawView_) viewAreas = drawingElements_;
+    // The pass starts from empty areas anyway: the view's are set aside, not copied.
+    if (!sendToDrawView && drawView_) viewAreas = std::move(drawingElements_);
     std::shared_ptr<KRGraphLayout> layout = prepareForGraph(size, scale, sendToDrawView, info, callerCache);
     VQDrawingGroup::Ptr drawing = layout ? assembleGraphic(*layout, sendToDrawView) : VQDrawingGroup::createWithCapacity(0);
     if (viewAreas) drawingElements_ = std::move(*viewAreas);
