@@ -4,11 +4,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 #include "app/Settings/InputControllers/KRGeometryText.h"
 #include "platform/Digest/Digest.h"
+#include "platform/Files/WholeFile.h"
 #include "platform/GraphicsContext/GraphicsEPSDocument.h"
 #include "platform/GraphicsContext/GraphicsPDFDocument.h"
 #include "platform/ImageIO/ImageIO.h"
@@ -62,22 +62,12 @@ double clampedFraction(const PL* value) {
 // ---- Reading pictures ---------------------------------------------------------------
 
 std::optional<KRImageInputController::Bytes> KRImageInputController::readFile(const fs::path& path, std::string& why) {
-    std::error_code error;
-    const auto size = fs::file_size(path, error);
-    if (error) {
-        why = "it cannot be read";
-        return std::nullopt;
-    }
-    if (size > kLargestPictureFile) {
+    platform::WholeFileFault fault;
+    std::optional<Bytes> bytes = platform::readWholeFileBytesAtMost(path, kLargestPictureFile, fault);
+    if (fault == platform::WholeFileFault::kTooLarge)
         why = "it is too large";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    else if (!bytes)
         why = "it cannot be read";
-        return std::nullopt;
-    }
     return bytes;
 }
 
