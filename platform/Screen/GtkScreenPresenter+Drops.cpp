@@ -1,6 +1,6 @@
 // What another program dropped onto a window (files, a picture, a PDF,
 // text), handed to the view under the point that takes it as a drag from
-// outside the program; the program's other window under a drag that a
+// outside the program, which follows the drag as it moves over it; the program's other window under a drag that a
 // press holds; and the views' drags carried out to other programs.
 #include <gtk/gtk.h>
 
@@ -13,8 +13,10 @@
 #include "platform/Screen/GtkScreenPresenter.h"
 #include "platform/Screen/ScreenClipboard.h"
 #include "platform/Screen/ScreenDrop.h"
+#include "platform/Screen/ScreenPresenter.h"
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/UI/Dragging.h"
+#include "platform/UI/TextView.h"
 #include "platform/UI/View.h"
 
 namespace platform {
@@ -28,7 +30,7 @@ constexpr const char* kTIFFDragType = "NSTIFFPboardType";
 constexpr const char* kPDFDragType = "NSPDFPboardType";
 
 // The drop on the drag pasteboard in the types the views take: file names,
-// a picture as PNG and as TIFF (which most views that take pictures read),
+// styled text with its plain text, a picture as PNG and as TIFF (which most views that take pictures read),
 // a PDF, or text. False when it could not be written.
 bool writeDrop(Pasteboard& board, const ForeignDrop& drop) {
     if (!drop.paths.empty()) {
@@ -36,6 +38,13 @@ bool writeDrop(Pasteboard& board, const ForeignDrop& drop) {
         PropertyList::Array names;
         for (const std::string& path : drop.paths) names.push_back(PropertyList::string(path));
         return board.setPropertyListForType(PropertyList::array(std::move(names)), kFileNamesDragType);
+    }
+    if (drop.rtf || drop.html) {
+        const char* styled = drop.rtf ? Pasteboard::kRTFType : Pasteboard::kHTMLType;
+        board.declareTypes(drop.text ? std::vector<std::string>{styled, Pasteboard::kStringType}
+                                     : std::vector<std::string>{styled});
+        return board.setStringForType(drop.rtf ? *drop.rtf : *drop.html, styled) &&
+               (!drop.text || board.setStringForType(*drop.text, Pasteboard::kStringType));
     }
     if (drop.png) {
         std::shared_ptr<BitmapImage> picture = ImageIO::decodePNG(drop.png->data(), drop.png->size());
@@ -53,7 +62,42 @@ bool writeDrop(Pasteboard& board, const ForeignDrop& drop) {
     return board.setStringForType(*drop.text, Pasteboard::kStringType);
 }
 
+// The types the views take for what a drag offers, declared before its
+// data is read; false when it offers none of them.
+bool declareOffer(Pasteboard& board, const ForeignOffer& offer) {
+    std::vector<std::string> types;
+    if (offer.files) types = {kFileNamesDragType};
+    else if (offer.styled) types = {Pasteboard::kRTFType, Pasteboard::kHTMLType, Pasteboard::kStringType};
+    else if (offer.picture) types = {kPNGDragType, kTIFFDragType};
+    else if (offer.pdf) types = {kPDFDragType};
+    else if (offer.text) types = {Pasteboard::kStringType};
+    if (types.empty()) return false;
+    board.declareTypes(types);
+    return true;
+}
+
+// What a text view left out of a drop of data (not files: their check says
+// it), in an alert over its window.
+void tellDropRefusal(Window& window, const std::string& refusal) {
+    if (refusal.empty()) return;
+    if (ScreenPresenter* screen = ScreenPresenter::shared())
+        screen->runAlert(&window, "Part of what was dropped was left out.", refusal, {"OK"});
+}
+
 }  // namespace
+
+void GtkScreenPresenter::dragOverFromOtherProgram(const std::weak_ptr<Window>& window,
+                                                  const std::optional<ForeignOffer>& offer, GraphicsPoint inCanvas) {
+    std::shared_ptr<Window> model = window.lock();
+    ScreenWindow* shown = model ? windowOf(*model) : nullptr;
+    auto board = Pasteboard::pasteboardWithName(Pasteboard::kDragName);
+    if (!offer || !shown || !model->contentView() || !declareOffer(*board, *offer)) return DragSession::foreignDragLeft();
+    const GraphicsPoint location{inCanvas.x, gtk_widget_get_height(shown->canvas()) - inCanvas.y};
+    View* target = DragSession::targetAt(*model->contentView(), location, *board);
+    if (!target) return DragSession::foreignDragLeft();
+    DragSession::foreignDragOver(board, {target, location});
+    shown->invalidateAll();
+}
 
 void GtkScreenPresenter::dropFromOtherProgram(const std::weak_ptr<Window>& window, const ForeignDrop& dropped,
                                               GraphicsPoint inCanvas) {
@@ -61,6 +105,7 @@ void GtkScreenPresenter::dropFromOtherProgram(const std::weak_ptr<Window>& windo
     ScreenWindow* shown = model ? windowOf(*model) : nullptr;
     if (!shown || !model->contentView()) return;
     const GraphicsPoint location{inCanvas.x, gtk_widget_get_height(shown->canvas()) - inCanvas.y};
+    std::string refusal;
     const auto drop = [&]() -> bool {
         auto board = Pasteboard::pasteboardWithName(Pasteboard::kDragName);
         if (!writeDrop(*board, dropped)) return false;
@@ -68,13 +113,20 @@ void GtkScreenPresenter::dropFromOtherProgram(const std::weak_ptr<Window>& windo
         if (!target) return false;
         const unsigned operation =
             DragSession::playForeignDrag(board, {{target, location}, {target, location}}, DragEnding::Drop);
+        if (const auto* text = dynamic_cast<const TextView*>(target)) refusal = text->pasteRefusal();
         return operation != DragOperation::kNone;
     };
     // Files are checked first: one that cannot be read is told, and nothing dropped.
-    if (!dropped.paths.empty() && handlers_.filesDropped) handlers_.filesDropped(*model, dropped.paths, drop);
-    else drop();
+    if (!dropped.paths.empty() && handlers_.filesDropped) {
+        handlers_.filesDropped(*model, dropped.paths, drop);
+        validateMenus();
+        if (ScreenWindow* still = windowOf(*model)) still->invalidateAll();
+        return;
+    }
+    drop();
     validateMenus();
     if (ScreenWindow* still = windowOf(*model)) still->invalidateAll();
+    tellDropRefusal(*model, refusal);
 }
 
 namespace {

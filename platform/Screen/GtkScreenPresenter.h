@@ -40,6 +40,7 @@ class ScreenWindow;
 class View;
 struct ControlPress;
 struct ForeignDrop;
+struct ForeignOffer;
 struct WindowPoint;
 
 class GtkScreenPresenter final : public ScreenPresenter, public Presenter {
@@ -126,6 +127,10 @@ public:
     // (y down), to the view under it that takes it: files through the
     // handler's check, pictures, PDF and text as the pasteboard's own types.
     void dropFromOtherProgram(const std::weak_ptr<Window>& window, const ForeignDrop& drop, GraphicsPoint inCanvas);
+    // Such a drag moving over the window (none: it left): the view under
+    // it that takes what it offers hears it enter, move and leave.
+    void dragOverFromOtherProgram(const std::weak_ptr<Window>& window, const std::optional<ForeignOffer>& offer,
+                                  GraphicsPoint inCanvas);
     // A view's drag carried to other programs: the pasteboard's types they
     // read, copied now, under the pointer that holds the press. False when
     // the pasteboard holds none of them or no drag could begin.

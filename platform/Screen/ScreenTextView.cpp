@@ -60,6 +60,11 @@ struct TextViewShown : ScreenEditedText {
     std::string styledText;
     StyledText::Runs styledRuns;
     double styledSize = 0;
+    // Goes with the state: what the model was lent of the widget (its
+    // layout) answers nothing afterwards.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    // The text view's own drop target set aside (the model takes drops).
+    bool ownDropAside = false;
 };
 
 constexpr const char* kStateKey = "ambrel-text-view";
@@ -438,6 +443,47 @@ void mapped(GtkWidget*, gpointer data) {
     if (TextView* view = shownModel<TextView>(state.shown, keep); view && wantsKeys(*view)) giveKeys(state, *view);
 }
 
+// The character boundary nearest a point of the model's view (its
+// coordinates, y up), as the widget lays the text out.
+std::optional<size_t> characterAt(TextViewShown& state, const TextView& view, GraphicsPoint inView) {
+    if (!state.shown || !state.shown->widget) return std::nullopt;
+    GtkWidget* outer = state.shown->widget;
+    const GraphicsRect box = view.bounds();
+    const int width = gtk_widget_get_width(outer), height = gtk_widget_get_height(outer);
+    if (width <= 0 || height <= 0 || !(box.width > 0) || !(box.height > 0)) return std::nullopt;
+    // The widget shows the view's bounds at the display's scale.
+    const double x = (inView.x - box.x) * width / box.width, y = (box.y + box.height - inView.y) * height / box.height;
+    double tx = x, ty = y;
+    if (!gtk_widget_translate_coordinates(outer, state.text, x, y, &tx, &ty)) return std::nullopt;
+    int bx = 0, by = 0;
+    gtk_text_view_window_to_buffer_coords(GTK_TEXT_VIEW(state.text), GTK_TEXT_WINDOW_WIDGET, int(std::lround(tx)),
+                                          int(std::lround(ty)), &bx, &by);
+    GtkTextIter at;
+    int trailing = 0;
+    gtk_text_view_get_iter_at_position(GTK_TEXT_VIEW(state.text), &at, &trailing, bx, by);
+    return size_t(gtk_text_iter_get_offset(&at) + trailing);
+}
+
+// A model that registered drag types takes drops itself: the text view's
+// own drop target (plain text, the buffer's own form) is set aside, so a
+// drop on the view reaches the window's, which hands it to the model as a
+// drag from another program (GtkScreenPresenter+Drops.cpp); another keeps
+// GTK's. It is kept, not removed: the text view sets its actions as its
+// editable state changes.
+void followDropTaking(TextViewShown& state, const TextView& view) {
+    const bool aside = !view.registeredDraggedTypes().empty();
+    if (aside == state.ownDropAside) return;
+    state.ownDropAside = aside;
+    GListModel* controllers = gtk_widget_observe_controllers(state.text);
+    for (guint i = 0, n = g_list_model_get_n_items(controllers); i < n; ++i) {
+        auto* controller = static_cast<GtkEventController*>(g_list_model_get_item(controllers, i));
+        if (GTK_IS_DROP_TARGET_ASYNC(controller) || GTK_IS_DROP_TARGET(controller))
+            gtk_event_controller_set_propagation_phase(controller, aside ? GTK_PHASE_NONE : GTK_PHASE_BUBBLE);
+        g_object_unref(controller);
+    }
+    g_object_unref(controllers);
+}
+
 }  // namespace text_view_widget
 
 void makeTextView(ScreenControlWidgets::Shown& shown) {
@@ -494,6 +540,14 @@ void showTextView(ScreenControlWidgets::Shown& shown, TextView& view) {
         state->fontClass = fontClass;
     }
     showModel(*state, view);
+    followDropTaking(*state, view);
+    // A drag over the view finds its place in the text as the widget lays it out.
+    view.setCharacterLocator([state, alive = std::weak_ptr<bool>(state->alive)](GraphicsPoint inView) -> std::optional<size_t> {
+        if (alive.expired()) return std::nullopt;
+        std::shared_ptr<View> keep;
+        TextView* model = shownModel<TextView>(state->shown, keep);
+        return model ? characterAt(*state, *model, inView) : std::nullopt;
+    });
     gtk_text_view_set_editable(GTK_TEXT_VIEW(state->text), view.isEditable());
     gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(state->text), view.isEditable());
     if (wantsKeys(view)) giveKeys(*state, view);

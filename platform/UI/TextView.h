@@ -45,6 +45,13 @@ public:
     virtual std::optional<StyledString> readStyledText(TextView& view, const Pasteboard& pasteboard) {
         return std::nullopt;
     }
+    // A rich text view's drop: what the drop puts in the text, read from the
+    // drag's pasteboard (the files it names, say); none: the view reads it
+    // as it reads a paste. What it leaves out the delegate says with
+    // setPasteRefusal().
+    virtual std::optional<StyledString> readDroppedText(TextView& view, const Pasteboard& pasteboard) {
+        return std::nullopt;
+    }
 };
 
 // What a rich text view's context menu offers beside bold, italic and
@@ -135,11 +142,32 @@ public:
     bool paste(const Pasteboard& pasteboard);
     // Puts the styled text in place of the selection, as paste() does.
     void insertStyledText(StyledString styled);
-    // What the last paste left out (pictures a note could not take), in
+    // What the last paste or drop left out (pictures a note could not take), in
     // words for the user, as the delegate said it while reading the
     // pasteboard; empty when nothing was. The display shows it in an alert.
     const std::string& pasteRefusal() const { return pasteRefusal_; }
     void setPasteRefusal(std::string text) { pasteRefusal_ = std::move(text); }
+
+    // ---- drops ----
+    // A drag over an editable view that registered one of its pasteboard's
+    // types (registerForDraggedTypes()): the caret follows the pointer, at
+    // the character boundary nearest it, and the view begins editing;
+    // dropped, what the pasteboard holds goes in at the caret as paste()
+    // puts it (a rich view's delegate reads it first, readDroppedText()),
+    // one step of the view's undo, the caret after it. What the drop left
+    // out is pasteRefusal(); nothing changes when it holds nothing to take.
+    unsigned draggingEntered(DraggingInfo& info) override;
+    unsigned draggingUpdated(DraggingInfo& info) override;
+    bool performDragOperation(DraggingInfo& info) override;
+    // Puts what the pasteboard holds at the position, as a drop there does.
+    bool dropAt(size_t position, const Pasteboard& pasteboard);
+    // The character boundary nearest a point of the view: the display that
+    // shows the view answers from its own layout (setCharacterLocator());
+    // without one the view lays its lines out itself, one under the other
+    // from its top in its font, each character its advance.
+    size_t characterIndexForPoint(GraphicsPoint inView) const;
+    using CharacterLocator = std::function<std::optional<size_t>(GraphicsPoint inView)>;
+    void setCharacterLocator(CharacterLocator locator) { locator_ = std::move(locator); }
 
     // The font of its text; none: the system font.
     const GraphicsFont::Ptr& font() const { return font_; }
@@ -215,8 +243,12 @@ private:
     std::shared_ptr<StyleMenuTarget> styleMenuTarget_;
     class SelectionColorWell;
 
+    size_t laidOutIndexForPoint(GraphicsPoint inView) const;
+    unsigned dragOver(DraggingInfo& info);
+
     std::string text_;
     std::string pasteRefusal_;
+    CharacterLocator locator_;
     StyledText::Runs runs_;
     std::optional<TextStyle> typingStyle_;
     bool richText_ = false;

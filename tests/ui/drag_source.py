@@ -6,12 +6,14 @@ not exist: a file that went away is a drop of a file that cannot be read).
 With --text it offers the text instead, as an editor does, and with
 --picture the picture read from the file (GTK offers it as PNG and its
 other picture types), as an image viewer does; with --pdf the file's
-bytes as a PDF.
+bytes as a PDF; with --rich the file's bytes under the MIME type (text/rtf,
+text/html) and the text beside them, as an editor or a web browser does.
 
     drag_source.py FILE...
     drag_source.py --text TEXT
     drag_source.py --picture FILE
-    drag_source.py --pdf FILE"""
+    drag_source.py --pdf FILE
+    drag_source.py --rich MIME FILE TEXT"""
 import sys
 
 import gi
@@ -30,6 +32,9 @@ def offered(arguments):
     if arguments[:1] == ["--pdf"]:
         with open(arguments[1], "rb") as f:
             return GLib.Bytes.new(f.read())
+    if arguments[:1] == ["--rich"]:
+        with open(arguments[2], "rb") as f:
+            return (arguments[1], GLib.Bytes.new(f.read()), arguments[3])
     files = [Gio.File.new_for_path(path) for path in arguments]
     return GObject.Value(Gdk.FileList, Gdk.FileList.new_from_array(files))
 
@@ -45,6 +50,10 @@ def main():
         source = Gtk.DragSource(actions=Gdk.DragAction.COPY)
 
         def prepare(source, x, y):
+            if isinstance(value, tuple):
+                mime, data, text = value
+                return Gdk.ContentProvider.new_union([Gdk.ContentProvider.new_for_bytes(mime, data),
+                                                      Gdk.ContentProvider.new_for_value(GObject.Value(str, text))])
             if isinstance(value, GLib.Bytes):
                 return Gdk.ContentProvider.new_for_bytes("application/pdf", value)
             return Gdk.ContentProvider.new_for_value(value)

@@ -7,6 +7,7 @@
 #include "app/Graphs/Collapser/KRTextBlockView.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/Appearance.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -81,6 +82,11 @@ KRTextBlockRow::KRTextBlockRow(KRTextBlockView& block, double width, std::functi
     VQRTFText::Styled styled = block_.styledText();
     text_->setStyledString(std::move(styled.text), std::move(styled.runs));
     text_->setDelegate(this);
+    // What other programs drop into the text: files, pictures, styled text and text.
+    text_->registerForDraggedTypes({kFileNamesType, "Apple PNG pasteboard type", "public.png", "public.jpeg",
+                                    "public.tiff", "NSTIFFPboardType", platform::Pasteboard::kRTFType,
+                                    "NSRTFPboardType", platform::Pasteboard::kHTMLType,
+                                    "Apple HTML pasteboard type", platform::Pasteboard::kStringType});
     area_->addSubview(text_);
     // Lines wrapped at the view's width make it taller from the start.
     place(shownHeight());

@@ -10,7 +10,8 @@
 // installed, a range of sizes, a few inks and the colour panel for any
 // other; the block keeps it as RTF. Pictures pasted (a picture alone, RTF
 // or HTML holding pictures) go in the text, made smaller where they are
-// wider than the note; those that cannot be taken are said.
+// wider than the note; those that cannot be taken are said. The same goes
+// in at the drop point for what another program drops into the text.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +53,17 @@ public:
                          platform::Pasteboard& pasteboard) override;
     std::optional<platform::StyledString> readStyledText(platform::TextView& view,
                                                          const platform::Pasteboard& pasteboard) override;
+
+    // Dropped: the files another program drops (pictures, RTF and RTFD
+    // documents, web pages, plain text, each on a line of its own), else
+    // the richest styled form or picture the drag carries (the plain text
+    // the view takes itself); a file it cannot take is said, with why.
+    std::optional<platform::StyledString> readDroppedText(platform::TextView& view,
+                                                          const platform::Pasteboard& pasteboard) override;
+    // The text of a file dropped into the note; none, with the reason in
+    // `why`, for a file that is not a picture or a text it takes.
+    static std::optional<VQRTFText::Styled> droppedFile(const std::string& path, std::string& why);
+    static constexpr const char* kFileNamesType = "NSFilenamesPboardType";
 
     // A message for the pictures (and objects) a pasted or dropped text held
     // that the block could not take, with the reason (nothing when none);

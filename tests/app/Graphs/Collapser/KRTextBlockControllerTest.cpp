@@ -561,3 +561,87 @@ TEST_F(TextBlock, StyledTextPastedIntoTheRowReachesTheBlock) {
 }
 
 }  // namespace
+
+// Files and data another program drops into the row's text go in at the
+// drop point, each drop one undo step of the document; a file the note
+// cannot take is refused with its reason and changes nothing.
+TEST_F(TextBlock, WhatIsDroppedIntoTheRowGoesInAtTheDropPoint) {
+    auto block = add(*graph);
+    block->containingListView();
+    platform::TextView* text = block->rowTextView();
+    ASSERT_TRUE(text);
+    text->selectAll();
+    text->insertText("left right");
+    text->endEditing();
+    ASSERT_EQ(block->view()->plainText(), "left right");
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+        return (folder / name).string();
+    };
+    const std::vector<uint8_t> png = pngOf(12, 9);
+    const std::vector<uint8_t> tiff = *platform::ImageIO::encodeTIFF(*platform::BitmapImage::createRGBA(7, 5));
+    const std::string pngFile = write("dot.png", std::string(png.begin(), png.end()));
+    const std::string tiffFile = write("dot.tif", std::string(tiff.begin(), tiff.end()));
+    const std::string textFile = write("words.txt", "some words");
+    const std::string rtfFile = write("styled.rtf", "{\\rtf1 {\\b bold}}");
+    const std::string binFile = write("data.bin", std::string("\x01\x02\x00\x7f zz", 7));
+    const std::string fakePNG = write("fake.png", "\x89PNG\r\n\x1a\nnot a picture");
+    struct Case {
+        std::string path;
+        std::string text;  // the note's text after the drop; empty: refused
+        std::string why;   // for a refused file, in its message
+    };
+    const std::vector<Case> cases = {
+        {pngFile, "left " + kMark + "right", ""},
+        {tiffFile, "left " + kMark + "right", ""},
+        {textFile, "left some wordsright", ""},
+        {rtfFile, "left boldright", ""},
+        {binFile, "", "\"data.bin\" was not put in the text block: it is not a PNG, JPEG, TIFF or JPEG 2000 picture, nor a text."},
+        {fakePNG, "", "\"fake.png\" was not put in the text block: it is not a PNG, JPEG, TIFF or JPEG 2000 image that can be read."},
+        {(folder / "gone.png").string(), "", "\"gone.png\" was not put in the text block: it cannot be read."},
+        {write("empty.txt", ""), "", "\"empty.txt\" was not put in the text block: it is empty."},
+        {folder.string(), "", "it is a folder, not a picture or a text."},
+    };
+    platform::Pasteboard board("drop");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        app_test::clearMessages();
+        board.declareTypes({KRTextBlockRow::kFileNamesType});
+        board.setPropertyListForType(PL::array({PL::string(c.path)}), KRTextBlockRow::kFileNamesType);
+        const size_t steps = doc.undo.undoCount();
+        const bool taken = text->dropAt(5, board);
+        text->endEditing();
+        EXPECT_EQ(taken, !c.text.empty());
+        if (c.text.empty()) {
+            EXPECT_EQ(block->view()->plainText(), "left right");
+            EXPECT_NE(text->pasteRefusal().find(c.why), std::string::npos) << text->pasteRefusal();
+            EXPECT_TRUE(app_test::received(text->pasteRefusal())) << "said where the user looks";
+            EXPECT_EQ(doc.undo.undoCount(), steps);
+            continue;
+        }
+        EXPECT_EQ(block->view()->styledText().text, c.text);
+        EXPECT_EQ(text->pasteRefusal(), "");
+        ASSERT_EQ(doc.undo.undoCount(), steps + 1);
+        doc.undo.undo();
+        EXPECT_EQ(block->view()->plainText(), "left right") << "one step takes the drop back";
+    }
+    // The dropped picture is the file's, at its size; bold stays bold.
+    board.setPropertyListForType(PL::array({PL::string(pngFile), PL::string(rtfFile)}), KRTextBlockRow::kFileNamesType);
+    ASSERT_TRUE(text->dropAt(5, board));
+    text->endEditing();
+    EXPECT_EQ(block->view()->styledText().text, "left " + kMark + "\nboldright") << "each file on a line of its own";
+    const auto& runs = block->view()->styledText().runs;
+    ASSERT_GE(runs.size(), 4u);
+    ASSERT_TRUE(runs[1].style.picture);
+    EXPECT_EQ(runs[1].style.picture->bytes, png);
+    EXPECT_EQ(runs[1].style.picture->width, 12);
+    EXPECT_TRUE(runs[3].style.bold);
+    doc.undo.undo();
+
+    // A picture another program drags as data.
+    board.declareTypes({"Apple PNG pasteboard type"});
+    board.setDataForType(png, "Apple PNG pasteboard type");
+    ASSERT_TRUE(text->dropAt(10, board));
+    text->endEditing();
+    EXPECT_EQ(block->view()->styledText().text, "left right" + kMark);
+}
