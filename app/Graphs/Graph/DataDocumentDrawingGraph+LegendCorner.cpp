@@ -1,10 +1,14 @@
 // A legend the graph places itself follows the data: before each layout it
 // takes, of the four corners inside the plot, the one where its frame covers
 // the least of what the other commands draw (a tie keeps the corner it has,
-// then the order upper right, upper left, lower left, lower right). Where
-// even that corner covers some of it, the legend goes right of the plot if it
-// covers nothing there (below the x axis it would share the axis title's
-// room). Its background is never changed: what it covers is
+// then the order upper right, upper left, lower left, lower right). The
+// frames of the other legends count as covered wherever they lie: those the
+// user placed, and those placed like it that come before it in the list
+// (which, placed first, keep their corners), so two legends added from the
+// menus take corners of their own. Where even that corner covers some of
+// it, the legend goes right of the plot if it covers nothing there (below
+// the x axis it would share the axis title's room), at its top, or failing
+// that its bottom or middle. Its background is never changed: what it covers is
 // hidden or shown as the user's fill says.
 #include <algorithm>
 #include <limits>
@@ -20,7 +24,7 @@ constexpr const char* kPlacedOffTheData = "Placed Off The Data";
 // The drawn point size of the probes over a frame.
 constexpr double kProbeStep = 2;
 // "Graph Position" inside the plot and right of it; "Vertical Position" at the top.
-constexpr int32_t kInside = 1, kRightOfPlot = 4, kTop = 1;
+constexpr int32_t kInside = 1, kRightOfPlot = 4, kTop = 1, kMiddle = 2, kBottom = 3;
 
 bool overlaps(const VQRect& a, const VQRect& b) {
     return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
@@ -42,24 +46,56 @@ int64_t probesCovered(const VQRect& r, const std::vector<VQDrawingBasic::Ptr>& d
     return covered;
 }
 
-// A layout at scale 1 and what the commands other than the legends draw in it.
+// How many probes of the rectangle, kProbeStep apart, land inside any of the frames.
+int64_t probesInside(const VQRect& r, const std::vector<VQRect>& frames) {
+    int64_t inside = 0;
+    for (const VQRect& f : frames) {
+        if (!overlaps(f, r)) continue;
+        const double x0 = std::max(r.x, f.x), x1 = std::min(r.x + r.width, f.x + f.width);
+        const double y0 = std::max(r.y, f.y), y1 = std::min(r.y + r.height, f.y + f.height);
+        inside += int64_t(std::max(0.0, x1 - x0) / kProbeStep) * int64_t(std::max(0.0, y1 - y0) / kProbeStep);
+    }
+    return inside;
+}
+
+KRButtonInputController* markOf(DataDrawingCommand& command);
+
+// A layout at scale 1, what the commands other than the legends draw in it
+// and the frames of the legends this one keeps clear of.
 struct Trial {
     std::shared_ptr<KRGraphLayout> layout;
     std::vector<VQDrawingBasic::Ptr> drawn;
+    std::vector<VQRect> otherLegends;
 };
 
+bool isLegend(const KRDrawingCommand& command) { return command.type().find("Legend") != std::string::npos; }
+
+// Whether the legend keeps clear of the other: one the user placed, or one
+// placed off the data before it.
+bool keepsClearOf(KRDrawingCommand& other, bool otherComesFirst) {
+    const KRButtonInputController* mark = markOf(other);
+    return !(mark && mark->selected()) || otherComesFirst;
+}
+
 std::optional<Trial> trialLayout(DataDocumentDrawingGraph& graph, const KRDrawingCommand& legend, KRSize size) {
-    Trial trial{graph.prepareForGraph(size, 1, false, nullptr, nullptr), {}};
+    Trial trial{graph.prepareForGraph(size, 1, false, nullptr, nullptr), {}, {}};
     if (!trial.layout || !trial.layout->valid) return std::nullopt;
     KRClickRegions regions;
     const auto& list = graph.commandList();
+    bool beforeLegend = true;
     for (size_t k = static_cast<size_t>(graph.whereDrawingCommandsStart().value_or(list.size())); k < list.size(); ++k) {
         auto* other = dynamic_cast<KRDrawingCommand*>(list[k].get());
-        if (!other || other == &legend || other->exclude() || other->hide() ||
-            other->type().find("Legend") != std::string::npos)
-            continue;
-        if (auto info = DataDocumentDrawingGraph::layoutInfoFor(*trial.layout, *other))
-            if (auto drawing = other->drawingObjectForScale(info, 1, regions, nullptr)) trial.drawn.push_back(drawing);
+        if (other == &legend) beforeLegend = false;
+        if (!other || other == &legend || other->exclude() || other->hide()) continue;
+        const bool legendFrame = isLegend(*other);
+        if (legendFrame && !keepsClearOf(*other, beforeLegend)) continue;
+        const auto info = DataDocumentDrawingGraph::layoutInfoFor(*trial.layout, *other);
+        const auto drawing = info ? other->drawingObjectForScale(info, 1, regions, nullptr) : nullptr;
+        if (!drawing) continue;
+        if (!legendFrame)
+            trial.drawn.push_back(drawing);
+        else if (!drawing->isEmpty())
+            trial.otherLegends.push_back(drawing->boundingRectangle());
     }
     return trial;
 }
@@ -70,7 +106,8 @@ int64_t coveredIn(const Trial& trial, KRDrawingCommand& legend) {
     const auto info = DataDocumentDrawingGraph::layoutInfoFor(*trial.layout, legend);
     const auto frame = info ? legend.drawingObjectForScale(info, 1, regions, nullptr) : nullptr;
     if (!frame || frame->isEmpty()) return -1;
-    return probesCovered(frame->boundingRectangle(), trial.drawn);
+    const VQRect box = frame->boundingRectangle();
+    return probesCovered(box, trial.drawn) + probesInside(box, trial.otherLegends);
 }
 
 KRMenuInputController* menuOf(DataDrawingCommand& legend, const char* name) {
@@ -134,15 +171,19 @@ void DataDocumentDrawingGraph::placeLegendOffTheData(DataDrawingCommand& legend,
         }
     }
     corner->setTagNoNotification(wasCorner);
-    // No corner free: right of the plot, at its top, if it covers nothing there.
+    // No corner free: right of the plot, at its top, bottom or middle (the
+    // place it has first), the first where it covers nothing.
     if (best != 0 && fewest > 0 && side) {
         where->setTagNoNotification(kRightOfPlot);
         side->setTagNoNotification(kTop);
-        const std::optional<Trial> trial = trialLayout(*this, *own, size);
-        if (trial && coveredIn(*trial, *own) == 0) {
-            layoutPasses_ = passes;
-            return;
-        }
+        if (const std::optional<Trial> trial = trialLayout(*this, *own, size))
+            for (int32_t s : {wasWhere == kRightOfPlot ? wasSide : kTop, kTop, kBottom, kMiddle}) {
+                side->setTagNoNotification(s);
+                if (coveredIn(*trial, *own) == 0) {
+                    layoutPasses_ = passes;
+                    return;
+                }
+            }
     }
     layoutPasses_ = passes;
     if (side) side->setTagNoNotification(wasSide);

@@ -221,6 +221,89 @@ DataDocumentDrawingGraph& graphOf(AmbrelDocument& doc) {
     return *graph;
 }
 
+// Every legend's frame in the file, in the order they are drawn.
+std::vector<VQRect> legendFrames(const std::string& svg) {
+    std::vector<VQRect> frames;
+    for (size_t at = svg.find("<g id=\"Legend"); at != std::string::npos; at = svg.find("<g id=\"Legend", at + 1)) {
+        const size_t rect = svg.find("<rect ", at);
+        if (rect == std::string::npos) break;
+        const std::string tag = svg.substr(rect, svg.find('>', rect) - rect);
+        frames.push_back({std::atof(svgAttribute(tag, "x").c_str()), std::atof(svgAttribute(tag, "y").c_str()),
+                          std::atof(svgAttribute(tag, "width").c_str()), std::atof(svgAttribute(tag, "height").c_str())});
+    }
+    return frames;
+}
+
+bool framesMeet(const VQRect& a, const VQRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// Legends added from the menus, and one the user placed, keep clear of
+// each other: each takes a corner (or the place right of the plot) of its
+// own, and keeps it over later layouts and other sizes.
+TEST_F(LegendOffTheData, LegendsFromTheMenusTakePlacesOfTheirOwn) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> x, y;
+        int legends;
+        bool onePlacedByHand;
+    };
+    const std::vector<Case> cases = {
+        {"two on a rising line", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
+         {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, 2, false},
+        {"three on a rising line", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
+         {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, 3, false},
+        {"one placed by hand in the free corner, one from the menu", {"0", "1", "2", "8", "9", "10", "8", "9", "10"},
+         {"0", "0", "0", "10", "10", "10", "0", "0", "0"}, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<AmbrelDocument> doc = AmbrelDocument::makeEmpty(false);
+        numbers(*doc, "x", c.x);
+        numbers(*doc, "y", c.y);
+        doc->dataTable().selectColumnNumbers({1, 2});
+        ASSERT_TRUE(doc->performAddCommandAction("addScatter:"));
+        std::shared_ptr<DataDrawingCommand> legend;
+        std::string svg;
+        for (int k = 0; k < c.legends; ++k) {
+            svg = addLegendAndExport(*doc, legend, std::string(c.name) + "-" + std::to_string(k));
+            ASSERT_TRUE(legend);
+            if (k == 0 && c.onePlacedByHand) {
+                // The user picks the upper left corner, the one the data leave free.
+                auto* corner = dynamic_cast<KRMenuInputController*>(legend->objectWithName("Position"));
+                ASSERT_TRUE(corner);
+                corner->setTagRecordUndo(2, true);
+                auto* mark = dynamic_cast<KRButtonInputController*>(legend->objectWithName("Placed Off The Data"));
+                ASSERT_TRUE(mark);
+                mark->setSelectionRecordUndo(false, true);
+            }
+        }
+        for (const KRSize size : {DataDocumentDrawingGraph::kSizeWithoutView, KRSize{480, 320}}) {
+            SCOPED_TRACE(std::to_string(int(size.width)) + " by " + std::to_string(int(size.height)));
+            svg = exported(*doc, c.name, size);
+            const std::vector<VQRect> frames = legendFrames(svg);
+            ASSERT_EQ(frames.size(), size_t(c.legends));
+            for (size_t a = 0; a < frames.size(); ++a)
+                for (size_t b = a + 1; b < frames.size(); ++b)
+                    EXPECT_FALSE(framesMeet(frames[a], frames[b]))
+                        << "legends " << a << " and " << b << " overlap at (" << frames[a].x << ", " << frames[a].y
+                        << ") and (" << frames[b].x << ", " << frames[b].y << ")";
+        }
+        if (c.onePlacedByHand) {
+            const auto& list = graphOf(*doc).commandList();
+            int handPlaced = 0;
+            for (const auto& command : list) {
+                if (!command || command->type() != "Legend" || marked(*command)) continue;
+                ++handPlaced;
+                EXPECT_EQ(tagOf(*command, "Position"), 2) << "the hand-placed legend was moved";
+            }
+            EXPECT_EQ(handPlaced, 1);
+        }
+        doc->disconnectBeforeClosing();
+    }
+}
+
+
 KRRangeInputController* cropOf(AmbrelDocument& doc, const char* name) {
     DataDrawingCommand* axis = graphOf(doc).mainAxisCommand();
     return axis ? dynamic_cast<KRRangeInputController*>(axis->objectWithName(name)) : nullptr;

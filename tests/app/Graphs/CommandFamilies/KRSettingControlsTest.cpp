@@ -720,8 +720,9 @@ TEST_F(SettingControls, AKindsMenuListsItsItemsAndTheChoiceIsSaved) {
         {"addConnection:", "End Caps", {"None", "Bars", "Arrow", "Round", "Arrows at Both Ends"}, "Arrow", 3},
         {"addBars:", "Label Placement", {"Inside at Base", "Centered", "Beyond End", "Inside at End"}, "Centered", 2},
         {"addZoom:", "Anchor", {"Top Right", "Top Left", "Bottom Left", "Bottom Right"}, "Bottom Left", 3},
+        // (A legend added from the menu may already stand right of the plot, out of the data's way.)
         {"addLegend:", "Graph Position", {"Inside", "Below the X Axis", "At the Title", "Right of the Plot"},
-         "Right of the Plot", 4},
+         "At the Title", 3},
         {"addLines:", "Extent", {"Across the Graph", "Across the Axes", "From and To"}, "From and To", 3},
         {"addPie:", "Start Option", {"At 0 Degrees", "At 90 Degrees", "At the Start Value"}, "At the Start Value", 10},
         {"addSimpleBars:", "Pattern Type 2",
