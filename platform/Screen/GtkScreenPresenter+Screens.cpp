@@ -5,6 +5,7 @@
 // each time it is read.
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -19,18 +20,24 @@ namespace platform {
 
 namespace {
 
-std::vector<GdkRectangle> monitorAreas(GdkDisplay* display) {
-    std::vector<GdkRectangle> areas;
+struct Monitor {
+    GdkRectangle area;
+    int widthMillimetres = 0;
+};
+
+std::vector<Monitor> monitorsOf(GdkDisplay* display) {
+    std::vector<Monitor> found;
     GListModel* monitors = gdk_display_get_monitors(display);
     const guint count = monitors ? g_list_model_get_n_items(monitors) : 0;
     for (guint i = 0; i < count; ++i) {
         auto* monitor = static_cast<GdkMonitor*>(g_list_model_get_item(monitors, i));
-        GdkRectangle area;
-        gdk_monitor_get_geometry(monitor, &area);
+        Monitor m;
+        gdk_monitor_get_geometry(monitor, &m.area);
+        m.widthMillimetres = gdk_monitor_get_width_mm(monitor);
         g_object_unref(monitor);
-        areas.push_back(area);
+        found.push_back(m);
     }
-    return areas;
+    return found;
 }
 
 void logScreens(const std::vector<Screen>& screens) {
@@ -40,8 +47,8 @@ void logScreens(const std::vector<Screen>& screens) {
     if (!out) return;
     std::fprintf(out, "%zu screen(s):", screens.size());
     for (const Screen& s : screens)
-        std::fprintf(out, " %lld at %g,%g %gx%g;", static_cast<long long>(s.number), s.frame.x, s.frame.y,
-                     s.frame.width, s.frame.height);
+        std::fprintf(out, " %lld at %g,%g %gx%g %gmm;", static_cast<long long>(s.number), s.frame.x, s.frame.y,
+                     s.frame.width, s.frame.height, s.widthMillimetres);
     std::fputc('\n', out);
     std::fclose(out);
 }
@@ -51,14 +58,16 @@ void logScreens(const std::vector<Screen>& screens) {
 void GtkScreenPresenter::noteScreens() {
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return;
-    const std::vector<GdkRectangle> areas = monitorAreas(display);
-    if (areas.empty()) return;
-    const GdkRectangle& main = areas.front();
+    const std::vector<Monitor> monitors = monitorsOf(display);
+    if (monitors.empty()) return;
+    const GdkRectangle& main = monitors.front().area;
     const double menuBar = ScreenWindow::menuBarHeight();
     std::vector<Screen> screens;
-    for (size_t i = 0; i < areas.size(); ++i) {
-        const GdkRectangle& a = areas[i];
+    for (size_t i = 0; i < monitors.size(); ++i) {
+        const GdkRectangle& a = monitors[i].area;
         Screen screen;
+        // The geometry is in the display's points, as the windows' frames are.
+        screen.widthMillimetres = std::max(0, monitors[i].widthMillimetres);
         screen.number = static_cast<int64_t>(i) + 1;
         screen.frame = {double(a.x), double(main.y + main.height - (a.y + a.height)), double(a.width), double(a.height)};
         screen.visibleFrame = screen.frame;
@@ -91,9 +100,9 @@ void GtkScreenPresenter::stopWatchingScreens() {
 std::optional<GraphicsRect> GtkScreenPresenter::monitorArea(int64_t screenNumber) {
     GdkDisplay* display = gdk_display_get_default();
     if (!display || screenNumber < 1) return std::nullopt;
-    const std::vector<GdkRectangle> areas = monitorAreas(display);
-    if (size_t(screenNumber) > areas.size()) return std::nullopt;
-    const GdkRectangle& a = areas[size_t(screenNumber) - 1];
+    const std::vector<Monitor> monitors = monitorsOf(display);
+    if (size_t(screenNumber) > monitors.size()) return std::nullopt;
+    const GdkRectangle& a = monitors[size_t(screenNumber) - 1].area;
     return GraphicsRect{double(a.x), double(a.y), double(a.width), double(a.height)};
 }
 

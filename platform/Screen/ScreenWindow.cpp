@@ -15,6 +15,7 @@
 #include "platform/Screen/ScreenDrop.h"
 #include "platform/Screen/ScreenFieldEditor.h"
 #include "platform/Screen/ScreenWebViews.h"
+#include "platform/Screen/ScreenX11.h"
 #include "platform/Screen/ScreenFrameLog.h"
 #include "platform/Screen/ScreenImageTiles.h"
 #include "platform/Screen/ScreenMenuBarModel.h"
@@ -108,6 +109,10 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
     acceptDrops(overlay, canvas_,
                 [&presenter, window = std::weak_ptr<Window>(model)](const ForeignDrop& drop, double x, double y) {
                     presenter.dropFromOtherProgram(window, drop, {x, y});
+                },
+                [&presenter, window = std::weak_ptr<Window>(model)](const std::optional<ForeignOffer>& offer, double x,
+                                                                    double y) {
+                    presenter.dragOverFromOtherProgram(window, offer, {x, y});
                 });
     followWindowState();
     const GraphicsRect frame = model->contentView() ? model->contentView()->frame() : model->frame();
@@ -278,6 +283,33 @@ void ScreenWindow::followWindowState() {
                          if (gtk_window_is_active(GTK_WINDOW(object))) self->presenter_.becameActive(*self);
                      }),
                      this);
+    g_signal_connect(window_, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer data) {
+                         GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(widget));
+                         if (!surface) return;
+                         g_signal_connect(surface, "layout", G_CALLBACK(+[](GdkSurface*, int w, int h, gpointer data) {
+                                              static_cast<ScreenWindow*>(data)->keepLeastSizeOnX(w, h);
+                                          }),
+                                          data);
+                     }),
+                     this);
+}
+
+void ScreenWindow::keepLeastSizeOnX(int width, int height) {
+    if (!coversScreenByItself(window_)) return;
+    int leastWidth = 0, leastHeight = 0, natural = 0;
+    gtk_widget_measure(window_, GTK_ORIENTATION_HORIZONTAL, -1, &leastWidth, &natural, nullptr, nullptr);
+    gtk_widget_measure(window_, GTK_ORIENTATION_VERTICAL, leastWidth, &leastHeight, &natural, nullptr, nullptr);
+    if (width >= leastWidth && height >= leastHeight) return;
+    // After the layout pass that told it: the window is sized on X, which
+    // tells GTK again as it would of a window manager's resize.
+    RunLoop::main().performAfterDelay(
+        [this, leastWidth, leastHeight] {
+            const std::optional<GraphicsRect> place = windowPlaceOnX(window_);
+            if (!place || (place->width >= leastWidth && place->height >= leastHeight)) return;
+            placeWindowOnX(window_, {place->x, place->y, std::max(place->width, double(leastWidth)),
+                                     std::max(place->height, double(leastHeight))});
+        },
+        RunLoop::Clock::duration::zero(), &leastSizeKept_);
 }
 
 ScreenWindow::~ScreenWindow() {
@@ -288,6 +320,9 @@ ScreenWindow::~ScreenWindow() {
     controlWidgets_.reset();
     canvasOf(canvas_)->owner = nullptr;
     g_signal_handlers_disconnect_by_data(window_, this);
+    RunLoop::main().cancelPrevious(&leastSizeKept_);
+    if (GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window_)))
+        g_signal_handlers_disconnect_by_data(surface, this);
     RunLoop::main().cancelPrevious(&menusToFill_);
     if (menuFillClock_) {
         g_signal_handlers_disconnect_by_data(menuFillClock_, this);

@@ -152,6 +152,10 @@ private:
     void takeShortcuts(GListModel* shortcuts);
     void takeCanvasInput();
     void followWindowState();
+    // Where no window manager keeps the window's least size (a bare X
+    // server), a window made smaller than it (by another program) is sized
+    // back to it in place, so that nothing of its content lies outside it.
+    void keepLeastSizeOnX(int width, int height);
     // Where a widget over the canvas lies in the overlay; false for none of ours.
     bool placeOverlay(GtkWidget* child, int& x, int& y, int& width, int& height) const;
     // The focus given back once the menu bar's menus close (ScreenWindow+MenuFocus.cpp).
@@ -170,6 +174,7 @@ private:
     GtkWidget* canvas_ = nullptr;
     GtkWidget* menuBar_ = nullptr;
     GMenuModel* menusToFill_ = nullptr;  // held until the bar takes them
+    char leastSizeKept_ = 0;  // names the pending call that sizes the window back to its least
     GdkFrameClock* menuFillClock_ = nullptr;  // held while it is watched for the first frame
     GtkWidget* focusBeforeMenus_ = nullptr;  // weak: GTK clears it when the widget goes
     std::unique_ptr<ScreenFieldEditor> fieldEditor_;

@@ -18,6 +18,9 @@ struct Screen {
     // The height of the menu bar a window shows at its top on this display,
     // inside the window's frame and above its content view (0 headless).
     double windowMenuBarHeight = 0;
+    // The physical width of the display in millimetres; 0 when the display
+    // does not tell it (headless, or a display that gives no size).
+    double widthMillimetres = 0;
 
     // Posted on the default notification centre when screens come, go or move.
     static constexpr const char* kDidChangeScreenParametersNotification =
@@ -27,6 +30,8 @@ struct Screen {
     static void setMainScreen(const Screen& screen);
     // Every screen, the main one first.
     static std::vector<Screen> screens();
+    // The screen that holds the middle of a frame (a window's), else the main one.
+    static Screen screenContaining(const GraphicsRect& frame);
     // Replaces the screens (the first becomes the main one; none leaves the
     // default main screen) and posts the change notification.
     static void setScreens(std::vector<Screen> screens);

@@ -18,6 +18,21 @@ program starts:
   (the bar shows their titles in it), are there once it is: opened by its
   title, the File menu shows every row the program lists for it.
 
+A narrow window keeps the command list inside it: a line plot added to the
+graph's rows, the window made as small as it lets itself be, 1150 by 660,
+900 by 600 and large again, each size taken on the screen: every command
+row is whole (300 points wide) and ends inside the window's right edge; its
+gear, at the row's right end, takes a click (its menu opens, Escape closes
+it) and the list takes keys (the plot's row clicked and Delete takes it
+away, Ctrl+Z brings it back).
+
+A graph's page at its physical size: a line plot in a new graph, its Canvas
+row's Drawing Size Method "Specified Size" and Drawing Size "2in, 1in"
+typed: at 100 % the page is 144 by 72 points amid the backdrop; "Actual"
+chosen in Drawing Magnification draws it at the screen's pixels per inch,
+as wide as the display's width in pixels and millimetres (the program's
+screen log) make 2 inches: 192 pixels on the server's 96 dpi.
+
     window_road.py AMBREL [SHOTS_FOLDER]"""
 import os
 import re
@@ -27,7 +42,11 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import changed_pixels, check, dark_pixels, shot, shot_until  # noqa: E402
+from screens import (all_windows, changed_pixels, check, choose, command_rows, dark_pixels,  # noqa: E402
+                     pick_from_pop_up, shot, shot_until)
+from guide_road import Road  # noqa: E402
+from guide_figures_road import CANVAS, page_size  # noqa: E402
+from rows_road import GEAR, centre, part_box  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
@@ -123,6 +142,102 @@ def menus_after_first_picture(display, log):
     check(len(shown) == len(rows), f"the File menu shows {len(shown)} rows, not the {len(rows)} it has")
 
 
+# A command row's width, and where a click on its name selects it (from its left).
+ROW_WIDTH, ROW_NAME = 300, 150
+
+
+def rows_whole_inside(display, image, size, count, name):
+    """The command rows on the screenshot of the window (at the screen's top
+    left, of the size): `count` of them, each whole and inside its right edge."""
+    rows = command_rows(image, *size)
+    check(len(rows) == count, f"{name}: the command list shows {len(rows)} whole rows, not {count}: {rows}")
+    for row in rows:
+        check(row[2] - row[0] >= ROW_WIDTH - 2 and row[2] <= size[0] - 2,
+              f"{name}: a command row spans x {row[0]} to {row[2]} in a window {size[0]} wide")
+    return rows
+
+
+def gear_takes_a_click(display, row, name):
+    before = all_windows(display)
+    display.click(*centre(part_box(row, GEAR)))
+    _, _, lines = screens.popup_rows(display, before, name + "-gear-menu")
+    check(len(lines) >= 2, f"{name}: the gear's menu shows {len(lines)} rows")
+    display.key("Escape")
+    display.wait_for(lambda: not (all_windows(display) - before), 10, f"{name}: the gear's menu closed")
+    display.settle(0.5)
+
+
+def list_takes_keys(display, row, size, count, name):
+    """The plot's row (the last) clicked and Delete: the row goes; Ctrl+Z brings it back."""
+    display.click(row[0] + ROW_NAME, row[1] + 14)
+    display.settle(0.6)
+    display.key("Delete")
+    gone = shot_until(display, name + "-deleted", lambda i: len(command_rows(i, *size)) == count - 1)
+    check(len(command_rows(gone, *size)) == count - 1, f"{name}: Delete did not take the selected row away")
+    display.key("ctrl+z")
+    back = shot_until(display, name + "-undone", lambda i: len(command_rows(i, *size)) == count)
+    rows_whole_inside(display, back, size, count, name + " (undone)")
+
+
+def narrow_window(display):
+    window, w, h, _, _ = screens.start_logged(display, PROGRAM, [CSV], SIZE)
+    least = least_size(display, window)
+    opened, _ = shot(display, "n01-opened")
+    count = len(command_rows(opened, w, h)) + 1
+    choose(display, "Commands", "Plot")
+    shot_until(display, "n02-plot-added", lambda i: len(command_rows(i, w, h)) == count)
+    for size in (least, (1150, 660), (900, 600), SIZE):
+        name = f"n03-{size[0]}x{size[1]}"
+        image, shown = resized(display, window, size, name)
+        check(shown == size, f"asked for {size}, the window is {shown}")
+        rows = rows_whole_inside(display, image, size, count, name)
+        gear_takes_a_click(display, rows[-1], name)
+        list_takes_keys(display, rows[-1], size, count, name)
+    screens.no_faults(display)
+
+
+# The canvas's Drawing Magnification items that have a title, in order.
+MAGNIFICATIONS = ("10%", "15%", "25%", "50%", "60%", "75%", "100%", "Actual", "150%", "200%", "300%", "400%",
+                  "600%", "800%", "1000%")
+
+
+def screen_width_logged(log):
+    """The main screen's width in pixels and millimetres, as the program last read them."""
+    with open(log) as f:
+        found = re.findall(r"1 at [-\d.]+,[-\d.]+ ([\d.]+)x[\d.]+ ([\d.]+)mm;", f.read())
+    check(found, "the program logged no screen")
+    return float(found[-1][0]), float(found[-1][1])
+
+
+def actual_size_page(display):
+    screen_log = os.path.join(display.folder, "screens.log")
+    display.env["AMBREL_SCREEN_LOG"] = screen_log
+    road = Road(display, "p", "time,a\n" + "".join(f"{t},{(t * 37) % 11}\n" for t in range(20)))
+    road.add("Plot", "plot")
+    lines = road.open_row(CANVAS, "canvas")
+    pick_from_pop_up(display, "p05-size-method", lines.at("Drawing Size Method"), 1)  # Specified Size
+    display.settle(1.0)
+    display.click(*lines.at("Drawing Size"))
+    display.settle(0.6)
+    display.key("ctrl+a")
+    display.type("2in, 1in")
+    display.key("Return")
+    sized = shot_until(display, "p06-two-inches", lambda i: abs(page_size(i, road.graph)[0] - 144) <= 2)
+    check(abs(page_size(sized, road.graph)[0] - 144) <= 2 and abs(page_size(sized, road.graph)[1] - 72) <= 2,
+          f"at 100 % the 2 by 1 inch page is {page_size(sized, road.graph)} pixels, not 144 by 72")
+    pixels, millimetres = screen_width_logged(screen_log)
+    # A display that tells no size keeps 100 %.
+    scale = pixels / 72 * 25.4 / millimetres if millimetres > 0 else 1
+    print(f"the screen: {pixels:g} pixels, {millimetres:g} mm across: Actual is {scale * 100:.1f} %")
+    pick_from_pop_up(display, "p07-magnification", lines.at("Drawing Magnification"), MAGNIFICATIONS.index("Actual"))
+    wide, high = 144 * scale, 72 * scale
+    actual = shot_until(display, "p08-actual", lambda i: abs(page_size(i, road.graph)[0] - wide) <= 2)
+    shown = page_size(actual, road.graph)
+    check(abs(shown[0] - wide) <= 2 and abs(shown[1] - high) <= 2,
+          f"at Actual the 2 by 1 inch page is {shown} pixels, not {wide:.0f} by {high:.0f}")
+    screens.no_faults(display)
+
+
 def window_shape_and_name(display):
     window, _, _, _, model = screens.start_logged(display, PROGRAM, [CSV], SIZE)
     log = os.path.join(display.folder, "frames.log")
@@ -134,7 +249,7 @@ def window_shape_and_name(display):
 
 
 def main():
-    screens.run_steps([window_shape_and_name], Display)
+    screens.run_steps([window_shape_and_name, narrow_window, actual_size_page], Display)
 
 
 if __name__ == "__main__":

@@ -37,6 +37,7 @@
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Windows/DocumentWindow/KRDocumentGraphView.h"
 #include "app/Foundation/Views/KRDrawingViewScrollView.h"
+#include "platform/UI/Screen.h"
 #include "app/Windows/DatabaseLinks/KRDatabaseLinksWindow.h"
 #include "app/Windows/DataStore/KRDataStoreWindow.h"
 #include "app/Windows/TableOverview/KRTableOverviewWindow.h"
@@ -290,6 +291,16 @@ private:
     // large as the page, and the pane's scroll view scrolls over it (wheel,
     // Shift and wheel sideways, its scrollers); the page's top left shows
     // first. The canvas's magnification enlarges or shrinks the page.
+    // The pixels and millimetres across the screen the window is on, for the
+    // "Actual" magnification; none without a window or where the display
+    // does not tell its size (the page is then drawn at 100 %).
+    std::optional<std::pair<double, double>> physicalScreenWidth() const {
+        const std::shared_ptr<platform::Window> shown = window();
+        if (!shown) return std::nullopt;
+        const platform::Screen screen = platform::Screen::screenContaining(shown->frame());
+        if (!(screen.widthMillimetres > 0)) return std::nullopt;
+        return std::pair{screen.frame.width, screen.widthMillimetres};
+    }
     void followCanvasSize() {
         auto* graph = dynamic_cast<DataDocumentDrawing*>(drawing_.drawingDelegate());
         KRCanvasSettings* canvas = graph && graph->canvasSettingsExists() ? graph->canvasSettingsCommand() : nullptr;
@@ -307,7 +318,7 @@ private:
         // canvas's magnification.
         const bool fixed = w != 0 && h != 0;
         if (fixed) {
-            const double m = canvas->drawingMagnification();
+            const double m = canvas->drawingMagnification(physicalScreenWidth());
             drawing_.setDrawingSize(w, h);
             drawing_.setDrawingScale(m > 0 && std::isfinite(m) ? m : 1);
         } else if (drawing_.drawSizeSet()) {

@@ -68,10 +68,11 @@ public:
     };
     static constexpr double kMinimumWindowWidth = 500, kMinimumWindowHeight = 370;
     // The least content size the user can make the window (the window
-    // manager is told it): the left panel, the table at its least and a graph
-    // pane as wide as the command rows side by side; below the graph strip,
-    // the left panel's lists and the graph above the command rows.
-    static constexpr double kLeastContentWidth = 640, kLeastContentHeight = 420;
+    // manager is told it): the left panel (250 points), the table and the
+    // graph pane at their least side by side (kTablePaneMinimum,
+    // kGraphPaneMinimumWidth); below the graph strip, the left panel's lists
+    // and the graph above the command rows.
+    static constexpr double kLeastContentWidth = 680, kLeastContentHeight = 420;
     static constexpr double kSlideSeconds = 0.25;
 
     // Makes the views of an empty window of the given size; `document` is
@@ -169,8 +170,13 @@ public:
     // The window as the application shows it: no pane goes under its least size: the table (or the command list in its place)
     // kTablePaneMinimum wide, the graph kGraphPaneMinimumWidth wide and
     // kGraphPaneMinimumHeight high, the pane above the graph kCommandPaneMinimum high.
-    static constexpr double kTablePaneMinimum = 120, kGraphPaneMinimumWidth = 200, kGraphPaneMinimumHeight = 100,
+    // The graph pane is as wide as the command list above the graph needs to
+    // show its rows whole (a row's 300 points, the list's margin and the
+    // row's border clear of the pane's edge), more than the graph's 200.
+    static constexpr double kTablePaneMinimum = 120, kGraphPaneMinimumWidth = 306, kGraphPaneMinimumHeight = 100,
                             kCommandPaneMinimum = 50;
+    static_assert(kLeastContentWidth >= 250 + kTablePaneMinimum + 1 + kGraphPaneMinimumWidth - 1,
+                  "the least window leaves the table and the graph pane their least widths");
     // The left panel's column list above and its definitions below keep these.
     static constexpr double kLeftTopMinimum = 80, kLeftBottomMinimum = 140;
     void keepPanesUsable();

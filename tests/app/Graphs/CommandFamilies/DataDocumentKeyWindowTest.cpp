@@ -199,7 +199,7 @@ TEST(OpenedDocumentWindow, SetUpPanelsToolbarAndTheDocumentsSidePanel) {
     EXPECT_TRUE(window.toolbar()->allowsUserCustomization && window.toolbar()->autosavesConfiguration);
     EXPECT_TRUE(window.toolbar()->visible && window.toolbar()->smallSize && window.toolbar()->iconAndLabel);
     // The least size keeps the panes usable, and the screen is told it.
-    EXPECT_EQ(window.minimumWindowSize(), (GraphicsSize{640, 420}));
+    EXPECT_EQ(window.minimumWindowSize(), (GraphicsSize{680, 420}));
     EXPECT_EQ(window.mainWindow().contentMinSize(), window.minimumWindowSize());
     // A new window's 1300 x 770 within the screen's room (its visible frame
     // less the window's menu bar and frame).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -274,6 +275,15 @@ TEST(KRCanvasSettings, DrawingSizesInLengthUnits) {
     f.canvas.objectWithName("Drawing Magnification")->setFromPropertyList(platform::PropertyList::integer(100000));
     EXPECT_DOUBLE_EQ(f.canvas.drawingMagnification(), 1);
     EXPECT_NEAR(f.canvas.drawingMagnification(std::make_pair(1440.0, 286.0)), 1440.0 / 72 * 25.4 / 286, 1e-12);
+    // A 96-dpi screen 1600 pixels across: a point takes 96 / 72 of a pixel,
+    // so a page 2 inches (144 points) wide is drawn 192 pixels wide.
+    EXPECT_NEAR(144 * f.canvas.drawingMagnification(std::make_pair(1600.0, 1600 * 25.4 / 96)), 192, 1e-9);
+    // A screen that tells no size (or a nonsense one) keeps 100 %.
+    for (double mm : {0.0, -5.0, std::nan("")})
+        EXPECT_DOUBLE_EQ(f.canvas.drawingMagnification(std::make_pair(1600.0, mm)), 1) << mm;
+    // Another magnification ignores the screen.
+    f.canvas.objectWithName("Drawing Magnification")->setFromPropertyList(platform::PropertyList::integer(50));
+    EXPECT_DOUBLE_EQ(f.canvas.drawingMagnification(std::make_pair(1600.0, 423.0)), 0.5);
 }
 
 TEST(KRCanvasSettings, TitleSpacingMarginsAndOldFills) {

@@ -143,13 +143,13 @@ TEST_F(WindowModel, WithTheGraphResizingItKeepsTwoHundredPointsWhileTheTableCanG
     EXPECT_EQ(pane(top, 0).width, 299);
     EXPECT_EQ(pane(top, 1).width, 400);
     // A divider the user drags is the table's width from then on: nothing more is given back.
-    resizeBy(*window, top, -300, 0);
-    EXPECT_EQ(pane(top, 0).width, 199);
+    resizeBy(*window, top, -250, 0);
+    EXPECT_EQ(pane(top, 0).width, 249);
     window->keepPanesUsable();  // the window's splits ask it, as on the screen
-    top.view->dragDivider(0, 150);
+    top.view->dragDivider(0, 130);
     resizeBy(*window, top, 300, 0);
-    EXPECT_EQ(pane(top, 0).width, 150);
-    EXPECT_EQ(pane(top, 1).width, 549);
+    EXPECT_EQ(pane(top, 0).width, 130);
+    EXPECT_EQ(pane(top, 1).width, 619);
 }
 
 TEST_F(WindowModel, TheLeftPanelSharesOddGrowthAlternatelyAndKeepsItsMinimums) {
