@@ -7,14 +7,16 @@ Line plot: the bundled CSV, a graph and a line plot added through the
 menus, which takes the table's first two number columns (time and signal)
 and draws the line at once. A double click on the drawn line opens a window
 titled "Line and Point style", 20 points above the pointer and centred on
-it, over the document, its names and controls drawn. A marker picked in its Marker pop-up (the keyboard in the pop-up's
-menu) draws markers in the graph and shows the panel's Size and Fill lines;
+it, over the document, its names and controls drawn, the plot's row icon
+at the top of the strip left of them. A marker picked in its Marker pop-up
+(the keyboard in the pop-up's menu) draws markers in the graph and shows the panel's Size and Fill lines;
 a size typed into its Size field (a click, Ctrl+A, typing, Return) draws
 bigger markers. Ctrl+Z takes the size back, then the markers, the graph
 each time as it was; Escape closes the panel, and the log holds no faults.
 
 Histogram: a histogram of the signal column added the same way; a double
-click on its outline opens the "Histogram" panel; Smooth picked in its Bars
+click on its outline opens the "Histogram" panel, its row icon in the
+strip; Smooth picked in its Bars
 pop-up draws a smooth curve and shows the kernel width's slider, which,
 dragged to its end, draws a wider curve; Ctrl+Z gives the curve of before
 the drag back. Escape closes the panel; a second double click opens it
@@ -155,6 +157,19 @@ def check_drawn(display, panel, under, lines, name):
     return image
 
 
+def check_icon(image, panel, name):
+    """The strip left of the panel's lines shows the command's row icon at
+    its top: pixels of its own against the strip's ground, none below it."""
+    x0, y0 = panel.x + 2, panel.y + 2
+    strip = image[y0:panel.y + panel.h - 2, x0:panel.x + STRIP - 2].astype(int)
+    ground = np.median(strip[34:].reshape(-1, 3), axis=0)
+    drawn = np.abs(strip - ground).sum(axis=2) > 60
+    icon, under = int(drawn[:30].sum()), int(drawn[34:].sum())
+    print(f"{name}: the strip's icon {icon} pixels, {under} under it")
+    check(icon > 40, f"{name}: the panel's strip shows no icon ({icon} pixels)")
+    check(under < 5, f"{name}: the strip shows {under} pixels below its icon")
+
+
 def choose_in_pop_up(display, panel, line, downs, name):
     """Opens the pop-up of a line and picks an item with the keyboard: the
     arrow down `downs` times from the first item (the focus begins there;
@@ -195,6 +210,7 @@ def line_plot_panel(display):
     panel = Panel(display, "Line and Point style")
     check_placed(panel, point, PLOT_PANEL, "line plot")
     lines = check_drawn(display, panel, drawn, 2, "m07-panel")
+    check_icon(lines, panel, "line plot")
     check(ink(lines, panel.name_box(2)) < 5, "without a marker the panel shows the marker's size")
     panel.rest_pointer()
     drawn, _ = shot(display, "m07b-pointer-on-panel")
@@ -248,7 +264,7 @@ def histogram_panel(display):
     double_click(display, point)
     panel = Panel(display, "Histogram")
     check_placed(panel, point, HISTOGRAM_PANEL, "histogram")
-    check_drawn(display, panel, drawn, 2, "h06-panel")
+    check_icon(check_drawn(display, panel, drawn, 2, "h06-panel"), panel, "histogram")
     panel.rest_pointer()
     drawn, _ = shot(display, "h06b-pointer-on-panel")
 

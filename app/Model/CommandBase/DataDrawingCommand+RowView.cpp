@@ -19,6 +19,7 @@
 #include "app/Settings/InputControllers/KRFontInputController.h"
 #include "app/Settings/InputControllers/KRFontSample.h"
 #include "app/Settings/InputControllers/KRGearButton.h"
+#include "app/Settings/InputControllers/KRImageInputController.h"
 #include "app/Settings/InputControllers/KRLabelFormatter.h"
 #include "app/Settings/InputControllers/KRLineStyleDefinition.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
@@ -218,6 +219,15 @@ double DataDrawingCommand::settingsAreaHeight() {
     return std::max(shownGroupedLinesHeight(settingLineNames(), width), kSettingLineHeight);
 }
 
+std::shared_ptr<platform::View> DataDrawingCommand::makeRowIcon() {
+    // The icon may be drawn once more after the command is gone (a deleted
+    // graph's rows, a panel closing): it asks the command only while it lives.
+    std::weak_ptr<KRDependencyBase> alive = weak_from_this();
+    return std::make_shared<KRCommandRowIcon>(type(), [this, alive]() -> std::shared_ptr<VQDrawingGroup> {
+        return alive.expired() ? nullptr : rowIconDrawing();
+    });
+}
+
 void DataDrawingCommand::layOutRow(Row& row, double width, bool switches) {
     // The settings area lies under the row band; the box starts open, as tall as both.
     // (As tall as the lines the settings take, one at least: see insideToggleView.)
@@ -231,12 +241,7 @@ void DataDrawingCommand::layOutRow(Row& row, double width, bool switches) {
     row.inlined->setAutoresizingMask(kTop);
     row.view->addSubview(row.inlined);
     row.disclosure = rowButton({4, 5, 16, 18}, "Disclosure", kTop);
-    // The row's views may be drawn once more after the command is gone (a
-    // deleted graph's rows): the icon asks the command only while it lives.
-    std::weak_ptr<KRDependencyBase> alive = weak_from_this();
-    row.iconView = std::make_shared<KRCommandRowIcon>(type(), [this, alive]() -> std::shared_ptr<VQDrawingGroup> {
-        return alive.expired() ? nullptr : rowIconDrawing();
-    });
+    row.iconView = makeRowIcon();
     row.iconView->setFrame({23, 2, 32, 24});
     const double nameAt = switches ? 100 : 60;
     if (switches) {
@@ -501,8 +506,11 @@ bool DataDrawingCommand::lineControlGoesUnderTitle(const std::string& name, doub
     const KRPanelLayout* layout = panelLayout();
     if (layout && !objectWithName(name) && (layout->buttonOf(name) || layout->sectionOf(name))) return false;
     // A choice among titles: the longest of them shows whole on its pop-up;
-    // a font's name and size show whole on its button.
-    const double wanted = std::max(popUpWidthFor(lineInput(name)), fontLineWidthFor(lineInput(name)));
+    // a font's name and size show whole on its button; a picture's buttons
+    // show "Select…" and "Crop…" whole.
+    KRInputController* input = lineInput(name);
+    const double picture = dynamic_cast<KRImageInputController*>(input) ? KRImageInputController::settingLineWidth() : 0;
+    const double wanted = std::max({popUpWidthFor(input), fontLineWidthFor(input), picture});
     if (wanted <= 0) return false;
     const double own = 30 + settingTitleWidth(settingLineTitle(name)) + 4;
     return wanted > width - 10 - own;

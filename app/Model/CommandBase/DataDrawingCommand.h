@@ -147,6 +147,8 @@ public:
     // The icon a kind draws of itself from its settings (32 by 32 points),
     // shown in its row's icon area; none: its kind's picture (KRCommandIcons).
     virtual std::shared_ptr<VQDrawingGroup> rowIconDrawing() { return nullptr; }
+    // The mini panel shows the row's icon for the command.
+    std::shared_ptr<platform::View> miniPanelIconView() override { return makeRowIcon(); }
     // The name of the command's list icon, shown at the given height.
     std::string imageWithHeight(double height) const override;
     // Whether the command is a graph command (drawn against axes); the
@@ -838,6 +840,8 @@ protected:
     void performOnceTheChangeIsDone(bool& pending, std::function<void()> work);
 
 private:
+    // The icon of the command's row: the command's own drawing while it lives, else its kind's picture.
+    std::shared_ptr<platform::View> makeRowIcon();
     // The grouped lines' tab view no longer tells this command of its height.
     void releaseGroupTabs();
     // addGroupedSettingLines without remembering what it laid out.

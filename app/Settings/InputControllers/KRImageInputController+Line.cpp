@@ -56,6 +56,8 @@ private:
 
 }  // namespace
 
+double KRImageInputController::settingLineWidth() { return PictureLine::kNatural; }
+
 std::shared_ptr<platform::View> KRImageInputController::settingLine() {
     auto line = std::make_shared<PictureLine>();
     line->setAutoresizesSubviews(false);

@@ -170,6 +170,8 @@ public:
     // The setting's line in a settings area: the well, the open panel's and
     // the crop sheet's buttons and the gear button, attached to this input.
     std::shared_ptr<platform::View> settingLine();
+    // The width at which that line shows its buttons' titles whole.
+    static double settingLineWidth();
     // Takes the template's well, gear and crop buttons, crop view and utility place.
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;

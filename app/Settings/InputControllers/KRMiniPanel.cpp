@@ -34,15 +34,34 @@ public:
         icon_ = std::move(icon);
         setNeedsDisplay();
     }
+    // The picture as wide as the strip less a point each side, in the
+    // proportions of a list row's icon, 4 points below the strip's top.
+    void setPicture(const std::shared_ptr<platform::View>& picture) {
+        if (picture == picture_) return;
+        if (picture_ && picture_->superview() == this) picture_->removeFromSuperview();
+        picture_ = picture;
+        if (picture_) addSubview(picture_);
+        layOut();
+        setNeedsDisplay();
+    }
+    const std::shared_ptr<platform::View>& picture() const { return picture_; }
+    void layOut() {
+        if (!picture_) return;
+        const double w = width() - 2, h = std::round(w * kPictureHeight / kPictureWidth);
+        picture_->setFrame({1, height() - h - 4, w, h});
+        picture_->setNeedsDisplay();
+    }
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
-        if (!icon_ || !platform::ButtonImages::knows(*icon_)) return;
+        if (picture_ || !icon_ || !platform::ButtonImages::knows(*icon_)) return;
         const double side = std::min(width() - 4, 24.0);
         platform::ButtonImages::draw(context, *icon_, {(width() - side) / 2, height() - side - 4, side, side}, false,
                                      true);
     }
 
 private:
+    static constexpr double kPictureWidth = 32, kPictureHeight = 24;
     std::optional<std::string> icon_;
+    std::shared_ptr<platform::View> picture_;
 };
 
 // The panel's content: a thin frame around it, as a panel that floats over
@@ -101,8 +120,17 @@ void KRMiniPanelWindow::setIcon(std::optional<std::string> icon) {
     static_cast<IconStrip&>(*iconView_).setIcon(std::move(icon));
 }
 
+void KRMiniPanelWindow::setIconView(const std::shared_ptr<platform::View>& view) {
+    static_cast<IconStrip&>(*iconView_).setPicture(view);
+}
+
+const std::shared_ptr<platform::View>& KRMiniPanelWindow::iconView() const {
+    return static_cast<const IconStrip&>(*iconView_).picture();
+}
+
 void KRMiniPanelWindow::layOutContent() {
     iconView_->setFrame({0, 0, KRMiniPanel::kIconStrip, frame().height});
+    static_cast<IconStrip&>(*iconView_).layOut();
     if (shownView_) shownView_->setFrameOrigin({KRMiniPanel::kIconStrip, 0});
 }
 
@@ -225,11 +253,14 @@ void KRMiniPanel::setViewForController(std::shared_ptr<platform::View> view, KRD
     createMiniWindowForView(view.get());
     controller_ = controller ? controller->weak_from_this() : std::weak_ptr<KRDependencyBase>();
     icon_.reset();
+    iconView_.reset();
     if (auto* c = dynamic_cast<KRMiniPanelController*>(controller)) {
+        iconView_ = c->miniPanelIconView();
         icon_ = c->multiResolutionImage();
         if (!icon_) icon_ = c->image();
     }
     miniWindow_->setIcon(icon_);
+    miniWindow_->setIconView(iconView_);
     miniWindow_->setShownView(view);
     viewFromTarget_ = std::move(view);
 }
@@ -295,6 +326,8 @@ void KRMiniPanel::clear() {
     viewFromTarget_.reset();
     controller_.reset();
     icon_.reset();
+    iconView_.reset();
+    if (miniWindow_) miniWindow_->setIconView(nullptr);
 }
 
 void KRMiniPanel::windowClosed(const platform::Notification& notification) {

@@ -50,6 +50,9 @@ public:
 class KRMiniPanelController {
 public:
     virtual ~KRMiniPanelController() = default;
+    // A view that draws the icon (the picture the object's row in its list
+    // shows); none: the first of the image names below that is present.
+    virtual std::shared_ptr<platform::View> miniPanelIconView() { return nullptr; }
     // Image names; the first one present is shown.
     virtual std::optional<std::string> multiResolutionImage() { return std::nullopt; }
     virtual std::optional<std::string> image() { return std::nullopt; }
@@ -92,6 +95,9 @@ public:
     void setShownView(const std::shared_ptr<platform::View>& view);
     // The image name the icon strip shows; none shows no icon.
     void setIcon(std::optional<std::string> icon);
+    // A view drawing the icon at the strip's top, over the named image; none removes it.
+    void setIconView(const std::shared_ptr<platform::View>& view);
+    const std::shared_ptr<platform::View>& iconView() const;
     KRMiniPanel* delegate() const { return delegate_; }
     void setDelegate(KRMiniPanel* delegate) { delegate_ = delegate; }
     // Brought to the front as the key window.
@@ -166,6 +172,8 @@ public:
     // Where the shown view sits in the content area.
     KRMiniPanelWindow::Point shownViewOrigin() const { return {kIconStrip, 0}; }
     const std::optional<std::string>& icon() const { return icon_; }
+    // The view that draws the controller's icon in the strip; none without one.
+    const std::shared_ptr<platform::View>& iconView() const { return iconView_; }
     // How often the window was made ("loaded").
     int windowsMade() const { return windowsMade_; }
 
@@ -190,5 +198,6 @@ private:
     std::weak_ptr<KRDependencyBase> currentTarget_;
     platform::PropertyList currentArgument_;
     std::optional<std::string> icon_;
+    std::shared_ptr<platform::View> iconView_;
     int windowsMade_ = 0;
 };

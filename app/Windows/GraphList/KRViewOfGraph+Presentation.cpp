@@ -44,12 +44,7 @@ void computer(GraphicsContext& c, const GraphicsRect& r) {
 // The screen a window lies on (by its frame's middle); the main one without a window.
 int64_t screenOfWindow(const platform::Window* window) {
     if (!window) return platform::Screen::mainScreen().number;
-    const GraphicsRect f = window->frame();
-    const double x = f.x + f.width / 2, y = f.y + f.height / 2;
-    for (const platform::Screen& s : platform::Screen::screens())
-        if (x >= s.frame.x && x < s.frame.x + s.frame.width && y >= s.frame.y && y < s.frame.y + s.frame.height)
-            return s.number;
-    return platform::Screen::mainScreen().number;
+    return platform::Screen::screenContaining(window->frame()).number;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Model/CommandBase/KRCommandRowIcon.h"
 #include "app/Settings/InputControllers/KRMiniPanel.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "app/Foundation/Utilities/KRAmbrelScratch.h"
@@ -215,6 +216,14 @@ TEST_F(Menus, TheMiniPanelShowsTheMarkerControlsByMarker) {
     EXPECT_EQ(panel->miniWindow()->orderedFrontCount(), 1) << "the panel is made the key window";
     EXPECT_TRUE(panel->miniWindow()->isVisible()) << "in front, for a display to show";
     EXPECT_EQ(panel->miniWindow()->title(), "Line and Point style");
+    // The strip left of the view shows the icon of the plot's row.
+    auto* icon = dynamic_cast<KRCommandRowIcon*>(panel->iconView().get());
+    ASSERT_TRUE(icon) << "no row icon in the panel's strip";
+    EXPECT_EQ(icon->type(), plot->type());
+    EXPECT_TRUE(icon->isDescendantOf(panel->miniWindow()->contentView().get()));
+    const platform::GraphicsRect inContent = icon->convertRectToView(icon->bounds(), nullptr);
+    EXPECT_TRUE(inContent.x >= 0 && inContent.x + inContent.width <= KRMiniPanel::kIconStrip) << inContent.x;
+    EXPECT_GT(inContent.width, 20);
     struct Case {
         int32_t tag;
         bool markersHidden, fillHidden;

@@ -28,6 +28,7 @@ public:
         view.reset();
     }
     std::shared_ptr<platform::Window> miniPanelTargetWindow() override { return ownWindow; }
+    std::shared_ptr<platform::View> miniPanelIconView() override { return picture; }
     std::optional<std::string> multiResolutionImage() override { return sharpIcon; }
     std::optional<std::string> image() override { return "plain icon"; }
     bool answersSelect() const override { return true; }
@@ -39,6 +40,7 @@ public:
     std::shared_ptr<platform::View> view;
     std::shared_ptr<platform::Window> ownWindow;
     std::optional<std::string> sharpIcon;
+    std::shared_ptr<platform::View> picture;
 };
 
 class NotShowable : public KRDependencyBase {};
@@ -92,6 +94,34 @@ TEST_F(MiniPanel, TheWindowHoldsTheViewBesideTheIconStripCentredAbovePointer) {
     EXPECT_EQ(shown->view, nullptr) << "the first object took its view back";
     ASSERT_EQ(window->contentView()->subviews().size(), 2u) << "the strip and the new view alone";
     EXPECT_EQ(window->contentView()->subviews()[1], other->view);
+}
+
+TEST_F(MiniPanel, TheStripShowsTheControllersIconViewAtItsTopUntilAnotherObjectShows) {
+    shown->picture = std::make_shared<platform::View>();
+    shown->height = 100;
+    ASSERT_TRUE(KRMiniPanel::connectToInput(shown.get(), {}));
+    EXPECT_EQ(panel().iconView(), shown->picture);
+    EXPECT_EQ(panel().miniWindow()->iconView(), shown->picture);
+    // In the strip (y up): a point from each side, 4 points under its top, a row icon's proportions.
+    const platform::View* strip = shown->picture->superview();
+    ASSERT_TRUE(strip && strip->superview() == panel().miniWindow()->contentView().get());
+    EXPECT_EQ(shown->picture->frame(), (platform::GraphicsRect{1, 100 - 19 - 4, 25, 19}));
+    // Made taller, the picture stays at the top.
+    shown->height = 150;
+    shown->view->setFrameSize(200, 150);
+    panel().fitToShownView();
+    EXPECT_EQ(shown->picture->frame().y, 150 - 19 - 4);
+    // Another object without a picture: the strip loses the first one's.
+    auto other = std::make_shared<ShownObject>();
+    ASSERT_TRUE(KRMiniPanel::connectToInput(other.get(), {}));
+    EXPECT_EQ(panel().iconView(), nullptr);
+    EXPECT_EQ(shown->picture->superview(), nullptr);
+    // Shown again and closed: the picture goes with the panel's content.
+    ASSERT_TRUE(KRMiniPanel::connectToInput(shown.get(), {}));
+    EXPECT_NE(shown->picture->superview(), nullptr);
+    KRMiniPanel::closeMiniView();
+    EXPECT_EQ(panel().iconView(), nullptr);
+    EXPECT_EQ(shown->picture->superview(), nullptr);
 }
 
 TEST_F(MiniPanel, TheSameObjectComesForwardADifferentArgumentReconnectsAndOthersAreRefused) {
