@@ -32,7 +32,8 @@ KRPanelEntry KRShownWhen(std::string governor, std::vector<std::string> values, 
     return area;
 }
 
-KRPanelEntry KRFillPartLines(const std::string& fill, const std::string& kind) {
+KRPanelEntry KRFillPartLines(const std::string& fill, const std::string& kind, bool withPicture,
+                             const std::string& gradientTitle) {
     // "Fill Style" paints with "Fill Color": its name without " Style".
     const std::string base = fill.ends_with(" Style") ? fill.substr(0, fill.size() - 6) : fill;
     // Nothing and a picture paint with neither; a gradient (down, up or
@@ -40,8 +41,12 @@ KRPanelEntry KRFillPartLines(const std::string& fill, const std::string& kind) {
     const std::vector<std::string> gradients{"5", "7", "8"};
     std::vector<std::string> colourless{"1", "4"};
     colourless.insert(colourless.end(), gradients.begin(), gradients.end());
-    return KRShownUnless(kind, {"1"}, {KRShownUnless(kind, colourless, {base + " Color"}),
-                                       KRShownWhen(kind, gradients, {base + " Gradient"})});
+    const KRPanelEntry gradient =
+        gradientTitle.empty() ? KRPanelEntry(base + " Gradient") : KRTitled(base + " Gradient", gradientTitle);
+    std::vector<KRPanelEntry> parts{KRShownUnless(kind, colourless, {base + " Color"}),
+                                    KRShownWhen(kind, gradients, {gradient})};
+    if (withPicture) parts.push_back(KRShownWhen(kind, {"4"}, {base + " Image"}));
+    return KRShownUnless(kind, {"1"}, std::move(parts));
 }
 
 KRPanelEntry KRShownUnless(std::string governor, std::vector<std::string> values, std::vector<KRPanelEntry> entries) {

@@ -97,8 +97,11 @@ KRPanelEntry KRShownWhen(std::string governor, std::vector<std::string> values, 
 KRPanelEntry KRShownUnless(std::string governor, std::vector<std::string> values, std::vector<KRPanelEntry> entries);
 // The lines of a fill's colour and gradient (its parts, DataDrawingCommand::
 // settingPartLines), each shown only for the fill kinds, governed by
-// `kind` (a KRPanelLayout::fillType), that paint with it.
-KRPanelEntry KRFillPartLines(const std::string& fill, const std::string& kind);
+// `kind` (a KRPanelLayout::fillType), that paint with it; a fill that may
+// hold a picture (a background's) also its picture's line, for the picture
+// kind alone. `gradientTitle`: the gradient line's title, when not its name.
+KRPanelEntry KRFillPartLines(const std::string& fill, const std::string& kind, bool withPicture = false,
+                             const std::string& gradientTitle = {});
 // The lines of a line style's colour and width (its parts), shown only
 // while the line is drawn, governed by `drawn` (a KRPanelLayout::lineDrawn).
 KRPanelEntry KRLinePartLines(const std::string& line, const std::string& drawn);

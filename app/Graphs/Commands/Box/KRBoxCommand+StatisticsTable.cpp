@@ -106,14 +106,10 @@ void KRBoxCommand::statisticsChanged() {
 // ---- the full table ----
 
 std::vector<KRBoxCommand::TableColumn> KRBoxCommand::groupTableColumns() {
-    std::vector<TableColumn> columns;
-    if (panel_) {
-        columns = panel_->fullTableColumns;
-    } else {
-        // A row without the panel's model: the same columns, made here.
-        columns = fixedFullTableColumns();
-        for (const std::string& name : percentageNames()) columns.push_back({name, name});
-    }
+    // The panel's model says which; without a row there is no table.
+    if (!panel_) return {};
+    updateFullTableColumns();
+    std::vector<TableColumn> columns = panel_->fullTableColumns;
     if (columns.size() < kFixedFullTableColumns) return columns;
     // Categories are told by their names, not by the places they are drawn at.
     KRColumnLink* locations = locations_->selectedColumn();

@@ -16,7 +16,7 @@
 //   +Shapes.cpp                violins and one-sided smooth densities
 //   +ReadOuts.cpp              hover, percentages, statistics tables, values by name, derived columns
 //   +Interaction.cpp           guesses, sliders, copies, the gear menu, settings-view reactions
-//   +Panel.cpp                 the settings panel (a model): type pages, shown inputs, full-table columns
+//   +Panel.cpp                 the settings panel's model: type page, shown inputs, full-table columns
 //   +Icon.cpp                  the 32 × 32 icon of the command list row
 #include <cstdint>
 #include <functional>
@@ -50,7 +50,6 @@ class KRGlyphLoops;
 class MBGraphicView;
 class MBGraphicViewDelegate;
 namespace platform {
-class TabView;
 class View;
 }  // namespace platform
 class VQContainerPath2D;
@@ -305,34 +304,45 @@ public:
                                             int32_t previousTag) override;
 
     // ---- panel (+Panel.cpp) ----
-    // The settings panel as a model: the type pages, the views whose
-    // visibility follows the display type, and the columns of the full
-    // statistics table (nine fixed ones, then one per percentage).
+    // The settings panel as a model, made with the row (the base's
+    // containingView builds it through loadRowTemplate) and let go with it:
+    // the page of the type view, which of the point size, pen width and the
+    // two colours the display type uses, and the columns of the full
+    // statistics table (nine fixed ones, then one per percentage). The panel
+    // builder lays out what it says.
+    struct ShownInputs {
+        bool pointSize = false, penWidth = true, pointFillColor = false, lineColor = true;
+        bool operator==(const ShownInputs&) const = default;
+    };
+    // The type view's pages: the probability histogram's maximum, or nothing more.
+    enum TypePage : int { kProbabilityPage = 0, kOtherPage = 1 };
     struct Panel {
-        std::shared_ptr<platform::TabView> boxTypeView, boxTypeView2;
-        std::shared_ptr<platform::View> viewForPointSize, viewForPenWidth;
-        // The colour-scheme picker inside "Fill", shown for fill type 100.
-        std::shared_ptr<platform::View> viewForColorPicker;
+        int typePage = kOtherPage;
+        ShownInputs shown;
         std::vector<TableColumn> fullTableColumns;
         // The percentage names the extra columns were last made for.
         std::optional<std::vector<std::string>> percentageColumnsAddedToFullTable;
-        int64_t fullTableReloads = 0, propertyTableReloads = 0, propertyTableRowCountNotices = 0;
+        int64_t fullTableReloads = 0;
     };
     static constexpr size_t kFixedFullTableColumns = 9;
     // The full table's first columns, before those of the percentages.
     static std::vector<TableColumn> fixedFullTableColumns();
-    void containingView();
     bool panelExists() const { return panel_.has_value(); }
     const std::optional<Panel>& panel() const { return panel_; }
-    // "Wrong type - %@" for a panel of another kind.
-    void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
     void clearView() override;
-    // Page 0 of the second type view for probability histograms, page 1 otherwise.
+    // The type view's page for the display type as it is now, and its title
+    // (the governor "Box Type Page" of the kind's layout).
+    int typePage() const;
+    static const char* typePageTitle(int page);
+    // The inputs the display type uses as it is now (the layout's "... Shown" governors).
+    ShownInputs shownInputs() const;
+    // The model's page: the probability page for probability histograms, the other one otherwise.
     void updateTypeView();
-    // Which of the point size, pen width and the two colours the display type uses.
+    // The model's shown inputs.
     void updatePointAndPenView();
-    // The full table's percentage columns follow "Percentages" (the document asks its listeners).
+    // The model follows the settings, and the full table's percentage
+    // columns follow "Percentages" (the document asks its listeners).
     void updateViewIfNeeded() override;
     void updateFullTableColumns();
     // The short statistics table on the panel's Statistics page: a row per
@@ -365,6 +375,10 @@ public:
     // Redraws the 32 × 32 icon when there is an icon view and a change marked it; the icon shown.
     std::shared_ptr<VQDrawingGroup> updateIcon();
     std::shared_ptr<VQDrawingGroup> rowIconDrawing() override { return updateIcon(); }
+
+protected:
+    // The base's row, and the panel's model with it.
+    void loadRowTemplate(Row& row) override;
 
 private:
     void regroup();

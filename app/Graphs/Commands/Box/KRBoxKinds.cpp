@@ -3,57 +3,25 @@
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Graphs/Commands/Box/KRBoxCommand.h"
 #include "app/Graphs/Commands/KRCommandKinds.h"
-#include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
-#include "app/Settings/InputControllers/KRLineStyleInputController.h"
-#include "app/Settings/InputControllers/KRMenuInputController.h"
-#include "app/Settings/InputControllers/KRVariableSelectorController.h"
 
 namespace {
-
-int32_t tagOf(const DataDrawingCommand& command, const char* name) {
-    auto* menu = dynamic_cast<KRMenuInputController*>(command.objectWithName(name));
-    return menu ? menu->whichTagSelected() : 0;
-}
 
 KRColumnLink* columnOf(const DataDrawingCommand& command, const char* name) {
     auto* column = dynamic_cast<KRColumnSelectorController*>(command.objectWithName(name));
     return column ? column->selectedColumn() : nullptr;
 }
 
-// Which of the marker and line settings the display type draws with: the
-// outliers' markers of a box and whisker, the points' markers (their fill
-// and outline as the marker type and a colour scheme take them), an
-// interval's middle marker and its line.
-struct MarkerLines {
-    bool size = false, pen = true, fill = false, line = true;
-};
-
-MarkerLines markerLinesOf(const DataDrawingCommand& command) {
-    auto* method = dynamic_cast<KRVariableSelectorController*>(command.objectWithName("Fill Color Method"));
-    const bool byScheme = columnOf(command, "Fill Color Variable") && method && method->somethingSelected();
-    MarkerLines shown;
-    switch (tagOf(command, "Box Type")) {
-        case KRBoxCommand::kBoxAndWhisker: shown.size = true; break;
-        case KRBoxCommand::kPoints: {
-            const int32_t marker = tagOf(command, "Point Type");
-            const bool line = KRPointsMarkers::typeHasLine(marker), fill = KRPointsMarkers::typeHasFill(marker);
-            shown = {true, line, fill && !byScheme, !(byScheme && (!line || !fill))};
-            break;
-        }
-        case KRBoxCommand::kInterval: {
-            const bool none = tagOf(command, "intervalPoint Option") == 3;
-            const int32_t marker = tagOf(command, "intervalPoint");
-            auto* intervalLine = dynamic_cast<KRLineStyleInputController*>(command.objectWithName("intervalLine"));
-            const bool lined = intervalLine && intervalLine->lineStyleSpecified();
-            shown = {!none, !none && (KRPointsMarkers::typeHasLine(marker) || lined),
-                     !none && KRPointsMarkers::typeHasFill(marker) && !byScheme, !none};
-            break;
-        }
-        default: break;
-    }
-    return shown;
+// What the box command's panel model says its panel shows (the layout is
+// asked for box commands only).
+int32_t typePageOf(const DataDrawingCommand& command) {
+    auto* box = dynamic_cast<const KRBoxCommand*>(&command);
+    return box ? box->typePage() : KRBoxCommand::kOtherPage;
+}
+KRBoxCommand::ShownInputs shownInputsOf(const DataDrawingCommand& command) {
+    auto* box = dynamic_cast<const KRBoxCommand*>(&command);
+    return box ? box->shownInputs() : KRBoxCommand::ShownInputs{};
 }
 
 std::string onOff(bool on) { return on ? "On" : "Off"; }
@@ -85,7 +53,8 @@ std::shared_ptr<const KRPanelLayout> boxPanelLayout() {
               KRShownWhen("Location Kind", {"Number"},
                           {"Bin Type", KRShownWhen("Bin Type", {"2"}, {"Bin For Locations"})}),
               "Offset for Bins", "X or Y", "Width", "Hover Names", "Percentages", "Mask", type,
-              KRShownWhen(type, {"2", "3"}, {"Bin Size"}), KRShownWhen(type, {"3"}, {"Probability Maximum"}),
+              KRShownWhen(type, {"2", "3"}, {"Bin Size"}), KRShownWhen("Box Type Page", {KRBoxCommand::typePageTitle(KRBoxCommand::kProbabilityPage)},
+                          {"Probability Maximum"}),
               KRShownWhen(type, {"5", "6", "7", "8", "9", "10"}, {"Kernel Width"}),
               KRShownWhen(type, {"5", "7", "9"}, {"Violin PDF Max"}),
               KRShownWhen(type, {"6", "8", "10"}, {"Violin Count Max"}),
@@ -117,19 +86,21 @@ std::shared_ptr<const KRPanelLayout> boxPanelLayout() {
         }),
         std::vector<KRPanelLayout::Derived>{
             {"Location Kind", {"Locations"}, locationKind},
+            {"Box Type Page", {"Box Type"},
+             [](const DataDrawingCommand& c) { return std::string(KRBoxCommand::typePageTitle(typePageOf(c))); }},
             {"Marker Size Shown",
              {"Box Type", "intervalPoint Option"},
-             [](const DataDrawingCommand& c) { return onOff(markerLinesOf(c).size); }},
+             [](const DataDrawingCommand& c) { return onOff(shownInputsOf(c).pointSize); }},
             {"Marker Fill Shown",
              {"Box Type", "Point Type", "intervalPoint", "intervalPoint Option", "Fill Color Variable",
               "Fill Color Method"},
-             [](const DataDrawingCommand& c) { return onOff(markerLinesOf(c).fill); }},
+             [](const DataDrawingCommand& c) { return onOff(shownInputsOf(c).pointFillColor); }},
             {"Line Width Shown",
              {"Box Type", "Point Type", "intervalPoint", "intervalPoint Option", "intervalLine"},
-             [](const DataDrawingCommand& c) { return onOff(markerLinesOf(c).pen); }},
+             [](const DataDrawingCommand& c) { return onOff(shownInputsOf(c).penWidth); }},
             {"Line Color Shown",
              {"Box Type", "Point Type", "intervalPoint Option", "Fill Color Variable", "Fill Color Method"},
-             [](const DataDrawingCommand& c) { return onOff(markerLinesOf(c).line); }},
+             [](const DataDrawingCommand& c) { return onOff(shownInputsOf(c).lineColor); }},
             KRPanelLayout::fillType(),
         });
 }

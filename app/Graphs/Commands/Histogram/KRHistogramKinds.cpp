@@ -23,7 +23,10 @@ std::shared_ptr<const KRPanelLayout> histogramPanelLayout() {
         {KRSettingGroups::kData,
          {"Data", "Weight", "Hover Names", "Bar Type", KRShownWhen("Bar Type", {"4"}, {"Spaced Bar Width"}), bins,
           "Orientation", "Crop Values", "Units", "CDF", "Mask"}},
-        {KRSettingGroups::kLine, {"Line Style", "Probability Lines", "Probability Line style", "Clip Probability Lines"}},
+        // The probability lines' style keeps the key documents store it by; its line reads as the others do.
+        {KRSettingGroups::kLine,
+         {"Line Style", "Probability Lines", KRTitled("Probability Line style", "Probability Line Style"),
+          "Clip Probability Lines"}},
         {KRSettingGroups::kFill, {"Fill", KRFillPartLines("Fill", "Fill Type")}},
         {KRSettingGroups::kLegend, {"Legend"}},
     }, std::vector<KRPanelLayout::Derived>{KRPanelLayout::fillType()});

@@ -179,12 +179,8 @@ void KRPlotCommand::disconnectFromMiniView() {
 
 void KRPlotCommand::updatePointStyleVisibility() {
     const int64_t t = pointStyle_->whichTagSelected();
-    auto hide = [](const std::shared_ptr<platform::View>& view, bool hidden) {
-        if (view && view->isHidden() != hidden) view->setHidden(hidden);
-    };
-    hide(panelViews_.inlinedPointStyle, t == 1);
-    hide(panelViews_.pointFillColor, vqmarkers::takesNoFillColor(t));
-    hide(panelViews_.viewWhenPointSelected, t == 1);
     if (miniViews_) miniViews_->followMarker(t);
     KRLineStyleFollowsMarker(*lineStyle_, t);
+    // The panel's lines follow the model (the kind's layout reads the same rules).
+    if (panel_) panel_->shown = shownPanel().shown;
 }

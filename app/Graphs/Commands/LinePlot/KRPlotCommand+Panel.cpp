@@ -1,7 +1,7 @@
-// The line plot's share of its row in the command list, as models: the top
-// and fold-out parts (made on a fresh twin whose controls this command takes
-// over), which controls show for which marker and error style, and the
-// 32 × 32 icon drawn from the settings (the sample shared with the polar plot).
+// The line plot's share of its row in the command list: the panel's model
+// (made with the row: which settings show for which marker, line and error
+// style), the settings' lines the panel builder lays out, and the 32 × 32
+// icon drawn from the settings (the sample shared with the polar plot).
 #include <algorithm>
 
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
@@ -30,7 +30,6 @@
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
 #include "shared/Quartz/VQDrawingGroup.h"
-#include "shared/Support/Errors/VQMessageCenter.h"
 
 // ---- the settings in the two parts ----
 
@@ -52,141 +51,59 @@ std::vector<std::string> KRPlotCommand::settingsOutsidePanel() const {
     return names;
 }
 
-// ---- attaching and detaching ----
+// ---- the row and its model ----
 
-std::shared_ptr<KRPlotCommand> KRPlotCommand::panelTwin() {
-    auto twin = std::make_shared<KRPlotCommand>();
-    twin->createForCommandLine();
-    twin->finishConnections();
-    return twin;
-}
-
-void KRPlotCommand::containingView() {
-    DataDrawingCommand::containingView();
-    if (panelViews_.top) return;
-    auto twin = panelTwin();
-    twin->panelViews_.top = std::make_shared<platform::View>();
-    twin->panelViews_.inlinedPointStyle = std::make_shared<platform::View>();
-    twin->panelViews_.pointFillColor = std::make_shared<platform::View>();
-    twin->pointStyle_->setPopUpMenu(std::make_shared<platform::PopUpButton>());
-    if (KRMenuInputController* type = twin->lineStyle_->lineTypeController())
-        type->setPopUpMenu(std::make_shared<platform::PopUpButton>());
+void KRPlotCommand::loadRowTemplate(Row& row) {
+    KRDrawingCommand::loadRowTemplate(row);
+    // The row shows the plot's own icon beside its name.
     makeIconView();
-    moveUITopFrom(twin.get());
+    forceIconUpdate();
+    panel_ = shownPanel();
+    updatePointStyleVisibility();
 }
 
 void KRPlotCommand::makeIconView() { KRMakeCommandIconView(*this, iconView_, iconDelegate_); }
 
+KRPlotCommand::Panel KRPlotCommand::shownPanel() const {
+    // The rules the plot layout's governors read, on this command's settings.
+    return Panel::of(*this);
+}
+
 std::shared_ptr<platform::View> KRPlotCommand::insideToggleView() {
-    auto twin = panelTwin();
-    PanelViews& v = twin->panelViews_;
-    v.inside = std::make_shared<platform::View>();
-    v.errorView = std::make_shared<platform::View>();
-    v.errorView2 = std::make_shared<platform::View>();
-    v.viewWhenPointSelected = std::make_shared<platform::View>();
-    v.betweenView = std::make_shared<platform::View>();
-    v.toggleHeight = kInsideHeight;
-    v.inside->setFrameSize(rowView() ? rowView()->width() : kRowWidth, kInsideHeight);
-    moveUIInsideToggleFrom(twin.get());
+    auto area = std::make_shared<platform::View>();
+    area->setFrameSize(rowView() ? rowView()->width() : kRowWidth, kInsideHeight);
     // The settings of the top part (the columns, the line and the markers)
     // lead the panel, the fold-out part's (fills, error bars, labels, the
     // line's shape, the mask) follow, each on a line with its control.
     std::vector<std::string> names = topSettingNames();
     for (const std::string& name : insideSettingNames()) names.push_back(name);
-    platform::View& area = *panelViews_.inside;
-    const double lowest = addGroupedSettingLines(area, names, area.height());
+    const double lowest = addGroupedSettingLines(*area, names, area->height());
     // The area is as tall as its lines (the group shown); the lines keep to its top.
-    area.setFrameSize(area.width(), area.height() - lowest);
-    return panelViews_.inside;
-}
-
-KRPlotCommand* KRPlotCommand::twinFrom(KRDependencyBase* other) const {
-    if (!other) return nullptr;
-    auto* twin = dynamic_cast<KRPlotCommand*>(other);
-    if (!twin) VQMessageCenter::seriousErrorMessage("Wrong type - " + className());
-    return twin == this ? nullptr : twin;
-}
-
-void KRPlotCommand::moveInputs(KRPlotCommand& twin, bool top, bool inside) {
-    if (top) {
-        moveSettingsFrom(twin, topSettingNames());
-        if (const auto& popUp = pointStyle_->popUpMenu())
-            KRPointsMarkers::substituteItemsInPointMenu(popUp->menu().get());
-        PanelViews& from = twin.panelViews_;
-        panelViews_.top = std::move(from.top);
-        panelViews_.inlinedPointStyle = std::move(from.inlinedPointStyle);
-        panelViews_.pointFillColor = std::move(from.pointFillColor);
-    }
-    if (inside) {
-        moveSettingsFrom(twin, insideSettingNames());
-        PanelViews& from = twin.panelViews_;
-        panelViews_.inside = std::move(from.inside);
-        panelViews_.errorView = std::move(from.errorView);
-        panelViews_.errorView2 = std::move(from.errorView2);
-        panelViews_.viewWhenPointSelected = std::move(from.viewWhenPointSelected);
-        panelViews_.betweenView = std::move(from.betweenView);
-        panelViews_.toggleHeight = from.toggleHeight;
-        panelViews_.errorViewsHidden = false;
-    }
-}
-
-void KRPlotCommand::moveUIFrom(KRDependencyBase* other) {
-    KRPlotCommand* twin = twinFrom(other);
-    if (!twin) return;
-    moveInputs(*twin, true, true);
-    updateErrorView();
-    iconMarkedChanged_ = true;
-    updateIcon();
-    updatePointStyleVisibility();
-}
-
-void KRPlotCommand::moveUITopFrom(KRDependencyBase* other) {
-    KRPlotCommand* twin = twinFrom(other);
-    if (!twin) return;
-    moveInputs(*twin, true, false);
-    forceIconUpdate();
-    updatePointStyleVisibility();
-}
-
-void KRPlotCommand::moveUIInsideToggleFrom(KRDependencyBase* other) {
-    KRPlotCommand* twin = twinFrom(other);
-    if (!twin) return;
-    moveInputs(*twin, false, true);
-    updateErrorView();
-    updatePointStyleVisibility();
+    area->setFrameSize(area->width(), area->height() - lowest);
+    return area;
 }
 
 void KRPlotCommand::disconnectInsideView() {
+    // The top part's settings keep their controls for the next opening.
     disconnectSettings(insideSettingNames());
-    panelViews_.viewWhenPointSelected.reset();
-    panelViews_.errorView.reset();
-    panelViews_.errorView2.reset();
-    panelViews_.betweenView.reset();
-    panelViews_.inside.reset();
+    KRDrawingCommand::disconnectInsideView();
 }
 
 void KRPlotCommand::disconnectUI() {
     disconnectSettings(topSettingNames());
-    disconnectInsideView();
-    panelViews_ = PanelViews{};
+    disconnectSettings(insideSettingNames());
+    panel_.reset();
     // The icon view belongs to the row and goes with it.
+    if (iconView_) iconView_->setDelegate(nullptr);
     iconView_.reset();
     iconMarkedChanged_ = true;
-    DataDrawingCommand::disconnectUI();
+    KRDrawingCommand::disconnectUI();
 }
 
-// ---- error views ----
+// ---- error settings ----
 
 void KRPlotCommand::updateErrorView() {
-    PanelViews& v = panelViews_;
-    if (!v.errorView) return;
-    const bool hidden = errorStyle_->whichTagSelected() == 1;
-    if (hidden == v.errorViewsHidden) return;
-    v.errorViewsHidden = hidden;
-    v.errorView->setHidden(hidden);
-    if (v.errorView2) v.errorView2->setHidden(hidden);
-    v.toggleHeight += hidden ? -kErrorViewHeight : kErrorViewHeight;
-    if (!hidden && v.inside) v.inside->scrollRectToVisible({-2, -2, 4, 4});
+    if (panel_) panel_->errorSettings = shownPanel().errorSettings;
 }
 
 // ---- the icon ----

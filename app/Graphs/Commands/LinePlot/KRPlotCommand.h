@@ -21,6 +21,7 @@
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/Shared/KRLineAndPointMiniViews.h"
+#include "app/Graphs/Commands/Shared/KRPlotPanelShown.h"
 #include "app/Graphs/Commands/Shared/KRPointListSource.h"
 #include "app/Graphs/Commands/Shared/KRPointsAxisValues.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
@@ -335,44 +336,37 @@ public:
     void disconnectFromMiniView() override;
     using MiniViews = KRLineAndPointMiniViews;
     const std::optional<MiniViews>& miniViews() const { return miniViews_; }
-    // The settings panel's views whose visibility follows the marker and
-    // error style; none until a panel is attached.
-    struct PanelViews {
-        std::shared_ptr<platform::View> top, inlinedPointStyle, pointFillColor;
-        std::shared_ptr<platform::View> inside, errorView, errorView2, viewWhenPointSelected, betweenView;
-        // The fold-out part's height, and whether the error views are hidden.
-        double toggleHeight = 0;
-        bool errorViewsHidden = false;
-    };
-    PanelViews& panelViews() { return panelViews_; }
-    // Hides the marker controls for "No Point", the fill colour for solid
-    // and line-only markers; tells the line style which parts it needs.
+    // Hides the marker controls of the mini panel for "No Point" and its fill
+    // colour for solid and line-only markers; tells the line style which
+    // parts it needs; brings the panel's model up to date.
     void updatePointStyleVisibility();
 
     // ---- the settings panel and the icon (+Panel.cpp) ----
+    // The row's panel as a model, made with the row (the base's
+    // containingView builds it through loadRowTemplate) and let go with it:
+    // which of the marker and line settings the marker and the line use, and
+    // whether the error bars' settings show. The panel builder lays out
+    // what it says (the kind's layout reads its governors from here).
+    using Panel = KRPlotPanelShown;
+    bool panelExists() const { return panel_.has_value(); }
+    const std::optional<Panel>& panel() const { return panel_; }
+    // What the settings say the panel shows now.
+    Panel shownPanel() const;
     static constexpr double kInsideHeight = 420;
-    static constexpr double kErrorViewHeight = 96;
-    // The row's top part (x, y, line and marker settings) and its fold-out
-    // part (everything else), made on a fresh twin whose controls move here.
-    void containingView();
     // The drawing-command settings every kind has stay out of its panel.
     std::vector<std::string> settingsOutsidePanel() const override;
+    // The settings' lines, the columns, the line and the markers first.
     std::shared_ptr<platform::View> insideToggleView() override;
-    // The controls of all, the top or the inside settings taken over from
-    // another plot ("Wrong type - ..." for another kind).
-    void moveUIFrom(KRDependencyBase* other) override;
-    void moveUITopFrom(KRDependencyBase* other);
-    void moveUIInsideToggleFrom(KRDependencyBase* other);
     void disconnectUI() override;
     void disconnectInsideView() override;
-    // Hides both error views exactly for "Error Style" tag 1, changing the
-    // fold-out height by the error view's height when that changes.
+    // The model's error settings follow "Error Style".
     void updateErrorView();
-    // The row's 32 × 32 icon view, made with the top part; none before.
+    // The row's 32 × 32 icon view, made with the row; none before.
     MBGraphicView* iconView() const { return iconView_.get(); }
     // The icon from the settings into the icon view, drawn again only once
     // marked changed; the icon shown (none without an icon view).
     GroupPtr updateIcon();
+    // The icon the row shows; none without a row.
     std::shared_ptr<VQDrawingGroup> rowIconDrawing() override { return updateIcon(); }
     // Marks the icon changed and tells the icon view.
     void forceIconUpdate();
@@ -432,6 +426,10 @@ public:
     double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
                                                double proposed) override;
 
+protected:
+    // The base's row, and the panel's model and the icon view with it.
+    void loadRowTemplate(Row& row) override;
+
 private:
 
     // +Clicks.cpp: the rows the plot draws, read anew from the columns (a
@@ -459,9 +457,6 @@ private:
     // markers); the fold-out part has the panel's others.
     static std::vector<std::string> topSettingNames();
     std::vector<std::string> insideSettingNames() const;
-    static std::shared_ptr<KRPlotCommand> panelTwin();
-    KRPlotCommand* twinFrom(KRDependencyBase* other) const;
-    void moveInputs(KRPlotCommand& twin, bool top, bool inside);
     void makeIconView();
     GroupPtr drawIcon();
     std::shared_ptr<MBGraphicViewDelegate> iconDelegate_;
@@ -472,7 +467,7 @@ private:
     std::shared_ptr<DataDrawingCommand> createDerivedCommand(const std::string& type, bool columnsFirst,
                                                              const std::string& actionName);
     std::optional<MiniViews> miniViews_;
-    PanelViews panelViews_;
+    std::optional<Panel> panel_;
 
     // +Hover.cpp
     struct HoverRows {

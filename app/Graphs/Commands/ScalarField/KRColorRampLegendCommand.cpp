@@ -10,7 +10,6 @@
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
 #include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
-#include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
@@ -383,26 +382,20 @@ void KRColorRampLegendCommand::applyNumberFormat(VQAxis& axis) const {
 
 // ---- the panel and the icon ----
 
-void KRColorRampLegendCommand::containingView() {
-    if (panelExists()) return;
-    auto twin = std::make_shared<KRColorRampLegendCommand>();
-    twin->createForCommandLine();
-    twin->finishConnections();
-    twin->iconView_ = std::make_shared<MBGraphicView>(32, 32);
-    moveUIFrom(twin.get());
-}
-
-void KRColorRampLegendCommand::moveUIFrom(KRDependencyBase* other) {
-    auto* twin = KRPanelTwin(*this, other);
-    if (!twin) return;
-    if (twin == this) return;
-    movePanelSettingsFrom(*twin);
-    iconView_ = std::move(twin->iconView_);
-    if (!iconView_) return;
+void KRColorRampLegendCommand::loadRowTemplate(Row& row) {
+    KRDrawingCommand::loadRowTemplate(row);
+    if (iconView_) return;
+    iconView_ = std::make_shared<MBGraphicView>(32, 32);
     iconView_->setDelegate(this);
     // Drawn afresh for the new view.
     iconDrawn_ = false;
     updateIcon();
+}
+
+std::shared_ptr<VQDrawingGroup> KRColorRampLegendCommand::rowIconDrawing() {
+    if (!iconView_) return nullptr;
+    updateMBGraphicView(*iconView_);
+    return iconView_->graphic();
 }
 
 void KRColorRampLegendCommand::disconnectUI() {

@@ -76,12 +76,12 @@ public:
     void applyNumberFormat(VQAxis& axis) const;
 
     // ---- the panel and the icon ----
-    // Made on first use from a bare twin whose controls the legend takes over.
-    void containingView();
+    // The panel is the settings' lines the panel builder lays out; the icon
+    // view comes with the row (loadRowTemplate) and goes with it.
     bool panelExists() const { return iconView_ != nullptr; }
     MBGraphicView* iconView() const { return iconView_.get(); }
-    // "Wrong type - %@" for a twin of another kind.
-    void moveUIFrom(KRDependencyBase* other) override;
+    // The icon the row shows, brought up to date first; none without a row.
+    std::shared_ptr<VQDrawingGroup> rowIconDrawing() override;
     void disconnectUI() override;
     void clearView() override;
     // Tells the icon view to redraw; the view asks for the icon when it draws.
@@ -93,6 +93,10 @@ public:
     // Redrawn only when the ramp or the bar's direction changed.
     void updateMBGraphicView(MBGraphicView& view) override;
     std::string delegateClassName() const override { return className(); }
+
+protected:
+    // The base's row, and the icon view with it.
+    void loadRowTemplate(Row& row) override;
 
 private:
     KRStyleSettingsGraph* graphStyle() const;

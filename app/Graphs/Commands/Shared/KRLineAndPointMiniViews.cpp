@@ -49,16 +49,27 @@ void KRLineAndPointMiniViews::disconnect(KRLineStyleInputController& line, KRMen
     color.connectToMini(nullptr);
 }
 
+KRLineAndPointShown KRLineAndPointShown::forMarker(int64_t marker, bool lineDrawn) {
+    KRLineAndPointShown shown;
+    shown.markerSettings = marker != vqmarkers::kNoPoint;
+    shown.pointFillColor = shown.markerSettings && !vqmarkers::takesNoFillColor(marker);
+    shown.lineColor = lineDrawn || shown.markerSettings;
+    shown.lineWidth = lineDrawn || (shown.markerSettings && !vqmarkers::borderlessType(marker));
+    return shown;
+}
+
 void KRLineAndPointMiniViews::followMarker(int64_t marker) const {
     auto hide = [](const std::shared_ptr<platform::View>& view, bool hidden) {
         if (view && view->isHidden() != hidden) view->setHidden(hidden);
     };
-    hide(inlinedPointStyle, marker == 1);
+    // The mini panel shows the marker's fill colour by the marker alone.
+    const KRLineAndPointShown shown = KRLineAndPointShown::forMarker(marker, false);
+    hide(inlinedPointStyle, !shown.markerSettings);
     hide(pointColor, vqmarkers::takesNoFillColor(marker));
 }
 
 void KRLineStyleFollowsMarker(KRLineStyleInputController& line, int64_t marker) {
-    line.setNeedColor(marker != 1);
-    const bool solidOrNone = marker == vqmarkers::kNoPoint || vqmarkers::borderlessType(marker);
-    line.setNeedWidth(line.lineStyleSpecified() || !solidOrNone);
+    const KRLineAndPointShown shown = KRLineAndPointShown::forMarker(marker, line.lineStyleSpecified());
+    line.setNeedColor(shown.markerSettings);
+    line.setNeedWidth(shown.lineWidth);
 }

@@ -34,6 +34,23 @@ struct KRLineAndPointMiniViews {
     void followMarker(int64_t marker) const;
 };
 
+// Which of the line and marker settings a line plot (or polar plot) shows,
+// for its marker and whether its line is drawn: the row's panel lines, the
+// mini panel and the line style's own controls all follow this.
+struct KRLineAndPointShown {
+    // The marker's size, fill colour and thinning: a marker is drawn.
+    bool markerSettings = false;
+    // The marker takes a fill colour of its own (not solid, not made of lines).
+    bool pointFillColor = false;
+    // The line style's colour: for the line, or for the markers drawn in it.
+    bool lineColor = true;
+    // Its width: for the line, or for the markers' borders.
+    bool lineWidth = true;
+    bool operator==(const KRLineAndPointShown&) const = default;
+
+    static KRLineAndPointShown forMarker(int64_t marker, bool lineDrawn);
+};
+
 // The line style needs a colour unless there is no marker, and a width when
 // a line is drawn or the marker is made of strokes.
 void KRLineStyleFollowsMarker(KRLineStyleInputController& line, int64_t marker);

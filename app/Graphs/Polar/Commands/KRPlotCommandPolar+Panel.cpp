@@ -1,20 +1,16 @@
-// The polar plot's settings panel "Polar Plot" and mini panel "Mini Plot
-// Input" as models, which of their controls show for the marker and error
-// style, the 32 × 32 icon, and the menu items it offers.
+// The polar plot's panel model (made with the row: which settings show for
+// the marker, line and error style), its mini panel "Mini Plot Input", the
+// 32 × 32 icon, and the menu items it offers.
 #include <cmath>
 #include <initializer_list>
 
-#include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Shared/KRPlotIconSample.h"
 #include "app/Graphs/Commands/Shared/KRCommandIconView.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Graphs/Polar/Commands/KRPlotCommandPolar.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
-#include "app/Settings/InputControllers/KRColorSelectorView.h"
-#include "app/Settings/InputControllers/KRColorWell.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
-#include "app/Settings/InputControllers/KRColumnSelectorMenu.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
 #include "app/Settings/InputControllers/KRLabelFormatter.h"
@@ -31,102 +27,47 @@
 #include "shared/Quartz/VQMarkerTypes.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
-namespace {
+// ---- the row and its model ----
 
-void showUnless(const std::shared_ptr<platform::View>& view, bool hidden) {
-    if (view && view->isHidden() != hidden) view->setHidden(hidden);
-}
-
-}  // namespace
-
-// ---- the panel ----
-
-void KRPlotCommandPolar::containingView() {
+void KRPlotCommandPolar::loadRowTemplate(Row& row) {
+    KRDrawingCommandPolar::loadRowTemplate(row);
+    // The row shows the plot's own icon beside its name.
     makeIconView();
-    if (!panelExists()) {
-        auto twin = std::make_shared<KRPlotCommandPolar>();
-        twin->createForCommandLine();
-        twin->finishConnections();
-        KRGiveInputViews(*twin);
-        for (KRColumnSelectorController* c : {twin->thetaColumn_.get(), twin->rColumn_.get(), twin->betweenR_.get(),
-                                              twin->errorNegTheta_.get(), twin->errorPosTheta_.get(),
-                                              twin->errorNegR_.get(), twin->errorPosR_.get(), twin->labels_.get()})
-            c->setPopUpMenu(std::make_shared<KRColumnSelectorMenu>());
-        if (KRMenuInputController* type = twin->lineStyle_->lineTypeController())
-            type->setPopUpMenu(std::make_shared<platform::PopUpButton>());
-        twin->fillType_->setPopUpButton(std::make_shared<platform::PopUpButton>());
-        for (KRColorSelectorController* c : {twin->pointColor_.get(), twin->errorColor_.get()})
-            c->setColorWell(std::make_shared<KRColorWell>());
-        PanelViews& v = twin->panelViews_;
-        for (auto* view : {&v.panel, &v.errorView, &v.errorView2, &v.inlinedPointStyle, &v.betweenView,
-                           &v.pointFillColor})
-            *view = std::make_shared<platform::View>();
-        v.panel->setFrameSize(kRowWidth, kPanelHeight);
-        moveUIFrom(twin.get());
-    }
-    DataDrawingCommand::containingView();
+    plotIconChanged_ = true;
+    panel_ = shownPanel();
+    updatePointStyleVisibility();
 }
 
 void KRPlotCommandPolar::makeIconView() {
     if (KRMakeCommandIconView(*this, iconView_, iconDelegate_)) plotIconChanged_ = true;
 }
 
-void KRPlotCommandPolar::moveUIFrom(KRDependencyBase* other) {
-    KRPlotCommandPolar* twin = KRPanelTwin(*this, other);
-    if (!twin || twin == this) return;
-    movePanelSettingsFrom(*twin);
-    if (const auto& popUp = pointStyle_->popUpMenu()) KRPointsMarkers::substituteItemsInPointMenu(popUp->menu().get());
-    PanelViews& from = twin->panelViews_;
-    panelViews_.panel = std::move(from.panel);
-    panelViews_.errorView = std::move(from.errorView);
-    panelViews_.errorView2 = std::move(from.errorView2);
-    panelViews_.inlinedPointStyle = std::move(from.inlinedPointStyle);
-    panelViews_.betweenView = std::move(from.betweenView);
-    panelViews_.pointFillColor = std::move(from.pointFillColor);
-    panelViews_.errorViewsHidden = false;
-    from = PanelViews{};
-    updateErrorView();
-    plotIconChanged_ = true;
-    updateIcon();
-    updatePointStyleVisibility();
+KRPlotCommandPolar::Panel KRPlotCommandPolar::shownPanel() const {
+    // The rules the plot layout's governors read, on this command's settings.
+    return Panel::of(*this);
 }
 
 void KRPlotCommandPolar::disconnectUI() {
     disconnectPanelSettings();
-    panelViews_ = PanelViews{};
+    panel_.reset();
     // The icon view belongs to the row and goes with it.
+    if (iconView_) iconView_->setDelegate(nullptr);
     iconView_.reset();
     plotIconChanged_ = true;
     KRDrawingCommandPolar::disconnectUI();
-}
-
-void KRPlotCommandPolar::clearView() {
-    if (panelExists() || viewExists()) disconnectUI();
 }
 
 // ---- which controls show ----
 
 void KRPlotCommandPolar::updatePointStyleVisibility() {
     const int64_t t = pointStyle_->whichTagSelected();
-    const bool noFillColor = vqmarkers::takesNoFillColor(t);
-    showUnless(panelViews_.inlinedPointStyle, t == 1);
-    showUnless(panelViews_.pointFillColor, noFillColor);
     if (miniViews_) miniViews_->followMarker(t);
     KRLineStyleFollowsMarker(*lineStyle_, t);
+    if (panel_) panel_->shown = shownPanel().shown;
 }
 
 void KRPlotCommandPolar::updateErrorView() {
-    PanelViews& v = panelViews_;
-    if (!v.errorView) return;
-    const bool hidden = errorStyle_->whichTagSelected() == 1;
-    if (hidden == v.errorViewsHidden) return;
-    v.errorViewsHidden = hidden;
-    v.errorView->setHidden(hidden);
-    if (v.errorView2) v.errorView2->setHidden(hidden);
-    const double delta = hidden ? -kErrorViewHeight : kErrorViewHeight;
-    if (v.panel) v.panel->setFrameSize(v.panel->width(), v.panel->height() + delta);
-    changeToggleViewSizeBy(delta);
-    if (!hidden && v.panel) v.panel->scrollRectToVisible({-2, -2, 4, 4});
+    if (panel_) panel_->errorSettings = shownPanel().errorSettings;
 }
 
 void KRPlotCommandPolar::panelPartsFollow(KRDependencyBase* supplier) {
@@ -212,9 +153,4 @@ double KRPlotCommandPolar::plotValueAtXLocation(double) {
 bool KRPlotCommandPolar::addToContextMenuIfPointMatches(platform::Menu&, _Point2D) {
     VQMessageCenter::addMessage(std::nullopt);
     return false;
-}
-
-std::shared_ptr<platform::View> KRPlotCommandPolar::settingsPanel() {
-    containingView();
-    return panelView();
 }

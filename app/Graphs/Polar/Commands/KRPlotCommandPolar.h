@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/Graphs/Commands/Shared/KRLineAndPointMiniViews.h"
+#include "app/Graphs/Commands/Shared/KRPlotPanelShown.h"
 #include "app/Graphs/Polar/Commands/KRDrawingCommandPolar.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 
@@ -148,40 +149,32 @@ public:
     bool copyMarker();
 
     // ---- the settings panel, the mini panel, the icon and menus (+Panel.cpp) ----
-    // The panel "Polar Plot", made once from a fresh twin whose controls
-    // this command takes over; then the row.
-    void containingView();
-    std::shared_ptr<platform::View> settingsPanel() override;
-    const std::shared_ptr<platform::View>& panelView() const { return panelViews_.panel; }
-    bool panelExists() const { return panelViews_.panel != nullptr; }
-    // Only from another polar plot ("Wrong type - KRPlotCommandPolar" otherwise).
-    void moveUIFrom(KRDependencyBase* other) override;
+    // The row's panel as a model, made with the row (the base's
+    // containingView builds it through loadRowTemplate) and let go with it:
+    // which of the marker, line and error settings show. The panel builder
+    // lays out the settings' lines as the plot's layout says, by the same rules.
+    using Panel = KRPlotPanelShown;
+    bool panelExists() const { return panel_.has_value(); }
+    const std::optional<Panel>& panel() const { return panel_; }
+    // What the settings say the panel shows now.
+    Panel shownPanel() const;
     void disconnectUI() override;
-    void clearView() override;
-    // The panel's views whose visibility follows the marker and the error style.
-    struct PanelViews {
-        std::shared_ptr<platform::View> panel, errorView, errorView2, inlinedPointStyle, betweenView, pointFillColor;
-        bool errorViewsHidden = false;
-    };
-    const PanelViews& panelViews() const { return panelViews_; }
     // "Mini Plot Input": the line style, the marker type, size and colour.
     void connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) override;
     void disconnectFromMiniView() override;
     using MiniViews = KRLineAndPointMiniViews;
     const std::optional<MiniViews>& miniViews() const { return miniViews_; }
-    // No marker hides the marker controls; filled and line-shaped markers
-    // hide the marker colour; the line style is told whether it needs a
-    // colour and a width.
+    // No marker hides the mini panel's marker controls; filled and
+    // line-shaped markers hide its marker colour; the line style is told
+    // whether it needs a colour and a width; the model follows.
     void updatePointStyleVisibility();
-    // The error views show unless the error style is "None"; the panel grows
-    // or shrinks with them.
+    // The model's error settings follow the error style.
     void updateErrorView();
-    static constexpr double kPanelHeight = 380;
-    static constexpr double kErrorViewHeight = 96;
     // The 32 × 32 icon, drawn again only when marked as changed and shown.
     MBGraphicView* iconView() const { return iconView_.get(); }
     bool plotIconChanged() const { return plotIconChanged_; }
     std::shared_ptr<VQDrawingGroup> updateIcon();
+    // The icon the row shows; none without a row.
     std::shared_ptr<VQDrawingGroup> rowIconDrawing() override { return updateIcon(); }
     std::shared_ptr<VQDrawingGroup> drawIcon();
     // "copyMarker:" and "selectedClickedPoint:" are offered.
@@ -192,6 +185,10 @@ public:
     void selectedClickedPoint();
     double plotValueAtXLocation(double x);
     bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) override;
+
+protected:
+    // The base's row, and the panel's model and the icon view with it.
+    void loadRowTemplate(Row& row) override;
 
 private:
     struct Rows;
@@ -233,7 +230,7 @@ private:
     int64_t barMinR_ = -1, barMaxR_ = -1;
     VQBoundingRange rBarRange_ = VQBoundingRangeCreateInvalid();
 
-    PanelViews panelViews_;
+    std::optional<Panel> panel_;
     std::optional<MiniViews> miniViews_;
     std::shared_ptr<MBGraphicView> iconView_;
     std::shared_ptr<MBGraphicViewDelegate> iconDelegate_;

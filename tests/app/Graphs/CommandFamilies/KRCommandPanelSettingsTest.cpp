@@ -24,9 +24,10 @@
 
 namespace {
 
-// The kinds whose row has no panel of its own to take controls over into.
-const std::set<std::string> kKindsWithoutPanel = {"Close",   "Connection", "Lines",     "Main Axis",
-                                                   "Scatter", "Open",       "Text Block"};
+// The kinds whose row has no panel of its own to take controls over into
+// (the box, the colour ramp legend and the plot: the panel builder's lines hold them).
+const std::set<std::string> kKindsWithoutPanel = {"Box",       "Close", "Color Ramp Legend", "Connection", "Lines",
+                                                   "Main Axis", "Open",  "Plot",              "Scatter",    "Text Block"};
 
 // A control for each setting of a kind that takes one in a panel; false for
 // the settings this cannot make one for.

@@ -183,10 +183,50 @@ TEST_F(SettingGroups, ABackgroundsPictureHasItsLineUnderTheFill) {
     EXPECT_EQ(canvas.lineInput("Background Image"), background->imageSelector());
     EXPECT_EQ(canvas.lineInput("Axis Background Image"), axis->imageSelector());
     EXPECT_FALSE(canvas.lineInput("FG Image"));
-
-    // Both lines are laid out, each well inside the open row, beside its name, under its fill's line.
     const std::shared_ptr<platform::View> area = canvas.rowView()->viewToToggle();
     ASSERT_TRUE(area);
+
+    // Each fill shows the lines its kind paints with: none for nothing, the
+    // colour for a solid fill, the gradient for a gradient, the picture for
+    // the picture kind (the foreground, which takes no picture, shows none).
+    const auto shownNames = [&] {
+        platform::RunLoop::main().drain();
+        std::set<std::string> names;
+        visitViews(*canvas.rowView()->viewToToggle(), [&](platform::View& view) {
+            auto* label = dynamic_cast<platform::TextField*>(&view);
+            if ((!label || label->isEditable()) && !view.accessibilityLabel().empty())
+                names.insert(view.accessibilityLabel());
+        });
+        return names;
+    };
+    using Fill = KRFillStyleInputController;
+    const struct {
+        int32_t kind;
+        bool colour, gradient, picture;
+    } kinds[] = {{Fill::kNothing, false, false, false},
+                 {Fill::kSolid, true, false, false},
+                 {Fill::kGradient, false, true, false},
+                 {Fill::kGradientAcross, false, true, false},
+                 {Fill::kGraphic, false, false, true}};
+    auto* foreground = dynamic_cast<Fill*>(canvas.objectWithName("FG"));
+    ASSERT_TRUE(foreground);
+    for (const auto& k : kinds)
+        for (auto [fill, name] : {std::pair{background, std::string("Background")},
+                                  std::pair{axis, std::string("Axis Background")}, std::pair{foreground, std::string("FG")}}) {
+            SCOPED_TRACE(name + " of kind " + std::to_string(k.kind));
+            fill->fillStyle().setTagRecordUndo(k.kind, true);
+            const std::set<std::string> shown = shownNames();
+            EXPECT_EQ(shown.count(name + " Color") > 0, k.colour);
+            EXPECT_EQ(shown.count(name + " Gradient") > 0, k.gradient);
+            EXPECT_EQ(shown.count(name + " Image") > 0, k.picture && fill != foreground);
+            fill->fillStyle().setTagRecordUndo(Fill::kNothing, true);
+        }
+
+    // With the picture kind, both picture lines are laid out, each well inside
+    // the open row, under its name, under its fill's line.
+    background->fillStyle().setTagRecordUndo(Fill::kGraphic, true);
+    axis->fillStyle().setTagRecordUndo(Fill::kGraphic, true);
+    platform::RunLoop::main().drain();
     for (auto [fill, name] : {std::pair{background, "Background"}, std::pair{axis, "Axis Background"}}) {
         SCOPED_TRACE(name);
         const std::shared_ptr<KRImageView>& well = fill->imageSelector()->imageWell();
@@ -211,9 +251,11 @@ TEST_F(SettingGroups, ABackgroundsPictureHasItsLineUnderTheFill) {
                                             [&](const auto& l) { return l.second == std::string(name) + " Image"; });
         ASSERT_NE(imageLine, lines.end());
         EXPECT_GT(imageLine, fillLine);
-        // The line's well lies on the picture line's height.
+        // The line's well lies on the line under the picture's name: beside
+        // that long name its buttons would be cut ("Sele…"); there they are whole.
         const platform::GraphicsRect at = well->convertRectToView(well->bounds(), line->superview());
-        EXPECT_NEAR(at.y + at.height / 2, -imageLine->first + 9, 9);
+        EXPECT_NEAR(at.y + at.height / 2, -imageLine->first + 9 - 22, 9);
+        EXPECT_GE(line->width(), KRImageInputController::settingLineWidth());
     }
 
     // A picture taken: the well shows it, Crop… can be used, the background draws it.
@@ -228,9 +270,9 @@ TEST_F(SettingGroups, ABackgroundsPictureHasItsLineUnderTheFill) {
     ASSERT_TRUE(picture.imageWell()->image()) << "the well shows the picture";
     ASSERT_TRUE(picture.cropButton());
     EXPECT_TRUE(picture.cropButton()->isEnabled());
-    EXPECT_FALSE(canvas.addBackground({0, 0, 400, 200}, false)) << "no fill chosen yet";
-    background->fillStyle().setTagRecordUndo(KRFillStyleInputController::kGraphic, true);
     EXPECT_TRUE(canvas.addBackground({0, 0, 400, 200}, false));
+    background->fillStyle().setTagRecordUndo(KRFillStyleInputController::kNothing, true);
+    EXPECT_FALSE(canvas.addBackground({0, 0, 400, 200}, false)) << "no fill chosen";
 }
 
 }  // namespace setting_groups_test

@@ -139,19 +139,20 @@ std::shared_ptr<const KRPanelLayout> canvasPanelLayout() {
              {"Title", "Title Font Style", "Title Alignment", "Above Title", "Below Title",
               KRShownWhen("Below Title", {"10"}, {"Below Title Exactly"})}},
             {"Margins", {"Left", "Right", "Above", "Below"}},
-            // The background's gradient line says "Gradient" and leaves its
-            // pop-up the room to read.
+            // Each fill shows the lines of its kind: the colour, the
+            // gradient or the picture. The background's gradient line says
+            // "Gradient" and leaves its pop-up the room to read.
             {"Fill",
-             {"Background", KRTitled("Background Gradient", "Gradient"),
+             {"Background", KRFillPartLines("Background", "Background Type", true, "Gradient"),
               KRShownUnless("Background Type", {"1"}, {"Export Background"}), "Axis Background",
-              KRTitled("FG", "Foreground")}},
+              KRFillPartLines("Axis Background", "Axis Background Type", true), KRTitled("FG", "Foreground"),
+              KRFillPartLines("FG", "FG Type")}},
             {"Axes", {KRShownWhen("Split Axes", {"Some"}, {"Stacking Choice"})}},
         },
         std::vector<KRPanelLayout::Derived>{
-            {"Background Type", {"Background"}, [](const DataDrawingCommand& command) {
-                 auto* fill = dynamic_cast<KRFillStyleInputController*>(command.objectWithName("Background"));
-                 return fill ? std::to_string(fill->fillStyle().whichTagSelected()) : std::string();
-             }},
+            KRPanelLayout::fillType("Background", "Background Type"),
+            KRPanelLayout::fillType("Axis Background", "Axis Background Type"),
+            KRPanelLayout::fillType("FG", "FG Type"),
             // Split axes are commands of the graph: added, removed, undone.
             {"Split Axes", {}, [](const DataDrawingCommand& command) {
                  const auto* canvas = dynamic_cast<const KRCanvasSettingsGraph*>(&command);

@@ -13,6 +13,7 @@
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
 #include "app/Model/Schemes/KRColorRampVariable.h"
 #include "app/Foundation/Views/MBGraphicView.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
 #include "platform/UI/View.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
@@ -222,23 +223,32 @@ TEST_F(BoxIcon, SchemeFillsColourTheTwoGroupShapesOnly) {
     EXPECT_EQ(*solid[1].style->color(), VQColor::rgb(0, 0, 1));
 }
 
-TEST_F(BoxIcon, PanelRegistersTheSchemePickerAndDrawsTheIcon) {
+TEST_F(BoxIcon, TheRowDrawsTheIconAndItsPanelShowsTheSchemeForFillType100) {
     auto fresh = add(doc.addNumbers({1, 2, 3}));
-    fresh->containingView();
+    EXPECT_FALSE(fresh->iconView());
+    // The row built as the command list builds it.
+    DataDrawingCommand& listed = *fresh;
+    listed.containingListView();
+    fresh->setOpen(true);
     ASSERT_TRUE(fresh->panelExists());
     ASSERT_TRUE(fresh->iconView()) << "the row's icon view comes with the panel";
     EXPECT_TRUE(fresh->iconView()->graphic());
-    const std::shared_ptr<platform::View> picker = fresh->panel()->viewForColorPicker;
-    ASSERT_TRUE(picker);
-    EXPECT_EQ(fresh->fillType().fillStyle().getViewForTag(KRBoxCommand::kFillColorScheme), picker);
-    EXPECT_TRUE(picker->isHidden()) << "shown only for fill type 100";
-    EXPECT_TRUE(fresh->pointType().hasConnectedUI()) << "the settings took over the twin's controls";
+    EXPECT_EQ(fresh->rowIconDrawing(), fresh->iconView()->graphic()) << "the row shows the icon drawn";
+    EXPECT_TRUE(fresh->values().hasConnectedUI()) << "the open row's lines took the settings' controls";
+    auto schemeShown = [&] {
+        const std::vector<std::string> names = fresh->settingLineNames();
+        for (const KRSettingGroup& group : fresh->settingGroups(names))
+            if (std::find(group.names.begin(), group.names.end(), "Fill Scheme") != group.names.end()) return true;
+        return false;
+    };
+    EXPECT_FALSE(schemeShown()) << "shown only for fill type 100";
     fresh->fillType().fillStyle().setTagRecordUndo(KRBoxCommand::kFillColorScheme, false);
-    EXPECT_FALSE(picker->isHidden()) << "fill type 100 shows the picker";
+    EXPECT_TRUE(schemeShown()) << "fill type 100 shows the scheme";
     fresh->fillType().fillStyle().setTagRecordUndo(KRFillStyleInputController::kSolid, false);
-    EXPECT_TRUE(picker->isHidden());
+    EXPECT_FALSE(schemeShown());
     fresh->clearView();
-    EXPECT_FALSE(fresh->pointType().hasConnectedUI());
+    EXPECT_FALSE(fresh->values().hasConnectedUI());
+    EXPECT_FALSE(fresh->panelExists());
 }
 
 }  // namespace box_icon_test

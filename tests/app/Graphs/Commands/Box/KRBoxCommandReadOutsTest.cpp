@@ -9,7 +9,11 @@
 #include <cmath>
 #include <future>
 
+#include <set>
+
+#include "app/Foundation/Views/KRColumnRowsView.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
@@ -344,84 +348,112 @@ TEST_F(BoxReadOuts, GearMenuAndIntervalHints) {
 
 // ---- the settings panel ----
 
-TEST_F(BoxReadOuts, PanelShowsTheInputsTheDisplayTypeUses) {
+// The lines the panel builder lays out for the command now, by name.
+std::set<std::string> shownLines(KRBoxCommand& command) {
+    std::set<std::string> shown;
+    for (const KRSettingGroup& group : command.settingGroups(command.settingLineNames()))
+        shown.insert(group.names.begin(), group.names.end());
+    return shown;
+}
+
+TEST_F(BoxReadOuts, PanelModelComesWithTheRowAndIsWhatThePanelShows) {
     auto command = add(doc.addNumbers({1, 2, 3}));
-    command->containingView();
+    ASSERT_TRUE(command->panelLayout()) << "the box's layout is registered";
+    EXPECT_FALSE(command->panelExists());
+    // The row built as the command list builds it, through the base.
+    DataDrawingCommand& listed = *command;
+    listed.containingView();
     ASSERT_TRUE(command->panelExists());
-    const KRBoxCommand::Panel& panel = *command->panel();
+    EXPECT_TRUE(command->iconView()) << "the row's icon comes with the panel";
     KRColorRampVariable::Ptr ramp = KRColorRampVariable::createColorRampFor(&doc);
+    using Shown = KRBoxCommand::ShownInputs;
     struct Case {
         int32_t type, marker, intervalOption;
         bool byScheme;
-        bool sizeHidden, penHidden, fillHidden, lineHidden;
+        Shown shown;  // point size, pen width, point fill colour, line colour
     };
     const Case cases[] = {
-        {KRBoxCommand::kBoxAndWhisker, 2, 1, false, false, false, true, false},
-        {KRBoxCommand::kHistogram, 2, 1, false, true, false, true, false},
-        {KRBoxCommand::kPoints, 10, 1, false, false, false, true, false},  // a marker without fill
-        {KRBoxCommand::kPoints, 2, 1, true, false, false, true, false},    // filled by scheme, fill and line
-        {KRBoxCommand::kPoints, 10, 1, true, false, false, true, true},    // filled by scheme, line only
-        {KRBoxCommand::kInterval, 2, 3, false, true, true, true, true},    // no middle marker
-        {KRBoxCommand::kInterval, 2, 1, false, false, false, false, false},
+        {KRBoxCommand::kBoxAndWhisker, 2, 1, false, {true, true, false, true}},
+        {KRBoxCommand::kHistogram, 2, 1, false, {false, true, false, true}},
+        {KRBoxCommand::kPoints, 10, 1, false, {true, true, false, true}},  // a marker without fill
+        {KRBoxCommand::kPoints, 2, 1, false, {true, true, true, true}},    // a filled marker
+        {KRBoxCommand::kPoints, 2, 1, true, {true, true, false, true}},    // filled by scheme, fill and line
+        {KRBoxCommand::kPoints, 10, 1, true, {true, true, false, false}},  // filled by scheme, line only
+        {KRBoxCommand::kInterval, 2, 3, false, {false, false, false, false}},  // no middle marker
+        {KRBoxCommand::kInterval, 2, 1, false, {true, true, true, true}},
+        {KRBoxCommand::kProbabilityHistogram, 2, 1, false, {false, true, false, true}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.marker) + (c.byScheme ? " by scheme" : ""));
         setTag(command->boxTypeMenu(), c.type);
         setTag(command->pointType(), c.marker);
         setTag(command->intervalPoint(), c.marker);
         setTag(command->intervalPointOption(), c.intervalOption);
         command->fillVariable().setSelectionRecordUndo(c.byScheme ? 1 : 0, false);
         command->fillScheme().setVariableRecordUndo(c.byScheme ? ramp.get() : nullptr, false);
-        command->updatePointAndPenView();
-        command->updateTypeView();
-        EXPECT_EQ(panel.viewForPointSize->isHidden(), c.sizeHidden) << c.type << "/" << c.marker;
-        EXPECT_EQ(panel.viewForPenWidth->isHidden(), c.penHidden) << c.type << "/" << c.marker;
-        EXPECT_EQ(command->pointFillColor().isHidden(), c.fillHidden) << c.type << "/" << c.marker;
-        EXPECT_EQ(command->lineColor().isHidden(), c.lineHidden) << c.type << "/" << c.marker;
-        EXPECT_EQ(panel.boxTypeView2->indexOfSelectedTab(), 1);
+        // As the document asks its listeners after a change.
+        command->updateViewIfNeeded();
+        const KRBoxCommand::Panel& panel = *command->panel();
+        EXPECT_EQ(panel.shown, c.shown);
+        const bool probability = c.type == KRBoxCommand::kProbabilityHistogram;
+        EXPECT_EQ(panel.typePage, probability ? KRBoxCommand::kProbabilityPage : KRBoxCommand::kOtherPage);
+        // The panel shows the model's lines, and only those.
+        const std::set<std::string> lines = shownLines(*command);
+        EXPECT_EQ(lines.count("Point Size") == 1, panel.shown.pointSize);
+        EXPECT_EQ(lines.count("Line Width") == 1, panel.shown.penWidth);
+        EXPECT_EQ(lines.count("Point Fill Color") == 1, panel.shown.pointFillColor);
+        EXPECT_EQ(lines.count("Line Color") == 1, panel.shown.lineColor);
+        EXPECT_EQ(lines.count("Probability Maximum") == 1, panel.typePage == KRBoxCommand::kProbabilityPage);
+        EXPECT_TRUE(lines.count("Box Type") && lines.count("Values"));
     }
-    setTag(command->boxTypeMenu(), KRBoxCommand::kProbabilityHistogram);
-    command->updateTypeView();
-    EXPECT_EQ(panel.boxTypeView2->indexOfSelectedTab(), 0);
 
-    // The marker menus show pictures, and keep the command's choice.
-    ASSERT_TRUE(command->pointType().popUpMenu());
-    const auto& markers = command->pointType().popUpMenu()->menu()->items();
-    ASSERT_GT(markers.size(), 2u);
-    for (const auto& item : markers)
-        if (item->tag() > 1) {
-            EXPECT_EQ(item->title(), "");
-            EXPECT_EQ(item->imageName(), KRPointsMarkers::menuImageName(item->tag()));
-        }
-    EXPECT_EQ(command->pointType().popUpMenu()->selectedTag(), command->pointType().whichTagSelected());
-
-    // A panel of another kind is not taken over.
-    KRNumberInputController unrelated("1");
-    command->moveUIFrom(&unrelated);
-    ASSERT_FALSE(app_test::messages().empty());
-    EXPECT_EQ(app_test::messages().back(), "Wrong type - KRBoxCommand");
-    EXPECT_TRUE(command->panelExists());
+    // Let go with the row, and made again with the next one.
     command->clearView();
     EXPECT_FALSE(command->panelExists());
+    EXPECT_FALSE(command->row());
+    listed.containingListView();
+    ASSERT_TRUE(command->panelExists());
+    EXPECT_EQ(command->panel()->typePage, KRBoxCommand::kProbabilityPage);
 }
 
 TEST_F(BoxReadOuts, FullTableColumnsFollowThePercentages) {
-    auto command = add(doc.addNumbers({1, 2, 3, 4}));
+    auto command = add(doc.addNumbers({1, 2, 3, 4}), doc.addNumbers({1, 1, 2, 2}));
     update(*command);
-    command->containingView();
+    // Without a row there is neither a model nor a table to take columns from.
+    EXPECT_TRUE(command->groupTableColumns().empty());
+    DataDrawingCommand& listed = *command;
+    listed.containingListView();
+    command->setOpen(true);
+    ASSERT_TRUE(command->panelExists());
     const KRBoxCommand::Panel& panel = *command->panel();
-    auto titles = [&] {
+    // The table on the panel, as laid out, shows the model's columns.
+    KRColumnRowsView* table = command->groupStatisticsView();
+    ASSERT_TRUE(table) << "the open row lays out the group table";
+    auto shownColumns = [&] {
         std::vector<std::string> t;
-        for (size_t i = KRBoxCommand::kFixedFullTableColumns; i < panel.fullTableColumns.size(); ++i)
-            t.push_back(panel.fullTableColumns[i].title + "=" + panel.fullTableColumns[i].identifier);
+        for (const KRColumnRowsView::Column& column : table->columns()) t.push_back(column.title + "=" + column.identifier);
+        return t;
+    };
+    auto modelColumns = [&] {
+        std::vector<std::string> t;
+        for (const KRBoxCommand::TableColumn& column : panel.fullTableColumns)
+            t.push_back(column.title + "=" + column.identifier);
+        return t;
+    };
+    auto added = [&] {
+        std::vector<std::string> t = modelColumns();
+        t.erase(t.begin(), t.begin() + std::ptrdiff_t(std::min(t.size(), KRBoxCommand::kFixedFullTableColumns)));
         return t;
     };
     EXPECT_EQ(panel.fullTableColumns.size(), 9u);
+    EXPECT_EQ(shownColumns(), modelColumns());
     using T = KRBoxCommand::StatisticsTable;
     EXPECT_EQ(command->numberOfRowsInTable(T::Property), 9);
 
-    command->percentageValues().setStringValueRecordUndo("5%, 95%", false);
+    command->percentageValues().setStringValueRecordUndo("10%, 90%", false);
     command->updateViewIfNeeded();
-    EXPECT_EQ(titles(), (std::vector<std::string>{"5%=5%", "95%=95%"}));
+    EXPECT_EQ(added(), (std::vector<std::string>{"10%=10%", "90%=90%"}));
+    EXPECT_EQ(shownColumns(), modelColumns());
     EXPECT_EQ(command->numberOfRowsInTable(T::Property), 11);
     const int64_t reloads = panel.fullTableReloads;
     command->updateViewIfNeeded();  // up to date: nothing happens
@@ -429,12 +461,14 @@ TEST_F(BoxReadOuts, FullTableColumnsFollowThePercentages) {
 
     command->percentageValues().setStringValueRecordUndo("95%", false);
     command->updateViewIfNeeded();
-    EXPECT_EQ(titles(), (std::vector<std::string>{"95%=95%"}));
+    EXPECT_EQ(added(), (std::vector<std::string>{"95%=95%"}));
+    EXPECT_EQ(shownColumns(), modelColumns());
     EXPECT_EQ(command->numberOfRowsInTable(T::Property), 10);
     EXPECT_GT(panel.fullTableReloads, reloads);
     command->percentageValues().setStringValueRecordUndo("", false);
     command->updateViewIfNeeded();
     EXPECT_EQ(panel.fullTableColumns.size(), 9u);
+    EXPECT_EQ(shownColumns(), modelColumns());
     EXPECT_FALSE(panel.percentageColumnsAddedToFullTable);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <set>
 
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
@@ -8,7 +10,9 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Foundation/Views/MBGraphicView.h"
+#include "shared/Quartz/VQDrawingGroup.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
@@ -33,35 +37,104 @@ namespace {
 struct Panel : PlotFixture {
     Panel() {
         plotOf(doc.addNumbers(Texts{"1", "2"}), doc.addNumbers(Texts{"1", "2"}));
-        command->containingView();
-        command->insideToggleView();
+        // The row built as the command list builds it, through the base.
+        DataDrawingCommand& listed = *command;
+        listed.containingListView();
+        inside = listed.insideToggleView();
     }
     void marker(int32_t tag) { command->pointStyle().setTagRecordUndo(tag, false); }
     void noLine() { command->lineStyle().lineTypeController()->setTagRecordUndo(1, false); }
-    KRPlotCommand::PanelViews& views() { return command->panelViews(); }
     std::vector<std::shared_ptr<VQDrawingPath>> paths() { return nodesOf<VQDrawingPath>(command->updateIcon()); }
+    // The lines the panel builder lays out, in every group.
+    std::set<std::string> shownLines() {
+        std::set<std::string> shown;
+        for (const KRSettingGroup& group : command->settingGroups(command->settingLineNames()))
+            shown.insert(group.names.begin(), group.names.end());
+        return shown;
+    }
+    std::shared_ptr<platform::View> inside;
 };
 
 }  // namespace
 
-TEST_F(Panel, TheMarkerControlsShowByMarkerType) {
-    ASSERT_TRUE(views().top && views().inside && views().inlinedPointStyle && views().viewWhenPointSelected);
+TEST_F(Panel, TheModelComesWithTheRowAndIsWhatThePanelShows) {
+    ASSERT_TRUE(command->panelExists());
+    ASSERT_TRUE(command->iconView()) << "the row's icon view comes with the model";
+    ASSERT_TRUE(command->panelLayout()) << "the plot's layout is registered";
     struct Case {
-        int32_t tag;
-        bool markersHidden, fillHidden;
-    } cases[] = {{2, false, false}, {3, false, true}, {2, false, false}, {1, true, false}, {25, false, true}, {12, false, false}};
+        int32_t marker;
+        bool line;
+        int32_t errorStyle;
+        bool markers, fill, lineColor, lineWidth, errors;
+    } cases[] = {
+        {2, true, 1, true, true, true, true, false},     // circle: size and fill colour
+        {3, true, 2, true, false, true, true, true},     // solid circle: no fill colour; error bars kept
+        {1, true, 1, false, false, true, true, false},   // no marker: none of its settings
+        {25, true, 3, true, false, true, true, true},    // a line-only marker takes no fill
+        {12, true, 1, true, true, true, true, false},
+        {7, false, 1, true, false, true, false, false},  // no line, a solid box: no width to set
+        {8, false, 1, true, true, true, true, false},    // a hollow box has an outline
+        {1, false, 1, false, false, false, false, false},
+    };
     for (const Case& c : cases) {
-        marker(c.tag);
-        EXPECT_EQ(views().inlinedPointStyle->isHidden(), c.markersHidden) << c.tag;
-        EXPECT_EQ(views().viewWhenPointSelected->isHidden(), c.markersHidden) << c.tag;
-        EXPECT_EQ(views().pointFillColor->isHidden(), c.fillHidden) << c.tag;
-        EXPECT_EQ(command->lineStyle().needColor(), c.tag != 1) << c.tag;
+        SCOPED_TRACE("marker " + std::to_string(c.marker) + (c.line ? " with a line" : " alone") + ", errors " +
+                     std::to_string(c.errorStyle));
+        command->lineStyle().lineTypeController()->setTagRecordUndo(c.line ? 2 : 1, false);
+        marker(c.marker);
+        command->errorStyle().setTagRecordUndo(c.errorStyle, false);
+        const KRPlotCommand::Panel& panel = *command->panel();
+        EXPECT_EQ(panel.shown.markerSettings, c.markers);
+        EXPECT_EQ(panel.shown.pointFillColor, c.fill);
+        EXPECT_EQ(panel.shown.lineColor, c.lineColor);
+        EXPECT_EQ(panel.shown.lineWidth, c.lineWidth);
+        EXPECT_EQ(panel.errorSettings, c.errors);
+        EXPECT_EQ(panel, command->shownPanel());
+        // The line style's own controls follow the same rules.
+        EXPECT_EQ(command->lineStyle().needColor(), c.markers);
+        EXPECT_EQ(command->lineStyle().needWidth(), c.lineWidth);
+        // The panel shows the model's lines, and only those.
+        const std::set<std::string> lines = shownLines();
+        EXPECT_EQ(lines.count("Point Size") == 1, c.markers);
+        EXPECT_EQ(lines.count("Point Fill Color") == 1, c.fill);
+        EXPECT_EQ(lines.count("Line Color") == 1, c.lineColor);
+        EXPECT_EQ(lines.count("Line Width") == 1, c.lineWidth);
+        EXPECT_EQ(lines.count("Negative Y Error") == 1, c.errors);
+        EXPECT_EQ(lines.count("Error Bar Size") == 1, c.errors);
+        EXPECT_TRUE(lines.count("Point Style") && lines.count("Error Style") && lines.count("X"));
     }
-    noLine();
+
+    // Let go with the row, and made again with the next one.
+    command->clearView();
+    EXPECT_FALSE(command->panelExists());
+    EXPECT_FALSE(command->iconView());
+    EXPECT_FALSE(command->row());
+    EXPECT_FALSE(command->rowIconDrawing()) << "no row, no icon";
+    DataDrawingCommand& listed = *command;
+    listed.containingListView();
+    ASSERT_TRUE(command->panelExists());
+    EXPECT_FALSE(command->panel()->shown.markerSettings) << "as the settings are";
+}
+
+TEST_F(Panel, TheRowShowsThePlotsIconFollowingItsSettings) {
+    const KRCommandView* row = command->rowView();
+    ASSERT_TRUE(row && command->row()->iconView);
+    // The row's icon area draws what the plot draws, not its kind's picture.
+    const std::shared_ptr<VQDrawingGroup> first = command->rowIconDrawing();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, command->iconView()->graphic());
+    EXPECT_EQ(first->groupFrame(), (VQRect{0, 0, 32, 32}));
+    EXPECT_FALSE(nodesOf<VQDrawingPath>(first).empty());
+    // Another marker, and another line type: another icon each time.
     marker(7);
-    EXPECT_FALSE(command->lineStyle().needWidth()) << "no line and a solid box";
-    marker(8);
-    EXPECT_TRUE(command->lineStyle().needWidth()) << "a hollow box has an outline";
+    const std::shared_ptr<VQDrawingGroup> boxes = command->rowIconDrawing();
+    ASSERT_TRUE(boxes);
+    EXPECT_NE(boxes, first);
+    EXPECT_NE(boxes->boundingRectangle(), first->boundingRectangle()) << "solid boxes at the markers";
+    command->lineStyle().lineTypeController()->setTagRecordUndo(3, false);
+    const std::shared_ptr<VQDrawingGroup> dashed = command->rowIconDrawing();
+    ASSERT_TRUE(dashed);
+    EXPECT_NE(dashed, boxes);
+    EXPECT_EQ(command->rowIconDrawing(), dashed) << "not drawn again while unchanged";
 }
 
 // The settings' labels inside the view, each with its frame in the view's coordinates.
@@ -77,7 +150,6 @@ std::vector<std::pair<platform::TextField*, platform::GraphicsRect>> labelsWithi
 }
 
 TEST_F(Panel, ThePanelLeadsWithTheColumnLineAndMarkerSettings) {
-    const std::shared_ptr<platform::View>& inside = views().inside;
     ASSERT_TRUE(inside);
     // Given the height of the box's settings area, the lines stay at the top.
     inside->setFrameSize(inside->width(), inside->height() + 500);
@@ -108,7 +180,6 @@ TEST_F(Panel, ThePanelLeadsWithTheColumnLineAndMarkerSettings) {
 }
 
 TEST_F(Panel, EverySettingOfTheFoldOutPartHasItsLineInsideTheArea) {
-    const std::shared_ptr<platform::View>& inside = views().inside;
     ASSERT_TRUE(inside);
     std::vector<std::string> names;
     for (const auto& [label, at] : labelsWithin(*inside, *inside)) {
@@ -128,31 +199,13 @@ TEST_F(Panel, EverySettingOfTheFoldOutPartHasItsLineInsideTheArea) {
     }
 }
 
-TEST_F(Panel, TheErrorViewsFoldAwayWithTheirHeight) {
-    const double shown = KRPlotCommand::kInsideHeight;
-    ASSERT_TRUE(views().errorView);
-    EXPECT_TRUE(views().errorView->isHidden()) << "no error bars by default";
-    EXPECT_TRUE(views().errorView2->isHidden());
-    EXPECT_EQ(views().toggleHeight, shown - KRPlotCommand::kErrorViewHeight);
-    command->errorStyle().setTagRecordUndo(2, false);
-    EXPECT_FALSE(views().errorView->isHidden());
-    EXPECT_EQ(views().toggleHeight, shown);
-    command->errorStyle().setTagRecordUndo(3, false);
-    EXPECT_EQ(views().toggleHeight, shown) << "changes only when the state changes";
-    command->errorStyle().setTagRecordUndo(1, false);
-    EXPECT_EQ(views().toggleHeight, shown - KRPlotCommand::kErrorViewHeight);
-}
-
-TEST_F(Panel, DetachingForgetsTheViewsAndAnotherKindIsRefused) {
+TEST_F(Panel, DetachingLetsGoOfTheControlsTheModelAndTheIcon) {
+    ASSERT_TRUE(command->xColumn().popUpMenu()) << "the line's pop-up holds the column";
     command->disconnectUI();
-    EXPECT_FALSE(views().top);
-    EXPECT_FALSE(views().errorView);
+    EXPECT_FALSE(command->panelExists());
     EXPECT_FALSE(command->iconView());
-    app_test::clearMessages();
-    KRPointInputController other;
-    command->moveUIFrom(&other);
-    EXPECT_FALSE(views().top);
-    EXPECT_FALSE(app_test::messages().empty());
+    EXPECT_FALSE(command->xColumn().popUpMenu());
+    EXPECT_FALSE(command->pointStyle().popUpMenu());
 }
 
 TEST_F(Panel, TheIconLimitsLineWidthAndMarkerSize) {
@@ -220,13 +273,23 @@ TEST_F(Panel, TheMenusShowPicturesOfMarkersAndLines) {
         if (item->isSeparator()) continue;
         EXPECT_EQ(item->imageName().empty(), item->tag() <= 1) << item->tag();
     }
-    command->updatePointMenu();
-    const auto& lines = command->lineStyle().lineTypeController()->popUpMenu();
-    ASSERT_TRUE(lines);
+    EXPECT_TRUE(markers->isDescendantOf(inside.get())) << "the marker line's pop-up";
+    // The line style's pop-up on its line: the types as pictures, "No Line" by name.
+    std::function<platform::PopUpButton*(platform::View&)> lineTypes = [&](platform::View& view) -> platform::PopUpButton* {
+        for (const auto& sub : view.subviews()) {
+            if (auto* popUp = dynamic_cast<platform::PopUpButton*>(sub.get()))
+                for (const auto& item : popUp->menu()->items())
+                    if (item->imageName() == KRLineStyleInputController::menuImageName(2)) return popUp;
+            if (platform::PopUpButton* found = lineTypes(*sub)) return found;
+        }
+        return nullptr;
+    };
+    platform::PopUpButton* lines = lineTypes(*inside);
+    ASSERT_TRUE(lines) << "no pop-up of line pictures in the panel";
     bool solid = false, none = false;
     for (const auto& item : lines->menu()->items()) {
-        if (item->tag() == 2) solid = item->imageName() == KRLineStyleInputController::menuImageName(2) && item->title().empty();
-        if (item->tag() == 1) none = item->imageName().empty() && !item->title().empty();
+        if (item->tag() == 2) solid = item->title().empty();
+        if (item->tag() == 1) none = item->imageName().empty() && item->title() == "No Line";
     }
     EXPECT_TRUE(solid) << "a line type shows its picture";
     EXPECT_TRUE(none) << "\"No Line\" keeps its title";

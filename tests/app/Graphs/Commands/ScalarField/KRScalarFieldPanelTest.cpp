@@ -222,27 +222,32 @@ TEST_F(FieldFixture, TheLegendsIconAndNumberFormat) {
 }  // namespace
 
 namespace {
-TEST_F(FieldFixture, TheLegendsPanelTakesOverATwinsControlsAndDrawsItsIcon) {
+TEST_F(FieldFixture, TheLegendsRowDrawsItsIcon) {
     uniform("0,0", "2,2", "1", {"1", "2", "3", "4"});
     auto legend = std::dynamic_pointer_cast<KRColorRampLegendCommand>(command->createColorRampCommand());
     ASSERT_TRUE(legend);
-    legend->containingView();
+    EXPECT_FALSE(legend->rowIconDrawing()) << "no icon without a row";
+    // The row built as the command list builds it, through the base.
+    DataDrawingCommand& listed = *legend;
+    listed.containingListView();
     ASSERT_TRUE(legend->panelExists());
     MBGraphicView& view = *legend->iconView();
     EXPECT_EQ(view.delegate(), static_cast<MBGraphicViewDelegate*>(legend.get()));
     EXPECT_TRUE(view.graphicOutOfDate());
-    legend->updateMBGraphicView(view);
-    ASSERT_TRUE(view.graphic());
+    // The row shows the icon the view draws.
+    const std::shared_ptr<VQDrawingGroup> shown = legend->rowIconDrawing();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown, view.graphic());
     EXPECT_FALSE(view.graphicOutOfDate());
-    // A change of a setting asks the view again.
+    // A change of a setting asks the view again, and the row shows the other direction.
     legend->legendPosition().setTagRecordUndo(KRColorRampLegendCommand::kAbove, false);
     EXPECT_TRUE(view.graphicOutOfDate());
+    const std::shared_ptr<VQDrawingGroup> above = legend->rowIconDrawing();
+    ASSERT_TRUE(above);
+    EXPECT_NE(above, shown);
     legend->clearView();
     EXPECT_FALSE(legend->panelExists());
+    EXPECT_FALSE(legend->row());
     EXPECT_EQ(legend->legendPosition().whichTagSelected(), KRColorRampLegendCommand::kAbove) << "values stay";
-    app_test::clearMessages();
-    legend->moveUIFrom(command.get());
-    EXPECT_FALSE(legend->panelExists());
-    EXPECT_TRUE(app_test::received("Wrong type - KRColorRampLegendCommand"));
 }
 }  // namespace

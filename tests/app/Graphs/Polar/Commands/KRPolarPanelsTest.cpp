@@ -3,8 +3,11 @@
 // for the marker and error style; the mini panel; the icon; the menu items.
 #include <cmath>
 #include <functional>
+#include <set>
 
+#include "app/Graphs/Commands/Shared/KRPlotPanelLayout.h"
 #include "app/Graphs/Graph/KRCommandRegistry.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Graphs/Polar/Commands/KRAxisSettingsPolar.h"
 #include "app/Graphs/Polar/Commands/KRCanvasSettingsPolar.h"
 #include "app/Graphs/Polar/Commands/KRStyleSettingsPolar.h"
@@ -43,7 +46,7 @@ struct PolarPanels : PolarFixture {
 TEST_F(PolarPanels, EveryPolarKindShowsItsOwnPanelInItsRow) {
     auto plot = plotOf(1, 2);
     for (DataDrawingCommand* c : std::initializer_list<DataDrawingCommand*>{
-             &head<KRStyleSettingsPolar>(0), &head<KRCanvasSettingsPolar>(1), &axis(), plot.get()}) {
+             &head<KRStyleSettingsPolar>(0), &head<KRCanvasSettingsPolar>(1), &axis()}) {
         std::shared_ptr<platform::View> panel = c->settingsPanel();
         ASSERT_TRUE(panel) << c->className();
         EXPECT_GT(panel->height(), 0) << c->className();
@@ -51,9 +54,16 @@ TEST_F(PolarPanels, EveryPolarKindShowsItsOwnPanelInItsRow) {
     }
     EXPECT_TRUE(menu(head<KRStyleSettingsPolar>(0), "Grid Theta and/or R").popUpMenu());
     EXPECT_TRUE(menu(axis(), "Periodicity").popUpMenu());
+    // The plot's row, built through the base, comes with its model and icon;
+    // its settings' lines hold the controls.
+    DataDrawingCommand& listed = *plot;
+    EXPECT_FALSE(listed.settingsPanel()) << "the panel builder lays out its lines";
+    listed.containingListView();
+    EXPECT_TRUE(plot->panelExists());
+    EXPECT_TRUE(plot->iconView());
+    ASSERT_TRUE(listed.insideToggleView());
     EXPECT_TRUE(plot->pointStyle().popUpMenu());
     EXPECT_TRUE(plot->thetaColumn().popUpMenu());
-    EXPECT_TRUE(plot->iconView());
 }
 
 TEST_F(PolarPanels, PanelsMoveOnlyFromTheirOwnClassAndGoAgain) {
@@ -65,10 +75,9 @@ TEST_F(PolarPanels, PanelsMoveOnlyFromTheirOwnClassAndGoAgain) {
         DataDrawingCommand* other;
         const char* message;
     };
-    for (const Case& c : {Case{&axis(), plot.get(), "Wrong type - KRAxisSettingsPolar"},
+    for (const Case& c : {Case{&axis(), &canvas, "Wrong type - KRAxisSettingsPolar"},
                           Case{&style, &axis(), "Wrong type - KRStyleSettingsPolar"},
-                          Case{&canvas, &style, "Wrong type - KRCanvasSettingsPolar"},
-                          Case{plot.get(), &canvas, "Wrong type - KRPlotCommandPolar"}}) {
+                          Case{&canvas, &style, "Wrong type - KRCanvasSettingsPolar"}}) {
         app_test::clearMessages();
         c.command->moveUIFrom(c.other);
         EXPECT_TRUE(app_test::received(c.message)) << c.message;
@@ -84,12 +93,16 @@ TEST_F(PolarPanels, PanelsMoveOnlyFromTheirOwnClassAndGoAgain) {
     EXPECT_FALSE(menu(style, "Grid Theta and/or R").popUpMenu());
     canvas.clearView();
     EXPECT_FALSE(canvas.panelExists());
+    DataDrawingCommand& listed = *plot;
+    listed.containingListView();
+    listed.insideToggleView();
+    ASSERT_TRUE(plot->pointStyle().popUpMenu());
     plot->clearView();
     EXPECT_FALSE(plot->panelExists());
     EXPECT_FALSE(plot->pointStyle().popUpMenu());
     EXPECT_FALSE(plot->thetaColumn().popUpMenu());
     EXPECT_FALSE(plot->iconView());
-    EXPECT_FALSE(plot->panelViews().errorView);
+    EXPECT_FALSE(plot->row());
 }
 
 TEST_F(PolarPanels, TheAxisPanelsResetButtonActsOnTheShownAxis) {
@@ -137,43 +150,48 @@ TEST_F(PolarPanels, TheAxisRowOffersToRemoveTheRCropWhileThereIsOne) {
     EXPECT_FALSE(button());
 }
 
-TEST_F(PolarPanels, MarkerAndErrorStyleDecideWhichPlotControlsShow) {
+TEST_F(PolarPanels, MarkerAndErrorStyleDecideWhichPlotLinesShow) {
+    // The layout the program gives every "Plot" (the line plot's family
+    // registers it; this test does not link that family).
+    KRPanelLayout::setLayoutForType("Plot", KRPlotPanelLayout);
     auto plot = plotOf(1, 2);
-    plot->containingView();
-    const auto& v = plot->panelViews();
-    ASSERT_TRUE(v.inlinedPointStyle && v.pointFillColor && v.errorView && v.errorView2 && v.betweenView);
+    DataDrawingCommand& listed = *plot;
+    listed.containingListView();
+    ASSERT_TRUE(plot->panelExists());
+    auto shownLines = [&] {
+        std::set<std::string> shown;
+        for (const KRSettingGroup& group : plot->settingGroups(plot->settingLineNames()))
+            shown.insert(group.names.begin(), group.names.end());
+        return shown;
+    };
     struct Case {
         int32_t marker;
-        bool inlineHidden, colourHidden, needColor, needWidth;
+        bool line;
+        int32_t errorStyle;
+        bool markers, fill, needWidth, errors;
     };
-    // The line is drawn: it always needs a width.
-    for (const Case& c : {Case{1, true, false, false, true}, Case{2, false, false, true, true},
-                          Case{3, false, true, true, true}, Case{24, false, true, true, true}}) {
+    for (const Case& c : {Case{1, true, 1, false, false, true, false}, Case{2, true, 2, true, true, true, true},
+                          Case{3, true, 1, true, false, true, false}, Case{24, true, 3, true, false, true, true},
+                          // Without a line, solid markers need no width; others do for their outline.
+                          Case{3, false, 1, true, false, false, false}, Case{2, false, 1, true, true, true, false}}) {
+        SCOPED_TRACE("marker " + std::to_string(c.marker) + (c.line ? " with a line" : " alone"));
+        plot->lineStyle().lineTypeController()->setTagRecordUndo(c.line ? 2 : 1, false);
         plot->pointStyle().setTagRecordUndo(c.marker, false);
-        EXPECT_EQ(v.inlinedPointStyle->isHidden(), c.inlineHidden) << c.marker;
-        EXPECT_EQ(v.pointFillColor->isHidden(), c.colourHidden) << c.marker;
-        EXPECT_EQ(plot->lineStyle().needColor(), c.needColor) << c.marker;
-        EXPECT_EQ(plot->lineStyle().needWidth(), c.needWidth) << c.marker;
+        plot->errorStyle().setTagRecordUndo(c.errorStyle, false);
+        const KRPlotCommandPolar::Panel& panel = *plot->panel();
+        EXPECT_EQ(panel, plot->shownPanel());
+        EXPECT_EQ(panel.shown.markerSettings, c.markers);
+        EXPECT_EQ(panel.shown.pointFillColor, c.fill);
+        EXPECT_EQ(panel.errorSettings, c.errors);
+        EXPECT_EQ(plot->lineStyle().needColor(), c.markers);
+        EXPECT_EQ(plot->lineStyle().needWidth(), c.needWidth);
+        // The plot's layout lays out the polar plot's lines by the same rules.
+        const std::set<std::string> lines = shownLines();
+        EXPECT_EQ(lines.count("Point Size") == 1, c.markers);
+        EXPECT_EQ(lines.count("Point Fill Color") == 1, c.fill);
+        EXPECT_EQ(lines.count("Line Width") == 1, c.needWidth);
+        EXPECT_EQ(lines.count("Error Bar Size") == 1, c.errors);
     }
-    // Without a line, solid markers need no width; others do for their outline.
-    plot->lineStyle().lineTypeController()->setTagRecordUndo(1, false);
-    plot->pointStyle().setTagRecordUndo(3, false);
-    EXPECT_FALSE(plot->lineStyle().needWidth());
-    plot->pointStyle().setTagRecordUndo(2, false);
-    EXPECT_TRUE(plot->lineStyle().needWidth());
-
-    // The error views show unless the style is "None", the panel growing with them.
-    EXPECT_TRUE(v.errorView->isHidden());
-    EXPECT_TRUE(v.errorView2->isHidden());
-    const double closed = v.panel->height();
-    plot->errorStyle().setTagRecordUndo(2, false);
-    EXPECT_FALSE(v.errorView->isHidden());
-    EXPECT_FALSE(v.errorView2->isHidden());
-    EXPECT_EQ(v.panel->height(), closed + KRPlotCommandPolar::kErrorViewHeight);
-    plot->errorStyle().setTagRecordUndo(3, false);
-    EXPECT_EQ(v.panel->height(), closed + KRPlotCommandPolar::kErrorViewHeight) << "no change, no growth";
-    plot->errorStyle().setTagRecordUndo(1, false);
-    EXPECT_EQ(v.panel->height(), closed);
 }
 
 TEST_F(PolarPanels, TheMiniPanelShowsLineAndMarkerAndLetsThemGo) {
@@ -200,7 +218,10 @@ TEST_F(PolarPanels, TheMiniPanelShowsLineAndMarkerAndLetsThemGo) {
 TEST_F(PolarPanels, TheIconFollowsWhatIsDrawn) {
     auto plot = plotOf(1, 2);
     EXPECT_FALSE(plot->updateIcon()) << "no icon before the row shows";
-    plot->containingView();
+    DataDrawingCommand& listed = *plot;
+    listed.containingListView();
+    ASSERT_TRUE(plot->iconView());
+    EXPECT_EQ(plot->rowIconDrawing(), plot->iconView()->graphic()) << "the row shows the plot's icon";
     auto icon = plot->iconView()->graphic();
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->groupFrame().width, 32);
