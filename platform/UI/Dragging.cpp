@@ -94,6 +94,14 @@ unsigned maskOf(DraggingSource* source, DraggingContext context) {
     return source ? source->draggingSessionSourceOperationMaskForDraggingContext(context) : DragOperation::kEvery;
 }
 
+// Whether the view is the root or one of the views under it.
+bool holds(const View& root, const View* view) {
+    if (&root == view) return true;
+    for (const auto& sub : root.subviews())
+        if (sub && holds(*sub, view)) return true;
+    return false;
+}
+
 // One drag played step by step: the targets it enters, moves over and
 // leaves, and how it ends.
 class Playback {
@@ -102,7 +110,7 @@ public:
         info_.sourceOperationMask = maskOf(source, DraggingContext::WithinApplication);
     }
 
-    void step(const DragStep& step) {
+    unsigned step(const DragStep& step) {
         const bool resting = started_ && previous_.target == step.target &&
                              previous_.locationInWindow == step.locationInWindow;
         started_ = true;
@@ -117,10 +125,16 @@ public:
             operation_ = current_ ? current_->draggingEntered(info_) : DragOperation::kNone;
         } else if (current_) {
             // A pointer at rest reaches only targets that want periodic updates.
-            if (resting && !current_->wantsPeriodicDraggingUpdates()) return;
+            if (resting && !current_->wantsPeriodicDraggingUpdates()) return operation_;
             operation_ = current_->draggingUpdated(info_);
         }
         operation_ &= info_.sourceOperationMask;
+        return operation_;
+    }
+
+    // Whether the target under the drag is none or still one of the window's views.
+    bool stillIn(const std::shared_ptr<Window>& window) const {
+        return !current_ || (window && window->contentView() && holds(*window->contentView(), current_));
     }
 
     // The target under the drag hears that it left (the drag went on
@@ -169,6 +183,18 @@ unsigned play(const DraggingInfo& info, DraggingSource* source, const std::vecto
         playback.step(step);
     }
     return playback.end(ending);
+}
+
+// A drag of another program over a window between the display's steps,
+// and the window: a target that went from the window's views is not told.
+struct ForeignHover {
+    std::unique_ptr<Playback> playback;
+    std::weak_ptr<Window> window;
+};
+
+ForeignHover& foreignHover() {
+    static ForeignHover hover;
+    return hover;
 }
 
 constexpr auto kPointerWait = std::chrono::milliseconds(20);
@@ -273,9 +299,30 @@ void DragSession::scriptNextDrag(std::vector<DragStep> path, DragEnding ending) 
 
 unsigned DragSession::playForeignDrag(const std::shared_ptr<Pasteboard>& pasteboard, const std::vector<DragStep>& path,
                                       DragEnding ending) {
+    foreignDragLeft();
     DraggingInfo info;
     info.pasteboard = pasteboard;
     return play(info, nullptr, path, ending);
+}
+
+unsigned DragSession::foreignDragOver(const std::shared_ptr<Pasteboard>& pasteboard, const DragStep& step) {
+    ForeignHover& hover = foreignHover();
+    std::shared_ptr<Window> window = step.target ? step.target->window() : nullptr;
+    if (hover.playback && (hover.window.lock() != window || !hover.playback->stillIn(window))) hover.playback.reset();
+    if (!hover.playback) {
+        DraggingInfo info;
+        info.pasteboard = pasteboard;
+        hover.playback = std::make_unique<Playback>(std::move(info), nullptr);
+        hover.window = window;
+    }
+    return hover.playback->step(step);
+}
+
+void DragSession::foreignDragLeft() {
+    ForeignHover& hover = foreignHover();
+    const std::shared_ptr<Window> window = hover.window.lock();
+    if (hover.playback && hover.playback->stillIn(window)) hover.playback->leave();
+    hover.playback.reset();
 }
 
 unsigned DragSession::run(View& view, DraggingSource* source, const std::shared_ptr<BitmapImage>& image,
@@ -371,6 +418,7 @@ void DragSession::resetForTesting() {
     PictureWatcher watcher = std::move(session().watcher);
     const bool follows = session().followsPointer;
     cancelHeldDrag();
+    foreignHover().playback.reset();
     session() = Session();
     session().outside = std::move(outside);
     session().finder = std::move(finder);

@@ -103,6 +103,14 @@ public:
     // operation it ended with.
     static unsigned playForeignDrag(const std::shared_ptr<Pasteboard>& pasteboard, const std::vector<DragStep>& path,
                                     DragEnding ending = DragEnding::Drop);
+    // A drag of another program moving over a window, step by step as the
+    // display follows it (the pasteboard declares the types offered, their
+    // data not read yet): the target under it hears that it entered, moved
+    // over it or left, as in a drag played; answers the operation the
+    // target takes. foreignDragLeft(): the drag left the window or ended
+    // (playForeignDrag() ends it too, the targets then hearing the drop).
+    static unsigned foreignDragOver(const std::shared_ptr<Pasteboard>& pasteboard, const DragStep& step);
+    static void foreignDragLeft();
     // Started by View::dragImage: plays the script; answers the operation.
     static unsigned run(View& view, DraggingSource* source, const std::shared_ptr<BitmapImage>& image,
                         GraphicsPoint imageOrigin, const std::shared_ptr<Pasteboard>& pasteboard);

@@ -27,8 +27,18 @@ the third shows the line in the gap between them and lands there. Two
 cards selected (the second by a Shift-click, both framed) and carried
 below the last card go there together, in their order.
 
+Cards copied into another legend: two custom legends' rows open at once,
+the upper one without entries (its list keeps room to let a card go on).
+The lower one's colour card carried onto the upper one's empty list shows
+the drop line there and is copied into it; with a title entry added after
+the copy, the colour card carried between the two lands there (the line in
+their gap). The upper legend draws a row more, the saved document holds
+both copies, a new process that reads it (the batch mode, to a PDF) draws
+them, and Ctrl+Z by key takes the last copy away in one step.
+
     custom_legend_road.py AMBREL [SCREENSHOT_FOLDER]"""
 import os
+import subprocess
 import sys
 
 import numpy as np
@@ -41,6 +51,7 @@ from guide_road import Road  # noqa: E402
 from screen_features_road import held_drag  # noqa: E402
 from screens import check, ink, runs, shot, shot_until  # noqa: E402
 
+PROGRAM = screens.road_arguments()
 CSV = "x,y\n1,2\n2,4\n3,3\n4,5\n"
 TEXT = "Zebra Crossing"
 ENTRIES = "Entries"
@@ -146,6 +157,14 @@ def changed_box(a, b, box):
     return (x0 + int(xs.min()) - 2, y0 + int(ys.min()) - 2, x0 + int(xs.max()) + 3, y0 + int(ys.max()) + 3)
 
 
+def frame_foot(image, box):
+    """The lowest dark line across more than half the box: a legend's frame's foot."""
+    x0, y0, x1, y1 = box
+    dark = (image[y0:y1, x0:x1] < 160).all(axis=2)
+    found = np.where(dark.mean(axis=1) > 0.5)[0]
+    return y0 + int(found.max()) if len(found) else None
+
+
 def card_top(image, lines, n):
     """The row of entry n's card's top edge and the span of its heading left of its minus (screen pixels)."""
     return screens.card_top(image, control_box(lines, f"Remove Entry {n}", page_open=True))
@@ -160,7 +179,12 @@ def drop_line(image, lines, n, edge=None):
     """The longest dark run (as a share of the heading's span) of the rows in
     the gap just above entry n's card (its top edge found in `edge`, the
     image itself unless given), where the drop line goes."""
-    y, (x0, x1) = card_top(image if edge is None else edge, lines, n)
+    return drop_line_at(image, control_box(lines, f"Remove Entry {n}", page_open=True), edge)
+
+
+def drop_line_at(image, minus, edge=None):
+    """As drop_line, for the card whose heading holds that remove button (its screen box)."""
+    y, (x0, x1) = screens.card_top(image if edge is None else edge, minus)
     dark = (image[y - 4:y, x0:x1] < 90).all(axis=2)
     return max(dark[i].sum() for i in range(dark.shape[0])) / (x1 - x0)
 
@@ -325,8 +349,140 @@ def fourth_entry_at_the_rows_foot(display, road, lines, path):
     check(len(entries) == 4 and holding == [4], f"the saved text is in the entries {holding} of {len(entries)}, not the 4th")
 
 
+def shown_boxes(lines, name):
+    """The screen boxes (left, top, w, h) of every line's control of that
+    label whole in sight, top first: with two rows open each has its own
+    "Text 1". (A field is logged as the program's control and as the
+    widget that shows it, at one place: one line.)"""
+    lines.widgets.now()
+    found = {}
+    for f in lines.widgets.placed.values():
+        if f["shown"] == "1" and f.get("label", "").replace("_", " ") == name:
+            left, top = lines.window.at(int(f["x"]), int(f["y"]))
+            found.setdefault(top, (left, top, int(f["w"]), int(f["h"])))
+    return [found[top] for top in sorted(found)]
+
+
+def carry(display, start, end, name):
+    """The press at the start carried to the end, the button still down: the screenshot then."""
+    held_drag(display, start, end, 20)
+    return shot(display, name)[0]
+
+
+def let_go(display):
+    display.xdotool("mouseup", 1)
+    display.xdotool("mousemove", 2, 2)
+    display.settle(1.0)
+
+
+def copied_into_another_legend(display):
+    """Two custom legends open at once, one above the other, the upper one
+    without entries. The lower one's colour card carried onto the upper
+    one's empty list shows the drop line there and, let go, is copied into
+    it, the lower card staying. A title entry added to the upper legend, the
+    colour card carried between the upper legend's two cards lands there:
+    the upper legend draws a row more, the saved document holds the copies
+    (and a new process that reads it draws them), and Ctrl+Z takes the last
+    copy away in one step, in the list and in the graph."""
+    road = Road(display, "cx", CSV)
+    # Room for both rows' cards at once.
+    display.xdotool("windowsize", "--sync", road.window, 1560, 980)
+    display.settle(0.8)
+    _, _, road.w, road.h = display.geometry(road.window)
+    screens.room_for_commands(display, road.w, road.h, 700, "cx-room")
+    upper = road.add("Custom Legend", "upper")
+    upper.at("Add Entry", group=ENTRIES)
+    lower = road.add("Custom Legend", "lower")
+    graph = road.graph
+    add_entry(lower, road.log, "Color", "cx-add-color")
+    type_into(lower, "Text 1", TEXT)
+    # The upper row opened again, the lower one left open.
+    road.open_row(3, "upper-again", close=False)
+    display.xdotool("mousemove", 2, 2)
+    empty = shot_until(display, "cx-both-open", lambda i: len(shown_boxes(upper, "Entry List")) == 2)
+    lists = shown_boxes(upper, "Entry List")
+    source = shown_boxes(upper, "Remove Entry 1")
+    check(len(lists) == 2 and len(source) == 1 and source[0][1] > lists[0][1],
+          f"the two legends' lists are not both in sight ({len(lists)} lists, {len(source)} cards)")
+    # The empty list keeps room to let a card go on, its drop line at its top.
+    left, top, w, h = lists[0]
+    check(h >= 20, f"the empty legend's list is {h} pixels high: no room to drop a card on")
+    start = (upper.left + 24, source[0][1] + source[0][3] // 2)
+    carried = carry(display, start, (start[0], top + h // 2), "cx-carried-to-empty")
+    band = (carried[top:top + 4, left + 4:left + w - 4] < 90).all(axis=2).sum(axis=1)
+    check(band.max() > 0.6 * (w - 8), f"no drop line on the empty list while the card is carried "
+          f"({band.max()} dark pixels of {w - 8})")
+    let_go(display)
+    shot_until(display, "cx-copied-to-empty", lambda i: len(shown_boxes(upper, "Color 1")) == 2)
+    check(len(shown_boxes(upper, "Color 1")) == 2 and len(shown_boxes(upper, "Remove Entry 1")) == 2,
+          "the card let go on the empty list is not the upper legend's card")
+
+    # A title entry after the copy, then the colour card carried between them.
+    x, y, w, h = shown_boxes(upper, "Add Title Entry")[0]
+    display.click(x + w // 2, y + h // 2)
+    display.xdotool("mousemove", 2, 2)
+    shot_until(display, "cx-title-added", lambda i: len(shown_boxes(upper, "Text 2")) == 1)
+    x, y, w, h = shown_boxes(upper, "Text 2")[0]
+    display.click(x + 20, y + h // 2)
+    display.settle(0.5)
+    display.type(TITLE)
+    display.key("Return")
+    display.xdotool("mousemove", 2, 2)
+    display.settle(0.8)
+    both, _ = shot(display, "cx-two-cards")
+    target, source = shown_boxes(upper, "Remove Entry 2")[0], shown_boxes(upper, "Remove Entry 1")[-1]
+    check(drop_line_at(both, target) < 0.3, "a dark line lies between the upper legend's cards before the drag")
+    start = (upper.left + 24, source[1] + source[3] // 2)
+    carried = carry(display, start, (start[0], target[1] + target[3] // 2 - 5), "cx-card-carried")
+    share = drop_line_at(carried, target, both)
+    check(share > 0.6, f"no drop line between the upper legend's cards while the card is carried ({share:.2f})")
+    let_go(display)
+    # The upper list holds the copy second, its title card third; the lower one keeps its card.
+    copied = shot_until(display, "cx-copied", lambda i: len(shown_boxes(upper, "Remove Entry 3")) == 1)
+    check(len(shown_boxes(upper, "Remove Entry 3")) == 1 and len(shown_boxes(upper, "Color 2")) == 1,
+          "the card let go between the upper legend's cards is not its second")
+    check(len(shown_boxes(upper, "Text 3")) == 1 and len(shown_boxes(upper, "Color 1")) == 2,
+          "the upper legend's title card is not its third, or the lower legend lost its card")
+    # Drawn: the two legends lie one over the other; the upper one draws a
+    # row more, its frame's foot a row lower.
+    copied = shot_until(display, "cx-copied-graph", lambda i: screens.changed_pixels(both, i, graph) > 100)
+    box = changed_box(both, copied, graph)
+    foot, grown = frame_foot(both, box), frame_foot(copied, box)
+    check(foot is not None and grown is not None and grown >= foot + 10,
+          f"the upper legend does not draw the copied row (its frame's foot at {foot}, then {grown})")
+
+    # Saved, and read again by a new process that draws the document.
+    path = os.path.join(display.folder, "copied.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    saved = screens.saved_graph_dicts(path, lambda c: c.get("Type") == "Custom Legend")
+    kinds = [[e.get("Type") for e in legend.get("Entries", [])] for legend in saved]
+    check(kinds == [["Color", "Color", "Title"], ["Color"]], f"the saved legends hold the entries {kinds}")
+    check(all(TEXT in repr(e) for e in saved[0]["Entries"][:2]), "a saved copy lost its text")
+    pdf = os.path.join(display.folder, "copied.pdf")
+    done = subprocess.run([PROGRAM, "-cmdline", path, "-output", pdf], cwd=display.folder, env=display.env,
+                          capture_output=True, text=True, timeout=120)
+    check(done.returncode == 0, f"the saved document read in a new process ended with {done.returncode}: "
+          f"{done.stdout + done.stderr}")
+    text = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout
+    check(text.count(TEXT) == 3 and text.count("Title") == 1,
+          f"the new process draws {text.count(TEXT)} {TEXT!r} rows and {text.count('Title')} title rows, not 3 and 1")
+
+    # One undo step takes the last copy away, in the list and in the graph.
+    display.click(road.w // 2, 60)  # the window takes the keys, off any field
+    display.settle(0.5)
+    display.key("ctrl+z")
+    display.xdotool("mousemove", 2, 2)
+    undone = shot_until(display, "cx-undone", lambda i: not shown_boxes(upper, "Remove Entry 3"))
+    check(not shown_boxes(upper, "Remove Entry 3") and len(shown_boxes(upper, "Color 1")) == 2,
+          "Ctrl+Z did not take the last copy away, or took the first too")
+    check(len(shown_boxes(upper, "Text 2")) == 1, "after Ctrl+Z the upper legend's title card is not its second")
+    undone = shot_until(display, "cx-undone-graph", lambda i: frame_foot(i, box) == foot)
+    check(frame_foot(undone, box) == foot, f"after Ctrl+Z the legend's frame ends at {frame_foot(undone, box)}, "
+          f"not at {foot} as before the drop")
+    screens.no_faults(display)
+
 def main():
-    screens.run_steps([reordered_entries], lambda: Display(1600, 1000))
+    screens.run_steps([reordered_entries, copied_into_another_legend], lambda: Display(1600, 1000))
 
 
 if __name__ == "__main__":

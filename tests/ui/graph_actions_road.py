@@ -27,21 +27,30 @@ saves; the saved list holds the copy named "Copy" first and the group
 "Second run" around the other graph. Started again on the saved file, the program shows the same
 strip.
 
+Copy Figure in a card's menu, another graph being current, puts that
+card's graph on the clipboard: a PDF page of the size the graph was drawn
+on the screen that shows what the batch mode draws from the saved document
+at that size, and a bitmap of the same picture.
+
     graph_actions_road.py AMBREL [SCREENSHOT_FOLDER]
 
 Run from the source folder."""
+import io
 import os
 import plistlib
+import subprocess
 import sys
 import time
 
 import numpy as np
+from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import (all_windows, changed_pixels, check, filled_document, log_faults, popup_rows,  # noqa: E402
                      saved_by_keys, selection_pixels, shot, shot_until)
+from copy_export_road import clipboard, clipboard_targets  # noqa: E402
 from popups_road import TitledMenus  # noqa: E402
 # The bundled CSV and template, and the strip's cards as the strip's road finds them.
 from strip_road import CSV, STRIP, TEMPLATE, card_ink, cards, current_card, over  # noqa: E402
@@ -436,8 +445,96 @@ def graph_actions(display):
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
 
+def pdf_page(display, data, name):
+    """The PDF's first page drawn at 72 dpi (a pixel a point), by poppler,
+    kept with the screenshots to be looked at."""
+    folder = screens.SHOTS or display.folder
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, name + ".pdf")
+    with open(path, "wb") as out:
+        out.write(data)
+    subprocess.run(["pdftoppm", "-r", "72", "-png", "-singlefile", path, path[:-4]], check=True, timeout=60)
+    with Image.open(path[:-4] + ".png") as page:
+        return np.asarray(page.convert("RGB"), dtype=np.int16)
+
+
+def marked(image):
+    return int((image < 200).any(axis=2).sum())
+
+
+def strays(image, other):
+    """The marked pixels of the image with no marked pixel of the other
+    within a pixel's reach (two drawings of one graph differ in their edges' shading only)."""
+    mine, theirs = (image < 200).any(axis=2), (other < 200).any(axis=2)
+    near = theirs.copy()
+    for dy in (-1, 0, 1):
+        for dx in (-1, 0, 1):
+            near |= np.roll(np.roll(theirs, dy, 0), dx, 1)
+    return int((mine & ~near).sum())
+
+
+def card_copies_its_figure(display):
+    """Copy Figure in a card's menu puts that card's graph on the clipboard,
+    the current graph being another: its PDF is a page of the size the graph
+    was drawn on the screen, showing what the batch mode draws from the saved
+    document at that size, and its bitmap shows the same picture."""
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    menus = TitledMenus(log)
+    _, first, (x0, y0, x1, y1) = filled_document(display, PROGRAM, CSV, TEMPLATE, "c01-one-graph")
+    # An empty graph made current: the copy must be the card's graph, not the one shown.
+    screens.choose(display, "Graph", "New Graph")
+    two = shot_until(display, "c02-new-graph", lambda i: len(cards(i)) == 2 and current_card(i) == 1)
+    check(len(cards(two)) == 2 and current_card(two) == 1, "New Graph did not add a current graph")
+    # The clipboard another program's first: what lands there is the copy's own.
+    owned = subprocess.Popen(["xclip", "-selection", "clipboard", "-i"], env=display.env, stdin=subprocess.PIPE)
+    owned.communicate(b"nothing yet")
+    display.wait_for(lambda: "application/pdf" not in clipboard_targets(display), 10, "the clipboard taken over")
+    card_menu_choose(display, menus, cards(two)[0], "Copy Figure", "c03-card-menu")
+    display.xdotool("mousemove", 700, 500)
+    display.wait_for(lambda: "application/pdf" in clipboard_targets(display), 10, "the figure on the clipboard")
+    targets = clipboard_targets(display)
+    pdf = clipboard(display, "application/pdf")
+    check(pdf.startswith(b"%PDF"), "the clipboard's PDF is no PDF")
+    copied = pdf_page(display, pdf, "c04-copied-page")
+    height, width = copied.shape[:2]
+    check(abs(width - (x1 - x0)) <= 2 and abs(height - (y1 - y0)) <= 2,
+          f"the copied figure is {width} x {height} points, the graph was drawn {x1 - x0} x {y1 - y0} on the screen")
+    # The batch mode draws the saved graph at that size in a process of its own.
+    exported = os.path.join(display.folder, "exported.pdf")
+    done = subprocess.run([PROGRAM, "-cmdline", os.path.join(display.folder, "filled.ambrl"), "-output", exported,
+                           "-width", str(width), "-height", str(height)],
+                          cwd=display.folder, env=display.env, capture_output=True, timeout=120)
+    check(done.returncode == 0, f"the batch mode did not export the document: {done.stderr[-400:]!r}")
+    with open(exported, "rb") as f:
+        page = pdf_page(display, f.read(), "c05-exported-page")
+    check(page.shape == copied.shape and marked(page) > 1000,
+          f"the batch mode drew a page of {page.shape[1]} x {page.shape[0]} with {marked(page)} marked pixels")
+    differ = (strays(copied, page), strays(page, copied))
+    check(max(differ) < marked(page) // 50, f"the copied figure is not the card's graph ({differ} marked pixels of "
+          f"each off the other's marks; the exported page marks {marked(page)})")
+    # Its bitmap: the same picture, at the page's size or a multiple of it.
+    bitmap_type = "image/png" if "image/png" in targets else "image/tiff"
+    check(bitmap_type in targets, f"the clipboard offers no bitmap of the figure: {sorted(targets)}")
+    with Image.open(io.BytesIO(clipboard(display, bitmap_type))) as opened:
+        rgba = opened.convert("RGBA")
+        scale = rgba.width / width
+        check(scale >= 1 and abs(rgba.height - height * scale) <= scale + 1,
+              f"the bitmap is {rgba.width} x {rgba.height}, the page {width} x {height}")
+        flat = Image.new("RGB", rgba.size, "white")
+        flat.paste(rgba, mask=rgba)
+        flat.save(os.path.join(screens.SHOTS or display.folder, "c06-copied-bitmap.png"))
+        bitmap = np.asarray(flat.resize((width, height)), dtype=np.int16)
+    check(marked(bitmap) > marked(page) // 2, f"the bitmap of the figure is blank ({marked(bitmap)} marked pixels)")
+    differ = (strays(bitmap, page), strays(page, bitmap))
+    check(max(differ) < marked(page) // 20, f"the bitmap is not the card's graph ({differ} marked pixels of it and "
+          f"the page each off the other's marks)")
+    check(display.running(), "the program ended")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
 def main():
-    screens.run_steps([graph_actions], Display)
+    screens.run_steps([graph_actions, card_copies_its_figure], Display)
 
 
 if __name__ == "__main__":

@@ -58,10 +58,11 @@ void VQViewList::drawDragLine(double y) {
     if (position > 0 && position == howManyLinesToFix_ && line == -1 && position <= n)
         line = bottomOf(*viewList_[static_cast<size_t>(position - 1)]) + half;
     currentlySelectedLine_ = position;
+    // At the top of an empty list (no view looked at), else under the last view looked at.
     if (line == 0)
         line = half;
     else if (line < 0)
-        line = lastTop + lastHeight + half;
+        line = lastHeight < 0 ? half : lastTop + lastHeight + half;
     if (line == drawLineAt_) return;
     if (line > 0) markLineBand(line);
     if (drawLineAt_ >= 0) markLineBand(drawLineAt_);

@@ -230,6 +230,7 @@ void VQViewList::fitFrameAroundList() {
         w = maximumWidth() + spaceToTheRight_;
         h = bottomOf(*viewList_.back()) + spaceBelowViews_;
     }
+    h = std::max(h, minimumHeight_);
     if (const platform::ClipView* clip = clipView()) {
         w = std::max(w, clip->bounds().width);
         h = std::max(h, clip->bounds().height);

@@ -132,6 +132,10 @@ public:
     void setSpaceToTheLeft(double v) { spaceToTheLeft_ = v; }
     void setSpaceToTheRight(double v) { spaceToTheRight_ = v; }
     double spaceToTheRight() const { return spaceToTheRight_; }
+    // The least height of the frame, its views or none: a short list inside
+    // settings keeps room to drop an entry on when it is empty.
+    void setMinimumHeight(double v) { minimumHeight_ = v; }
+    double minimumHeight() const { return minimumHeight_; }
     // Whether every stacked view takes the width the list shows (the clip
     // view's, or the list's own outside one) less the spaces to its left
     // and right, from now on; off, the views keep the widths they have.
@@ -193,6 +197,7 @@ private:
     double spaceBelowViews_ = 2;
     double spaceToTheLeft_ = 0;
     double spaceToTheRight_ = 20;
+    double minimumHeight_ = 1;
     int64_t howManyLinesToFix_ = 0;
     VQIndexRange allowableDraggingRange_{0, kWholeRange};
     double drawLineAt_ = -1;

@@ -83,6 +83,10 @@ void KRCustomLegendCommand::moveUIFrom(KRDependencyBase* other) {
     if (viewList_) {
         entries_->connectViewList(viewList_);
         entries_->setAcceptableDraggedTypes({KRCustomLegendCommandEntry::dragTypeFor(document())});
+        // Without an entry the list keeps a card heading's room, where a card
+        // of another legend of the document can be let go.
+        viewList_->setMinimumHeight(KRCustomLegendEntryView::kHeadingHeight);
+        viewList_->fitFrameAroundList();
     }
     adjustView();
 }
@@ -199,7 +203,7 @@ std::optional<double> KRCustomLegendCommand::wholeLineHeight(const std::string& 
     if (name == kAddButtonsLine) return kButtonRows * (kButtonHeight + kButtonGap) + kButtonGap;
     if (name != kEntryListLine) return KRLegendCommand::wholeLineHeight(name);
     VQViewList* list = const_cast<KRCustomLegendCommand*>(this)->preparedEntryList();
-    // Without an entry the list keeps a sliver, where an entry can be dropped.
+    // Without an entry the list keeps a card heading's room (moveUIFrom).
     return list ? list->height() : 0.0;
 }
 

@@ -174,6 +174,19 @@ TEST_F(CardDrag, DraggedIntoAnotherLegendOfTheDocumentTheEntriesAreCopied) {
     EXPECT_EQ(texts(*source), (std::vector<std::string>{"a", "b", "c"}));
 }
 
+// A legend without entries keeps a card's room on its Entries page, where
+// a card of another legend is let go and copied.
+TEST_F(CardDrag, AnEmptyLegendsListKeepsRoomForADrop) {
+    Legend source = legendWith(*graph, {"Color"}, {"a"}, 0);
+    Legend target = legendWith(*graph, {}, {}, 350);
+    ASSERT_TRUE(source && target && target->viewList());
+    EXPECT_EQ(target->viewList()->height(), KRCustomLegendEntryView::kHeadingHeight);
+    EXPECT_EQ(target->wholeLineHeight(KRCustomLegendCommand::kEntryListLine), KRCustomLegendEntryView::kHeadingHeight);
+    drag(*source, 0, *target->viewList(), KRCustomLegendEntryView::kHeadingHeight / 2);
+    EXPECT_EQ(texts(*target), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(texts(*source), (std::vector<std::string>{"a"}));
+}
+
 TEST_F(CardDrag, AnotherDocumentsLegendDoesNotTakeTheCards) {
     auto other = AmbrelDocument::makeEmpty(false);
     auto* otherGraph = dynamic_cast<DataDocumentDrawingGraph*>(other->currentGraph());

@@ -158,6 +158,28 @@ TEST_F(ViewListTest, TheDropLineFallsBetweenViews) {
     EXPECT_EQ(list->drawLineAt(), 45);
 }
 
+// An empty list with a least height keeps that room, its views or none;
+// a drag over it draws the line at its top (on screen, where it is seen),
+// and the drop is an add at the first position.
+TEST_F(ViewListTest, AnEmptyListKeepsItsLeastHeightAndTakesADropAtItsTop) {
+    list->setMinimumHeight(26);
+    list->fitFrameAroundList();
+    EXPECT_EQ(list->height(), 26);
+    list->drawDragLine(13);
+    EXPECT_EQ(list->currentlySelectedLine(), 0);
+    EXPECT_EQ(list->drawLineAt(), 1);
+    platform::DraggingInfo info;
+    info.pasteboard = std::make_shared<platform::Pasteboard>("test");
+    EXPECT_TRUE(list->performDragOperation(info));
+    ASSERT_EQ(listener.adds.size(), 1u);
+    EXPECT_EQ(*listener.adds[0].entryNumber, 0);
+    EXPECT_LT(list->drawLineAt(), 0);
+    // Taller with its views than the least height: fitted round them.
+    fill();
+    list->fitFrameAroundList();
+    EXPECT_EQ(list->height(), 68);
+}
+
 TEST_F(ViewListTest, DropsBecomeMoveOrAddNotices) {
     fill(5);
     auto pasteboard = std::make_shared<platform::Pasteboard>("test");
