@@ -424,6 +424,21 @@ struct KRDelimitedParallelReader::Block {
         // `keepCells`: the cell is kept, within `room`.
         [[gnu::always_inline]] void add(size_t column, int64_t row, std::string_view value, char decimalSeparator,
                                         bool roomAfter, Room room, bool keepCells) {
+            // The usual cell: the next row's plain number, kept in its column's arrays.
+            if (keepCells && fixed && hasFirst && fixedRows == row && rows == row && values && roomAfter &&
+                !value.empty()) {
+                double x;
+                const int code = KRReadPlainDecimalCodeInBuffer(value.data(), value.size(), x);
+                if (code >= 0) {
+                    values[row] = x;
+                    codes[row] = uint8_t(code);
+                    flags[row] = 1;
+                    rows = fixedRows = row + 1;
+                    raw.note(row, value.size());
+                    cleaned.note(row, value.size());
+                    return;
+                }
+            }
             if (!hasFirst) {
                 hasFirst = true;
                 first.assign(value);
@@ -794,6 +809,8 @@ private:
         int64_t pos = from;
         std::vector<std::string_view> views;
         Windows windows;
+        // The plain lines' cells go to a copy of `cell` of this frame's own (see countRecords).
+        std::decay_t<Cell> keeper(cell);
 #if defined(__SSE2__)
         const bool windowed = byCells && stopChars_.size() <= 4 && !stopChars_.empty();
 #else
@@ -806,7 +823,7 @@ private:
             if (windowed && skip == 0 && pos > 0) {
                 size_t width = 0;
                 bool endsWithStop = false;
-                const int64_t next = cellsOfPlainLine(windows, pos, b.rows, cell, width, endsWithStop);
+                const int64_t next = cellsOfPlainLine(windows, pos, b.rows, keeper, width, endsWithStop);
                 if (next >= 0) {
                     pos = next;
                     ++line;
@@ -1539,13 +1556,22 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
     // the unmapping on one thread afterwards.)
     const bool keep = keepCells_;
     char* release = keep ? text() : nullptr;
-    const auto add = [&](size_t j, int64_t row, std::string_view value) __attribute__((always_inline)) {
-        if (j >= b.columns.size()) b.columns.resize(j + 1);
-        Block::Count& c = b.columns[j];
+    // What the cells need is taken by value: the loop keeps its own copy, in
+    // registers and on its own stack, where the bytes it writes into the
+    // columns (which may alias anything) cannot change it, so that nothing
+    // is loaded again through pointers after every cell.
+    const bool sizeRoomy = size_ >= 24;
+    Direct* const direct = direct_.get();
+    Block* const block = &b;
+    const auto add = [block, direct, i, decimal, textAt, roomy, sizeRoomy, room, keep](
+                         size_t j, int64_t row, std::string_view value) __attribute__((always_inline)) {
+        auto& columns = block->columns;
+        if (j >= columns.size()) columns.resize(j + 1);
+        Block::Count& c = columns[j];
         // A column's first cell in the block decides whether its numbers may go straight to their arrays.
-        if (keep && c.rows == 0 && !c.values && j < Direct::kColumns && mayBeFixed(value)) direct_->attach(j, i, c);
+        if (keep && c.rows == 0 && !c.values && j < Direct::kColumns && mayBeFixed(value)) direct->attach(j, i, c);
         const uintptr_t at = reinterpret_cast<uintptr_t>(value.data());
-        c.add(j, row, value, decimal, at >= textAt && at <= roomy && size_ >= 24, room, keep);
+        c.add(j, row, value, decimal, sizeRoomy && at >= textAt && at <= roomy, room, keep);
     };
     BlockRecords(text(), size_, separator_)
         .readCells(

@@ -685,6 +685,40 @@ TEST_F(ParallelImport, NumberColumnsOfPlainDecimalsKeepNoTextsButTheSameCells) {
     EXPECT_EQ(keptAsNumbers, (std::vector<bool>{true, false, false}));
 }
 
+TEST_F(ParallelImport, AwkwardNumbersAmongPlainDecimalsReadAsTheLineReaderReadsThem) {
+    // Most cells of a number column take the short way (the next row's plain
+    // decimal into the arrays); one cell that is not such a decimal, in the
+    // middle of a block or at its first row, sends the column the general
+    // way from there on. Each number must be the line reader's to the bit.
+    const char* awkward[] = {"12345678901234567",        // 17 digits
+                             "1234567890.1234567",       // a mantissa past 15 digits
+                             "9007199254740993",         // 2^53 + 1
+                             "123456789012345.6",        // 16 digits
+                             "999999999999999",          // 15 digits, the short way's most
+                             "0.000000000000001",        // a leading zero and 15 decimals
+                             "1e308",      "1e-400",     "4.9e-324", "2.2250738585072011e-308", "1E5", "0.1e1",
+                             "-0",         "-0.0",       "+.5",      ".5",                      "5.",  "-",
+                             "00",         "007",        "1.5.2",    "12a"};
+    for (const char* cell : awkward) {
+        std::string text = "a,b\n";
+        int64_t awkwardAt = 0;
+        for (int row = 0; row < 300; ++row) {
+            if (row == 150) awkwardAt = int64_t(text.size());
+            const std::string a = row == 150 ? cell : std::to_string(row * 37 % 1000) + "." + std::to_string(row % 97);
+            text += a + "," + std::to_string(row) + "\n";
+        }
+        const auto path = file("awkward.csv", text);
+        sequential();
+        const Snapshot expected = import(path);
+        ASSERT_EQ(expected.columns.size(), 2u) << cell;
+        const int64_t size = int64_t(text.size());
+        for (const auto& cuts : std::vector<std::vector<int64_t>>{{size / 3, size / 2}, {awkwardAt}, {awkwardAt + 1}}) {
+            parallel(cuts, 3);
+            EXPECT_EQ(import(path), expected) << cell << " with " << cuts.size() << " cuts from " << cuts[0];
+        }
+    }
+}
+
 TEST_F(ParallelImport, TextGivenBackWhileTheColumnsAreWrittenIsNeverReadAgain) {
     // Blocks of several megabytes give their text back while it is read the
     // last time; a text page that a neighbouring block still read would come
