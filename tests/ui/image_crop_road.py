@@ -14,18 +14,21 @@ Edit › Undo brings the whole picture back. A picture file dragged from
 another program (a small GTK 4 drag source, as a file manager offers
 files) and dropped on the well becomes the picture the graph shows.
 
-A background's picture: in a new graph's Canvas row the Fill page shows
-the Background Image line under the Background's; its Select… opens the
+A background's picture: in a new graph's Canvas row the Fill page shows no
+line of the background's parts while it has no fill; "Graphic" chosen in
+the Background pop-up brings the Background Image line under the
+Background's (and no colour or gradient line), its Select… and Crop…
+buttons reading their titles whole (not cut to "Sele…"); its Select… opens the
 open panel, where a magenta picture's path is typed: the line's well shows
-it; "Graphic" chosen in the Background pop-up fills the graph's background
-with it, and the saved document keeps the picture and the fill's kind.
+it, the graph's background is filled with it, and the saved document keeps
+the picture and the fill's kind.
 
     image_crop_road.py AMBREL [SHOTS_FOLDER]"""
 import os
 import sys
 
 import numpy as np
-from PIL import Image
+from PIL import Image, ImageFont
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
@@ -33,6 +36,7 @@ import screens  # noqa: E402
 from screens import all_windows, check, shot, shot_until, wait_new_window  # noqa: E402
 from input_road import drag_from_source, start_drag_source, stop  # noqa: E402
 from guide_road import Road  # noqa: E402
+from follow_road import expect  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
@@ -153,6 +157,19 @@ def road(display):
         stop(source)
 
 
+# The face the toolkit's buttons write their titles in (the interface font, 11 pixels).
+BUTTON_FONT = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"
+
+
+def title_ink_width(image, box):
+    """The width of the text drawn inside a button (screen box x0, y0, x1, y1):
+    the columns holding pixels much darker than the button's face, its border left out."""
+    x0, y0, x1, y1 = box
+    region = image[y0 + 3:y1 - 3, x0 + 3:x1 - 3].astype(int).max(axis=2)
+    columns = np.where((region < np.median(region) - 50).any(axis=0))[0]
+    return int(columns[-1] - columns[0] + 1) if len(columns) else 0
+
+
 # The graph's own rows under a new graph: Style, Canvas, Axes.
 CANVAS = 1
 # The Background pop-up's items: Nothing, Color, the two gradients, Graphic, Noise.
@@ -164,6 +181,12 @@ def background_picture(display):
     picture = os.path.join(display.folder, "magenta.png")
     Image.new("RGB", (120, 80), MAGENTA).save(picture)
     lines = road.open_row(CANVAS, "canvas")
+    # Without a fill the Fill page shows no line of a fill's parts; the
+    # picture kind chosen by its place in the pop-up brings the picture's line.
+    _, fill_y = lines.at("Background", group="Fill")
+    expect(lines, "b00-no-fill", ("Background",), ("Background Image", "Background Color", "Background Gradient"))
+    screens.pick_from_pop_up(display, "b00-background-kinds", lines.at("Background"), GRAPHIC_ITEM)
+    expect(lines, "b00-picture-kind", ("Background Image",), ("Background Color", "Background Gradient"))
     _, y = lines.at("Background Image", group="Fill")
     x, ly, lw, lh = lines.widgets.now()["Background Image"]
     _, fill_y = lines.at("Background")
@@ -180,6 +203,17 @@ def background_picture(display):
         check(False, f"the Background Image line shows no {label} whole")
     well_x, select_x, crop_x = part("Picture"), part("Select_picture"), part("Crop_picture")
     part("Picture_menu")
+    # The buttons' titles whole: a title cut to fit ("Sele…", "Cr…") draws
+    # far less ink than the title set in the buttons' face.
+    line_shot, _ = shot(display, "b01-picture-line")
+    font = ImageFont.truetype(BUTTON_FONT, 11)
+    for label, title in (("Select_picture", "Select…"), ("Crop_picture", "Crop…")):
+        f = next(f for f in lines.widgets.placed.values() if f.get("label") == label and abs(int(f["y"]) - ly) <= 2)
+        left, top = lines.window.at(int(f["x"]), int(f["y"]))
+        drawn = title_ink_width(line_shot, (left, top, left + int(f["w"]), top + int(f["h"])))
+        whole = font.getbbox(title)[2]
+        print(f"the {title} button's title: {drawn} pixels of ink, {whole} whole", flush=True)
+        check(drawn >= 0.85 * whole, f"the {title} button's title is cut ({drawn} of {whole} pixels)")
     display.click(select_x, y)
     screens.type_into_open_panel(display, picture)
 
@@ -189,8 +223,6 @@ def background_picture(display):
     well = (well_x - 18, y - 8, well_x + 18, y + 8)
     taken = shot_until(display, "b02-picture-in-well", lambda i: magenta(i, well) > 20)
     check(magenta(taken, well) > 20, "the Background Image line's well does not show the picture")
-    check(magenta(taken, road.graph) < 50, "the graph shows the picture before its fill is chosen")
-    screens.pick_from_pop_up(display, "b03-background-kinds", lines.at("Background"), GRAPHIC_ITEM)
     filled = shot_until(display, "b04-background-picture", lambda i: magenta(i, road.graph) > 5000)
     check(magenta(filled, road.graph) > 5000, "the graph's background does not show the picture")
     path = os.path.join(display.folder, "background.ambrl")

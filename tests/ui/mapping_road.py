@@ -29,6 +29,13 @@ The text column "label" opened, its Value Type set to Map: its map table
 shows key and value fields; two rows typed show an empty row under them,
 the first row's remove button takes it out and one Ctrl+Z puts it back.
 
+The map table's own menu: a text column of b, a, c, b set to Map; its gear
+menu's "Make sure all entries are mapped" gives a row to each text (a, b,
+c), "Set Value to 1,2,3,...." numbers them; with 9 and 10 typed over the
+first two values and the third cleared, "Sort entries by value" orders
+them as texts (b 10, a 9, c last without a value) in the saved document,
+and one Ctrl+Z gives back the order before the sort.
+
 A plot action: in the template's document with a function command of 2x+1,
 "Add Plot Action Column..." with "time" chosen gives a column whose Command
 pop-up lists the graph; the graph's row opens its submenu of the function
@@ -354,6 +361,86 @@ def from_map_shortcut(display):
     screens.no_faults(display)
 
 
+# ---- the map table's own menu ----------------------------------------------------------------
+
+KINDS_CSV = "kind,value\nb,1\na,2\nc,3\nb,4\n"
+
+
+def saved_map(path):
+    """The (key, value) pairs of the saved text column "kind"'s map table, in their order."""
+    column = saved_columns(path).get("kind")
+    check(column is not None, "the saved document holds no column kind")
+
+    def find(value):
+        if isinstance(value, dict):
+            if isinstance(value.get("Map"), list):
+                return value["Map"]
+            for inner in value.values():
+                found = find(inner)
+                if found is not None:
+                    return found
+        return None
+    entries = find(column) or []
+    return [(e.get("Key"), e.get("Value")) for e in entries if isinstance(e, dict)]
+
+
+def map_table_menu(display):
+    """A text column of b, a, c, b: its Value Type set to Map, the gear
+    menu's "Make sure all entries are mapped" adds a row for each text (a,
+    b and c, in that order, and the empty row under them), "Set Value to
+    1,2,3,...." numbers them; 9 and 10 typed over a's and b's values and c's
+    cleared, "Sort entries by value" orders them as texts (10, 9, then c
+    without a value), as the saved document shows; one Ctrl+Z gives back the
+    order before the sort."""
+    csv_path = os.path.join(display.folder, "kinds.csv")
+    with open(csv_path, "w") as f:
+        f.write(KINDS_CSV)
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    display.start([PROGRAM, csv_path], cwd=display.folder)
+    lines = Lines(display, log, window_of(display, screens.document_window(csv_path)))
+    listed = shot_until(display, "40-kinds", lambda i: len(name_fields(i, bottom=400)) >= 3)
+    fields = name_fields(listed, bottom=400)
+    check(len(fields) == 3, f"the column list shows {len(fields)} rows, not #, kind and value")
+    kind = (fields[1][0] + fields[1][1]) // 2
+    display.click(TRIANGLE_X, kind)
+    display.settle(1.0)
+    choose_in_menu(display, (80, kind + VALUE_TYPE_BELOW_NAME), "41-value-types", VALUE_TYPES, "Map")
+    display.wait_for(lambda: lines.shown("Key 1"), 10, "the map table")
+
+    def from_gear(title, name):
+        before = screens.all_windows(display)
+        display.click(GEAR_X, kind)
+        screens.choose_listed_row(display, log, before, title, name)
+
+    from_gear("Make sure all entries are mapped", "42-all-mapped")
+    display.wait_for(lambda: lines.shown("Key 4"), 10, "a row for each of the column's three texts")
+    check(not lines.shown("Key 5"), "the column's three texts gave more than three rows")
+    from_gear("Set Value to 1,2,3,....", "43-numbered")
+    for row, value in ((1, "9"), (2, "10")):
+        typed_into(display, lines.middle(f"Value {row}"), value)
+    display.click(*lines.middle("Value 3"))
+    display.settle(0.3)
+    display.key("ctrl+a", "BackSpace", "Return")
+    display.settle(0.5)
+    path = os.path.join(display.folder, "kinds.ambrl")
+    display.xdotool("mousemove", "--sync", *OVER_TABLE)
+    screens.save_through_panel(display, "ctrl+s", path)
+    before_sort = saved_map(path)
+    check(before_sort == [("a", "9"), ("b", "10"), ("c", None)],
+          f"the map table before the sort holds {before_sort}, not a 9, b 10 and c without a value")
+    from_gear("Sort entries by value", "44-by-value")
+    shot(display, "45-sorted")
+    screens.saved_by_keys(display, path, OVER_TABLE)
+    check(saved_map(path) == [("b", "10"), ("a", "9"), ("c", None)],
+          f"sorted by value the map table holds {saved_map(path)}, not b 10, a 9, then c (values compared as texts)")
+    undone(display, OVER_TABLE)
+    shot(display, "46-sort-undone")
+    screens.saved_by_keys(display, path, OVER_TABLE)
+    check(saved_map(path) == before_sort, f"after Ctrl+Z the map table holds {saved_map(path)}, not {before_sort}")
+    screens.no_faults(display)
+
+
 # ---- a plot action ---------------------------------------------------------------------------
 
 def with_function(path):
@@ -405,7 +492,7 @@ def plot_action(display):
 
 
 def main():
-    screens.run_steps([from_plus_menu, from_map_shortcut, plot_action], Display)
+    screens.run_steps([from_plus_menu, from_map_shortcut, map_table_menu, plot_action], Display)
 
 
 if __name__ == "__main__":

@@ -36,6 +36,9 @@ shows are the labelled controls of the frame log.
   Examples holds one item naming the user's examples folder; File › My
   Templates, on an empty folder, offers opening the folder and how to add
   to the menu.
+- examples_menu: two examples in the user's folder (one named as one the
+  program brings): Help › Examples lists them, a separator, then the
+  program's own examples.
 
     panels_parts_road.py AMBREL [SHOTS_FOLDER]
 
@@ -382,8 +385,43 @@ def folder_menus(display):
     screens.no_faults(display)
 
 
+def examples_menu(display):
+    """The user's examples and those the program brings, as two lists."""
+    from inputs_road import start
+    shipped = os.path.join(os.path.dirname(os.path.dirname(PROGRAM)), "share", "ambrel", "Contents", "Library",
+                           "Examples")
+    brought = sorted(n for n in os.listdir(shipped) if not n.startswith("."))
+    check("measurements.csv" in brought, f"the program brings no measurements.csv among {brought}")
+    mine = os.path.join(display.home, ".local", "share", "Ambrel", "Examples")
+    os.makedirs(mine)
+    for name in ("measurements.csv", "mine.csv"):
+        with open(os.path.join(mine, name), "w") as f:
+            f.write("x\n1\n")
+    window, log = start(display)
+    before = screens.all_windows(display)
+    screens.choose(display, "Help", "Examples")
+    image, box, rows = screens.popup_rows(display, before, "e03-examples")
+    listed = menu_rows(log, "Examples")
+    check(listed == ["measurements.csv", "mine.csv"] + brought,
+          f"the examples menu lists {listed}, not the user's two and then the program's {brought}")
+    check(len(rows) == len(listed), f"the examples menu shows {len(rows)} rows of text, not {len(listed)}")
+    # A separator between the user's examples and the program's: a wider gap
+    # than between two rows of one folder, with a line of the separator's grey in it.
+    gaps = [b[0] - a[1] for a, b in zip(rows, rows[1:])]
+    check(gaps[1] > gaps[0] + 4, f"the gaps between the examples menu's rows are {gaps[:4]}: no separator "
+                                 "after the user's examples")
+    x0, _, x1, _ = box
+    band = image[rows[1][1] + 2:rows[2][0] - 2, x0 + 30:x1 - 30].astype(int)
+    lined = (np.abs(band - band.mean(axis=(0, 1))).max(axis=2) > 12).mean(axis=1) > 0.8
+    check(lined.any(), "no separator line between the user's examples and the program's")
+    display.key("Escape")
+    display.key("Escape")
+    screens.no_faults(display)
+
+
 def main():
-    screens.run_steps([graph_rows, column_settings, palettes, folder_menus], lambda: Display(1600, 1000))
+    screens.run_steps([graph_rows, column_settings, palettes, folder_menus, examples_menu],
+                      lambda: Display(1600, 1000))
 
 
 if __name__ == "__main__":

@@ -58,11 +58,19 @@ int MBExampleScriptsController::numberOfItemsInMenu(platform::Menu& menu) {
         record.listing.emplace();
         // The base menu lists every examples folder: its entries are whole
         // paths (a path joined to a whole path is that path), a submenu's
-        // the names in its folder.
+        // the names in its folder. A separator (an empty name) stands between
+        // one folder's entries and the next's, so that the user's examples
+        // and those the program brings read as two lists, a name in both twice.
         if (record.menu)
             listFolder(record.path, false, *record.listing);
         else
-            for (const std::string& folder : folders_) listFolder(folder, true, *record.listing);
+            for (const std::string& folder : folders_) {
+                const bool after = !record.listing->empty();
+                if (after) record.listing->push_back(std::string());
+                const size_t listed = record.listing->size();
+                listFolder(folder, true, *record.listing);
+                if (after && record.listing->size() == listed) record.listing->pop_back();
+            }
     }
     // With nothing to list the base menu still says where examples go.
     if (!record.menu && record.listing->empty()) return 1;
@@ -96,6 +104,7 @@ std::shared_ptr<platform::MenuItem> MBExampleScriptsController::itemAtIndex(plat
         return made;
     }
     if (index < 0 || static_cast<size_t>(index) >= names.size()) return made;
+    if (names[static_cast<size_t>(index)].empty()) return platform::MenuItem::separatorItem();
     const fs::path path = fs::path(record.path) / names[static_cast<size_t>(index)];
     const std::string name = path.filename().string();
     item.setTarget(this);

@@ -181,8 +181,8 @@ TEST(MBExampleScriptsController, ListsEveryExamplesFolderAndOpensExamples) {
     platform::Menu menu;
     menu.setDelegate(&controller);
     menu.open();
-    // Each folder's entries in name order, the user's first.
-    EXPECT_EQ(titles(menu), (std::vector<std::string>{"Readme", "Sub", "data.csv", "notes", "lines.ambrls"}));
+    // Each folder's entries in name order, the user's first, a separator between the two folders.
+    EXPECT_EQ(titles(menu), (std::vector<std::string>{"Readme", "Sub", "data.csv", "notes", "---", "lines.ambrls"}));
     std::vector<std::string> opened, created;
     platform::Workspace::setOpenHandler([&](const std::string& p, const std::string&) {
         opened.push_back(p);
