@@ -111,6 +111,39 @@ function(ambrel_test_program name)
   _ambrel_test_program(${name} "${P_FONTS}" "${tsrcs}" ${P_DEPS})
 endfunction()
 
+# Test programs too long to run as one test in the sanitizer suite (its
+# timeout is 600 s), each with the gtest filters of its parts: every part
+# runs as a test of its own, <name>_partN, beside the test <name> of the
+# rest. The program knows its variables by itself (ambrel_write_test_environments),
+# so a part runs as the whole does.
+set(AMBREL_TEST_PARTS
+  app_commandfamilies "UnreadableReferences.*"
+  app_commandfamilies "UnreadableSettings.*:DegenerateData.*:Gallery.*")
+
+function(_ambrel_test_parts name)
+  set(parts ${AMBREL_TEST_PARTS})
+  set(rest "")
+  set(k 0)
+  while(parts)
+    list(POP_FRONT parts program filter)
+    if(NOT program STREQUAL name)
+      continue()
+    endif()
+    math(EXPR k "${k} + 1")
+    add_test(NAME ${name}_part${k} COMMAND test_${name} --gtest_filter=${filter})
+    set_tests_properties(${name}_part${k} PROPERTIES WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/data)
+    if(rest)
+      string(APPEND rest ":")
+    endif()
+    string(APPEND rest "${filter}")
+  endwhile()
+  if(rest)
+    add_test(NAME ${name} COMMAND test_${name} --gtest_filter=-${rest})
+  else()
+    add_test(NAME ${name} COMMAND test_${name})
+  endif()
+endfunction()
+
 # test_<name> of the sources, linking the libraries given, registered as the
 # test <name> with the environment every test program runs in.
 function(_ambrel_test_program name fonts tsrcs)
@@ -125,7 +158,7 @@ function(_ambrel_test_program name fonts tsrcs)
   ambrel_test_optimisation(test_${name})
   target_precompile_headers(test_${name} REUSE_FROM ambrel_testsupport)
   ambrel_test_batches(test_${name})
-  add_test(NAME ${name} COMMAND test_${name})
+  _ambrel_test_parts(${name})
   set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/data)
   set_property(GLOBAL APPEND PROPERTY AMBREL_TEST_PROGRAMS ${name})
   ambrel_test_environment(${name}

@@ -19,13 +19,13 @@ set(AMBREL_TEST_COSTS
   many_batch_jobs 29 debian_package 29 ui_launch_gallery_road 28 connector_tool 28 app_streaming 28 app_columns 27
   platform_formatters 26 shared_vqgl 25 platform_propertylist 25 ui_open_alert_road 21 ui_data_object_road 21
   shared_plot1d 21 app_tableexport 21 app_columnpreview 20 ui_help_road 19
-  app_commandfamilies 120 ui_two_copies_road 30 ui_autosave_road 125 ui_kinds_road 40 ui_table_menus_road 55
+  app_commandfamilies 120 app_commandfamilies_part1 160 app_commandfamilies_part2 120 ui_two_copies_road 30 ui_autosave_road 125 ui_kinds_road 40 ui_table_menus_road 55
   ui_import_alert_road 50 ui_fit_movie_road 90 ui_small_windows_road 70 ui_command_kinds_road 85
   ui_linked_groups_road 40 ui_json_paths_road 40 ui_focus_road 50
   ui_image_crop_road 50 ui_crop_road 40 ui_reopen_road 40 ui_fields_road 90 ui_strip_road 60 ui_row_menus_road 40
   ui_import_portion_road 45 ui_data_store_road 60 ui_popups_road 45 ui_desktop_texts_road 45
-  ui_views_road 50 ui_mapping_road 65 ui_graph_actions_road 75 ui_segments_road 45
-  ui_inputs_road 70 ui_window_road 15 ui_journal_road 60
+  ui_views_road 50 ui_mapping_road 115 ui_graph_actions_road 110 ui_segments_road 45
+  ui_inputs_road 70 ui_window_road 75 ui_journal_road 60
   ui_axis_rows_road 45
   ui_scroll_road 45
   ui_pictures_road 70
@@ -36,22 +36,24 @@ set(AMBREL_TEST_COSTS
   ui_data_store_columns_road 55
   ui_style_steppers_road 25
   ui_settings_rows_road 70
-  ui_panels_parts_road 90
+  ui_panels_parts_road 105
   ui_panels_marks_road 135
   ui_note_road 210
-  ui_note_pictures_road 35
-  ui_custom_legend_road 75
+  ui_note_pictures_road 110
+  ui_custom_legend_road 105
   ui_field_legend_axis_road 140
   ui_menus_more_road 35
   ui_sections_road 30
   ui_ndfit_panel_road 42
   ui_panel_mends_road 60
   ui_plots_rows_road 80
+  ui_plot_icon_road 30
   ui_outside_data_road 55
   ui_misc_mends_road 60
   ui_outside_kinds_road 90
   ui_kinds_choices_road 260
-  ui_plot_title_road 30)
+  ui_plot_title_road 30
+  ui_legends_apart_road 25)
 
 # Gives the tests of the calling directory their costs.
 function(ambrel_test_costs)

@@ -92,11 +92,12 @@ class Road:
         check(len(rows) == listed + 1, f"the {what} command has no row")
         return self.open(rows, rows[-1], what)
 
-    def open_row(self, index, what):
+    def open_row(self, index, what, close=True):
         """The row at the index (from 0, the list's order: the graph's own
-        rows first) opened by its triangle, the row opened before closed:
-        the lines of its settings."""
-        self.close_opened()
+        rows first) opened by its triangle, the row opened before closed
+        (left open too with `close` false): the lines of its settings."""
+        if close:
+            self.close_opened()
         rows = command_rows(shot(self.display, f"{self.name}-{what}-rows")[0], self.w, self.h)
         check(len(rows) > index, f"the command list shows {len(rows)} rows, not more than {index}")
         return self.open(rows, rows[index], what)

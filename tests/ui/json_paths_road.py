@@ -75,7 +75,9 @@ def json_paths(display):
 
     # The file cut short: the details say so in red above the tree.
     before = screens.link_from_plus_menu(display, window.up(PLUS, BAR_MIDDLE), JSON_FILE_ITEM, data, "00-plus-menu")
-    display.wait_for(lambda: "JSON Problem" in widgets.now(), 20, "the details' problem line")
+    # The line as the details lay it out in their window (a frame drawn
+    # while the window was still taking its size places it off the window).
+    display.wait_for(lambda: widgets.now().get("JSON Problem", (0, -1))[1] >= 0, 20, "the details' problem line")
     details = popover_window(display, before)
     problem = screen_box(details, widgets.now()["JSON Problem"])
     said = shot_until(display, "01-not-json", lambda i: screens.red(i, problem) > 30)

@@ -390,7 +390,8 @@ def opened_scatter(display, name, shots):
     # cells: the graph's lower divider up, the table's divider right up to
     # the graph's least width.
     screens.room_for_commands(display, w, h, 560, f"{shots}-room-for-commands")
-    screens.widen_table(display, w, h, w - 210, f"{shots}-table-widened")
+    # (The graph's pane keeps room for a whole command row: 306 points.)
+    screens.widen_table(display, w, h, w - 320, f"{shots}-table-widened")
     listed = shot_until(display, f"{shots}-command-rows", lambda i: len(command_rows(i, w, h)) >= 4)
     rows = command_rows(listed, w, h)
     row = rows[-1]  # the scatter's
@@ -398,13 +399,14 @@ def opened_scatter(display, name, shots):
     opened = shot_until(display, f"{shots + 1}-scatter-opened",
                         lambda i: changed_pixels(listed, i, (row[0], row[3], w, row[3] + 200)) > 2000, 10)
     # The opened row's setting lines from the top, each with a white face
-    # (pop-ups and fields alike) crossing this column right of their text;
+    # (pop-ups and fields alike, near white) crossing this column, left of
+    # the pop-ups' arrows and right of their text;
     # X and Y among them.
     # The opened row is scrolled to the list's top, below the graph: its
     # lines begin below its header band there.
     below = rows[0][1] + 20
-    column = opened[below:, w - 10]
-    faces = [(below + a, below + b) for a, b in screens.runs((column == 255).all(axis=1), 0) if 10 <= b - a <= 24]
+    column = opened[below:, row[0] + 250]
+    faces = [(below + a, below + b) for a, b in screens.runs((column >= 245).all(axis=1), 0) if 10 <= b - a <= 24]
     # Not the tabs of the settings' groups above them (drawn on the canvas
     # where the window cuts the row): in the row's margin left of the lines'
     # titles a line shows the row's grey face, a tab its own (white, or the
@@ -415,7 +417,7 @@ def opened_scatter(display, name, shots):
     def pop_up(line):
         """The face of the pop-up of a setting line, and its middle."""
         a, b = faces[line]
-        return (row[0] + 163, a + 2, w - 4, b - 2), (row[0] + 175, (a + b) // 2)
+        return (row[0] + 163, a + 2, row[2] - 12, b - 2), (row[0] + 175, (a + b) // 2)
     (x_face, _), (y_face, y_at) = pop_up(screens.X_LINE), pop_up(screens.Y_LINE)
     check(not faces_alike(opened, x_face, y_face), "the X and Y pop-ups show the same column before the drop")
     return path, opened, x_face, y_face, y_at
@@ -438,6 +440,8 @@ def column_onto_a_setting(display):
     held_drag(display, (PRESS_X, (fields[1][0] + fields[1][1]) // 2), y_at, 24)
     shot(display, "22-time-over-y")
     let_go(display)
+    # The pointer off the pop-up, whose face it lights while over it.
+    display.xdotool("mousemove", "--sync", 700, 500)
     dropped = shot_until(display, "23-time-dropped-on-y", lambda i: faces_alike(i, x_face, y_face), 5)
     screens.saved_by_keys(display, path, (700, 500))
     check(scatter_columns(path) == ("time", "time"), f"the saved scatter after the drop: {scatter_columns(path)}")
@@ -473,6 +477,7 @@ def grid_drops(display):
     held_drag(display, title, y_at, 24)
     shot(display, "54-time-title-over-y")
     let_go(display)
+    display.xdotool("mousemove", "--sync", 700, 500)
     dropped = shot_until(display, "55-time-title-dropped-on-y",
                          lambda i: faces_alike(i, x_face, y_face) and changed_pixels(after, i, graph) > 300, 10)
     check(faces_alike(dropped, x_face, y_face), "the Y pop-up does not show the table's dropped column")

@@ -167,6 +167,9 @@ def y_title_ink(image):
     bundled example's graph: its leftmost run of inked columns."""
     x0, y0, x1, y1 = 968, 150, 1010, 300
     dark = image[y0:y1, x0:x1].sum(axis=2) < 3 * 160
+    # The window not drawn yet (the screen's black there) shows no title.
+    if dark.mean() > 0.5:
+        return None
     cols = np.where(dark.any(axis=0))[0]
     if not len(cols):
         return None

@@ -28,6 +28,7 @@ two graphs (points, then lines):
 
 Run from the source folder."""
 import os
+import re
 import plistlib
 import shutil
 import sys
@@ -329,7 +330,9 @@ def second_screen(display):
     listed = os.path.join(display.folder, "screens.log")
     screen_list = display.wait_for(lambda: os.path.exists(listed) and open(listed).read().splitlines(), 20,
                                    "the program's list of screens")
-    check("2 screen(s): 1 at 0,0 1600x1000; 2 at 1600,0 1600x1000;" in screen_list[-1],
+    # Each screen as the program lists it: its place, its size in pixels and,
+    # where the display says it, its width in millimetres.
+    check(re.search(r"2 screen\(s\): 1 at 0,0 1600x1000( \d+mm)?; 2 at 1600,0 1600x1000( \d+mm)?;", screen_list[-1]),
           f"the program sees the screens as {screen_list[-1]!r}")
     second = (SCREEN[0], 0, 2 * SCREEN[0], SCREEN[1])
     before = shot(display, "s00-before")[0]

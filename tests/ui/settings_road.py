@@ -1032,10 +1032,21 @@ def canvas_gradient(display, window, log, with_graph, w, h):
     at = pop_up_middle(lines, "Background", lines.at("Background", group="Fill"))
     shown, _ = shot(display, "g03-background-before")
     pick_item(display, "g03a-background-pop-up", at, shown, 3)  # Gradient
+    lines.at("Background Gradient", group="Fill")
+    # The foreground's gradient line shows while the foreground is a gradient
+    # too: compared with the background's, then the foreground put back.
+    at = pop_up_middle(lines, "Foreground", lines.at("Foreground", group="Fill"))
+    before_fg, _ = shot(display, "g03b-foreground-before")
+    pick_item(display, "g03c-foreground-pop-up", at, before_fg, 3)  # Gradient
+    lines.at("FG Gradient", group="Fill")
+    same_kind_pop_ups(lines.window, log, shot(display, "g03d-two-gradients")[0])
+    at = pop_up_middle(lines, "Foreground", lines.at("Foreground", group="Fill"))
+    pick_item(display, "g03e-foreground-back", at, shot(display, "g03e-foreground-gradient")[0], 0)  # No Fill
+    display.wait_for(lambda: "FG Gradient" not in lines.widgets.now(), 10, "the foreground's gradient line to go")
+    display.settle(1.0)
     at = lines.at("Background Gradient", group="Fill")
     left = control_left(log, lines.window, "Background Gradient")
     shown, _ = shot(display, "g04-gradient-before")
-    same_kind_pop_ups(lines.window, log, shown)
     pick_item(display, "g04a-gradient-kind", (left + GRADIENT_KIND // 2, at[1]), shown, 3)  # 3 Colors
     three = shot_until(display, "g05-three-colours", lambda i: changed_pixels(shown, i, box) > 200)
     check(changed_pixels(shown, three, box) > 200, "the graph's background is not drawn in three colours")
@@ -1071,8 +1082,12 @@ def canvas_gradient(display, window, log, with_graph, w, h):
     save(display, saved)
     gradients = three_colour_gradients(saved)
     check(gradients and gradients[0]["Second of Three"] != red_saved, "after Ctrl+Z the saved middle colour is the red")
-    # The canvas's row closed by its triangle, the list as it was.
-    display.click(canvas[0] + 12, lines.row_top() + 14)
+    # The canvas's row closed by its triangle, the list as it was: the list
+    # scrolled back to its top first (the Fill page is taller than the
+    # list), where the row's heading is where it was opened, above the split
+    # axes' buttons and the pages' tabs.
+    lines._scroll(-15)
+    display.click(canvas[0] + 12, canvas[1] + 14)
     closed = shot_until(display, "g10-canvas-closed", lambda i: len(command_rows(i, w, h)) == len(rows), 10)
     check(len(command_rows(closed, w, h)) == len(rows), "the canvas's row did not close")
 

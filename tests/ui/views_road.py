@@ -16,8 +16,9 @@ titles, on a CSV file of one's own (columns "time" and "signal", 80 rows):
   backdrop there either) and back to its top left.
 - Graph › New Polar Graph adds a graph (a thumbnail more) drawn as a polar
   graph: its circles and radial lines in the pane; Commands › Plot adds its
-  plot's row. Saved through the save panel, the document holds the polar
-  graph (its style's "Graph Type" "Polar") with a "Plot".
+  plot's row, which shows the plot's own icon, not the kind's picture. Saved
+  through the save panel, the document holds the polar graph (its style's
+  "Graph Type" "Polar") with a "Plot".
 - The saved document given a command of a kind this version does not know
   ("Spline Box" with settings of its own) and opened as the program starts:
   its row is titled "Spline Box (not drawn)" and, opened by its triangle,
@@ -176,6 +177,12 @@ def polar_graph(display, window):
     choose_titled(display, TitledMenus(frame_log(display)), "Commands", "Plot")
     added = shot_until(display, "v18-polar-plot", lambda i: len(command_rows(i, graphs.w, graphs.h)) == 4)
     check(len(command_rows(added, graphs.w, graphs.h)) == 4, "Commands › Plot added no row to the polar graph")
+    # Its row shows the plot's own icon (its line, black at first), not the kind's blue picture.
+    plot_row = command_rows(added, graphs.w, graphs.h)[-1]
+    icon = added[plot_row[1] + 2:plot_row[1] + 26, plot_row[0] + 23:plot_row[0] + 55].astype(int)
+    blue = int(((icon[..., 2] > icon[..., 0] + 60) & (icon[..., 2] > icon[..., 1] + 30)).sum())
+    dark = int((icon.max(axis=2) < 120).sum())
+    check(dark > 10 and blue < 4, f"the polar plot's row shows no icon of its own ({dark} dark, {blue} blue pixels)")
     path = os.path.join(display.folder, "views.ambrl")
     screens.save_through_panel(display, "ctrl+s", path)
     marked = screens.saved_graph_dicts(path, lambda c: c.get("Graph Type") == "Polar")
