@@ -240,8 +240,16 @@ endfunction()
 # itself (GoogleTest's expanded assertions) costs a third of its compile time
 # at -O1 and a little more at -O2, and buys nothing: the suite's time is spent
 # in the libraries. Appended last, so it wins over the build type's.
+#
+# GoogleTest guards its assertions against a dangling else (`if (c)
+# EXPECT_EQ(a, b) << why;` is sound), and GCC 12 as Debian 12 ships it warns
+# at every such line all the same; with warnings as errors that stops the
+# build, so the warning is off in tests.
 function(ambrel_test_optimisation target)
   target_compile_options(${target} PRIVATE -O0)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-dangling-else)
+  endif()
 endfunction()
 
 # A test file spends most of its compile time reading the module's headers and

@@ -42,7 +42,7 @@ struct DegenerateData : document_test::BatchFixture {
         std::vector<PL> commands;       // below the graph's own settings
         std::string said;               // empty: the graph is whole
         bool polar = false;
-        std::string drawingSize;        // a size the canvas fixes ("w,h"), if any
+        std::string drawingSize = {};   // a size the canvas fixes ("w,h"), if any
     };
 
     static PL command(const std::string& type, PL::Dictionary keys = {}) {

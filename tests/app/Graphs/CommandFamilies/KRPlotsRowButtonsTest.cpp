@@ -340,7 +340,8 @@ TEST_F(PlotsRowButtons, ARowsHeadingOpensAndShutsByTheArrowKeys) {
         using Kind = std::remove_pointer_t<decltype(kind)>;
         Kind* found = nullptr;
         visitViews(*commands, [&](platform::View& view) {
-            if (view.accessibilityLabel() == name && dynamic_cast<Kind*>(&view)) found = dynamic_cast<Kind*>(&view);
+            if (auto* match = dynamic_cast<Kind*>(std::addressof(view)); match && view.accessibilityLabel() == name)
+                found = match;
         });
         return found;
     };

@@ -91,7 +91,7 @@ struct ReadElsewhere : document_test::BatchFixture {
     // The document saved in both forms and drawn by another process: exit 0,
     // nothing said, the pictures drawn here.
     void expectDrawnTheSameElsewhere(AmbrelDocument& doc, const std::vector<fs::path>& here, const std::string& stem) {
-        for (const std::string file : {stem + ".ambrl", stem + ".ambrls"}) {
+        for (const std::string& file : {stem + ".ambrl", stem + ".ambrls"}) {
             SCOPED_TRACE(file);
             std::string error;
             ASSERT_TRUE(doc.writeToPath((folder / file).string(), &error)) << error;
