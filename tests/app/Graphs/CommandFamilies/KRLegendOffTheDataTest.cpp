@@ -93,6 +93,17 @@ bool under(const Point& p, const VQRect& r) {
 }
 
 struct LegendOffTheData : document_test::BatchFixture {
+    // A document of two number columns drawn as a scatter (none when the
+    // scatter cannot be added).
+    static std::unique_ptr<AmbrelDocument> scatterOf(const std::vector<std::string>& x,
+                                                     const std::vector<std::string>& y) {
+        std::unique_ptr<AmbrelDocument> doc = AmbrelDocument::makeEmpty(false);
+        numbers(*doc, "x", x);
+        numbers(*doc, "y", y);
+        doc->dataTable().selectColumnNumbers({1, 2});
+        if (!doc->performAddCommandAction("addScatter:")) return nullptr;
+        return doc;
+    }
     // Adds a legend as the menu does and exports the graph at the size a graph without a view is placed for.
     // With AMBREL_LEGEND_PICTURES naming a folder, a PNG of each graph is left there for a look.
     std::string addLegendAndExport(AmbrelDocument& doc, std::shared_ptr<DataDrawingCommand>& legend,
@@ -185,11 +196,8 @@ TEST_F(LegendOffTheData, TheCornerFreeOfPoints) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<AmbrelDocument> doc = AmbrelDocument::makeEmpty(false);
-        numbers(*doc, "x", c.x);
-        numbers(*doc, "y", c.y);
-        doc->dataTable().selectColumnNumbers({1, 2});
-        ASSERT_TRUE(doc->performAddCommandAction("addScatter:"));
+        std::unique_ptr<AmbrelDocument> doc = scatterOf(c.x, c.y);
+        ASSERT_TRUE(doc);
         std::shared_ptr<DataDrawingCommand> legend;
         const std::string svg = addLegendAndExport(*doc, legend, c.name);
         ASSERT_TRUE(legend);
@@ -258,11 +266,8 @@ TEST_F(LegendOffTheData, LegendsFromTheMenusTakePlacesOfTheirOwn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<AmbrelDocument> doc = AmbrelDocument::makeEmpty(false);
-        numbers(*doc, "x", c.x);
-        numbers(*doc, "y", c.y);
-        doc->dataTable().selectColumnNumbers({1, 2});
-        ASSERT_TRUE(doc->performAddCommandAction("addScatter:"));
+        std::unique_ptr<AmbrelDocument> doc = scatterOf(c.x, c.y);
+        ASSERT_TRUE(doc);
         std::shared_ptr<DataDrawingCommand> legend;
         std::string svg;
         for (int k = 0; k < c.legends; ++k) {
