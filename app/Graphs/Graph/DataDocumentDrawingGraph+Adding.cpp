@@ -152,7 +152,7 @@ const std::map<std::string, AddAction>& addActions() {
         {"addAnchoredImage:", {"Anchored Image", P::AfterSelection, S::None}},
         {"addExtraAxis:", {"Extra Axis", P::AfterSelection, S::None}},
         {"addLegend:", {"Legend", P::AfterAnchor, S::LegendOffTheData}},
-        {"addCustomLegend:", {"Custom Legend", P::AfterAnchor, S::None}},
+        {"addCustomLegend:", {"Custom Legend", P::AfterAnchor, S::LegendOffTheData}},
         {"addColorRampLegend:", {"Color Ramp Legend", P::AfterAnchor, S::RampLegend}},
         {"addTextBlock:", {"Text Block", P::AfterAnchor, S::None}},
     };

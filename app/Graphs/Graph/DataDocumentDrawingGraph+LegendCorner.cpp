@@ -11,6 +11,7 @@
 // that its bottom or middle. Its background is never changed: what it covers is
 // hidden or shown as the user's fill says.
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
@@ -21,8 +22,11 @@
 namespace {
 // The legend's mark (its key in the legend's stored list).
 constexpr const char* kPlacedOffTheData = "Placed Off The Data";
-// The drawn point size of the probes over a frame.
+// The drawn point size of the probes over a frame, and the most probes a
+// frame takes: a larger frame (a legend of a huge font) is probed more
+// coarsely, so that placing it stays quick.
 constexpr double kProbeStep = 2;
+constexpr double kMostProbes = 40000;
 // "Graph Position" inside the plot and right of it; "Vertical Position" at the top.
 constexpr int32_t kInside = 1, kRightOfPlot = 4, kTop = 1, kMiddle = 2, kBottom = 3;
 
@@ -35,9 +39,11 @@ int64_t probesCovered(const VQRect& r, const std::vector<VQDrawingBasic::Ptr>& d
     std::vector<VQDrawingBasic::Ptr> near;
     for (const auto& d : drawings)
         if (overlaps(d->boundingRectangle(), r)) near.push_back(d);
+    if (near.empty() || !(r.width * r.height < 1e30)) return 0;
+    const double step = std::max(kProbeStep, std::sqrt(r.width * r.height / kMostProbes));
     int64_t covered = 0;
-    for (double y = r.y + kProbeStep / 2; y < r.y + r.height; y += kProbeStep)
-        for (double x = r.x + kProbeStep / 2; x < r.x + r.width; x += kProbeStep)
+    for (double y = r.y + step / 2; y < r.y + r.height; y += step)
+        for (double x = r.x + step / 2; x < r.x + r.width; x += step)
             for (const auto& d : near)
                 if (d->hitTestForPointScale({x, y}, 1)) {
                     ++covered;

@@ -13,6 +13,7 @@
 
 #include "app/Document/KRDocumentToolbar.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRExpressionInputController.h"
 #include "app/Settings/InputControllers/KRFunctionInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -40,6 +41,10 @@ struct UnreadableSettings : document_test::BatchFixture {
         command_kinds::chooseColumns(*command, *doc);
         for (const auto& [menu, tag] : choices)
             dynamic_cast<KRMenuInputController&>(*command->objectWithName(menu)).setTagNoNotification(tag);
+        // A legend's place chosen by hand is kept: the graph no longer places it off the data.
+        if (auto* mark = dynamic_cast<KRButtonInputController*>(command->objectWithName("Placed Off The Data"));
+            mark && !choices.empty())
+            mark->setSelectionRecordUndo(false, false);
         if (!formula.empty())
             dynamic_cast<KRFunctionInputController&>(*command->objectWithName("Function")).setStringValueRecordUndo(formula, false);
         if (!setting.empty())

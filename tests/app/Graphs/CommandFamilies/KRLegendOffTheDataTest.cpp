@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
+#include "app/Graphs/Commands/Legend/KRCustomLegendCommand.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Programs/Batch/KRBatchExport.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -106,10 +107,13 @@ struct LegendOffTheData : document_test::BatchFixture {
     }
     // Adds a legend as the menu does and exports the graph at the size a graph without a view is placed for.
     // With AMBREL_LEGEND_PICTURES naming a folder, a PNG of each graph is left there for a look.
+    // A custom legend is given an entry, so that it has a frame to place.
     std::string addLegendAndExport(AmbrelDocument& doc, std::shared_ptr<DataDrawingCommand>& legend,
-                                   const std::string& name, KRSize size = DataDocumentDrawingGraph::kSizeWithoutView) {
-        legend = doc.performAddCommandAction("addLegend:");
+                                   const std::string& name, const char* action = "addLegend:",
+                                   KRSize size = DataDocumentDrawingGraph::kSizeWithoutView) {
+        legend = doc.performAddCommandAction(action);
         EXPECT_TRUE(legend);
+        if (auto* custom = dynamic_cast<KRCustomLegendCommand*>(legend.get())) EXPECT_TRUE(custom->addColorEntry());
         return exported(doc, name, size);
     }
     // The current graph as SVG at the size (each export lays it out afresh).
@@ -229,11 +233,12 @@ DataDocumentDrawingGraph& graphOf(AmbrelDocument& doc) {
     return *graph;
 }
 
-// Every legend's frame in the file, in the order they are drawn.
+// Every legend's frame in the file (the custom legends' too), in the order they are drawn.
 std::vector<VQRect> legendFrames(const std::string& svg) {
     std::vector<VQRect> frames;
-    for (size_t at = svg.find("<g id=\"Legend"); at != std::string::npos; at = svg.find("<g id=\"Legend", at + 1)) {
-        const size_t rect = svg.find("<rect ", at);
+    const std::regex group("<g id=\"(Custom_)?Legend");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), group); it != std::sregex_iterator(); ++it) {
+        const size_t rect = svg.find("<rect ", size_t(it->position()));
         if (rect == std::string::npos) break;
         const std::string tag = svg.substr(rect, svg.find('>', rect) - rect);
         frames.push_back({std::atof(svgAttribute(tag, "x").c_str()), std::atof(svgAttribute(tag, "y").c_str()),
@@ -253,16 +258,19 @@ TEST_F(LegendOffTheData, LegendsFromTheMenusTakePlacesOfTheirOwn) {
     struct Case {
         const char* name;
         std::vector<std::string> x, y;
-        int legends;
+        std::vector<const char*> added;  // the legends' menu actions, in turn
         bool onePlacedByHand;
     };
+    const std::vector<std::string> rising = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+    const char *legend_ = "addLegend:", *custom = "addCustomLegend:";
     const std::vector<Case> cases = {
-        {"two on a rising line", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
-         {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, 2, false},
-        {"three on a rising line", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
-         {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, 3, false},
+        {"two on a rising line", rising, rising, {legend_, legend_}, false},
+        {"three on a rising line", rising, rising, {legend_, legend_, legend_}, false},
         {"one placed by hand in the free corner, one from the menu", {"0", "1", "2", "8", "9", "10", "8", "9", "10"},
-         {"0", "0", "0", "10", "10", "10", "0", "0", "0"}, 2, true},
+         {"0", "0", "0", "10", "10", "10", "0", "0", "0"}, {legend_, legend_}, true},
+        {"two custom legends", rising, rising, {custom, custom}, false},
+        {"a legend, then a custom legend", rising, rising, {legend_, custom}, false},
+        {"a custom legend, then two legends", rising, rising, {custom, legend_, legend_}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,8 +278,8 @@ TEST_F(LegendOffTheData, LegendsFromTheMenusTakePlacesOfTheirOwn) {
         ASSERT_TRUE(doc);
         std::shared_ptr<DataDrawingCommand> legend;
         std::string svg;
-        for (int k = 0; k < c.legends; ++k) {
-            svg = addLegendAndExport(*doc, legend, std::string(c.name) + "-" + std::to_string(k));
+        for (size_t k = 0; k < c.added.size(); ++k) {
+            svg = addLegendAndExport(*doc, legend, std::string(c.name) + "-" + std::to_string(k), c.added[k]);
             ASSERT_TRUE(legend);
             if (k == 0 && c.onePlacedByHand) {
                 // The user picks the upper left corner, the one the data leave free.
@@ -287,7 +295,7 @@ TEST_F(LegendOffTheData, LegendsFromTheMenusTakePlacesOfTheirOwn) {
             SCOPED_TRACE(std::to_string(int(size.width)) + " by " + std::to_string(int(size.height)));
             svg = exported(*doc, c.name, size);
             const std::vector<VQRect> frames = legendFrames(svg);
-            ASSERT_EQ(frames.size(), size_t(c.legends));
+            ASSERT_EQ(frames.size(), c.added.size());
             for (size_t a = 0; a < frames.size(); ++a)
                 for (size_t b = a + 1; b < frames.size(); ++b)
                     EXPECT_FALSE(framesMeet(frames[a], frames[b]))
