@@ -39,8 +39,7 @@ public:
     // The rows [runBegin, runEnd) outside which map keeps no point: all of
     // them, except for many points in order of x (a signal's time, say),
     // where only the run whose x lies in the window can be kept (found by
-    // halving; whether they are in order is looked at once per content, in
-    // the first mapping made for it).
+    // halving; whether they are in order is found with the points' box).
     int64_t runBegin() const { return runBegin_; }
     int64_t runEnd() const { return runEnd_; }
     // How many of the points map keeps, counted in chunks on every
