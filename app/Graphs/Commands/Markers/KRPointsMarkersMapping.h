@@ -33,6 +33,22 @@ public:
         return std::isfinite(out.x) && std::isfinite(out.y);
     }
 
+    // f(mapOne), mapOne(p, out) the same as map(p, out): for the common
+    // case (both axes linear, no window to test) one with nothing to decide
+    // per point, which a loop over millions of points keeps in registers.
+    template <class F>
+    decltype(auto) WithMap(F&& f) const {
+        if (xLinear_ && yLinear_ && !testWindow_) {
+            const double shiftX = shiftX_, scaleX = scaleX_, shiftY = shiftY_, scaleY = scaleY_;
+            return f([=](const _Point2D& p, _Point2D& out) {
+                out.x = (p.x + shiftX) * scaleX;
+                out.y = (p.y + shiftY) * scaleY;
+                return std::isfinite(out.x) && std::isfinite(out.y);
+            });
+        }
+        return f([m = *this](const _Point2D& p, _Point2D& out) { return m.map(p, out); });
+    }
+
     // Whether some of these points (the ones the mapping was made for) may
     // be left out; when not, every point is kept.
     bool mayDrop(const PointCollection2D& points) const;
