@@ -39,7 +39,14 @@ int holdUntilTheEnd(void* readEnd) {
 
 }  // namespace
 
-bool memoryMayBeHeldPastTheEnd() { return !processLimit(); }
+bool memoryMayBeHeldPastTheEnd() {
+#if defined(AMBREL_SANITIZED) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // A sanitizer's build ends through the exit handlers, for its reports.
+    return false;
+#else
+    return !processLimit();
+#endif
+}
 
 bool holdMemoryPastTheEnd() {
     if (!memoryMayBeHeldPastTheEnd()) return false;

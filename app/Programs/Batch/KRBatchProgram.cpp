@@ -45,11 +45,9 @@ int KRBatchProgram::run(const std::vector<std::string>& args) {
     std::string area = VQTemporaryArea::nameOfGlobalTemporaryDirectory();
     // A job without output is handed to the application on the display.
     KRInstallTicketHandOff();
-#if !defined(AMBREL_SANITIZED) && !defined(__SANITIZE_ADDRESS__)
     // The document's columns and caches go with the process's memory, which
     // endProcess hands on: giving them back first is time the job's caller waits.
     if (platform::memoryMayBeHeldPastTheEnd()) VQLargeBlockRelease::leaveBlocksToTheEnd();
-#endif
     platform::PhaseLog::mark("kinds");
     int status = 1;
     try {
