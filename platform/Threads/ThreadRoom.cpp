@@ -43,15 +43,14 @@ long threadsOfUser(uid_t uid) {
     return std::max(count, 1L);
 }
 
-// The process limit that binds this process; none without one (or for root).
+}  // namespace
+
 std::optional<long> processLimit() {
     rlimit limit{};
     if (::getrlimit(RLIMIT_NPROC, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || ::getuid() == 0)
         return std::nullopt;
     return static_cast<long>(std::min<rlim_t>(limit.rlim_cur, rlim_t(1) << 30));
 }
-
-}  // namespace
 
 std::map<pid_t, long> threadsByProcessOf(uid_t uid) {
     std::map<pid_t, long> threads;

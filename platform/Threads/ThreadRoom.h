@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 
 namespace platform {
 
@@ -24,6 +25,8 @@ constexpr int kEndingThreadMargin = 2;
 // clean-ups) beside its two pools.
 constexpr int kBackgroundThreads = 4;
 
+// The process limit that binds this process; none without one (or for root).
+std::optional<long> processLimit();
 // The threads of each process whose real user is `uid`.
 std::map<pid_t, long> threadsByProcessOf(uid_t uid);
 // Threads the user can still start now; -1 without a limit (or for root,

@@ -13,29 +13,38 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Without branches, so that the compiler keeps the loop in vector
 // registers: a pair with a non-finite coordinate takes part as the neutral
-// ends and only marks the extent.
+// ends and only marks the extent. The order is read from each pair's x and
+// the one before it (the first against itself, false for NaN).
 template <class Point>
 VQPairExtent extentOf(Point point, int64_t begin, int64_t end) {
     const double big = std::numeric_limits<double>::max();
     double xmin = kInf, xmax = -kInf, ymin = kInf, ymax = -kInf;
-    bool nonFinite = false;
-    for (int64_t i = begin; i < end; ++i) {
-        const auto [x, y] = point(i);
+    bool nonFinite = false, inOrder = true;
+    auto add = [&](double x, double y, double before) {
         const bool finite = (std::fabs(x) <= big) & (std::fabs(y) <= big);
         nonFinite |= !finite;
+        inOrder &= before <= x;
         const double lowX = finite ? x : kInf, highX = finite ? x : -kInf;
         const double lowY = finite ? y : kInf, highY = finite ? y : -kInf;
         xmin = lowX < xmin ? lowX : xmin;
         xmax = highX > xmax ? highX : xmax;
         ymin = lowY < ymin ? lowY : ymin;
         ymax = highY > ymax ? highY : ymax;
+    };
+    if (begin < end) {
+        const auto [x, y] = point(begin);
+        add(x, y, x);
     }
-    return {xmin, xmax, ymin, ymax, nonFinite};
+    for (int64_t i = begin + 1; i < end; ++i) {
+        const auto [x, y] = point(i);
+        add(x, y, point(i - 1).first);
+    }
+    return {xmin, xmax, ymin, ymax, nonFinite, inOrder};
 }
 
 }  // namespace
 
-VQPairExtent VQPairExtent::none() { return {kInf, -kInf, kInf, -kInf, false}; }
+VQPairExtent VQPairExtent::none() { return {kInf, -kInf, kInf, -kInf, false, true}; }
 
 void VQPairExtent::take(const VQPairExtent& later) {
     xmin = later.xmin < xmin ? later.xmin : xmin;
@@ -43,6 +52,7 @@ void VQPairExtent::take(const VQPairExtent& later) {
     ymin = later.ymin < ymin ? later.ymin : ymin;
     ymax = later.ymax > ymax ? later.ymax : ymax;
     nonFinite |= later.nonFinite;
+    xInOrder &= later.xInOrder;
 }
 
 namespace {
@@ -50,12 +60,20 @@ namespace {
 template <class Point>
 VQPairExtent extentInChunks(Point point, int64_t begin, int64_t end) {
     const int64_t n = end - begin;
-    std::vector<VQPairExtent> parts(static_cast<size_t>(QXChunkCountFor(n, 1 << 18)), VQPairExtent::none());
-    QXRunChunks(n, static_cast<int>(parts.size()), [&](int64_t from, int64_t to, int part) {
+    const size_t count = static_cast<size_t>(QXChunkCountFor(n, 1 << 18));
+    std::vector<VQPairExtent> parts(count, VQPairExtent::none());
+    std::vector<int64_t> firsts(count, 0);
+    QXRunChunks(n, static_cast<int>(count), [&](int64_t from, int64_t to, int part) {
         parts[static_cast<size_t>(part)] = extentOf(point, begin + from, begin + to);
+        firsts[static_cast<size_t>(part)] = begin + from;
     });
     VQPairExtent extent = parts[0];
-    for (size_t k = 1; k < parts.size(); ++k) extent.take(parts[k]);
+    for (size_t k = 1; k < count; ++k) {
+        extent.take(parts[k]);
+        // Where two parts meet: the last x of the one before against the first of this one.
+        const int64_t first = firsts[k];
+        if (first > begin && first < end) extent.xInOrder &= point(first - 1).first <= point(first).first;
+    }
     return extent;
 }
 

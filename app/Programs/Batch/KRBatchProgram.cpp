@@ -15,7 +15,9 @@
 #include "platform/GraphicsContext/GraphicsFontSystem.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/SystemLog/PhaseLog.h"
+#include "platform/Threads/MemoryHolder.h"
 #include "platform/Threads/Thread.h"
+#include "shared/Arrays/Storage/VQArrayMemory.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
 
 namespace {
@@ -43,6 +45,9 @@ int KRBatchProgram::run(const std::vector<std::string>& args) {
     std::string area = VQTemporaryArea::nameOfGlobalTemporaryDirectory();
     // A job without output is handed to the application on the display.
     KRInstallTicketHandOff();
+    // The document's columns and caches go with the process's memory, which
+    // endProcess hands on: giving them back first is time the job's caller waits.
+    if (platform::memoryMayBeHeldPastTheEnd()) VQLargeBlockRelease::leaveBlocksToTheEnd();
     platform::PhaseLog::mark("kinds");
     int status = 1;
     try {
@@ -70,6 +75,9 @@ void KRBatchProgram::endProcess(int status) {
 #if defined(AMBREL_SANITIZED) || defined(__SANITIZE_ADDRESS__)
     std::exit(status);
 #else
+    // What the system frees at the end, the document's memory among it, is
+    // freed by the holder after the process's end is reported.
+    platform::holdMemoryPastTheEnd();
     std::_Exit(status);
 #endif
 }

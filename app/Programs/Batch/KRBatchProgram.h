@@ -20,6 +20,7 @@ public:
     // standard streams are flushed here. The static objects' destructors and
     // the libraries' exit handlers are left out (a millisecond of freeing
     // what the system takes back at once), except in a sanitizer's build,
-    // whose leak report runs at the exit.
+    // whose leak report runs at the exit. The process's memory is freed by a
+    // holder that ends just after it (platform/Threads/MemoryHolder.h).
     [[noreturn]] static void endProcess(int status);
 };

@@ -455,7 +455,8 @@ int runJob(const std::vector<std::string>& args, const std::string& currentDirec
     platform::PhaseLog::mark("written");
     document->disconnectBeforeClosing();
     // Every output is written and reported: the document's columns and
-    // caches go at once, their pages given back on every processor.
+    // caches go at once, their pages given back on every processor (or left
+    // to the end of a process that ends now: VQLargeBlockRelease).
     {
         VQLargeBlockRelease release;
         document.reset();

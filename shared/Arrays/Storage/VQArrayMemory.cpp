@@ -32,6 +32,7 @@ void adviseWholeUnits(void* block, size_t bytes, uintptr_t unit, int advice) {
 struct HeldBlocks {
     std::mutex lock;
     int open = 0;
+    bool leftToTheEnd = false;
     std::vector<std::pair<void*, size_t>> blocks;
 };
 HeldBlocks& heldBlocks() {
@@ -138,6 +139,7 @@ VQLargeBlockRelease::~VQLargeBlockRelease() {
         std::lock_guard<std::mutex> guard(held.lock);
         if (--held.open > 0) return;
         blocks.swap(held.blocks);
+        if (held.leftToTheEnd) return;
     }
     // A failure to give pages back early leaves them to the frees below.
     try {
@@ -145,6 +147,12 @@ VQLargeBlockRelease::~VQLargeBlockRelease() {
     } catch (...) {
     }
     for (const auto& block : blocks) freeNow(block.first, block.second);
+}
+
+void VQLargeBlockRelease::leaveBlocksToTheEnd() {
+    HeldBlocks& held = heldBlocks();
+    std::lock_guard<std::mutex> guard(held.lock);
+    held.leftToTheEnd = true;
 }
 
 size_t VQLargeBlockRelease::heldBack() {

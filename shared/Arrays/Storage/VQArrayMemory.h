@@ -45,6 +45,10 @@ public:
     VQLargeBlockRelease& operator=(const VQLargeBlockRelease&) = delete;
     // The smallest block held back.
     static constexpr size_t kLargeBlock = size_t(4) << 20;
+    // For a process that ends once its job is done: from now on the blocks
+    // a release gathers are left to the process's end, neither given back
+    // nor freed, and the system takes them with the rest of its memory.
+    static void leaveBlocksToTheEnd();
     // Blocks held back by the releases open now (for tests).
     static size_t heldBack();
 };

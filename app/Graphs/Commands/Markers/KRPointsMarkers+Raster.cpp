@@ -115,6 +115,10 @@ void paintOpaque(platform::BitmapImage& image, const Grid& g, int64_t n, const I
     const size_t cells = static_cast<size_t>(g.w) * g.h;
     std::vector<uint8_t> mask(cells, 0);
     QXRunChunks(n, QXChunkCountFor(n, 1 << 18), [&](int64_t begin, int64_t end, int) {
+        // A copy of its own on each processor, whose grid and mapping the
+        // compiler can then keep in registers across the points.
+        const PixelAt pixelOf = pixelAt;
+        uint8_t* const marks = mask.data();
         // The pixels of a batch of points first, then their marks: a mark is
         // a byte, which may lie anywhere, so a mark stored among the points'
         // mapping would have the mapping read again for every point.
@@ -122,14 +126,14 @@ void paintOpaque(platform::BitmapImage& image, const Grid& g, int64_t n, const I
         long pixels[kBatch];
         for (int64_t start = begin; start < end; start += kBatch) {
             const int64_t count = std::min(kBatch, end - start);
-            for (int64_t i = 0; i < count; ++i) pixels[i] = pixelAt(start + i);
+            for (int64_t i = 0; i < count; ++i) pixels[i] = pixelOf(start + i);
             for (int64_t i = 0; i < count; ++i) {
                 const long p = pixels[i];
                 if (p < 0) continue;
                 // A pixel already marked is only read: most points of a
                 // dense cloud land on one, and no processor then takes the
                 // line of the mask away from the others.
-                std::atomic_ref<uint8_t> cell(mask[static_cast<size_t>(p)]);
+                std::atomic_ref<uint8_t> cell(marks[p]);
                 if (cell.load(std::memory_order_relaxed) == 0) cell.store(255, std::memory_order_relaxed);
             }
         }
@@ -197,7 +201,7 @@ KRPointsMarkers::Group rasterizeInColour(int64_t n, const KRPointsMarkers::Style
     if (style->color()) style->color()->getColorComponents(ink.r, ink.g, ink.b, ink.a);
     auto image = makeImage(g, ink.grey());
     if (!image) return nullptr;
-    auto pixelAt = [&](int64_t k) {
+    auto pixelAt = [g, pointAt](int64_t k) {
         _Point2D at;
         return pointAt(k, at) ? pixelBelow(g, at.x, at.y) : -1L;
     };
@@ -233,8 +237,10 @@ KRPointsMarkers::Group KRPointsMarkers::rasterizedPoints(const Points& dataPoint
                                                          double pixelsPerUnit) {
     const PointCollection2D c = dataPoints ? dataPoints->pointCollection() : PointCollection2D();
     return c.WithPointReader([&](auto pointAt) {
-        return rasterizeInColour(c.Length(), style, drawRect, pixelsPerUnit,
-                                 [pointAt, &mapping](int64_t k, _Point2D& at) { return mapping.map(pointAt(k), at); });
+        return mapping.WithMap([&](auto mapOne) {
+            return rasterizeInColour(c.Length(), style, drawRect, pixelsPerUnit,
+                                     [pointAt, mapOne](int64_t k, _Point2D& at) { return mapOne(pointAt(k), at); });
+        });
     });
 }
 

@@ -1,8 +1,6 @@
 #include "app/Graphs/Commands/Markers/KRPointsMarkersMapping.h"
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
 #include <vector>
 
 #include "core/Support/QXParallelChunks.h"
@@ -15,40 +13,6 @@ namespace {
 constexpr int64_t kRunsFrom = 1 << 16;
 // Points a chunk of the count takes, at least.
 constexpr int64_t kPointsPerChunk = 1 << 16;
-
-// Whether the points' x never goes down (and none is not a number), per
-// content: the last few answers, by the collection's serial number and the
-// storage of its x values.
-struct InOrder {
-    int64_t serial;
-    const void* storage;
-    long length;
-    bool ordered;
-};
-std::mutex inOrderLock;
-std::vector<InOrder> inOrderAnswers;
-
-bool orderedInX(const PointCollection2D& points) {
-    const long n = points.Length();
-    const void* storage = points.XStorage();
-    {
-        std::lock_guard<std::mutex> hold(inOrderLock);
-        for (const InOrder& a : inOrderAnswers)
-            if (a.serial == points.SerialNumber() && a.storage == storage && a.length == n) return a.ordered;
-    }
-    const bool ordered = points.WithPointReader([n](auto pointAt) {
-        std::atomic<bool> inOrder{!std::isnan(pointAt(0).x)};
-        QXRunChunks(n - 1, QXChunkCountFor(n - 1, 1 << 18), [&](int64_t begin, int64_t end, int) {
-            for (int64_t i = begin; i < end && inOrder.load(std::memory_order_relaxed); ++i)
-                if (!(pointAt(i).x <= pointAt(i + 1).x)) inOrder.store(false, std::memory_order_relaxed);
-        });
-        return inOrder.load();
-    });
-    std::lock_guard<std::mutex> hold(inOrderLock);
-    inOrderAnswers.insert(inOrderAnswers.begin(), InOrder{points.SerialNumber(), storage, n, ordered});
-    if (inOrderAnswers.size() > 8) inOrderAnswers.pop_back();
-    return ordered;
-}
 
 // The first row in [begin, end) whose x is not below (with `after`: is above) v, x never going down.
 template <class PointAt>
@@ -85,9 +49,7 @@ KRPointsMarkersMapping::KRPointsMarkersMapping(const PointCollection2D& points, 
         testWindow_ = !(b.xmin >= wx0_ && b.xmax <= wx1_ && b.ymin >= wy0_ && b.ymax <= wy1_);
     }
     runEnd_ = points.Length();
-    // Looked at in the first drawing already, when the window holds every point, so that the first one
-    // zoomed in (a band's release) finds the answer.
-    if (runEnd_ < kRunsFrom || !orderedInX(points) || !testWindow_) return;
+    if (runEnd_ < kRunsFrom || !points.XInOrder() || !testWindow_) return;
     // The window's test on x keeps exactly the points from the first at or past wx0 to the last at or before wx1.
     points.WithPointReader([this](auto pointAt) {
         runBegin_ = firstRowPast(pointAt, 0, runEnd_, wx0_, false);

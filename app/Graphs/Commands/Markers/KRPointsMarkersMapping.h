@@ -33,14 +33,29 @@ public:
         return std::isfinite(out.x) && std::isfinite(out.y);
     }
 
+    // f(mapOne), mapOne(p, out) the same as map(p, out): for the common
+    // case (both axes linear, no window to test) one with nothing to decide
+    // per point, which a loop over millions of points keeps in registers.
+    template <class F>
+    decltype(auto) WithMap(F&& f) const {
+        if (xLinear_ && yLinear_ && !testWindow_) {
+            const double shiftX = shiftX_, scaleX = scaleX_, shiftY = shiftY_, scaleY = scaleY_;
+            return f([=](const _Point2D& p, _Point2D& out) {
+                out.x = (p.x + shiftX) * scaleX;
+                out.y = (p.y + shiftY) * scaleY;
+                return std::isfinite(out.x) && std::isfinite(out.y);
+            });
+        }
+        return f([m = *this](const _Point2D& p, _Point2D& out) { return m.map(p, out); });
+    }
+
     // Whether some of these points (the ones the mapping was made for) may
     // be left out; when not, every point is kept.
     bool mayDrop(const PointCollection2D& points) const;
     // The rows [runBegin, runEnd) outside which map keeps no point: all of
     // them, except for many points in order of x (a signal's time, say),
     // where only the run whose x lies in the window can be kept (found by
-    // halving; whether they are in order is looked at once per content, in
-    // the first mapping made for it).
+    // halving; whether they are in order is found with the points' box).
     int64_t runBegin() const { return runBegin_; }
     int64_t runEnd() const { return runEnd_; }
     // How many of the points map keeps, counted in chunks on every

@@ -177,12 +177,14 @@ void KRPointsCommand::rebuildPoints() {
     const int chunks = QXChunkCountFor(n, 1 << 18);
     // Two columns whose every row is drawn, the usual scatter of a table
     // read from a file: the points are read where the columns keep them,
-    // with nothing copied.
-    if (twoColumns && rowsHeld >= n) {
-        const QXKeptRuns all = QXKeepInChunks(n, chunks, [&](int64_t r, int64_t) { return admittedFromColumns(r); });
-        if (all.total == n) {
-            cachedPoints_ = VQContainerPointCollection2D::createWithObject(
-                PointCollection2D(xs, ys, long(n), X.numbers.storage(), Y.numbers.storage()));
+    // with nothing copied. Every row is drawn when no cell is left out and
+    // the pass for the points' box finds every point finite and, on a
+    // logarithmic axis, above 0.
+    if (twoColumns && rowsHeld >= n && !std::memchr(xIn, 0, size_t(n)) && !std::memchr(yIn, 0, size_t(n))) {
+        PointCollection2D inPlace(xs, ys, long(n), X.numbers.storage(), Y.numbers.storage());
+        const Box2D& box = inPlace.BoundingBox();
+        if (!inPlace.HasNonFinite() && (xLinear || box.xmin > 0) && (yLinear || box.ymin > 0)) {
+            cachedPoints_ = VQContainerPointCollection2D::createWithObject(inPlace);
             cachedMask_ = mask;
             return;
         }

@@ -99,6 +99,7 @@ void PointCollection2D::ComputeBoundingBox() {
         inX_ ? VQExtentOfColumns(inX_, inY_, 0, inLength_)
              : VQExtentOfPairs(reinterpret_cast<const double*>(points_.Pointer()), 0, points_.Length());
     nonFinite_ = e.nonFinite;
+    xInOrder_ = e.xInOrder;
     box_ = CreateBox2D(e.xmin, e.xmax, e.ymin, e.ymax);
 }
 

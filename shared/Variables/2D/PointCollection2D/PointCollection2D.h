@@ -64,6 +64,8 @@ public:
     // The box of the finite points (+inf, −inf, +inf, −inf when none is finite).
     const Box2D& BoundingBox() const { return box_; }
     bool HasNonFinite() const { return nonFinite_; }
+    // x never goes down from a point to the next and no x is NaN (found with the box).
+    bool XInOrder() const { return xInOrder_; }
 
 private:
     void ComputeBoundingBox();
@@ -80,6 +82,7 @@ private:
     IntArray numbers_;
     Box2D box_;
     bool nonFinite_ = false;
+    bool xInOrder_ = true;
 };
 
 // Same serial number, or the same points byte for byte and the same numbers.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 
 #include "shared/Arrays/Storage/ArrayOf.h"
@@ -47,3 +51,34 @@ TEST(VQLargeBlockRelease, HoldsLargeBlocksBackToTheOuterEnd) {
     }
     EXPECT_EQ(VQLargeBlockRelease::heldBack(), 0u);
 }
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(AMBREL_SANITIZED)
+// A process that ends after its job leaves what a release gathers to its
+// end: the blocks are neither given back (their pages would read as zeros)
+// nor freed, and the release holds none of them afterwards. In a child
+// process, as the setting holds for the whole process.
+TEST(VQLargeBlockRelease, LeavesBlocksToTheEndOfAProcessThatAskedForIt) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        VQLargeBlockRelease::leaveBlocksToTheEnd();
+        VQArrayStorage<double>* storage = filledStorage(4 * kLargeDoubles);
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(storage->data);
+        const size_t length = size_t(4 * kLargeDoubles) * sizeof(double);
+        {
+            VQLargeBlockRelease release;
+            VQDestroyArrayStorage(storage);
+            if (VQLargeBlockRelease::heldBack() != 1) _exit(2);
+        }
+        if (VQLargeBlockRelease::heldBack() != 0) _exit(3);
+        for (size_t i = 0; i < length; i += 4096)
+            if (bytes[i] != 1 || bytes[length - 1 - i] != 1) _exit(4);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not held, 3: still held, 4: given back";
+}
+#endif

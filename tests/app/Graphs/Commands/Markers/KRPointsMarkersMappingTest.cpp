@@ -1,6 +1,7 @@
 // The bitmap drawn straight from data points must be the one the mapped
 // copy gives, pixel for pixel, and so must its magnified redraw.
 #include <cstring>
+#include <limits>
 
 #include "app/Graphs/Commands/Markers/KRPointsMarkersMapping.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -270,5 +271,39 @@ TEST(KRPointsMarkersMapping, PointsInOrderOfXAreLookedAtInTheWindowsRun) {
                     << what;
             }
         }
+    }
+}
+
+// The mapping a loop over millions of points takes (WithMap) gives what
+// map gives, bit for bit, point by point: with both axes linear and every
+// point in the window (its own loop), with a window to test, and with a
+// logarithmic axis; for points not numbers, infinite or so large that
+// the map overflows.
+TEST(KRPointsMarkersMapping, TheMapForManyPointsIsMapItself) {
+    const double big = std::numeric_limits<double>::max();
+    ArrayOf<_Point2D> a(8);
+    const _Point2D points[] = {{1, 2}, {0.5, 97}, {std::nan(""), 3}, {4, INFINITY}, {-INFINITY, 5},
+                               {big, 1}, {3, -big}, {-0.0, 0.0}};
+    for (int i = 0; i < 8; ++i) a.Pointer()[i] = points[i];
+    const PointCollection2D pc(a);
+    const Axes axes[] = {
+        {"linear, every point in the window", false, false, Box2D{-INFINITY, INFINITY, -INFINITY, INFINITY, 0}},
+        {"linear, a window to test", false, false, Box2D{0, 10, 0, 50, 0}},
+        {"log x", true, false, Box2D{-INFINITY, INFINITY, -INFINITY, INFINITY, 0}},
+    };
+    for (const Axes& ax : axes) {
+        const auto info = infoFor(ax);
+        info->setXLinearShiftScale(ax.xLog ? 0 : 1e300, ax.xLog ? 1 : 10);
+        if (ax.xLog) info->setXLogarithmicShiftScale(10, 30);
+        const KRPointsMarkersMapping mapping(pc, VQBoundingRangeCreate(-INFINITY, INFINITY), info.get());
+        mapping.WithMap([&](auto mapOne) {
+            for (const _Point2D& p : points) {
+                _Point2D one{-7, -7}, each{-7, -7};
+                const bool kept = mapOne(p, one), alone = mapping.map(p, each);
+                EXPECT_EQ(kept, alone) << ax.name << " at " << p.x << ", " << p.y;
+                if (kept && alone) EXPECT_EQ(std::memcmp(&one, &each, sizeof one), 0) << ax.name << " at " << p.x;
+            }
+            return 0;
+        });
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/Graphs/Commands/Markers/KRPlotCommand_HighQuality_Points.h"
@@ -142,4 +143,46 @@ TEST_F(ManyPoints, EditedColumnIsDrawnAnew) {
     EXPECT_EQ(c.rows.front(), 1);
     EXPECT_EQ(c.points.at(1).y, 9.5);
     EXPECT_EQ(command->valueRangeXLinearYLinear(true, true).maxR, 9.5);
+}
+
+// What leaves a row out of a scatter of two columns, so that the cache is a
+// copy of the rest with their rows instead of the columns read in place: an
+// empty cell (in the row before the last: empty cells at a column's end are
+// no rows), a value that is not finite, and on a
+// logarithmic axis a value at or below 0 (x is 0 in every 200th row). On a
+// linear axis, and with nothing left out, the columns are read in place.
+TEST_F(ManyPoints, RowsLeftOutMakeACopyOfTheRest) {
+    struct Case {
+        const char* name;
+        int64_t column;
+        int64_t row;
+        const char* text;
+        bool logX;
+        long kept;  // -1: read in place, every row
+    };
+    const Case cases[] = {
+        {"nothing left out", -1, 0, "", false, -1},
+        {"a y empty before the last", 1, 39'999, "", false, 40'000},
+        {"an x not finite", 0, 7, "inf", false, 40'000},
+        {"x at 0 on a logarithmic axis", -1, 0, "", true, 40'001 - 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.column >= 0) edit(c.column == 0 ? x : y, c.row, c.text);
+        command->updateDataXLinearYLinear(!c.logX, true);
+        const PointCollection2D* read = command->cachedPoints()->pointCollectionPointer();
+        if (c.kept < 0) {
+            EXPECT_TRUE(read->XInPlace());
+            EXPECT_EQ(read->Length(), 40'001);
+        } else {
+            EXPECT_FALSE(read->XInPlace());
+            EXPECT_EQ(read->Length(), c.kept);
+            const Cached kept = cached();
+            ASSERT_EQ(kept.rows.size(), size_t(c.kept));
+            if (c.column >= 0) EXPECT_EQ(std::count(kept.rows.begin(), kept.rows.end(), int(c.row)), 0);
+        }
+        if (c.column >= 0) edit(c.column == 0 ? x : y, c.row, c.column == 0 ? "0.28" : "2.0");
+        command->updateDataXLinearYLinear(true, true);
+        EXPECT_TRUE(command->cachedPoints()->pointCollectionPointer()->XInPlace()) << "every row back";
+    }
 }
