@@ -500,9 +500,11 @@ struct KRDelimitedParallelReader::Block {
                     fixedRows = row + 1;
                     return true;
                 }
+                // The texts go on from the last row kept as a number (with
+                // no arrays to keep them in, every row so far is a text).
                 if (code < 0) {
                     fixed = false;
-                    from = fixedRows;
+                    if (values) from = fixedRows;
                 }
             }
             if (starts.empty()) {
