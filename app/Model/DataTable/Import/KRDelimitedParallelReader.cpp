@@ -400,6 +400,9 @@ struct KRDelimitedParallelReader::Block {
         // decimals, or kKRFixedDecimalEmpty), which give their texts back;
         // the rows after as texts, each with a NUL, and their starts.
         int64_t fixedRows = 0;
+        // The row whose cell, when it is a plain number, goes straight to
+        // the arrays: the next, while every cell has gone there (else -1).
+        int64_t usualRow = -1;
         double* values = nullptr;  // at the block's first row in the column's arrays (none: texts only)
         uint8_t* codes = nullptr;
         char* flags = nullptr;
@@ -425,17 +428,15 @@ struct KRDelimitedParallelReader::Block {
         [[gnu::always_inline]] void add(size_t column, int64_t row, std::string_view value, char decimalSeparator,
                                         bool roomAfter, Room room, bool keepCells) {
             // The usual cell: the next row's plain number, kept in its column's arrays.
-            if (keepCells && fixed && hasFirst && fixedRows == row && rows == row && values && roomAfter &&
-                !value.empty()) {
+            if (keepCells && usualRow == row && roomAfter && !value.empty()) {
                 double x;
                 const int code = KRReadPlainDecimalCodeInBuffer(value.data(), value.size(), x);
                 if (code >= 0) {
                     values[row] = x;
                     codes[row] = uint8_t(code);
                     flags[row] = 1;
-                    rows = fixedRows = row + 1;
+                    rows = fixedRows = usualRow = row + 1;
                     raw.note(row, value.size());
-                    cleaned.note(row, value.size());
                     return;
                 }
             }
@@ -445,20 +446,37 @@ struct KRDelimitedParallelReader::Block {
             }
             const int64_t from = rows;
             raw.bytes += row - rows;
-            cleaned.bytes += row - rows;
             rows = row + 1;
             raw.note(row, value.size());
+            // Kept cells are counted as the clean-up makes them only where
+            // a column of numbers asks (countCleaned).
+            if (keepCells) {
+                keep(column, from, row, value, roomAfter, room);
+                usualRow = fixed && values && fixedRows == rows ? rows : -1;
+                return;
+            }
+            cleaned.bytes += row - from;
             // A plain fixed-point number is as the clean-up leaves it.
             bool plain = false;
-            if (keepCells)
-                plain = keep(column, from, row, value, roomAfter, room);
-            else if (fixed && !value.empty())
+            if (fixed && !value.empty())
                 plain = fixed = roomAfter ? KRIsFixedDecimalTextInBuffer(value.data(), value.size())
                                           : KRIsFixedDecimalText(value.data(), value.size());
-            if (!plain && mayNeedCleaning(value, roomAfter))
-                cleaned.note(row, KRDataColumnSpecified::cleanImportedText(std::string(value), decimalSeparator).size());
-            else
-                cleaned.note(row, value.size());
+            noteCleaned(row, value, !plain && mayNeedCleaning(value, roomAfter), decimalSeparator);
+        }
+        // The cleaned counts of cells that were kept, for a column of
+        // numbers, from the kept cells: those kept as plain numbers are as
+        // the clean-up leaves them (and so are their counts).
+        void countCleaned(char decimalSeparator) {
+            if (fixedRows == rows) {
+                cleaned = raw;
+                return;
+            }
+            cleaned = Size();
+            char room[24];
+            for (int64_t r = 0; r < rows; ++r) {
+                const std::string_view value = cell(r, room);
+                noteCleaned(r, value, r >= fixedRows && mayNeedCleaning(value, roomAfter(r)), decimalSeparator);
+            }
         }
         // The cell of `row` (below `rows`): its text, written into `room`
         // (24 bytes) when it is kept as a number.
@@ -478,6 +496,12 @@ struct KRDelimitedParallelReader::Block {
         }
 
     private:
+        void noteCleaned(int64_t row, std::string_view value, bool clean, char decimalSeparator) {
+            if (clean)
+                cleaned.note(row, KRDataColumnSpecified::cleanImportedText(std::string(value), decimalSeparator).size());
+            else
+                cleaned.note(row, value.size());
+        }
         // Keeps the cell of `row`, the rows from `from` on before it being
         // empty; true when it was kept as a plain fixed-point number.
         [[gnu::always_inline]] bool keep(size_t column, int64_t from, int64_t row, std::string_view value, bool roomAfter,
@@ -1844,6 +1868,13 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
     const std::vector<CellKind>& kinds) {
     const size_t n = std::min(columnCount(), kinds.size());
     const size_t count = usedBlocks_;
+    // Kept cells are counted as the clean-up makes them now, for the columns of numbers only.
+    if (keepCells_)
+        runOnThreads(count, 0.9f, 0.9f, false, [&](size_t b) {
+            auto& columns = blocks_[b]->columns;
+            for (size_t j = 0; j < std::min(n, columns.size()); ++j)
+                if (kinds[j] == CellKind::Numbers) columns[j].countCleaned(decimalSeparator_);
+        });
     auto size = [&](const Block::Count& c, size_t j) -> const Block::Count::Size& {
         return kinds[j] == CellKind::Numbers ? c.cleaned : c.raw;
     };
