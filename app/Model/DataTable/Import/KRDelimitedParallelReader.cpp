@@ -1570,9 +1570,11 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
     Block& b = *blocks_[i];
     const char decimal = decimalSeparator_;
     // Values split where they lie in the text (not those a quote made) have
-    // 24 bytes to read after their start unless they are near its end.
+    // 24 bytes to read after their start unless they are near its end: those
+    // that start less than `roomySpan` bytes into it (one compare: a start
+    // outside the text, counted unsigned, lies far past).
     const uintptr_t textAt = reinterpret_cast<uintptr_t>(text());
-    const uintptr_t roomy = textAt + uintptr_t(std::max<int64_t>(size_ - 24, 0));
+    const uintptr_t roomySpan = size_ >= 24 ? uintptr_t(size_ - 24) + 1 : 0;
     // Every record takes a line at least: the block's lines bound its rows.
     const Block::Count::Room room{b.lines, b.end - b.begin, keepCells_ ? direct_.get() : nullptr, i};
     // Text without quotes makes a record of each line: each block starts a
@@ -1586,18 +1588,34 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
     // registers and on its own stack, where the bytes it writes into the
     // columns (which may alias anything) cannot change it, so that nothing
     // is loaded again through pointers after every cell.
-    const bool sizeRoomy = size_ >= 24;
     Direct* const direct = direct_.get();
     Block* const block = &b;
-    const auto add = [block, direct, i, decimal, textAt, roomy, sizeRoomy, room, keep](
-                         size_t j, int64_t row, std::string_view value) __attribute__((always_inline)) {
-        auto& columns = block->columns;
-        if (j >= columns.size()) columns.resize(j + 1);
-        Block::Count& c = columns[j];
+    const auto keepIn = [direct, i, decimal, textAt, roomySpan, room, keep](
+                            Block::Count& c, size_t j, int64_t row, std::string_view value) __attribute__((always_inline)) {
         // A column's first cell in the block decides whether its numbers may go straight to their arrays.
         if (keep && c.rows == 0 && !c.values && j < Direct::kColumns && mayBeFixed(value)) direct->attach(j, i, c);
         const uintptr_t at = reinterpret_cast<uintptr_t>(value.data());
-        c.add(j, row, value, decimal, sizeRoomy && at >= textAt && at <= roomy, room, keep);
+        c.add(j, row, value, decimal, at - textAt < roomySpan, room, keep);
+    };
+    const auto add = [block, keepIn](size_t j, int64_t row, std::string_view value) __attribute__((always_inline)) {
+        auto& columns = block->columns;
+        if (j >= columns.size()) columns.resize(j + 1);
+        keepIn(columns[j], j, row, value);
+    };
+    // The plain lines' cells: how many columns the block has is looked up
+    // only when a cell reaches past those it had when last looked.
+    struct PlainCells {
+        decltype(keepIn) put;
+        Block* block;
+        size_t known = 0;
+        [[gnu::always_inline]] void operator()(size_t j, int64_t row, std::string_view value) {
+            auto& columns = block->columns;
+            if (j >= known) {
+                if (j >= columns.size()) columns.resize(j + 1);
+                known = columns.size();
+            }
+            put(columns[j], j, row, value);
+        }
     };
     BlockRecords(text(), size_, separator_)
         .readCells(
@@ -1605,7 +1623,7 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
             [&](int64_t row, const std::vector<std::string_view>& values) {
                 for (size_t j = 0; j < values.size(); ++j) add(j, row, values[j]);
             },
-            add, release, b.end);
+            PlainCells{keepIn, block}, release, b.end);
 }
 
 // Each block was read as if a record started at its first line; where the

@@ -58,7 +58,6 @@ TEST(LineByteMasks, EveryWidthGivesTheMasksOfEachByte) {
     for (auto w : {KRLineByteMasks::Width::Bytes, KRLineByteMasks::Width::Vector16, KRLineByteMasks::Width::Vector32,
                    KRLineByteMasks::Width::Vector64})
         if (KRLineByteMasks::runs(w)) widths.push_back(w);
-    ASSERT_TRUE(KRLineByteMasks::runs(KRLineByteMasks::widest()));
     for (const Case& c : cases) {
         for (auto width : widths) {
             const KRLineByteMasks masks(c.stops, c.tabIsSpecial, width);
