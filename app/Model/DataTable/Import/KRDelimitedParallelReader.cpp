@@ -24,6 +24,7 @@
 #include "app/Model/Columns/KRFixedDecimals.h"
 #include "app/Model/Columns/KRJoinedTexts.h"
 #include "app/Model/DataTable/Import/KRImportRecordJoiner.h"
+#include "app/Model/DataTable/Import/KRLineByteMasks.h"
 #include "core/Support/QXParallelChunks.h"
 #include "platform/Compression/TextEncoding.h"
 #include "platform/Files/MappedText.h"
@@ -400,6 +401,9 @@ struct KRDelimitedParallelReader::Block {
         // decimals, or kKRFixedDecimalEmpty), which give their texts back;
         // the rows after as texts, each with a NUL, and their starts.
         int64_t fixedRows = 0;
+        // The row whose cell, when it is a plain number, goes straight to
+        // the arrays: the next, while every cell has gone there (else -1).
+        int64_t usualRow = -1;
         double* values = nullptr;  // at the block's first row in the column's arrays (none: texts only)
         uint8_t* codes = nullptr;
         char* flags = nullptr;
@@ -425,17 +429,15 @@ struct KRDelimitedParallelReader::Block {
         [[gnu::always_inline]] void add(size_t column, int64_t row, std::string_view value, char decimalSeparator,
                                         bool roomAfter, Room room, bool keepCells) {
             // The usual cell: the next row's plain number, kept in its column's arrays.
-            if (keepCells && fixed && hasFirst && fixedRows == row && rows == row && values && roomAfter &&
-                !value.empty()) {
+            if (keepCells && usualRow == row && roomAfter && !value.empty()) {
                 double x;
                 const int code = KRReadPlainDecimalCodeInBuffer(value.data(), value.size(), x);
                 if (code >= 0) {
                     values[row] = x;
                     codes[row] = uint8_t(code);
                     flags[row] = 1;
-                    rows = fixedRows = row + 1;
+                    rows = fixedRows = usualRow = row + 1;
                     raw.note(row, value.size());
-                    cleaned.note(row, value.size());
                     return;
                 }
             }
@@ -445,20 +447,37 @@ struct KRDelimitedParallelReader::Block {
             }
             const int64_t from = rows;
             raw.bytes += row - rows;
-            cleaned.bytes += row - rows;
             rows = row + 1;
             raw.note(row, value.size());
+            // Kept cells are counted as the clean-up makes them only where
+            // a column of numbers asks (countCleaned).
+            if (keepCells) {
+                keep(column, from, row, value, roomAfter, room);
+                usualRow = fixed && values && fixedRows == rows ? rows : -1;
+                return;
+            }
+            cleaned.bytes += row - from;
             // A plain fixed-point number is as the clean-up leaves it.
             bool plain = false;
-            if (keepCells)
-                plain = keep(column, from, row, value, roomAfter, room);
-            else if (fixed && !value.empty())
+            if (fixed && !value.empty())
                 plain = fixed = roomAfter ? KRIsFixedDecimalTextInBuffer(value.data(), value.size())
                                           : KRIsFixedDecimalText(value.data(), value.size());
-            if (!plain && mayNeedCleaning(value, roomAfter))
-                cleaned.note(row, KRDataColumnSpecified::cleanImportedText(std::string(value), decimalSeparator).size());
-            else
-                cleaned.note(row, value.size());
+            noteCleaned(row, value, !plain && mayNeedCleaning(value, roomAfter), decimalSeparator);
+        }
+        // The cleaned counts of cells that were kept, for a column of
+        // numbers, from the kept cells: those kept as plain numbers are as
+        // the clean-up leaves them (and so are their counts).
+        void countCleaned(char decimalSeparator) {
+            if (fixedRows == rows) {
+                cleaned = raw;
+                return;
+            }
+            cleaned = Size();
+            char room[24];
+            for (int64_t r = 0; r < rows; ++r) {
+                const std::string_view value = cell(r, room);
+                noteCleaned(r, value, r >= fixedRows && mayNeedCleaning(value, roomAfter(r)), decimalSeparator);
+            }
         }
         // The cell of `row` (below `rows`): its text, written into `room`
         // (24 bytes) when it is kept as a number.
@@ -478,6 +497,12 @@ struct KRDelimitedParallelReader::Block {
         }
 
     private:
+        void noteCleaned(int64_t row, std::string_view value, bool clean, char decimalSeparator) {
+            if (clean)
+                cleaned.note(row, KRDataColumnSpecified::cleanImportedText(std::string(value), decimalSeparator).size());
+            else
+                cleaned.note(row, value.size());
+        }
         // Keeps the cell of `row`, the rows from `from` on before it being
         // empty; true when it was kept as a plain fixed-point number.
         [[gnu::always_inline]] bool keep(size_t column, int64_t from, int64_t row, std::string_view value, bool roomAfter,
@@ -500,9 +525,11 @@ struct KRDelimitedParallelReader::Block {
                     fixedRows = row + 1;
                     return true;
                 }
+                // The texts go on from the last row kept as a number (with
+                // no arrays to keep them in, every row so far is a text).
                 if (code < 0) {
                     fixed = false;
-                    from = fixedRows;
+                    if (values) from = fixedRows;
                 }
             }
             if (starts.empty()) {
@@ -630,16 +657,22 @@ struct SeparatorStops {
     __m128i vectors[4];  // the separators (at most four), chars.size() of them
 #endif
     bool tabIsSpecial = true;  // a tab that is no separator makes a value of its own
+    KRLineByteMasks masks;     // for at most four separators
 
-    explicit SeparatorStops(KRImportSeparator separator) {
-        for (int c = 0; c < 256; ++c)
-            if ((stops[c] = KRImportLineSplitter::isSeparator(char(c), separator))) {
-                chars.push_back(char(c));
+    explicit SeparatorStops(KRImportSeparator separator)
+        : chars(separatorsOf(separator)),
+          tabIsSpecial(!KRImportLineSplitter::isSeparator('\t', separator)),
+          masks(std::string_view(chars.data(), chars.size()), tabIsSpecial) {
+        for (int c = 0; c < 256; ++c) stops[c] = KRImportLineSplitter::isSeparator(char(c), separator);
 #if defined(__SSE2__)
-                if (chars.size() <= 4) vectors[chars.size() - 1] = _mm_set1_epi8(char(c));
+        for (size_t k = 0; k < std::min<size_t>(chars.size(), 4); ++k) vectors[k] = _mm_set1_epi8(chars[k]);
 #endif
-            }
-        tabIsSpecial = !stops[static_cast<unsigned char>('\t')];
+    }
+    static std::vector<char> separatorsOf(KRImportSeparator separator) {
+        std::vector<char> found;
+        for (int c = 0; c < 256; ++c)
+            if (KRImportLineSplitter::isSeparator(char(c), separator)) found.push_back(char(c));
+        return found;
     }
     static const SeparatorStops& of(KRImportSeparator separator) {
         using S = KRImportSeparator;
@@ -661,6 +694,7 @@ public:
           stopVectors_(SeparatorStops::of(separator).vectors),
 #endif
           tabIsSpecial_(SeparatorStops::of(separator).tabIsSpecial),
+          masks_(SeparatorStops::of(separator).masks),
           nextLine_([this](std::string_view& line) { return lineAhead(line); }) {
     }
     BlockRecords(const BlockRecords&) = delete;
@@ -691,59 +725,52 @@ private:
         void operator()(size_t, int64_t, std::string_view) const {}
     };
 
-    // 64 bytes of the text from `at` on sorted into bitmasks (bit i for the
-    // byte at + i): line breaks; the bytes that keep a line off the plain
-    // path (a space, a quote, a tab that is no separator); the separators.
-    // Every byte past the text's end counts as a break.
-    struct Masks {
-        uint64_t breaks = 0, special = 0, stops = 0;
-    };
-    Masks classify(int64_t at) const {
-        Masks m;
-#if defined(__SSE2__)
-        const char* s = t_ + at;
-        alignas(16) char tail[64];
-        if (at + 64 > size_) {
-            std::memset(tail, '\n', sizeof tail);
-            if (at < size_) std::memcpy(tail, s, size_t(size_ - at));
-            s = tail;
-        }
-        const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-        const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), quote = _mm_set1_epi8('"');
-        const size_t stopCount = stopChars_.size();
-        for (int k = 0; k < 4; ++k) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * k));
-            __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, quote));
-            if (tabIsSpecial_) special = _mm_or_si128(special, _mm_cmpeq_epi8(v, tab));
-            __m128i stops = _mm_cmpeq_epi8(v, stopVectors_[0]);
-            for (size_t c = 1; c < stopCount; ++c) stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, stopVectors_[c]));
-            const int shift = 16 * k;
-            m.breaks |= uint64_t(unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)))))
-                        << shift;
-            m.special |= uint64_t(unsigned(_mm_movemask_epi8(special))) << shift;
-            m.stops |= uint64_t(unsigned(_mm_movemask_epi8(stops))) << shift;
-        }
-#else
-        (void)at;
-#endif
-        return m;
-    }
-    // The masks of the 128 bytes from `base` on, as two windows of 64.
+    // The text's bytes sorted into bitmasks (KRLineByteMasks) a window of
+    // 64 at a time, kWindows windows from `base` on, the window holding the
+    // line's start and the one after it at hand. Every byte past the text's
+    // end counts as a break.
+    static constexpr size_t kWindows = 8;
     struct Windows {
         int64_t base = -1;
-        Masks now, next;
+        size_t at = 0, count = 0;  // the window holding the line's start; the windows made
+        KRByteMasks masks[kWindows];
+        const KRByteMasks& now() const { return masks[at]; }
+        const KRByteMasks& next() const { return masks[at + 1]; }
+        int64_t start() const { return base + 64 * int64_t(at); }
     };
-    // Brings the windows to hold `pos` in their first 64 bytes.
-    void seat(Windows& w, int64_t pos) const {
-        if (w.base >= 0 && pos - w.base < 64) return;
-        if (w.base >= 0 && pos - w.base < 128) {
-            w.base += 64;
-            w.now = w.next;
-        } else {
-            w.base = pos;
-            w.now = classify(pos);
+    // The windows from `from` on, as many as fit, into w.masks from `first` on.
+    void classify(Windows& w, size_t first, int64_t from) const {
+        const int64_t whole = std::max<int64_t>((size_ - from) / 64, 0);
+        const size_t inside = std::min<size_t>(kWindows - first, size_t(whole));
+        if (inside) masks_.classify(t_ + from, inside, w.masks + first);
+        for (size_t k = first + inside; k < kWindows; ++k) {
+            const int64_t at = from + 64 * int64_t(k - first);
+            alignas(64) char tail[64];
+            std::memset(tail, '\n', sizeof tail);
+            if (at < size_) std::memcpy(tail, t_ + at, size_t(size_ - at));
+            masks_.classify(tail, 1, w.masks + k);
         }
-        w.next = classify(w.base + 64);
+        w.count = kWindows;
+    }
+    // Brings the windows to hold `pos` in the one at hand, with one after it.
+    void seat(Windows& w, int64_t pos) const {
+        if (w.base >= 0 && pos >= w.base) {
+            const size_t k = size_t((pos - w.base) >> 6);
+            if (k + 1 < w.count) {
+                w.at = k;
+                return;
+            }
+            if (k < w.count) {  // the window holding pos is kept, those after it made
+                w.masks[0] = w.masks[k];
+                w.base += 64 * int64_t(k);
+                w.at = 0;
+                classify(w, 1, w.base + 64);
+                return;
+            }
+        }
+        w.base = pos;
+        w.at = 0;
+        classify(w, 0, pos);
     }
     // The 64 bits from bit `o` (below 64) of the two words (low, high) on.
     static uint64_t from(uint64_t low, uint64_t high, unsigned o) {
@@ -757,25 +784,27 @@ private:
     [[gnu::always_inline]] int64_t cellsOfPlainLine(Windows& w, int64_t pos, int64_t row, Cell& cell, size_t& width,
                                                     bool& endsWithStop) const {
         seat(w, pos);
-        const unsigned o = unsigned(pos - w.base);
+        const unsigned o = unsigned(pos - w.start());
+        const KRByteMasks& now = w.now();
+        const KRByteMasks& next = w.next();
         // The 64 bytes from pos on, then the 64 - o after them.
-        const uint64_t breaks0 = from(w.now.breaks, w.next.breaks, o);
+        const uint64_t breaks0 = from(now.breaks, next.breaks, o);
         int64_t length;
         uint64_t stops0, stops1 = 0;
         if (breaks0) {
             length = __builtin_ctzll(breaks0);
             const uint64_t in = (uint64_t(1) << length) - 1;  // length is below 64
-            if (from(w.now.special, w.next.special, o) & in) return -1;
-            stops0 = from(w.now.stops, w.next.stops, o) & in;
+            if (from(now.special, next.special, o) & in) return -1;
+            stops0 = from(now.stops, next.stops, o) & in;
         } else {
-            const uint64_t breaks1 = o ? w.next.breaks >> o : 0;
+            const uint64_t breaks1 = o ? next.breaks >> o : 0;
             if (!breaks1) return -1;
             const unsigned more = unsigned(__builtin_ctzll(breaks1));
             length = 64 + more;
             const uint64_t in = more ? (uint64_t(1) << more) - 1 : 0;
-            if (from(w.now.special, w.next.special, o) || ((w.next.special >> o) & in)) return -1;
-            stops0 = from(w.now.stops, w.next.stops, o);
-            stops1 = (w.next.stops >> o) & in;
+            if (from(now.special, next.special, o) || ((next.special >> o) & in)) return -1;
+            stops0 = from(now.stops, next.stops, o);
+            stops1 = (next.stops >> o) & in;
         }
         const char* s = t_ + pos;
         size_t j = 0;
@@ -811,11 +840,7 @@ private:
         Windows windows;
         // The plain lines' cells go to a copy of `cell` of this frame's own (see countRecords).
         std::decay_t<Cell> keeper(cell);
-#if defined(__SSE2__)
         const bool windowed = byCells && stopChars_.size() <= 4 && !stopChars_.empty();
-#else
-        const bool windowed = false;
-#endif
         while (pos < b.end) {
             if (release && std::min(pos, releaseEnd) - releaseFrom >= releaseStep)
                 releaseFrom = releaseText(release, releaseFrom, std::min(pos, releaseEnd));
@@ -1054,6 +1079,7 @@ private:
     const __m128i (&stopVectors_)[4];
 #endif
     const bool tabIsSpecial_;
+    const KRLineByteMasks& masks_;
     std::vector<std::string> values_;
     std::string record_;
     int64_t ahead_ = 0;
@@ -1544,9 +1570,11 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
     Block& b = *blocks_[i];
     const char decimal = decimalSeparator_;
     // Values split where they lie in the text (not those a quote made) have
-    // 24 bytes to read after their start unless they are near its end.
+    // 24 bytes to read after their start unless they are near its end: those
+    // that start less than `roomySpan` bytes into it (one compare: a start
+    // outside the text, counted unsigned, lies far past).
     const uintptr_t textAt = reinterpret_cast<uintptr_t>(text());
-    const uintptr_t roomy = textAt + uintptr_t(std::max<int64_t>(size_ - 24, 0));
+    const uintptr_t roomySpan = size_ >= 24 ? uintptr_t(size_ - 24) + 1 : 0;
     // Every record takes a line at least: the block's lines bound its rows.
     const Block::Count::Room room{b.lines, b.end - b.begin, keepCells_ ? direct_.get() : nullptr, i};
     // Text without quotes makes a record of each line: each block starts a
@@ -1560,18 +1588,34 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
     // registers and on its own stack, where the bytes it writes into the
     // columns (which may alias anything) cannot change it, so that nothing
     // is loaded again through pointers after every cell.
-    const bool sizeRoomy = size_ >= 24;
     Direct* const direct = direct_.get();
     Block* const block = &b;
-    const auto add = [block, direct, i, decimal, textAt, roomy, sizeRoomy, room, keep](
-                         size_t j, int64_t row, std::string_view value) __attribute__((always_inline)) {
-        auto& columns = block->columns;
-        if (j >= columns.size()) columns.resize(j + 1);
-        Block::Count& c = columns[j];
+    const auto keepIn = [direct, i, decimal, textAt, roomySpan, room, keep](
+                            Block::Count& c, size_t j, int64_t row, std::string_view value) __attribute__((always_inline)) {
         // A column's first cell in the block decides whether its numbers may go straight to their arrays.
         if (keep && c.rows == 0 && !c.values && j < Direct::kColumns && mayBeFixed(value)) direct->attach(j, i, c);
         const uintptr_t at = reinterpret_cast<uintptr_t>(value.data());
-        c.add(j, row, value, decimal, sizeRoomy && at >= textAt && at <= roomy, room, keep);
+        c.add(j, row, value, decimal, at - textAt < roomySpan, room, keep);
+    };
+    const auto add = [block, keepIn](size_t j, int64_t row, std::string_view value) __attribute__((always_inline)) {
+        auto& columns = block->columns;
+        if (j >= columns.size()) columns.resize(j + 1);
+        keepIn(columns[j], j, row, value);
+    };
+    // The plain lines' cells: how many columns the block has is looked up
+    // only when a cell reaches past those it had when last looked.
+    struct PlainCells {
+        decltype(keepIn) put;
+        Block* block;
+        size_t known = 0;
+        [[gnu::always_inline]] void operator()(size_t j, int64_t row, std::string_view value) {
+            auto& columns = block->columns;
+            if (j >= known) {
+                if (j >= columns.size()) columns.resize(j + 1);
+                known = columns.size();
+            }
+            put(columns[j], j, row, value);
+        }
     };
     BlockRecords(text(), size_, separator_)
         .readCells(
@@ -1579,7 +1623,7 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
             [&](int64_t row, const std::vector<std::string_view>& values) {
                 for (size_t j = 0; j < values.size(); ++j) add(j, row, values[j]);
             },
-            add, release, b.end);
+            PlainCells{keepIn, block}, release, b.end);
 }
 
 // Each block was read as if a record started at its first line; where the
@@ -1842,6 +1886,13 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
     const std::vector<CellKind>& kinds) {
     const size_t n = std::min(columnCount(), kinds.size());
     const size_t count = usedBlocks_;
+    // Kept cells are counted as the clean-up makes them now, for the columns of numbers only.
+    if (keepCells_)
+        runOnThreads(count, 0.9f, 0.9f, false, [&](size_t b) {
+            auto& columns = blocks_[b]->columns;
+            for (size_t j = 0; j < std::min(n, columns.size()); ++j)
+                if (kinds[j] == CellKind::Numbers) columns[j].countCleaned(decimalSeparator_);
+        });
     auto size = [&](const Block::Count& c, size_t j) -> const Block::Count::Size& {
         return kinds[j] == CellKind::Numbers ? c.cleaned : c.raw;
     };

@@ -1203,3 +1203,29 @@ TEST_F(ParallelImport, ACompressedFileTheThreadsCannotReadEndsAsTheLineByLineImp
         }
     }
 }
+
+// Columns past the first few hundred keep their cells as texts in their
+// blocks (no arrays are made for them as they are read): one whose plain
+// decimals are followed by a word, by an empty cell or by a cell that needs
+// cleaning in the same block reads as the line reader reads it.
+TEST_F(ParallelImport, ColumnsPastTheDirectOnesReadAsTheLineReaderReadsThem) {
+    const int width = 300;
+    std::string text;
+    for (int j = 0; j < width; ++j) text += "c" + std::to_string(j) + (j + 1 < width ? "," : "\n");
+    const std::vector<std::string> later = {"word", "", "$15", "(5)", "2.25"};
+    for (int row = 0; row < 40; ++row)
+        for (int j = 0; j < width; ++j) {
+            const std::string cell = row < 3 || j < 250 ? std::to_string(row) + ".5" : later[size_t(j + row) % later.size()];
+            text += cell + (j + 1 < width ? "," : "\n");
+        }
+    const auto path = file("wide.csv", text);
+    sequential();
+    const Snapshot expected = import(path);
+    ASSERT_EQ(expected.columns.size(), size_t(width));
+    for (const int64_t step : {int64_t(text.size()), int64_t(text.size()) / 3, int64_t(5000)}) {
+        std::vector<int64_t> cuts;
+        for (int64_t at = step; at < int64_t(text.size()); at += step) cuts.push_back(at);
+        parallel(cuts, 3);
+        EXPECT_EQ(import(path), expected) << "blocks of " << step;
+    }
+}
