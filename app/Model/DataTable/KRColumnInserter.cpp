@@ -174,11 +174,14 @@ void KRColumnInserter::fillFromTexts(size_t k, const KRColumnDescription& d) {
     const bool otherKind = d.type == "String" ? target.importedCellForm() != KRImportedCellForm::Texts
                                               : !takesTexts(target);
     // A number column (a template's) given dates becomes a date column that
-    // reads them, so that its graph draws dates rather than no value.
-    if (d.type == "Date" && target.importedCellForm() == KRImportedCellForm::NumberTexts)
+    // reads them, so that its graph draws dates rather than no value; one
+    // that takes numbers alone (a binary one) becomes a number column that
+    // reads the texts, as a text file's numbers fill it.
+    if (d.type == "Date" && (target.importedCellForm() == KRImportedCellForm::NumberTexts || takesNumbers(target)))
         replaceWith(k, dateColumnFor(d));
     else if (options_.createBinaryColumns && otherKind)
         replaceWith(k, KRDataColumnString::createEmptyFor(table_.document()));
+    else if (takesNumbers(target)) replaceWith(k, KRDataColumnSpecified::createEmptyFor(table_.document()));
     AmbrelColumn& column = *placed_[k].column;
     if (takesTexts(column)) {
         if (auto cells = d.packedCells()) fillWithImportedCells(k, *cells);

@@ -114,7 +114,11 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::overwriteByImportingFi
             if (!written && failure_.empty()) failure_ = "it holds no number vectors this program can read";
             return written;
         }
-        case R::Workbook: return importWorkbook(path, targets, sheet, true, false, false, nullptr);
+        // A template's columns keep their kinds, as a text file's cells
+        // leave them: a number column given a sheet's texts keeps them
+        // without a value, and the report says so, rather than becoming a
+        // text column that a graph draws by row.
+        case R::Workbook: return importWorkbook(path, targets, sheet, false, false, false, nullptr);
         case R::OtherDocument: return importOtherDocument(path, format, overwrite, -1, false, false);
         // A table file and a data object join the table as the Import action
         // adds them, as a linked group after the table's columns; the targets
