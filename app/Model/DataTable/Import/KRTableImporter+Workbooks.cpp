@@ -36,11 +36,17 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::importWorkbook(
 }
 
 void KRTableImporter::reportCellsNotOfKind(const std::string& path, const IndexSet& written) {
+    std::vector<AmbrelColumn*> columns;
+    for (int64_t p : written)
+        if (AmbrelColumn* column = table_.columnNumber(p)) columns.push_back(column);
+    reportCellsNotOfKind(path, columns);
+}
+
+void KRTableImporter::reportCellsNotOfKind(const std::string& path, const std::vector<AmbrelColumn*>& columns) {
     report_ = KRImportReport();
     report_.rowsRead = 0;
-    for (int64_t p : written) {
-        AmbrelColumn* column = table_.columnNumber(p);
-        if (!column) continue;
+    for (AmbrelColumn* column : columns) {
+        if (column->collapserType() != 0) continue;  // a group's marker
         report_.noteCellsNotOfKind(*column);
         report_.rowsRead = std::max(report_.rowsRead, column->howManyEntries());
         ++report_.columnsRead;

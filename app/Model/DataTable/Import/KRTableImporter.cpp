@@ -443,6 +443,13 @@ std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::convertF
             if (!list) return std::nullopt;
             if (auto descriptions = KRColumnDescriptionList::fromPropertyList(*list))
                 table_.addColumnsAndHeadersToList(*descriptions, columns);
+            if (format.reader == R::Workbook) {
+                // Named as the table names them, so that the report names them so.
+                table_.nameNewColumns(columns);
+                std::vector<AmbrelColumn*> made;
+                for (const ColumnPtr& column : columns) made.push_back(column.get());
+                reportCellsNotOfKind(path, made);
+            }
             break;
         }
         case R::DelimitedText:

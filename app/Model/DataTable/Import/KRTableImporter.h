@@ -224,9 +224,11 @@ private:
                                                           const std::optional<IndexSet>& targets,
                                                           int64_t startAddingColumn, bool recordUndo);
     // The report of a file whose columns came in whole (a workbook, JSON
-    // records): the written columns' cells that their kind does not read,
-    // posted under the file's name when there are any.
+    // records): the columns' cells that their kind does not read, posted
+    // under the file's name when there are any; the columns written at
+    // those positions, or ready columns.
     void reportCellsNotOfKind(const std::string& path, const IndexSet& written);
+    void reportCellsNotOfKind(const std::string& path, const std::vector<AmbrelColumn*>& columns);
     // Every line of a text or rich-text file; none when it cannot be read.
     static std::optional<std::vector<std::string>> linesOfFile(const std::string& path, bool richText);
 

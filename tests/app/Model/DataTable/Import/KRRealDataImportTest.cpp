@@ -237,7 +237,9 @@ TEST_F(RealData, CellsNotOfTheirColumnsKindAreCountedForWorkbooksAndJSON) {
     struct Case {
         std::string file;
         std::optional<std::string> sheet;
-        enum { NewColumns, NumberColumns, BinaryColumns } into;
+        // Into new columns, a template's number or binary columns, or the
+        // ready columns of a workbook opened as a document (every sheet).
+        enum { NewColumns, NumberColumns, BinaryColumns, ReadyColumns } into;
         std::optional<double> second;  // the value of c1's second row, in a template
         std::vector<Counted> counted;  // in column order; no other column counts a cell
     };
@@ -265,6 +267,18 @@ TEST_F(RealData, CellsNotOfTheirColumnsKindAreCountedForWorkbooksAndJSON) {
         // professions too where they fill a template's number columns.
         {deaths, "arts", Case::NumberColumns, std::nullopt, deathsInTemplate},
         {deaths, "arts", Case::NewColumns, std::nullopt, deathsNotes},
+        {deaths,
+         std::nullopt,
+         Case::ReadyColumns,
+         std::nullopt,
+         {deathsNotes[0],
+          deathsNotes[1],
+          deathsNotes[2],
+          deathsNotes[3],
+          {9, 2, 4, "Age", false},
+          {10, 1, 4, "Has kids", false},
+          {11, 4, 1, "in the", true},
+          {12, 4, 1, "data layout,", true}}},
         {folder + "/records.json",
          std::nullopt,
          Case::NumberColumns,
@@ -299,15 +313,28 @@ TEST_F(RealData, CellsNotOfTheirColumnsKindAreCountedForWorkbooksAndJSON) {
             for (int64_t p : {1, 2}) EXPECT_EQ(table().columnNumber(p)->type(), "Ascii") << p;
             EXPECT_EQ(table().columnNumber(1)->valueAtRow(1), c.second);
             for (const std::string& m : app_test::messages()) EXPECT_EQ(m.find("inefficient"), std::string::npos) << m;
-        } else {
+        } else if (c.into == Case::NewColumns) {
             ASSERT_TRUE(importer.overwriteByImportingFileOverwriteColumnsSingleSheet(c.file, std::nullopt, c.sheet))
                 << importer.lastFailure();
+        }
+        std::vector<AmbrelColumn*> made;  // the columns, group markers left out
+        std::optional<std::vector<DataDocumentTable::ColumnPtr>> ready;
+        if (c.into == Case::ReadyColumns) {
+            ready = importer.convertFileContentToColumnsAddFileGroup(c.file, false);
+            ASSERT_TRUE(ready) << importer.lastFailure();
+            for (const auto& column : *ready)
+                if (column->collapserType() == 0) made.push_back(column.get());
+        } else {
+            for (int64_t p = 1; p < table().numberOfColumns(); ++p) made.push_back(table().columnNumber(p));
         }
         const auto& found = importer.lastImportReport().notNumbers;
         ASSERT_EQ(found.size(), c.counted.size());
         for (size_t i = 0; i < found.size(); ++i) {
             const Counted& expected = c.counted[i];
-            EXPECT_EQ(found[i].column, table().columnNumber(expected.column)->name().value_or("")) << i;
+            ASSERT_LE(size_t(expected.column), made.size());
+            EXPECT_EQ(found[i].column, made[size_t(expected.column) - 1]->name().value_or("")) << i;
+            // A ready column is named as the table would name it ("Number 3"), not "".
+            if (ready) EXPECT_FALSE(found[i].column.empty()) << i;
             EXPECT_EQ(found[i].count, expected.count) << i;
             EXPECT_EQ(found[i].firstRow + 1, expected.firstRow) << i;
             EXPECT_EQ(found[i].example, expected.example) << i;
