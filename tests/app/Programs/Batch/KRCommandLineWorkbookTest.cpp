@@ -131,7 +131,7 @@ TEST_F(BatchWorkbook, RealSheetsOfTextsKeepTheTemplatesNumberColumnsAndSaySo) {
          false,
          {"15 value(s) in column \"Lots of people\" were not read as numbers (first on row 1: \"simply cannot "
           "resist writing\"); they were kept as typed.",
-          "14 value(s) in column \"\" were not read as numbers (first on row 2: \"the\")"}},
+          "14 value(s) in column \"signal\" were not read as numbers (first on row 2: \"the\")"}},
         // Numbers, a date cell and a text among them; explanations beside.
         {"type-me.xlsx",
          "numeric_coercion",

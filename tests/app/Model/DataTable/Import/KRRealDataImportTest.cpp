@@ -350,6 +350,44 @@ TEST_F(RealData, CellsNotOfTheirColumnsKindAreCountedForWorkbooksAndJSON) {
 
 namespace {
 
+// A title row's blank cell leaves the template's column its own title, on
+// the text road and a workbook's, whether the template showed rows or not:
+// openxlsx's read_failure_test.xlsx has no title over its dates and over a
+// blank column beside them. A column titled "" is one that no message can
+// name ("None of the 2 rows of "" and "" ...").
+TEST_F(RealData, ABlankTitleLeavesATemplateColumnItsOwn) {
+    const std::string folder = testing::TempDir() + "/real-titles";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/gap.csv") << "date,,value\n1985-01-31,,-4.0\n1985-02-28,,-4.4\n";
+    struct Case {
+        std::string file;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {folder + "/gap.csv", {"date", "c2", "value"}},
+        {dataFolder() + "/openxlsx/read_failure_test.xlsx", {"c1", "c2", "INDU.EU.TOT.COF.B.M"}},
+    };
+    for (const Case& c : cases) {
+        for (const bool withRows : {false, true}) {
+            SCOPED_TRACE(c.file + (withRows ? ", a template of rows" : ", an empty template"));
+            table().removeAllColumns();
+            for (const char* name : {"c1", "c2", "c3"})
+                numbers(name, withRows ? std::vector<std::string>{"7"} : std::vector<std::string>{});
+            KRTableImporter importer(table());
+            ASSERT_TRUE(importer.overwriteByImportingFileOverwriteColumnsSingleSheet(
+                c.file, KRTableImporter::IndexSet{1, 2, 3}, std::nullopt))
+                << importer.lastFailure();
+            std::vector<std::string> titles;
+            for (int64_t p = 1; p <= 3; ++p) titles.push_back(table().columnNumber(p)->name().value_or(""));
+            EXPECT_EQ(titles, c.titles);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
 // Finance::QIF's test.qif, a whole export of a finance program: account,
 // security, payee, category, budget and class lists, then the transactions
 // of seven accounts (split ones among them), prices and memorized
