@@ -388,6 +388,50 @@ TEST_F(RealData, ABlankTitleLeavesATemplateColumnItsOwn) {
 
 namespace {
 
+// A title row over a template's text columns is titles, as over new
+// columns: readr's chickens.csv (words over words) and statecrime.csv
+// (words over states and numbers) once filled a template of text columns
+// with their titles as a first row of data (the text columns took any
+// value and decided nothing).
+TEST_F(RealData, ATitleRowOverATemplatesTextColumnsIsTitles) {
+    struct Case {
+        std::string file;
+        std::vector<std::string> titles;
+        int64_t rows;
+        std::string first;  // the first column's first cell
+    };
+    const Case cases[] = {
+        {"readr/chickens.csv", {"chicken", "sex", "eggs_laid", "motto"}, 5, "Foghorn Leghorn"},
+        {"statecrime.csv", {"state", "violent", "murder", "hs_grad"}, 51, "Alabama"},
+    };
+    for (const Case& c : cases) {
+        for (const bool intoTexts : {false, true}) {
+            SCOPED_TRACE(c.file + (intoTexts ? ", into a template's text columns" : ", into new columns"));
+            table().removeAllColumns();
+            std::optional<KRTableImporter::IndexSet> targets;
+            if (intoTexts) {
+                for (const char* name : {"c1", "c2", "c3", "c4"}) texts(name, {});
+                targets = KRTableImporter::IndexSet{1, 2, 3, 4};
+            }
+            KRTableImporter importer(table());
+            ASSERT_TRUE(importer.overwriteByImportingFileOverwriteColumnsSingleSheet(dataFolder() + "/" + c.file,
+                                                                                     targets, std::nullopt))
+                << importer.lastFailure();
+            ASSERT_GE(table().numberOfColumns(), 5);
+            std::vector<std::string> titles;
+            for (int64_t p = 1; p <= 4; ++p) titles.push_back(table().columnNumber(p)->name().value_or(""));
+            EXPECT_EQ(titles, c.titles);
+            AmbrelColumn& first = *table().columnNumber(1);
+            EXPECT_EQ(first.howManyEntries(), c.rows);
+            EXPECT_EQ(first.stringVersionForRow(0).value_or(""), c.first);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
 // Finance::QIF's test.qif, a whole export of a finance program: account,
 // security, payee, category, budget and class lists, then the transactions
 // of seven accounts (split ones among them), prices and memorized
