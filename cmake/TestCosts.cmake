@@ -20,7 +20,7 @@ set(AMBREL_TEST_COSTS
   platform_formatters 26 shared_vqgl 25 platform_propertylist 25 ui_open_alert_road 21 ui_data_object_road 21
   shared_plot1d 21 app_tableexport 21 app_columnpreview 20 ui_help_road 19
   app_commandfamilies 120 app_commandfamilies_part1 160 app_commandfamilies_part2 120 ui_two_copies_road 30 ui_autosave_road 125 ui_kinds_road 40 ui_table_menus_road 55
-  ui_import_alert_road 50 ui_fit_movie_road 90 ui_small_windows_road 70 ui_command_kinds_road 85
+  ui_import_alert_road 65 ui_fit_movie_road 90 ui_small_windows_road 70 ui_command_kinds_road 85
   ui_linked_groups_road 40 ui_json_paths_road 40 ui_focus_road 50
   ui_image_crop_road 50 ui_crop_road 40 ui_reopen_road 40 ui_fields_road 90 ui_strip_road 60 ui_row_menus_road 40
   ui_import_portion_road 45 ui_data_store_road 60 ui_popups_road 45 ui_desktop_texts_road 45

@@ -10,10 +10,19 @@ alerts in the document shown, and the program is not held up by the FIFO.
 File > Open of the empty file opens no empty document. The partial file
 and the empty one dropped onto the table give the same alerts.
 
+A real workbook (readxl's deaths.xlsx, tests/data/real/readxl: two sheets,
+each a table of ten people with notes written above and below it) named
+on the command line opens its document, and an alert counts the notes its
+number and date columns kept as texts; saved through the save panel, its
+columns keep their kinds, and the saved document opens in a new process
+with no alert.
+
     import_alert_road.py AMBREL [SCREENSHOT_FOLDER]
 
 Run from the source folder."""
 import os
+import plistlib
+import shutil
 import sys
 import time
 
@@ -26,6 +35,11 @@ from input_road import drag_from_source, start_drag_source, stop  # noqa: E402
 PROGRAM = screens.road_arguments()
 SCREEN = (1600, 1000)  # the display's size (Display's default)
 
+SOURCE = os.getcwd()
+DEATHS = os.path.join(SOURCE, "tests", "data", "real", "readxl", "deaths.xlsx")
+# The first sheet's title row and notes, in its Age and Date of birth columns.
+NOTES_NOT_READ = "3 value(s) in column \"Number\" were not read as numbers (first on row 2: \"top\")"
+DATES_NOT_READ = "2 value(s) in column \"Date\" were not read as dates (first on row 2: \"of\")"
 NUMBERS_NOT_READ = "1 value(s) in column \"y\" were not read as numbers (first on row 7: \"abc\")"
 SHORT_ROW = "1 row(s) do not have the 2 values of the first data row (first on line 13)"
 READ = "20 row(s) of 2 column(s) were read."
@@ -47,9 +61,10 @@ def alerts_shown(display, known):
     """The windows not among `known` that are larger than a tooltip and are
     neither a document nor the program's unmapped leader window (which
     xdotool lists at the size of the screen): the alerts, as (window, x, y,
-    width, height). The document of partial.csv goes by its name."""
+    width, height). The documents of partial.csv and deaths.xlsx go by their names."""
+    documents = ("Untitled", "partial", "deaths")
     return [found for found in new_windows(display, known)
-            if not display.xdotool("getwindowname", found[0], check=False).lstrip("*").startswith(("Untitled", "partial"))
+            if not display.xdotool("getwindowname", found[0], check=False).lstrip("*").startswith(documents)
             and found[3:] != SCREEN]
 
 
@@ -163,8 +178,49 @@ def drops(display):
     check("could not be imported: it is empty" in said[1], f"the empty file's drop: {said[1]}")
 
 
+def saved_kinds(path):
+    with open(os.path.join(path, "Content.plist"), "rb") as f:
+        return [(c.get("Name"), c.get("Type")) for c in plistlib.load(f).get("Columns", [])]
+
+
+def a_real_workbook(display):
+    work = display.folder
+    check(os.path.isfile(DEATHS), f"{DEATHS} is missing: run the road from the source folder")
+    shutil.copy(DEATHS, work)
+    display.start([PROGRAM, "deaths.xlsx"], cwd=work)
+    close_alert(display, set(), "11-workbook-alert", "the workbook")
+    said_once(display, "deaths.xlsx", "was not opened whole", NOTES_NOT_READ, DATES_NOT_READ)
+    window = display.wait_window(screens.document_window("deaths.xlsx"))
+    _, _, w, h = display.geometry(window)
+    read, _ = shot(display, "12-workbook-read")
+    check(dark_pixels(read, (0, 100, w, h)) > 1000, "the table shows no cells of the workbook")
+    saved = os.path.join(work, "deaths.ambrl")
+    screens.save_through_panel(display, "ctrl+s", saved)
+    kinds = saved_kinds(saved)
+    # Each sheet a group of six columns (titled by the notes above its table):
+    # names and professions, ages and "has kids", dates of birth and death.
+    groups = [name for name, kind in kinds if kind == "Open Collapser"]
+    columns = [kind for _, kind in kinds if "Collapser" not in kind and kind != "Line Number"]
+    check(groups == ["arts", "other"] and columns == ["String", "String", "Ascii", "Ascii", "Date", "Date"] * 2,
+          f"the saved columns: {kinds}")
+    screens.no_faults(display, told=("deaths.xlsx",))
+    display.key("ctrl+q")
+    check(display.wait_exit(30) is not None, "the program did not end after Ctrl+Q")
+    # A new process opens the saved document, without an alert.
+    display.start([PROGRAM, saved], cwd=work)
+    reopened = display.wait_window("^deaths")
+    display.settle(3.0)
+    alerts = alert_blocks(display)
+    check(not alerts, f"opening the saved document showed {len(alerts)} alerts: {alerts}")
+    _, _, w, h = display.geometry(reopened)
+    again, _ = shot(display, "13-workbook-reopened")
+    check(dark_pixels(again, (0, 100, w, h)) > 1000, "the saved workbook's document shows no cells")
+    check(saved_kinds(saved) == kinds, "opening the saved document changed it")
+    screens.no_faults(display)
+
+
 def main():
-    screens.run_steps([files_on_the_command_line, import_data, open_empty_file, drops], Display)
+    screens.run_steps([files_on_the_command_line, import_data, open_empty_file, drops, a_real_workbook], Display)
 
 
 if __name__ == "__main__":

@@ -23,6 +23,14 @@ std::string fifteenDigits(double value) {
 }
 
 bool takesTexts(const AmbrelColumn& c) { return KRTakesPackedTexts(c.importedCellForm()); }
+
+// A target the file gives a blank title (a title row's empty cell, a
+// sheet's) keeps its own, as a new column takes its kind's name: a column
+// titled "" is one that no message, pop-up or formula can name. A
+// description without a title gives it the empty title.
+bool keepsItsTitle(AmbrelColumn& target, const std::string& title) {
+    return title.find_first_not_of(" \t") == std::string::npos && !target.name().value_or(std::string()).empty();
+}
 bool takesNumbers(const AmbrelColumn& c) { return c.importedCellForm() == KRImportedCellForm::Numbers; }
 
 }  // namespace
@@ -54,6 +62,7 @@ std::optional<int64_t> KRColumnInserter::nextTarget() {
 size_t KRColumnInserter::place(const KRColumnDescription& d) {
     Placed p;
     if (!options_.untitledKeepsTitle || d.name) p.title = d.name.value_or(std::string());
+    p.titleGiven = d.name.has_value();
     if (overwriting_) {
         if (const auto target = nextTarget()) {
             p.position = *target;
@@ -88,7 +97,8 @@ KRColumnInserter::ColumnPtr KRColumnInserter::takeTarget(int64_t position, const
     table_.redrawDataColumn(column.get());
     if (options_.retitleTargets && !showedNoRows_ && (d.name || !options_.untitledKeepsTitle)) {
         const std::string title = d.name.value_or(std::string());
-        if (column->name().value_or(std::string()) != title) column->setNameRecordUndo(title, false);
+        if (column->name().value_or(std::string()) != title && !(d.name && keepsItsTitle(*column, title)))
+            column->setNameRecordUndo(title, false);
     }
     return column;
 }
@@ -174,11 +184,14 @@ void KRColumnInserter::fillFromTexts(size_t k, const KRColumnDescription& d) {
     const bool otherKind = d.type == "String" ? target.importedCellForm() != KRImportedCellForm::Texts
                                               : !takesTexts(target);
     // A number column (a template's) given dates becomes a date column that
-    // reads them, so that its graph draws dates rather than no value.
-    if (d.type == "Date" && target.importedCellForm() == KRImportedCellForm::NumberTexts)
+    // reads them, so that its graph draws dates rather than no value; one
+    // that takes numbers alone (a binary one) becomes a number column that
+    // reads the texts, as a text file's numbers fill it.
+    if (d.type == "Date" && (target.importedCellForm() == KRImportedCellForm::NumberTexts || takesNumbers(target)))
         replaceWith(k, dateColumnFor(d));
     else if (options_.createBinaryColumns && otherKind)
         replaceWith(k, KRDataColumnString::createEmptyFor(table_.document()));
+    else if (takesNumbers(target)) replaceWith(k, KRDataColumnSpecified::createEmptyFor(table_.document()));
     AmbrelColumn& column = *placed_[k].column;
     if (takesTexts(column)) {
         if (auto cells = d.packedCells()) fillWithImportedCells(k, *cells);
@@ -262,6 +275,7 @@ void KRColumnInserter::fillWithImportedCells(size_t k, const KRImportedCells& ce
 void KRColumnInserter::setTitle(size_t k, const std::string& title) {
     placed_[k].title = title;
     placed_[k].lateTitle = true;
+    placed_[k].titleGiven = true;
 }
 
 // ---- the end ---------------------------------------------------------------------------------
@@ -272,6 +286,7 @@ void KRColumnInserter::applyTitle(Placed& p, std::map<int64_t, std::string>& old
     if (!p.title) return;
     if (p.target && !showedNoRows_ && !p.lateTitle) return;
     AmbrelColumn& column = *p.column;
+    if (p.target && p.titleGiven && keepsItsTitle(column, *p.title)) return;
     const std::string old = column.name().value_or(std::string());
     if (old == *p.title) return;
     oldTitles[p.position] = old;

@@ -80,6 +80,7 @@ private:
         std::optional<std::string> title;
         bool target = false;
         bool lateTitle = false;
+        bool titleGiven = false;  // by the description or the title row, blank or not
     };
 
     std::optional<int64_t> nextTarget();

@@ -125,7 +125,14 @@ void KRPlotCommand::rebuildCache(bool xLinear, bool yLinear) {
     } else {
         n = std::min(x->howManyEntries(), y->howManyEntries());
     }
-    if (n <= 0) return;
+    if (n <= 0) {
+        // A column of rows beside one of none (a blank column of the data
+        // file) draws nothing either: said with the rows of the longer one.
+        const int64_t rows = std::max(x->isRowNumberColumn() ? 0 : x->howManyEntries(),
+                                      y->isRowNumberColumn() ? 0 : y->howManyEntries());
+        if (rows > 0 && !hasErrorExplanation()) setErrorExplanation(KRNoNumbersExplanation(rows, {x, y}, ""));
+        return;
+    }
 
     KRDataTableLink* table = document() ? document()->table() : nullptr;
     const KRColumnLink* rowNumbers = table ? table->columnNumber(0) : nullptr;

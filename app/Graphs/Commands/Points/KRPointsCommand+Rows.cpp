@@ -128,7 +128,12 @@ std::optional<std::string> KRPointsCommand::noPointsExplanation() {
     if (!cachedPoints_ || cachedPoints_->numberOfPoints() > 0) return std::nullopt;
     KRColumnLink *xc = columnOf(*x_), *yc = columnOf(*y_);
     if (!counts(xc) && !counts(yc)) return std::nullopt;
-    const int64_t n = pointCountForCache();
+    int64_t n = pointCountForCache();
+    // A column of rows beside one of none (a blank column of the data file)
+    // draws nothing either: the rows are those of the longer one.
+    if (n <= 0)
+        for (const KRColumnLink* c : {xc, yc, columnOf(*pointSizeColumn_)})
+            if (counts(c)) n = std::max(n, c->howManyEntries());
     if (n <= 0) return std::nullopt;
     std::string leftOutBy;
     if (cachedMask_) leftOutBy = "inside its mask";

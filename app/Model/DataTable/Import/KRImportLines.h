@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+class AmbrelColumn;
 class VQBigTextFileStream;
 
 // Lines without their breaks, read forward once.
@@ -165,6 +166,10 @@ struct KRImportReport {
     bool empty() const {
         return linesWithInvalidUTF8 == 0 && unclosedQuotes == 0 && raggedRows == 0 && notNumbers.empty() && !aborted;
     }
+    // A column filled from a list of described columns (a workbook's, JSON
+    // records'): its cells that a number or date column keeps as texts,
+    // without a value, are counted as the text import counts them.
+    void noteCellsNotOfKind(AmbrelColumn& column);
     // The lines of the report, one per kind of problem (lines counted from 1).
     std::vector<std::string> descriptions() const;
     // Sends the report, and how much was read, to the message centre under

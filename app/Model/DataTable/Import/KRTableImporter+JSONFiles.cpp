@@ -119,5 +119,6 @@ std::optional<std::optional<KRTableImporter::IndexSet>> KRTableImporter::importJ
     table_.insertColumnsOverwriteColumnsStartInsertingCreateBinaryColumnsColumnsWrittenSelectColumnsRecordUndo(
         *info, targets, startAddingColumn, false, &written, recordUndo, recordUndo);
     if (written.empty()) return refuse("it holds JSON records with no values");
+    reportCellsNotOfKind(path, written);
     return std::optional<IndexSet>(std::move(written));
 }

@@ -315,7 +315,9 @@ bool titlesOfYears(const std::vector<std::string>& first, const std::vector<KRCo
 // as data: a value that does not read as its column's kind (as the records
 // after it decide that kind, or as its target reads it) is a title, and so
 // is a row of words with no value that reads as a number or a date.
-// Missing markers and the values of text targets decide nothing.
+// Missing markers decide nothing; a text target takes any value, so its
+// value is judged by the records after it, as a new column's is (a line
+// alone is its data).
 bool LineImport::firstRecordIsTitles() const {
     const auto& first = ahead_.front().values;
     std::vector<KRColumnKindGuess::Guess> after(first.size());
@@ -330,10 +332,13 @@ bool LineImport::firstRecordIsTitles() const {
     for (size_t i = 0; i < first.size(); ++i) {
         AmbrelColumn* target = i < targets_.size() ? table_.columnNumber(targets_[i]) : nullptr;
         const std::string value = trimmed(first[i]);
-        if (target && target->isStringColumn()) continue;
         if (KRColumnKindGuess::isMissingMarker(value)) continue;
         const bool readsAsData = KRColumnKindGuess::isPlainNumber(value) ||
                                  KRColumnKindGuess::dateFormOf(value) != KRColumnKindGuess::DateForm::None;
+        if (target && target->isStringColumn()) {
+            if (ahead_.size() < 2) continue;  // a line alone is the target's value
+            target = nullptr;
+        }
         // A date target may take another format after the import: a date in a common form is data too.
         if (const auto understood = target ? target->understandsImportedText(value) : std::nullopt) {
             if (!*understood && !readsAsData) return true;

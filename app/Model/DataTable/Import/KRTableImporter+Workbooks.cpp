@@ -1,5 +1,8 @@
 // Workbooks into the table: each sheet's column list (names from a header
 // row, types voted by the cells) through the table's insert operation.
+#include <algorithm>
+#include <filesystem>
+
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
@@ -28,5 +31,25 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::importWorkbook(
     table_.insertColumnsOverwriteColumnsStartInsertingCreateBinaryColumnsColumnsWrittenSelectColumnsRecordUndo(
         *descriptions, targets, startInserting, createBinaryColumns, &positions, selectColumns, recordUndo);
     if (written) written->insert(written->end(), positions.begin(), positions.end());
+    reportCellsNotOfKind(path, positions);
     return positions;
+}
+
+void KRTableImporter::reportCellsNotOfKind(const std::string& path, const IndexSet& written) {
+    std::vector<AmbrelColumn*> columns;
+    for (int64_t p : written)
+        if (AmbrelColumn* column = table_.columnNumber(p)) columns.push_back(column);
+    reportCellsNotOfKind(path, columns);
+}
+
+void KRTableImporter::reportCellsNotOfKind(const std::string& path, const std::vector<AmbrelColumn*>& columns) {
+    report_ = KRImportReport();
+    report_.rowsRead = 0;
+    for (AmbrelColumn* column : columns) {
+        if (column->collapserType() != 0) continue;  // a group's marker
+        report_.noteCellsNotOfKind(*column);
+        report_.rowsRead = std::max(report_.rowsRead, column->howManyEntries());
+        ++report_.columnsRead;
+    }
+    report_.post("\"" + std::filesystem::path(path).filename().string() + "\"");
 }

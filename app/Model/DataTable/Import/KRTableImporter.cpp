@@ -114,7 +114,11 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::overwriteByImportingFi
             if (!written && failure_.empty()) failure_ = "it holds no number vectors this program can read";
             return written;
         }
-        case R::Workbook: return importWorkbook(path, targets, sheet, true, false, false, nullptr);
+        // A template's columns keep their kinds, as a text file's cells
+        // leave them: a number column given a sheet's texts keeps them
+        // without a value, and the report says so, rather than becoming a
+        // text column that a graph draws by row.
+        case R::Workbook: return importWorkbook(path, targets, sheet, false, false, false, nullptr);
         case R::OtherDocument: return importOtherDocument(path, format, overwrite, -1, false, false);
         // A table file and a data object join the table as the Import action
         // adds them, as a linked group after the table's columns; the targets
@@ -439,6 +443,13 @@ std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::convertF
             if (!list) return std::nullopt;
             if (auto descriptions = KRColumnDescriptionList::fromPropertyList(*list))
                 table_.addColumnsAndHeadersToList(*descriptions, columns);
+            if (format.reader == R::Workbook) {
+                // Named as the table names them, so that the report names them so.
+                table_.nameNewColumns(columns);
+                std::vector<AmbrelColumn*> made;
+                for (const ColumnPtr& column : columns) made.push_back(column.get());
+                reportCellsNotOfKind(path, made);
+            }
             break;
         }
         case R::DelimitedText:

@@ -223,6 +223,12 @@ private:
     std::optional<std::optional<IndexSet>> importJSONFile(const std::string& path, bool named,
                                                           const std::optional<IndexSet>& targets,
                                                           int64_t startAddingColumn, bool recordUndo);
+    // The report of a file whose columns came in whole (a workbook, JSON
+    // records): the columns' cells that their kind does not read, posted
+    // under the file's name when there are any; the columns written at
+    // those positions, or ready columns.
+    void reportCellsNotOfKind(const std::string& path, const IndexSet& written);
+    void reportCellsNotOfKind(const std::string& path, const std::vector<AmbrelColumn*>& columns);
     // Every line of a text or rich-text file; none when it cannot be read.
     static std::optional<std::vector<std::string>> linesOfFile(const std::string& path, bool richText);
 

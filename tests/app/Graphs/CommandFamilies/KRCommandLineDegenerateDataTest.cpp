@@ -512,6 +512,32 @@ TEST_F(DegenerateData, EverySeriesOfGroupedAndStackedBarsIsDrawn) {
     });
 }
 
+// A column of rows beside an empty one, as a data file with a blank column
+// leaves a template (openxlsx's read_failure_test.xlsx has one between its
+// dates and values): the points and the plot draw nothing, and say so. A
+// template of empty columns alone draws nothing and says nothing.
+TEST_F(DegenerateData, PointsAndPlotsBesideAnEmptyColumnSaySo) {
+    const PL scatter = command("Scatter", {key("X", 1), key("Y", 2)});
+    const PL plot = command("Plot", {key("X", 1), key("Y", 2)});
+    const Column empty{"y", {}};
+    check({
+        {"points of an empty y",
+         {x(), empty},
+         {scatter},
+         "the Points command: None of the 6 rows of \"x\" and \"y\" has a finite number in each column"},
+        {"points of an empty x",
+         {{"x", {}}, y()},
+         {scatter},
+         "the Points command: None of the 6 rows of \"x\" and \"y\" has a finite number in each column"},
+        {"a plot of an empty y",
+         {x(), empty},
+         {plot},
+         "the Plot command: None of the 6 rows of \"x\" and \"y\" has a finite number in each column"},
+        {"points of two empty columns", {{"x", {}}, empty}, {scatter}, ""},
+        {"a plot of two empty columns", {{"x", {}}, empty}, {plot}, ""},
+    });
+}
+
 TEST_F(DegenerateData, PolarPlotsWithoutAFiniteRadiusSaySo) {
     const PL plot = command("Plot", {key("X", 1), key("Y", 2)});
     check({

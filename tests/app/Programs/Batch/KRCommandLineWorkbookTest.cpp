@@ -2,6 +2,7 @@
 // template's columns; a missing sheet or a damaged workbook fails the job
 // with the reason.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/platform/Spreadsheet/WorkbookFixtures.h"
+#include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -105,6 +107,79 @@ TEST_F(BatchWorkbook, DatesFillTheTemplatesNumberColumnAsDates) {
     EXPECT_NEAR(*day->valueAtRow(0), 1709251200.0, 14 * 3600.0);
     EXPECT_NEAR(*day->valueAtRow(4) - *day->valueAtRow(0), 4 * 86400.0, 1.0);
     batch->disconnectBeforeClosing();
+}
+
+// Real workbooks (tests/data/real/readxl, their origins in its README)
+// whose first columns hold texts: the template's number columns keep their
+// kind and the texts without a value, as a text file's leave them, the job
+// counts the cells it did not read as numbers, and a graph that has nothing
+// to draw fails it. They once became text columns, which the graph drew
+// silently by their rows.
+TEST_F(BatchWorkbook, RealSheetsOfTextsKeepTheTemplatesNumberColumnsAndSaySo) {
+    struct Case {
+        const char* file;
+        const char* sheet;
+        std::vector<std::string> firstColumn;  // its first cells as the column shows them
+        bool firstHasValues;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        // Notes above the table, a person's name first.
+        {"deaths.xlsx",
+         "arts",
+         {"simply cannot resist writing", "at", "or", "Name", "David Bowie"},
+         false,
+         {"15 value(s) in column \"Lots of people\" were not read as numbers (first on row 1: \"simply cannot "
+          "resist writing\"); they were kept as typed.",
+          "14 value(s) in column \"signal\" were not read as numbers (first on row 2: \"the\")"}},
+        // Numbers, a date cell and a text among them; explanations beside.
+        {"type-me.xlsx",
+         "numeric_coercion",
+         {"", "1", "0", "2014-12-23", "123456"},
+         true,
+         {"2 value(s) in column \"maybe numeric?\" were not read as numbers (first on row 4: \"2014-12-23\")",
+          "7 value(s) in column \"explanation\" were not read as numbers (first on row 1: \"empty\")"}},
+    };
+    const char* root = std::getenv("AMBREL_TEST_DATA");
+    const fs::path real = fs::path(root ? root : "tests/data") / "real" / "readxl";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto batch = open();
+        ASSERT_TRUE(batch);
+        std::string error;
+        auto filled = KRBatchImportFile(*batch, (real / c.file).string(), KRBatchImportableColumns(*batch),
+                                        std::string(c.sheet), &error);
+        ASSERT_TRUE(filled) << error;
+        ASSERT_GE(filled->size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            AmbrelColumn* column = batch->dataTable().columnNumber((*filled)[i]);
+            ASSERT_TRUE(column);
+            EXPECT_EQ(column->type(), "Ascii") << i;
+        }
+        AmbrelColumn& first = *batch->dataTable().columnNumber(filled->front());
+        std::vector<std::string> shown;
+        for (size_t r = 0; r < c.firstColumn.size(); ++r)
+            shown.push_back(first.stringVersionForRow(int64_t(r)).value_or("?"));
+        EXPECT_EQ(shown, c.firstColumn);
+        EXPECT_EQ(first.valueAtRow(1).has_value(), c.firstHasValues);
+        EXPECT_FALSE(first.valueAtRow(3).has_value());  // a title, a date: texts without a value
+        batch->disconnectBeforeClosing();
+
+        // The job as the program runs it, every kind of command drawn.
+        const char* program = std::getenv("AMBREL_PROGRAM");
+        ASSERT_TRUE(program) << "run through ctest, which names the program";
+        const auto result = ambrel_test::run("'" + std::string(program) + "' -cmdline '" + (real / c.file).string() +
+                                             "' -sheet " + c.sheet + " -script '" + templatePath().string() +
+                                             "' -output '" + (folder / "real.png").string() + "' 2>&1");
+        const std::string& printed = result.output;
+        EXPECT_TRUE(WIFEXITED(result.status) && WEXITSTATUS(result.status) == 1) << printed;
+        EXPECT_NE(printed.find("ambrl: Importing \"" + std::string(c.file) + "\": not everything was read as it was"),
+                  std::string::npos)
+            << printed;
+        for (const std::string& line : c.said)
+            EXPECT_NE(printed.find(line), std::string::npos) << line << "\n" << printed;
+        EXPECT_NE(printed.find("was not drawn whole"), std::string::npos) << printed;
+    }
 }
 
 TEST_F(BatchWorkbook, AJobExportsTheSheetAndFailsOnADamagedWorkbook) {

@@ -9,11 +9,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <map>
+#include <optional>
 #include <sstream>
 
+#include "app/Model/Columns/KRDataColumnBinary.h"
 #include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "platform/UI/Application.h"
@@ -207,6 +210,222 @@ TEST_F(RealData, AWorkbookOfThe1904DateSystemGivesTheDaysItShows) {
     ASSERT_GE(texts.size(), 3u);
     EXPECT_EQ(texts[1], "2016-05-23");
     EXPECT_EQ(texts[2], "2016-04-28 11:30:00");
+}
+
+}  // namespace
+
+namespace {
+
+// Columns that came in whole, from a workbook's sheet or JSON records: the
+// cells a number or date column keeps as texts, without a value, are
+// counted in the import's report as a text file's are, in a template's
+// number columns (as the batch mode fills c1 and c2) and in new columns; a
+// missing marker ("NA") and an empty or error cell are missing values, not
+// failures.
+TEST_F(RealData, CellsNotOfTheirColumnsKindAreCountedForWorkbooksAndJSON) {
+    const std::string folder = testing::TempDir() + "/real-kinds";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/records.json") << R"([{"t": 1, "v": 1.5}, {"t": 2, "v": "two"}, {"t": 3, "v": "NA"},
+        {"t": "4th", "v": 4}, {"t": 5, "v": "5 kg"}])";
+    std::ofstream(folder + "/clean.json") << R"([{"t": 1, "v": 1.5}, {"t": 2, "v": null}])";
+    struct Counted {
+        int64_t column;           // from 1
+        int64_t count, firstRow;  // rows from 1
+        std::string example;
+        bool dates;
+    };
+    struct Case {
+        std::string file;
+        std::optional<std::string> sheet;
+        // Into new columns, a template's number or binary columns, or the
+        // ready columns of a workbook opened as a document (every sheet).
+        enum { NewColumns, NumberColumns, BinaryColumns, ReadyColumns } into;
+        std::optional<double> second;  // the value of c1's second row, in a template
+        std::vector<Counted> counted;  // in column order; no other column counts a cell
+    };
+    const std::string deaths = dataFolder() + "/readxl/deaths.xlsx";
+    const std::vector<Counted> deathsNotes{
+        {3, 3, 2, "top", false}, {4, 2, 4, "Has kids", false}, {5, 2, 2, "of", true}, {6, 5, 1, "some notes", true}};
+    std::vector<Counted> deathsInTemplate{{1, 15, 1, "simply cannot resist writing", false}, {2, 14, 2, "the", false}};
+    deathsInTemplate.insert(deathsInTemplate.end(), deathsNotes.begin(), deathsNotes.end());
+    const Case cases[] = {
+        // A date cell and a text among numbers (readxl's type-me.xlsx), and
+        // the explanations beside them in a template's number column.
+        {dataFolder() + "/readxl/type-me.xlsx",
+         "numeric_coercion",
+         Case::NumberColumns,
+         1.0,
+         {{1, 2, 4, "2014-12-23", false}, {2, 7, 1, "empty", false}}},
+        // A template's binary columns (a data file's) take them as number columns.
+        {dataFolder() + "/readxl/type-me.xlsx",
+         "numeric_coercion",
+         Case::BinaryColumns,
+         1.0,
+         {{1, 2, 4, "2014-12-23", false}, {2, 7, 1, "empty", false}}},
+        // Notes above and below the table (readxl's deaths.xlsx): the title
+        // row and the notes in the number and date columns; names and
+        // professions too where they fill a template's number columns.
+        {deaths, "arts", Case::NumberColumns, std::nullopt, deathsInTemplate},
+        {deaths, "arts", Case::NewColumns, std::nullopt, deathsNotes},
+        {deaths,
+         std::nullopt,
+         Case::ReadyColumns,
+         std::nullopt,
+         {deathsNotes[0],
+          deathsNotes[1],
+          deathsNotes[2],
+          deathsNotes[3],
+          {9, 2, 4, "Age", false},
+          {10, 1, 4, "Has kids", false},
+          {11, 4, 1, "in the", true},
+          {12, 4, 1, "data layout,", true}}},
+        {folder + "/records.json",
+         std::nullopt,
+         Case::NumberColumns,
+         2.0,
+         {{1, 1, 4, "4th", false}, {2, 2, 2, "two", false}}},
+        {folder + "/records.json",
+         std::nullopt,
+         Case::BinaryColumns,
+         2.0,
+         {{1, 1, 4, "4th", false}, {2, 2, 2, "two", false}}},
+        {folder + "/clean.json", std::nullopt, Case::NumberColumns, 2.0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + std::to_string(c.into));
+        app_test::clearMessages();
+        table().removeAllColumns();
+        KRTableImporter importer(table());
+        if (c.into != Case::NewColumns) {
+            for (const char* name : {"c1", "c2"}) {
+                if (c.into == Case::NumberColumns) {
+                    numbers(name, {});
+                    continue;
+                }
+                auto binary = KRDataColumnBinary::createEmptyFor(&doc);
+                table().addDataColumnAtLocation(binary, table().numberOfColumns());
+                binary->setName(name);
+            }
+            ASSERT_TRUE(importer.overwriteByImportingFileOverwriteColumnsSingleSheet(
+                c.file, KRTableImporter::IndexSet{1, 2}, c.sheet))
+                << importer.lastFailure();
+            // Number columns still, that read the numbers among the texts.
+            for (int64_t p : {1, 2}) EXPECT_EQ(table().columnNumber(p)->type(), "Ascii") << p;
+            EXPECT_EQ(table().columnNumber(1)->valueAtRow(1), c.second);
+            for (const std::string& m : app_test::messages()) EXPECT_EQ(m.find("inefficient"), std::string::npos) << m;
+        } else if (c.into == Case::NewColumns) {
+            ASSERT_TRUE(importer.overwriteByImportingFileOverwriteColumnsSingleSheet(c.file, std::nullopt, c.sheet))
+                << importer.lastFailure();
+        }
+        std::vector<AmbrelColumn*> made;  // the columns, group markers left out
+        std::optional<std::vector<DataDocumentTable::ColumnPtr>> ready;
+        if (c.into == Case::ReadyColumns) {
+            ready = importer.convertFileContentToColumnsAddFileGroup(c.file, false);
+            ASSERT_TRUE(ready) << importer.lastFailure();
+            for (const auto& column : *ready)
+                if (column->collapserType() == 0) made.push_back(column.get());
+        } else {
+            for (int64_t p = 1; p < table().numberOfColumns(); ++p) made.push_back(table().columnNumber(p));
+        }
+        const auto& found = importer.lastImportReport().notNumbers;
+        ASSERT_EQ(found.size(), c.counted.size());
+        for (size_t i = 0; i < found.size(); ++i) {
+            const Counted& expected = c.counted[i];
+            ASSERT_LE(size_t(expected.column), made.size());
+            EXPECT_EQ(found[i].column, made[size_t(expected.column) - 1]->name().value_or("")) << i;
+            // A ready column is named as the table would name it ("Number 3"), not "".
+            if (ready) EXPECT_FALSE(found[i].column.empty()) << i;
+            EXPECT_EQ(found[i].count, expected.count) << i;
+            EXPECT_EQ(found[i].firstRow + 1, expected.firstRow) << i;
+            EXPECT_EQ(found[i].example, expected.example) << i;
+            EXPECT_EQ(found[i].dates, expected.dates) << i;
+        }
+        const std::string title = "Importing \"" + std::filesystem::path(c.file).filename().string() +
+                                  "\": not everything was read as it was";
+        EXPECT_EQ(app_test::received(title), !c.counted.empty());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A title row's blank cell leaves the template's column its own title, on
+// the text road and a workbook's, whether the template showed rows or not:
+// openxlsx's read_failure_test.xlsx has no title over its dates and over a
+// blank column beside them. A column titled "" is one that no message can
+// name ("None of the 2 rows of "" and "" ...").
+TEST_F(RealData, ABlankTitleLeavesATemplateColumnItsOwn) {
+    const std::string folder = testing::TempDir() + "/real-titles";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/gap.csv") << "date,,value\n1985-01-31,,-4.0\n1985-02-28,,-4.4\n";
+    struct Case {
+        std::string file;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {folder + "/gap.csv", {"date", "c2", "value"}},
+        {dataFolder() + "/openxlsx/read_failure_test.xlsx", {"c1", "c2", "INDU.EU.TOT.COF.B.M"}},
+    };
+    for (const Case& c : cases) {
+        for (const bool withRows : {false, true}) {
+            SCOPED_TRACE(c.file + (withRows ? ", a template of rows" : ", an empty template"));
+            table().removeAllColumns();
+            for (const char* name : {"c1", "c2", "c3"})
+                numbers(name, withRows ? std::vector<std::string>{"7"} : std::vector<std::string>{});
+            KRTableImporter importer(table());
+            ASSERT_TRUE(importer.overwriteByImportingFileOverwriteColumnsSingleSheet(
+                c.file, KRTableImporter::IndexSet{1, 2, 3}, std::nullopt))
+                << importer.lastFailure();
+            std::vector<std::string> titles;
+            for (int64_t p = 1; p <= 3; ++p) titles.push_back(table().columnNumber(p)->name().value_or(""));
+            EXPECT_EQ(titles, c.titles);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A title row over a template's text columns is titles, as over new
+// columns: readr's chickens.csv (words over words) and statecrime.csv
+// (words over states and numbers) once filled a template of text columns
+// with their titles as a first row of data (the text columns took any
+// value and decided nothing).
+TEST_F(RealData, ATitleRowOverATemplatesTextColumnsIsTitles) {
+    struct Case {
+        std::string file;
+        std::vector<std::string> titles;
+        int64_t rows;
+        std::string first;  // the first column's first cell
+    };
+    const Case cases[] = {
+        {"readr/chickens.csv", {"chicken", "sex", "eggs_laid", "motto"}, 5, "Foghorn Leghorn"},
+        {"statecrime.csv", {"state", "violent", "murder", "hs_grad"}, 51, "Alabama"},
+    };
+    for (const Case& c : cases) {
+        for (const bool intoTexts : {false, true}) {
+            SCOPED_TRACE(c.file + (intoTexts ? ", into a template's text columns" : ", into new columns"));
+            table().removeAllColumns();
+            std::optional<KRTableImporter::IndexSet> targets;
+            if (intoTexts) {
+                for (const char* name : {"c1", "c2", "c3", "c4"}) texts(name, {});
+                targets = KRTableImporter::IndexSet{1, 2, 3, 4};
+            }
+            KRTableImporter importer(table());
+            ASSERT_TRUE(importer.overwriteByImportingFileOverwriteColumnsSingleSheet(dataFolder() + "/" + c.file,
+                                                                                     targets, std::nullopt))
+                << importer.lastFailure();
+            ASSERT_GE(table().numberOfColumns(), 5);
+            std::vector<std::string> titles;
+            for (int64_t p = 1; p <= 4; ++p) titles.push_back(table().columnNumber(p)->name().value_or(""));
+            EXPECT_EQ(titles, c.titles);
+            AmbrelColumn& first = *table().columnNumber(1);
+            EXPECT_EQ(first.howManyEntries(), c.rows);
+            EXPECT_EQ(first.stringVersionForRow(0).value_or(""), c.first);
+        }
+    }
 }
 
 }  // namespace
