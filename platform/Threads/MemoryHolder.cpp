@@ -2,6 +2,9 @@
 
 #include "platform/Threads/ThreadRoom.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #if defined(__linux__)
 #include <fcntl.h>
 #include <sched.h>
@@ -44,6 +47,9 @@ bool memoryMayBeHeldPastTheEnd() {
     // A sanitizer's build ends through the exit handlers, for its reports.
     return false;
 #else
+    // AMBREL_HOLD_MEMORY=0 turns it off (a container whose first process
+    // never waits for the processes left to it keeps each ended holder).
+    if (const char* hold = std::getenv("AMBREL_HOLD_MEMORY"); hold && std::string_view(hold) == "0") return false;
     return !processLimit();
 #endif
 }

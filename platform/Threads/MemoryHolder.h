@@ -10,7 +10,8 @@ namespace platform {
 // Whether a holder may be started: not under a process limit that binds
 // (ThreadRoom.h), where the holder would take a place the user's next job
 // may need, and an orphan is counted until the system's first process has
-// waited for it, which may be long after it ended; nor in a sanitizer's build.
+// waited for it, which may be long after it ended; nor in a sanitizer's build;
+// nor with AMBREL_HOLD_MEMORY set to 0.
 bool memoryMayBeHeldPastTheEnd();
 // Starts the holder; true once it runs. Call it last, just before the
 // process ends, with every output written and synced: the holder shares the

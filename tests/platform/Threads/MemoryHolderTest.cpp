@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <cstring>
 #include <thread>
 
@@ -91,4 +92,15 @@ TEST(MemoryHolder, HoldsAnEndingProcessMemoryUntilItHasEnded) {
     EXPECT_EQ(WEXITSTATUS(status), 0)
         << "10–13: the job (12: a holder started where none may be, or none where one may); 23–26: its output or end (24: the output did not end "
            "with the job running); 27–29: the holder (28: none, 29: never ended)";
+}
+
+TEST(MemoryHolder, TurnedOffByItsSetting) {
+    const bool byDefault = platform::memoryMayBeHeldPastTheEnd();
+    for (const char* value : {"0", "1", ""}) {
+        SCOPED_TRACE(value);
+        ASSERT_EQ(setenv("AMBREL_HOLD_MEMORY", value, 1), 0);
+        EXPECT_EQ(platform::memoryMayBeHeldPastTheEnd(), std::string_view(value) == "0" ? false : byDefault);
+    }
+    unsetenv("AMBREL_HOLD_MEMORY");
+    EXPECT_EQ(platform::memoryMayBeHeldPastTheEnd(), byDefault);
 }
