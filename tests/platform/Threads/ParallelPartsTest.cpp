@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -79,6 +80,15 @@ TEST(ParallelParts, PartsThreadsCountAgainstTheCapOnStartedThreads) {
     struct Lift {
         ~Lift() { platform::Thread::limitRunning(-1); }
     } lift;
+    // Threads an earlier test left running (detached ones end on their own
+    // time) would give their places back during the parts: waited for, and
+    // for the count to settle, since a detached thread is counted done just
+    // before it gives its place back.
+    ASSERT_TRUE(platform::Thread::waitForDetached());
+    for (int before = -1, k = 0; k < 200 && platform::Thread::running() != before; ++k) {
+        before = platform::Thread::running();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     platform::Thread::limitRunning(platform::Thread::running() + 1);
     const int parts = 6;
     std::vector<std::thread::id> threads(parts);
