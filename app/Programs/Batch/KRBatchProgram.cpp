@@ -10,13 +10,17 @@
 #include "app/Foundation/Shell/KRWorkTicketHandOff.h"
 #include "app/Programs/Batch/KRBatchMemoryFloor.h"
 #include "app/Programs/Batch/KRBatchThreadFloor.h"
+#include "app/Model/DataTable/Import/KRDelimitedReadAhead.h"
+#include "app/Model/DataTable/ImportFormats/KRImportFormats.h"
 #include "app/Programs/Batch/KRCommandLine.h"
+#include "app/Programs/Batch/KRCommandLineArguments.h"
 #include "app/Windows/Application/VQAmbrelApp.h"
 #include "platform/GraphicsContext/GraphicsFontSystem.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/SystemLog/PhaseLog.h"
 #include "platform/Threads/MemoryHolder.h"
 #include "platform/Threads/Thread.h"
+#include "platform/Threads/ThreadRoom.h"
 #include "shared/Arrays/Storage/VQArrayMemory.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
 
@@ -28,6 +32,27 @@ std::string currentDirectory() {
     return ec ? std::string() : cwd.string();
 }
 
+// A job that writes a picture of its first data file, a delimited text the
+// parallel reader reads, has the file read on the other processors while
+// this thread reads the fonts and the template. A job handed on, or that
+// cannot read its files, reads nothing ahead; nor does a job under a process
+// limit, whose threads the font library must find first (loadFontSystem).
+void startReadingAhead(const std::vector<std::string>& args, const std::string& cwd) {
+    if (platform::processLimit()) return;
+    std::ostream nowhere(nullptr);
+    const KRCommandLineArguments job = KRCommandLineArguments::read(args, cwd, nowhere);
+    if (job.accessFailure || !job.templatePath || !job.output() || job.dataFiles.empty()) return;
+    const std::string& first = job.dataFiles.front();
+    if (first == KRCommandLineArguments::kStandardInput) return;
+    if (KRImportFormats::of(first).reader != KRImportReader::DelimitedText) return;
+    KRDelimitedReadAhead::start(first);
+}
+
+// What was read ahead and not taken is let go before the job's end.
+struct ReadAheadLetGo {
+    ~ReadAheadLetGo() { KRDelimitedReadAhead::abandon(); }
+};
+
 }  // namespace
 
 std::optional<std::string> KRBatchProgram::refusal(int threadsToBeHad) {
@@ -36,6 +61,8 @@ std::optional<std::string> KRBatchProgram::refusal(int threadsToBeHad) {
 }
 
 int KRBatchProgram::run(const std::vector<std::string>& args) {
+    const ReadAheadLetGo letGo;
+    startReadingAhead(args, currentDirectory());
     // The font library starts a thread of its own when it first configures
     // the fonts: here, before any thread of the program's takes the room.
     platform::loadFontSystem();

@@ -1177,7 +1177,7 @@ std::string KRDelimitedParallelReader::subject() const {
 
 void KRDelimitedParallelReader::refuse(const std::string& title, const std::string& text, const std::string& reason) {
     refusal_ = reason;
-    VQMessageCenter::addMessageLongVersion(title, text);
+    if (!readAhead_) VQMessageCenter::addMessageLongVersion(title, text);
 }
 
 // ---- running on the processors ------------------------------------------------------------------
@@ -1230,21 +1230,31 @@ bool KRDelimitedParallelReader::runOnThreads(size_t count, float from, float to,
 // ---- reading ----------------------------------------------------------------------------------
 
 KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
+    if (!outcome_) outcome_ = readText();
+    return *outcome_;
+}
+
+bool KRDelimitedParallelReader::readAs(KRImportSeparator separator, int64_t skipRecords) const {
+    return outcome_ == Outcome::Read && !stopped_ && separator == separator_ && skipRecords == skipRecords_ &&
+           decimalSeparator_ == KRDataColumnSpecified::decimalSeparator() && !mappedFileChanged();
+}
+
+KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::readText() {
     try {
         if (!textRead_ && !(given_ ? copyText() : readFile())) return Outcome::Refused;
         if (stopped_) {
             usedBlocks_ = 0;
             return Outcome::Read;
         }
-        platform::PhaseLog::mark("text-mapped");
+        if (!readAhead_) platform::PhaseLog::mark("text-mapped");
         if (!findBlockStarts()) return Outcome::NotSuitable;
         if (!scanLines()) return stopped_ ? (usedBlocks_ = 0, Outcome::Read) : Outcome::NotSuitable;
         capLines();
         if (keepCells_) placeRows();
-        platform::PhaseLog::mark("lines-counted");
+        if (!readAhead_) platform::PhaseLog::mark("lines-counted");
         parseBlocks();
         joinBlocks();
-        platform::PhaseLog::mark("records-read");
+        if (!readAhead_) platform::PhaseLog::mark("records-read");
         // A mapped file's bytes are the file's own as it is now: one that
         // changed under the reading may have given records of both.
         if (mappedFileChanged()) {

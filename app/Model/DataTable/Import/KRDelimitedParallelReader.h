@@ -106,7 +106,18 @@ public:
     KRDelimitedParallelReader(const KRDelimitedParallelReader&) = delete;
     KRDelimitedParallelReader& operator=(const KRDelimitedParallelReader&) = delete;
 
+    // Reads the text; later calls answer the first one's outcome.
     Outcome read();
+    // Read before an import asks for it (KRDelimitedReadAhead): nothing is
+    // said where the text cannot be read, as the import's own reading says
+    // it, and no phase of the job is stamped.
+    void readAheadOfItsImport() { readAhead_ = true; }
+    // Whether an import reading the file with `separator`, `skipRecords`
+    // records skipped and the decimal separator set now may take what this
+    // reader read: every record of it.
+    bool readAs(KRImportSeparator separator, int64_t skipRecords) const;
+    // Where the progress of what is left (the assembly) is shown from now on.
+    void showProgressIn(VQProgress* progress) { progress_ = progress; }
     // The most rows an import makes: the table's cap (or the tuning's).
     static int64_t rowCap();
     // After Read: whether records past the row cap were left unread (the
@@ -138,6 +149,7 @@ public:
     struct Block;  // one block's byte range and what it read
 
 private:
+    Outcome readText();
     bool readFile();
     bool readMapped();
     bool readIntoMemory(int fd);
@@ -186,6 +198,8 @@ private:
     bool stopped_ = false;
     bool capped_ = false;
     std::string refusal_;
+    std::optional<Outcome> outcome_;  // of the first read()
+    bool readAhead_ = false;          // read ahead of its import: quiet
     // The text holds no quote: its records keep their cells as they are
     // read, and the columns are written from them; each line is a record,
     // so the rows each block begins at are known before it is read, and

@@ -24,11 +24,13 @@
 #include "app/Model/DataTable/KRColumnInserter.h"
 #include "app/Model/DataTable/Import/KRCompressedText.h"
 #include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
+#include "app/Model/DataTable/Import/KRDelimitedReadAhead.h"
 #include "app/Model/DataTable/Import/KRImportColumnSink.h"
 #include "app/Model/DataTable/Import/KRImportRecordReader.h"
 #include "app/Model/DataTable/Import/KRNewColumnKind.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "app/Model/DataTable/Import/KRTextLinesToColumns.h"
+#include "app/Model/DataTable/Import/KRTitleRow.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/Archive/Archive.h"
 #include "platform/Compression/TextEncoding.h"
@@ -42,13 +44,7 @@ namespace {
 using IndexSet = KRTableImporter::IndexSet;
 using ColumnPtr = KRTableImporter::ColumnPtr;
 
-std::string trimmed(const std::string& text) {
-    const char* spaces = " \t\r\n\v\f";
-    size_t first = text.find_first_not_of(spaces);
-    if (first == std::string::npos) return {};
-    size_t last = text.find_last_not_of(spaces);
-    return text.substr(first, last - first + 1);
-}
+std::string trimmed(const std::string& text) { return KRTrimmedValue(text); }
 
 // Several titles of a single column read in blanks mode are one title with spaces.
 void joinTitlesOfOneColumn(KRImportSeparator separator, size_t columns, std::vector<std::string>& titles) {
@@ -245,20 +241,6 @@ void LineImport::placeNewColumns() {
 
 // ---- the first records ----------------------------------------------------------------------
 
-namespace {
-// Records read ahead to decide the kinds of new columns and the title row.
-constexpr size_t kRecordsAhead = 200;
-constexpr size_t kBytesAhead = size_t(1) << 20;
-
-bool commentOrBlank(const std::vector<std::string>& values) {
-    for (const auto& v : values) {
-        const std::string t = trimmed(v);
-        if (!t.empty()) return t.front() == '#' && &v == &values.front();
-    }
-    return true;
-}
-}  // namespace
-
 // Comment and blank lines before a text that may have titles are passed
 // (where every line is data, as in a streamed block, they are rows); the
 // first records after them are kept to be taken again.
@@ -266,7 +248,7 @@ void LineImport::readAhead() {
     Record r;
     size_t bytes = 0;
     while (records_.readRecord(r.values, r.line)) {
-        if (ahead_.empty() && request_.firstLineCanBeTitles && commentOrBlank(r.values)) {
+        if (ahead_.empty() && request_.firstLineCanBeTitles && KRIsCommentOrBlankRecord(r.values)) {
             ++leadingSkipped_;
             continue;
         }
@@ -274,7 +256,7 @@ void LineImport::readAhead() {
         r.endedWithSeparator = records_.recordEndedWithSeparator();
         ahead_.push_back(std::move(r));
         r = Record();
-        if (ahead_.size() >= kRecordsAhead || (bytes > kBytesAhead && ahead_.size() >= 20)) break;
+        if (KRRecordsAheadAreEnough(ahead_.size(), bytes)) break;
     }
 }
 
@@ -292,67 +274,12 @@ void LineImport::decideKinds() {
     }
 }
 
-// A wide table titles its number columns with years: "1960,1961,1962" over
-// rates and counts. Three or more number columns whose first values are
-// consecutive years are titles, though each reads as a number.
-bool titlesOfYears(const std::vector<std::string>& first, const std::vector<KRColumnKindGuess::Guess>& kinds) {
-    int run = 0, previous = 0;
-    for (size_t i = 0; i < first.size() && i < kinds.size(); ++i) {
-        if (kinds[i].kind != KRColumnKindGuess::Kind::Number || kinds[i].looked == 0) continue;
-        const std::string value = trimmed(first[i]);
-        int year = 0;
-        const bool isYear = value.size() == 4 && KRColumnKindGuess::isPlainNumber(value) &&
-                            value.find_first_not_of("0123456789") == std::string::npos &&
-                            (year = std::stoi(value)) >= 1000 && year <= 2999;
-        run = isYear && run > 0 && year == previous + 1 ? run + 1 : isYear ? 1 : 0;
-        previous = year;
-        if (run >= 3) return true;
-    }
-    return false;
-}
-
-// Whether the first record is a title row: it is, unless the whole row reads
-// as data: a value that does not read as its column's kind (as the records
-// after it decide that kind, or as its target reads it) is a title, and so
-// is a row of words with no value that reads as a number or a date.
-// Missing markers decide nothing; a text target takes any value, so its
-// value is judged by the records after it, as a new column's is (a line
-// alone is its data).
+// Whether the first record is a title row, by the rule every line import
+// decides it by (KRFirstRecordIsTitles), value i judged as target i reads it.
 bool LineImport::firstRecordIsTitles() const {
-    const auto& first = ahead_.front().values;
-    std::vector<KRColumnKindGuess::Guess> after(first.size());
-    for (size_t i = 0; i < first.size(); ++i) {
-        std::vector<std::string_view> cells;
-        for (size_t r = 1; r < ahead_.size(); ++r)
-            if (i < ahead_[r].values.size()) cells.push_back(ahead_[r].values[i]);
-        after[i] = cells.empty() ? KRColumnKindGuess::Guess{KRColumnKindGuess::Kind::Text} : KRColumnKindGuess::fromCells(cells);
-    }
-    if (titlesOfYears(first, after)) return true;
-    bool data = false, words = false;
-    for (size_t i = 0; i < first.size(); ++i) {
-        AmbrelColumn* target = i < targets_.size() ? table_.columnNumber(targets_[i]) : nullptr;
-        const std::string value = trimmed(first[i]);
-        if (KRColumnKindGuess::isMissingMarker(value)) continue;
-        const bool readsAsData = KRColumnKindGuess::isPlainNumber(value) ||
-                                 KRColumnKindGuess::dateFormOf(value) != KRColumnKindGuess::DateForm::None;
-        if (target && target->isStringColumn()) {
-            if (ahead_.size() < 2) continue;  // a line alone is the target's value
-            target = nullptr;
-        }
-        // A date target may take another format after the import: a date in a common form is data too.
-        if (const auto understood = target ? target->understandsImportedText(value) : std::nullopt) {
-            if (!*understood && !readsAsData) return true;
-            data = true;
-            continue;
-        }
-        if (after[i].kind == KRColumnKindGuess::Kind::Text) {
-            (readsAsData ? data : words) = true;
-            continue;
-        }
-        if (!KRColumnKindGuess::readsAs(after[i], value)) return true;
-        data = true;
-    }
-    return words && !data;
+    return KRFirstRecordIsTitles(
+        ahead_.size(), [this](size_t r) -> const std::vector<std::string>& { return ahead_[r].values; },
+        [this](size_t i) { return i < targets_.size() ? table_.columnNumber(targets_[i]) : nullptr; });
 }
 
 // False when there are titles and no data.
@@ -470,7 +397,16 @@ bool LineImport::readRecords() {
     Outcome outcome = Outcome::NotSuitable;
     const int64_t skip = leadingSkipped_ + (tookTitles_ ? 1 : 0);
     const std::optional<std::string_view> text = source_.wholeText();
-    if (parallelSuits())
+    const bool parallel = parallelSuits();
+    // A batch job's file may have been read while the job started.
+    std::unique_ptr<KRDelimitedParallelReader> ahead;
+    if (!text && KRDelimitedReadAhead::pendingFor(source_.path())) {
+        if (parallel) ahead = KRDelimitedReadAhead::take(source_.path(), records_.separator(), skip, progress_);
+        else KRDelimitedReadAhead::abandon();
+    }
+    if (ahead)
+        outcome = readInParallel(std::move(ahead));
+    else if (parallel)
         outcome = readInParallel(
             text ? std::make_unique<KRDelimitedParallelReader>(*text, records_.separator(), skip, progress_)
                  : std::make_unique<KRDelimitedParallelReader>(source_.path(), records_.separator(), skip, progress_));

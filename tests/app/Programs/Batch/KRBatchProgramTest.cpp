@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -139,12 +140,29 @@ TEST_F(BatchProgram, ThePhasesOfAJobAreLoggedInOrderWhenAsked) {
         phases.push_back(phase.substr(6));
         if (phases.size() == 1) EXPECT_NE(line.find(" cpu_before_us="), std::string::npos) << line;
     }
-    const std::vector<std::string> expected{"main",          "preferences", "fonts",          "kinds",
-                                            "template",      "text-mapped", "lines-counted",  "records-read",
-                                            "assembled",     "columns-filled", "imported",    "drawn",
-                                            "encoded",       "written",     "released",       "job",
+    // The data file was read while the fonts and the template were: the
+    // import waited for that reading and took it.
+    const std::vector<std::string> expected{"main",      "preferences",    "fonts",    "kinds", "template",
+                                            "read-ahead", "assembled",     "columns-filled", "imported",
+                                            "drawn",     "encoded",        "written",  "released", "job",
                                             "end"};
     EXPECT_EQ(phases, expected);
+    // Given on the standard input, it is read when the import comes to it,
+    // into the same picture.
+    const std::string picture = bytesOf(folder / "g.png");
+    ASSERT_FALSE(picture.empty());
+    ASSERT_EQ(shell("AMBREL_PHASE_LOG=phases-piped.log " + quoted(launcher) + " -" +
+                        job.substr(job.find(" -script")) + " < large.csv",
+                    &printed),
+              0)
+        << printed;
+    std::ifstream piped(folder / "phases-piped.log");
+    std::vector<std::string> pipedPhases;
+    for (std::string line; std::getline(piped, line);)
+        pipedPhases.push_back(line.substr(6, line.find(' ') - 6));
+    EXPECT_EQ(std::count(pipedPhases.begin(), pipedPhases.end(), "read-ahead"), 0);
+    EXPECT_EQ(std::count(pipedPhases.begin(), pipedPhases.end(), "records-read"), 1);
+    EXPECT_EQ(bytesOf(folder / "g.png"), picture);
 }
 
 // A document written by one job is read by the next, another process: the

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
+#include "app/Model/DataTable/Import/KRDelimitedReadAhead.h"
 #include "app/Model/DataTable/Import/KRImportLines.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "app/Foundation/Utilities/TextViewer/VQBigTextFile.h"
@@ -1228,4 +1229,79 @@ TEST_F(ParallelImport, ColumnsPastTheDirectOnesReadAsTheLineReaderReadsThem) {
         parallel(cuts, 3);
         EXPECT_EQ(import(path), expected) << "blocks of " << step;
     }
+}
+
+// A file read ahead of its import (while a batch job starts) gives what
+// reading it at the import gives, whether the import takes that reading
+// (its separator and title row were guessed as the import chooses them) or
+// reads the file itself, and what the reading ahead could not read is said
+// once, by the import.
+TEST_F(ParallelImport, AFileReadAheadGivesWhatTheImportReads) {
+    std::string titled = "x,y,label\n", untitled, worded = "a,1\n", words = "w\n";
+    for (int i = 0; i < 400; ++i) {
+        const std::string row = std::to_string(i) + "," + std::to_string(i % 7) + ".25,n" + std::to_string(i % 5) + "\n";
+        titled += row;
+        untitled += row;
+        worded += std::string(1, char('b' + i % 20)) + "," + std::to_string(i) + "\n";
+        words += "alpha" + std::to_string(i % 9) + "\n";
+    }
+    std::string semicolons = "p;q\n";
+    for (int i = 0; i < 300; ++i) semicolons += std::to_string(i) + ",5;" + std::to_string(2 * i) + "\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool targets;
+        bool started, taken;
+    };
+    const std::vector<Case> cases = {
+        {"titled.csv", titled, false, true, true},
+        {"untitled.csv", untitled, false, true, true},
+        {"a word in the first row of data.csv", worded, false, true, true},
+        {"decimal commas.txt", semicolons, false, true, true},
+        {"titled over targets.csv", titled, true, true, true},
+        // The targets make the import read one column of words with another separator.
+        {"words over a text target.txt", words, true, true, false},
+        // The parallel reader leaves comment lines before a table to the line reader.
+        {"a comment first.csv", "# from the logger\n" + titled, false, false, false},
+        {"awkward.csv", awkwardFile(), false, true, true},
+    };
+    for (const auto& c : cases) {
+        const auto path = file(c.name, c.text);
+        parallel({});
+        const Snapshot expected = import(path, c.targets);
+        ASSERT_FALSE(expected.columns.empty()) << c.name;
+        const int64_t before = KRDelimitedReadAhead::readingsTaken();
+        KRDelimitedReadAhead::start(path);
+        EXPECT_EQ(KRDelimitedReadAhead::pendingFor(path), c.started) << c.name;
+        EXPECT_EQ(import(path, c.targets), expected) << c.name;
+        EXPECT_FALSE(KRDelimitedReadAhead::pendingFor(path)) << c.name;
+        EXPECT_EQ(KRDelimitedReadAhead::readingsTaken() - before, c.taken ? 1 : 0) << c.name;
+    }
+
+    // Refused quietly ahead, and said by the import.
+    const auto path = file("too large.csv", titled);
+    KRDelimitedParallelReader::tuning().availableMemory = 1000;
+    const Snapshot refused = import(path);
+    ASSERT_EQ(refused.messages.size(), 1u) << ::testing::PrintToString(refused);
+    KRDelimitedReadAhead::start(path);
+    EXPECT_EQ(import(path), refused);
+    KRDelimitedParallelReader::tuning().availableMemory = -1;
+
+    // A file replaced under its name after the reading started is read as it is now.
+    const auto replaced = file("replaced.csv", titled);
+    KRDelimitedReadAhead::start(replaced);
+    std::ofstream(dir / "new.csv") << untitled;
+    std::filesystem::rename(dir / "new.csv", replaced);
+    const int64_t before = KRDelimitedReadAhead::readingsTaken();
+    const Snapshot now = import(replaced);
+    EXPECT_EQ(KRDelimitedReadAhead::readingsTaken(), before);
+    ASSERT_FALSE(now.columns.empty());
+    EXPECT_NE(now.columns[0].find("[0]"), std::string::npos) << now.columns[0];
+
+    // One nobody takes is stopped and let go; the next import reads the file itself.
+    KRDelimitedReadAhead::start(replaced);
+    KRDelimitedReadAhead::abandon();
+    EXPECT_FALSE(KRDelimitedReadAhead::pendingFor(replaced));
+    EXPECT_EQ(import(replaced), now);
+    EXPECT_EQ(KRDelimitedReadAhead::readingsTaken(), before);
 }
