@@ -91,8 +91,14 @@ printf '%-6s %-14s %10s %10s\n' cores process "first ms" "median ms"
 for cores in all two; do
   run=(taskset -c "$(bench_cpus "$cores")")
   declare -A times=()
+  # The order turns every round: a job's memory is given back after its
+  # process has ended (the memory holder), while the next process starts,
+  # so a fixed order would always hand the same tool that work.
+  reversed=()
+  for ((k = ${#tools[@]} - 1; k >= 0; k--)); do reversed+=("${tools[k]}"); done
   for ((i = 0; i < runs; i++)); do
-    for t in "${tools[@]}"; do times[$t]+="$(timed "$t" "${run[@]}") "; done
+    if ((i % 2)); then order=("${reversed[@]}"); else order=("${tools[@]}"); fi
+    for t in "${order[@]}"; do times[$t]+="$(timed "$t" "${run[@]}") "; done
   done
   for t in "${tools[@]}"; do
     read -r -a list <<< "${times[$t]}"
