@@ -19,6 +19,7 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/SystemLog/PhaseLog.h"
 #include "platform/Threads/MemoryHolder.h"
+#include "platform/Threads/MemoryRoom.h"
 #include "platform/Threads/Thread.h"
 #include "platform/Threads/ThreadRoom.h"
 #include "shared/Arrays/Storage/VQArrayMemory.h"
@@ -36,9 +37,11 @@ std::string currentDirectory() {
 // parallel reader reads, has the file read on the other processors while
 // this thread reads the fonts and the template. A job handed on, or that
 // cannot read its files, reads nothing ahead; nor does a job under a process
-// limit, whose threads the font library must find first (loadFontSystem).
+// limit, whose threads the font library must find first (loadFontSystem), or
+// under an address-space limit, where the reading's thread keeps its stack
+// mapped and a reading the import does not take leaves less room for its own.
 void startReadingAhead(const std::vector<std::string>& args, const std::string& cwd) {
-    if (platform::processLimit()) return;
+    if (platform::processLimit() || platform::addressSpaceLeft() >= 0) return;
     std::ostream nowhere(nullptr);
     const KRCommandLineArguments job = KRCommandLineArguments::read(args, cwd, nowhere);
     if (job.accessFailure || !job.templatePath || !job.output() || job.dataFiles.empty()) return;

@@ -163,6 +163,16 @@ TEST_F(BatchProgram, ThePhasesOfAJobAreLoggedInOrderWhenAsked) {
     EXPECT_EQ(std::count(pipedPhases.begin(), pipedPhases.end(), "read-ahead"), 0);
     EXPECT_EQ(std::count(pipedPhases.begin(), pipedPhases.end(), "records-read"), 1);
     EXPECT_EQ(bytesOf(folder / "g.png"), picture);
+    // Under an address-space limit, which leaves no room to read a file twice, too.
+    ASSERT_EQ(shell("ulimit -v 4000000 && AMBREL_PHASE_LOG=phases-limited.log " + quoted(launcher) + job, &printed), 0)
+        << printed;
+    std::ifstream limited(folder / "phases-limited.log");
+    std::vector<std::string> limitedPhases;
+    for (std::string line; std::getline(limited, line);)
+        limitedPhases.push_back(line.substr(6, line.find(' ') - 6));
+    EXPECT_EQ(std::count(limitedPhases.begin(), limitedPhases.end(), "read-ahead"), 0);
+    EXPECT_EQ(std::count(limitedPhases.begin(), limitedPhases.end(), "records-read"), 1);
+    EXPECT_EQ(bytesOf(folder / "g.png"), picture);
 }
 
 // A document written by one job is read by the next, another process: the
