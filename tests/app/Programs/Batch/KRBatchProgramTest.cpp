@@ -163,17 +163,37 @@ TEST_F(BatchProgram, ThePhasesOfAJobAreLoggedInOrderWhenAsked) {
     EXPECT_EQ(std::count(pipedPhases.begin(), pipedPhases.end(), "read-ahead"), 0);
     EXPECT_EQ(std::count(pipedPhases.begin(), pipedPhases.end(), "records-read"), 1);
     EXPECT_EQ(bytesOf(folder / "g.png"), picture);
-    // Under an address-space limit, which leaves no room to read a file twice, too.
-    ASSERT_EQ(shell("ulimit -v 4000000 && AMBREL_PHASE_LOG=phases-limited.log " + quoted(launcher) + job, &printed), 0)
-        << printed;
-    std::ifstream limited(folder / "phases-limited.log");
-    std::vector<std::string> limitedPhases;
-    for (std::string line; std::getline(limited, line);)
-        limitedPhases.push_back(line.substr(6, line.find(' ') - 6));
-    EXPECT_EQ(std::count(limitedPhases.begin(), limitedPhases.end(), "read-ahead"), 0);
-    EXPECT_EQ(std::count(limitedPhases.begin(), limitedPhases.end(), "records-read"), 1);
-    EXPECT_EQ(bytesOf(folder / "g.png"), picture);
 }
+
+// A sanitizer's build maps more address space at its start than any limit leaves.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BATCH_PROGRAM_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define BATCH_PROGRAM_TEST_SANITIZED 1
+#endif
+#endif
+#ifndef BATCH_PROGRAM_TEST_SANITIZED
+// Under an address-space limit, which leaves no room to read a file twice,
+// the data file is read at the import, into the same picture.
+TEST_F(BatchProgram, AJobUnderAnAddressSpaceLimitReadsItsFileAtTheImport) {
+    std::string csv = "x,y\n";
+    for (int i = 0; csv.size() < (2 << 20); ++i) csv += std::to_string(i) + "," + std::to_string(i % 97) + ".5\n";
+    std::ofstream(folder / "large.csv") << csv;
+    const std::string job = " large.csv -script " + quoted(examples / "signal.ambrls") + " -output ";
+    std::string printed;
+    ASSERT_EQ(shell(quoted(launcher) + job + "free.png", &printed), 0) << printed;
+    ASSERT_EQ(shell("ulimit -v 4000000 && AMBREL_PHASE_LOG=phases.log " + quoted(launcher) + job + "limited.png", &printed), 0)
+        << printed;
+    std::ifstream log(folder / "phases.log");
+    std::vector<std::string> phases;
+    for (std::string line; std::getline(log, line);) phases.push_back(line.substr(6, line.find(' ') - 6));
+    EXPECT_EQ(std::count(phases.begin(), phases.end(), "read-ahead"), 0);
+    EXPECT_EQ(std::count(phases.begin(), phases.end(), "records-read"), 1);
+    EXPECT_FALSE(bytesOf(folder / "free.png").empty());
+    EXPECT_EQ(bytesOf(folder / "limited.png"), bytesOf(folder / "free.png"));
+}
+#endif
 
 // A document written by one job is read by the next, another process: the
 // single file and the package draw the graph that the first job drew.
