@@ -1076,6 +1076,9 @@ def save_through_panel(display, key, path):
     display.type(path)
     display.key("Return")
     display.wait_for(lambda: os.path.exists(path), 15, "the saved document")
+    # The file is written before the panel has gone: a click given while it
+    # still holds the input (a busy machine closes it late) reaches nothing.
+    display.wait_for(lambda: not display.windows("Save Document"), 15, "the save panel to close")
     display.settle(1.0)
 
 
