@@ -44,7 +44,6 @@ namespace {
 using IndexSet = KRTableImporter::IndexSet;
 using ColumnPtr = KRTableImporter::ColumnPtr;
 
-std::string trimmed(const std::string& text) { return KRTrimmedValue(text); }
 
 // Several titles of a single column read in blanks mode are one title with spaces.
 void joinTitlesOfOneColumn(KRImportSeparator separator, size_t columns, std::vector<std::string>& titles) {
@@ -268,7 +267,7 @@ void LineImport::decideKinds() {
     std::vector<std::string> cells;
     for (size_t j = 0; j < width; ++j) {
         cells.clear();
-        for (const auto& r : ahead_) cells.push_back(j < r.values.size() ? trimmed(r.values[j]) : std::string());
+        for (const auto& r : ahead_) cells.push_back(j < r.values.size() ? KRTrimmedValue(r.values[j]) : std::string());
         kinds_.push_back(KRNewColumnKind::forCells(cells));
         undecided_.push_back(kinds_.back().guess.looked == 0);
     }
@@ -285,7 +284,7 @@ bool LineImport::firstRecordIsTitles() const {
 // False when there are titles and no data.
 bool LineImport::takeTitleRow() {
     if (ahead_.empty() || !firstRecordIsTitles()) return true;
-    for (const auto& v : ahead_.front().values) titles_.push_back(trimmed(v));
+    for (const auto& v : ahead_.front().values) titles_.push_back(KRTrimmedValue(v));
     ahead_.pop_front();
     tookTitles_ = true;
     if (!ahead_.empty() || records_.moreContent()) return true;
@@ -313,7 +312,7 @@ bool LineImport::nextRecord() {
 void LineImport::addSink(const std::string& firstValue) {
     const size_t j = sinks_.size();
     KRColumnDescription description =
-        j < kinds_.size() ? kinds_[j].description : KRNewColumnKind::forCells({trimmed(firstValue)}).description;
+        j < kinds_.size() ? kinds_[j].description : KRNewColumnKind::forCells({KRTrimmedValue(firstValue)}).description;
     if (j < undecided_.size() && undecided_[j]) {
         description = KRColumnDescription();
         description.type = "String";
@@ -352,7 +351,7 @@ private:
 std::vector<std::string> spreadSample(const CellTexts& cells) {
     std::vector<std::string> sample;
     for (std::string_view cell : KRColumnKindGuess::sampleOf(cells.rows(), [&cells](int64_t r) { return std::string_view(cells(r)); }))
-        sample.push_back(trimmed(std::string(cell)));
+        sample.push_back(KRTrimmedValue(std::string(cell)));
     return sample;
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,22 @@ struct BatchProgram : ::testing::Test {
     static std::string bytesOf(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The phases a job logged into `name` (AMBREL_PHASE_LOG), in order.
+    std::vector<std::string> phasesIn(const std::string& name) const {
+        std::ifstream log(folder / name);
+        std::vector<std::string> phases;
+        for (std::string line; std::getline(log, line);) phases.push_back(line.substr(6, line.find(' ') - 6));
+        return phases;
+    }
+    static int64_t count(const std::vector<std::string>& phases, const std::string& phase) {
+        return std::count(phases.begin(), phases.end(), phase);
+    }
+    // A CSV of two columns large enough (2 MB) for the parallel reader.
+    void writeLargeCsv() const {
+        std::string csv = "x,y\n";
+        for (int i = 0; csv.size() < (2 << 20); ++i) csv += std::to_string(i) + "," + std::to_string(i % 97) + ".5\n";
+        std::ofstream(folder / "large.csv") << csv;
     }
     fs::path launcher, examples, folder;
 };
@@ -117,9 +134,7 @@ TEST_F(BatchProgram, AJobEndsWithItsMessagesWrittenAndItsFolderRemoved) {
 // on the clock, for the bench to put beside its own; without it, nothing is
 // written.
 TEST_F(BatchProgram, ThePhasesOfAJobAreLoggedInOrderWhenAsked) {
-    std::string csv = "x,y\n";
-    for (int i = 0; csv.size() < (2 << 20); ++i) csv += std::to_string(i) + "," + std::to_string(i % 97) + ".5\n";
-    std::ofstream(folder / "large.csv") << csv;
+    writeLargeCsv();
     const std::string job = " large.csv -script " + quoted(examples / "signal.ambrls") + " -output g.png";
     std::string printed;
     ASSERT_EQ(shell(quoted(launcher) + job, &printed), 0) << printed;
@@ -156,12 +171,9 @@ TEST_F(BatchProgram, ThePhasesOfAJobAreLoggedInOrderWhenAsked) {
                     &printed),
               0)
         << printed;
-    std::ifstream piped(folder / "phases-piped.log");
-    std::vector<std::string> pipedPhases;
-    for (std::string line; std::getline(piped, line);)
-        pipedPhases.push_back(line.substr(6, line.find(' ') - 6));
-    EXPECT_EQ(std::count(pipedPhases.begin(), pipedPhases.end(), "read-ahead"), 0);
-    EXPECT_EQ(std::count(pipedPhases.begin(), pipedPhases.end(), "records-read"), 1);
+    const auto piped = phasesIn("phases-piped.log");
+    EXPECT_EQ(count(piped, "read-ahead"), 0);
+    EXPECT_EQ(count(piped, "records-read"), 1);
     EXPECT_EQ(bytesOf(folder / "g.png"), picture);
 }
 
@@ -177,19 +189,15 @@ TEST_F(BatchProgram, ThePhasesOfAJobAreLoggedInOrderWhenAsked) {
 // Under an address-space limit, which leaves no room to read a file twice,
 // the data file is read at the import, into the same picture.
 TEST_F(BatchProgram, AJobUnderAnAddressSpaceLimitReadsItsFileAtTheImport) {
-    std::string csv = "x,y\n";
-    for (int i = 0; csv.size() < (2 << 20); ++i) csv += std::to_string(i) + "," + std::to_string(i % 97) + ".5\n";
-    std::ofstream(folder / "large.csv") << csv;
+    writeLargeCsv();
     const std::string job = " large.csv -script " + quoted(examples / "signal.ambrls") + " -output ";
     std::string printed;
     ASSERT_EQ(shell(quoted(launcher) + job + "free.png", &printed), 0) << printed;
     ASSERT_EQ(shell("ulimit -v 4000000 && AMBREL_PHASE_LOG=phases.log " + quoted(launcher) + job + "limited.png", &printed), 0)
         << printed;
-    std::ifstream log(folder / "phases.log");
-    std::vector<std::string> phases;
-    for (std::string line; std::getline(log, line);) phases.push_back(line.substr(6, line.find(' ') - 6));
-    EXPECT_EQ(std::count(phases.begin(), phases.end(), "read-ahead"), 0);
-    EXPECT_EQ(std::count(phases.begin(), phases.end(), "records-read"), 1);
+    const auto phases = phasesIn("phases.log");
+    EXPECT_EQ(count(phases, "read-ahead"), 0);
+    EXPECT_EQ(count(phases, "records-read"), 1);
     EXPECT_FALSE(bytesOf(folder / "free.png").empty());
     EXPECT_EQ(bytesOf(folder / "limited.png"), bytesOf(folder / "free.png"));
 }
