@@ -1245,8 +1245,13 @@ TEST_F(ParallelImport, AFileReadAheadGivesWhatTheImportReads) {
         worded += std::string(1, char('b' + i % 20)) + "," + std::to_string(i) + "\n";
         words += "alpha" + std::to_string(i % 9) + "\n";
     }
-    std::string semicolons = "p;q\n";
-    for (int i = 0; i < 300; ++i) semicolons += std::to_string(i) + ",5;" + std::to_string(2 * i) + "\n";
+    std::string semicolons = "p;q\n", tabs = "p\tq\tr\n", bars = "p|q\n", blanks;
+    for (int i = 0; i < 300; ++i) {
+        semicolons += std::to_string(i) + ",5;" + std::to_string(2 * i) + "\n";
+        tabs += std::to_string(i) + "\tw " + std::to_string(i % 3) + "\t\n";
+        bars += std::to_string(i) + "|" + std::to_string(i % 11) + ".5\n";
+        blanks += std::to_string(i) + "  " + std::to_string(3 * i) + "\n";
+    }
     struct Case {
         const char* name;
         std::string text;
@@ -1258,6 +1263,9 @@ TEST_F(ParallelImport, AFileReadAheadGivesWhatTheImportReads) {
         {"untitled.csv", untitled, false, true, true},
         {"a word in the first row of data.csv", worded, false, true, true},
         {"decimal commas.txt", semicolons, false, true, true},
+        {"tabs with spaces in their texts.tsv", tabs, false, true, true},
+        {"bars.txt", bars, false, true, true},
+        {"numbers between blanks.txt", blanks, false, true, true},
         {"titled over targets.csv", titled, true, true, true},
         // The targets make the import read one column of words with another separator.
         {"words over a text target.txt", words, true, true, false},
