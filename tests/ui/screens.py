@@ -780,9 +780,17 @@ def popup_rows(display, before, name):
     and the (top, bottom, leftmost ink) of each text row, once two
     screenshots in a row show the same rows (a busy machine paints a new
     window's rows late)."""
-    found = display.wait_for(lambda: [display.geometry(w) for w in all_windows(display) - before
-                                      if display.geometry(w)[2] > 60 and display.geometry(w)[3] > 30], 10,
-                             f"the menu of {name}")
+    def opened():
+        boxes = []
+        for window in all_windows(display) - before:
+            try:
+                box = display.geometry(window)
+            except AssertionError:
+                continue  # gone since it was listed (a tool tip, a menu closing)
+            if box[2] > 60 and box[3] > 30:
+                boxes.append(box)
+        return boxes
+    found = display.wait_for(opened, 10, f"the menu of {name}")
     display.settle(0.6)
     # A submenu opens right of its menu.
     x, y, w, h = max(found)
