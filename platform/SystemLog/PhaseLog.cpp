@@ -1,5 +1,6 @@
 #include "platform/SystemLog/PhaseLog.h"
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <atomic>
@@ -13,6 +14,8 @@ namespace {
 struct Stamp {
     const char* name;
     long long realUs;
+    long long cpuUs;   // the whole process's, every thread's
+    long long faults;  // the process's page faults that read no disk
 };
 
 constexpr int kMostStamps = 64;
@@ -42,7 +45,10 @@ bool PhaseLog::on() { return path != nullptr; }
 void PhaseLog::mark(const char* name) {
     if (!path) return;
     const int at = used.fetch_add(1);
-    if (at < kMostStamps) stamps[at] = {name, microseconds(CLOCK_REALTIME)};
+    if (at >= kMostStamps) return;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    stamps[at] = {name, microseconds(CLOCK_REALTIME), microseconds(CLOCK_PROCESS_CPUTIME_ID), usage.ru_minflt};
 }
 
 void PhaseLog::write() {
@@ -51,7 +57,8 @@ void PhaseLog::write() {
     if (!file) return;
     const int count = used.exchange(0);
     for (int i = 0; i < count && i < kMostStamps; ++i) {
-        std::fprintf(file, "phase=%s at_us=%lld", stamps[i].name, stamps[i].realUs);
+        std::fprintf(file, "phase=%s at_us=%lld cpu_us=%lld faults=%lld", stamps[i].name, stamps[i].realUs,
+                     stamps[i].cpuUs, stamps[i].faults);
         if (i == 0) std::fprintf(file, " cpu_before_us=%lld", cpuBeforeMainUs);
         std::fputc('\n', file);
     }

@@ -142,16 +142,25 @@ TEST_F(BatchProgram, ThePhasesOfAJobAreLoggedInOrderWhenAsked) {
     ASSERT_EQ(shell("AMBREL_PHASE_LOG=phases.log " + quoted(launcher) + job, &printed), 0) << printed;
     std::ifstream log(folder / "phases.log");
     std::vector<std::string> phases;
-    long long last = 0;
+    long long last = 0, lastCpu = 0, lastFaults = 0, firstCpu = 0, firstFaults = 0;
     for (std::string line; std::getline(log, line);) {
         std::istringstream fields(line);
-        std::string phase, at;
-        fields >> phase >> at;
+        std::string phase, at, cpu, faults;
+        fields >> phase >> at >> cpu >> faults;
         ASSERT_EQ(phase.rfind("phase=", 0), 0u) << line;
         ASSERT_EQ(at.rfind("at_us=", 0), 0u) << line;
+        ASSERT_EQ(cpu.rfind("cpu_us=", 0), 0u) << line;
+        ASSERT_EQ(faults.rfind("faults=", 0), 0u) << line;
         const long long us = std::stoll(at.substr(6));
         EXPECT_GE(us, last) << line;
         last = us;
+        // The processor time and the faults are the whole process's so far: they never go back.
+        const long long cpuUs = std::stoll(cpu.substr(7)), faultCount = std::stoll(faults.substr(7));
+        EXPECT_GE(cpuUs, lastCpu) << line;
+        EXPECT_GE(faultCount, lastFaults) << line;
+        if (phases.empty()) firstCpu = cpuUs, firstFaults = faultCount;
+        lastCpu = cpuUs;
+        lastFaults = faultCount;
         phases.push_back(phase.substr(6));
         if (phases.size() == 1) EXPECT_NE(line.find(" cpu_before_us="), std::string::npos) << line;
     }
@@ -162,6 +171,9 @@ TEST_F(BatchProgram, ThePhasesOfAJobAreLoggedInOrderWhenAsked) {
                                             "drawn",     "encoded",        "written",  "released", "job",
                                             "end"};
     EXPECT_EQ(phases, expected);
+    // Reading the file into new columns took processor time and fresh pages between the first stamp and the last.
+    EXPECT_GT(lastCpu, firstCpu);
+    EXPECT_GT(lastFaults, firstFaults);
     // Given on the standard input, it is read when the import comes to it,
     // into the same picture.
     const std::string picture = bytesOf(folder / "g.png");
