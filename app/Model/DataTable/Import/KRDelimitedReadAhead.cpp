@@ -81,7 +81,7 @@ std::optional<Layout> layoutOf(const std::string& path) {
     size_t bytes = 0;
     while (records.readRecord(values, line)) {
         if (first.empty() && KRIsCommentOrBlankRecord(values)) return std::nullopt;
-        for (const auto& v : values) bytes += v.size() + sizeof(std::string);
+        bytes += KRRecordAheadBytes(values);
         first.push_back(values);
         if (KRRecordsAheadAreEnough(first.size(), bytes)) break;
     }

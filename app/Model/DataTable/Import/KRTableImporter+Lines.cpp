@@ -251,7 +251,7 @@ void LineImport::readAhead() {
             ++leadingSkipped_;
             continue;
         }
-        for (const auto& v : r.values) bytes += v.size() + sizeof(std::string);
+        bytes += KRRecordAheadBytes(r.values);
         r.endedWithSeparator = records_.recordEndedWithSeparator();
         ahead_.push_back(std::move(r));
         r = Record();

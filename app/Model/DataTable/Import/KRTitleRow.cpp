@@ -36,6 +36,12 @@ bool titlesOfYears(const std::vector<std::string>& first, const std::vector<KRCo
 
 }  // namespace
 
+size_t KRRecordAheadBytes(const std::vector<std::string>& values) {
+    size_t bytes = 0;
+    for (const auto& v : values) bytes += v.size() + sizeof(std::string);
+    return bytes;
+}
+
 bool KRRecordsAheadAreEnough(size_t records, size_t bytes) {
     return records >= 200 || (bytes > (size_t(1) << 20) && records >= 20);
 }

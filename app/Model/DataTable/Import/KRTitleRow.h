@@ -11,8 +11,10 @@ class AmbrelColumn;
 // A value without the blanks (spaces, tabs, line ends) at its ends.
 std::string KRTrimmedValue(const std::string& text);
 
-// Whether the first `records` records (of `bytes` values with their strings'
-// room) are enough to decide the kinds of new columns and the title row by.
+// The room a record read ahead takes: its values with their strings'.
+size_t KRRecordAheadBytes(const std::vector<std::string>& values);
+// Whether the first `records` records (of `bytes`, KRRecordAheadBytes
+// summed) are enough to decide the kinds of new columns and the title row by.
 bool KRRecordsAheadAreEnough(size_t records, size_t bytes);
 
 // A record of blank values, or one whose first value that is not blank starts with "#".
