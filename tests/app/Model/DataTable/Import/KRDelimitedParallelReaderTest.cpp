@@ -1236,6 +1236,15 @@ TEST_F(ParallelImport, ColumnsPastTheDirectOnesReadAsTheLineReaderReadsThem) {
 // (its separator and title row were guessed as the import chooses them) or
 // reads the file itself, and what the reading ahead could not read is said
 // once, by the import.
+namespace {
+// `text` (ASCII) in UTF-16, little-endian, after its byte-order mark.
+std::string utf16(const std::string& text) {
+    std::string wide = "\xFF\xFE";
+    for (char c : text) wide += std::string{c, '\0'};
+    return wide;
+}
+}  // namespace
+
 TEST_F(ParallelImport, AFileReadAheadGivesWhatTheImportReads) {
     std::string titled = "x,y,label\n", untitled, worded = "a,1\n", words = "w\n";
     for (int i = 0; i < 400; ++i) {
@@ -1272,6 +1281,9 @@ TEST_F(ParallelImport, AFileReadAheadGivesWhatTheImportReads) {
         // The parallel reader leaves comment lines before a table to the line reader.
         {"a comment first.csv", "# from the logger\n" + titled, false, false, false},
         {"awkward.csv", awkwardFile(), false, true, true},
+        // Texts the import converts before it reads them are left to it.
+        {"titled.csv.gz", gzipped(titled), false, false, false},
+        {"titled in UTF-16.csv", utf16(titled), false, false, false},
     };
     for (const auto& c : cases) {
         const auto path = file(c.name, c.text);
