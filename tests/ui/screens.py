@@ -781,15 +781,7 @@ def popup_rows(display, before, name):
     screenshots in a row show the same rows (a busy machine paints a new
     window's rows late)."""
     def opened():
-        boxes = []
-        for window in all_windows(display) - before:
-            try:
-                box = display.geometry(window)
-            except AssertionError:
-                continue  # gone since it was listed (a tool tip, a menu closing)
-            if box[2] > 60 and box[3] > 30:
-                boxes.append(box)
-        return boxes
+        return [tuple(box) for _, *box in windows_larger(display, before, 60, 30)]
     found = display.wait_for(opened, 10, f"the menu of {name}")
     display.settle(0.6)
     # A submenu opens right of its menu.
@@ -912,17 +904,25 @@ def all_windows(display):
     return set(out.split())
 
 
-def new_window(display, before, width, height):
-    """The geometry of a window not among `before` that is wider and taller
-    than given (not a menu or a tool tip); none when there is none."""
+def windows_larger(display, before, width, height):
+    """The windows not among `before` that are wider and taller than given:
+    (window, x, y, width, height) each. A window gone since it was listed (a
+    tool tip, a menu closing) is passed over."""
+    found = []
     for window in all_windows(display) - before:
         try:
             x, y, w, h = display.geometry(window)
         except AssertionError:
             continue
         if w > width and h > height:
-            return (x, y, w, h)
-    return None
+            found.append((window, x, y, w, h))
+    return found
+
+
+def new_window(display, before, width, height):
+    """The geometry of a window not among `before` that is wider and taller
+    than given (not a menu or a tool tip); none when there is none."""
+    return next((tuple(box) for _, *box in windows_larger(display, before, width, height)), None)
 
 
 def pick_in_colour_chooser(display, before, name, swatch):
@@ -951,15 +951,7 @@ def pick_in_colour_chooser(display, before, name, swatch):
 def new_windows(display, before):
     """The windows that were not there before and are larger than a menu's or
     a tooltip's: (window, x, y, width, height) each."""
-    found = []
-    for window in all_windows(display) - before:
-        try:
-            x, y, w, h = display.geometry(window)
-        except AssertionError:
-            continue
-        if w > 150 and h > 80:
-            found.append((window, x, y, w, h))
-    return found
+    return windows_larger(display, before, 150, 80)
 
 
 def wait_new_window(display, before, seconds=15, what="a new window"):
