@@ -82,63 +82,6 @@ bool hasHighBytes(const char* t, int64_t n) {
     return false;
 }
 
-// One look at [from, to): counts its LFs into `lines` and sees whether it
-// holds a quote; false when it holds a CR or a byte of 0x80 or more, or when
-// two LFs (or an end) may be `gap` or more bytes apart, so that its lines
-// must be looked at one by one.
-bool countPlainLineFeeds(const char* t, int64_t from, int64_t to, int64_t gap, int64_t& lines, bool& quotes) {
-    int64_t count = 0, last = from, p = from;
-    bool quoted = false;
-    const auto note = [&](int64_t at, int found) {
-        count += found;
-        if (at - last >= gap - 64) return false;
-        last = at;
-        return true;
-    };
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), quote = _mm_set1_epi8('"');
-    __m128i quoteSeen = _mm_setzero_si128();
-    // The LFs are counted in the bytes of `counted` (at most 4 a byte for
-    // each 64 bytes), summed before a byte could pass 255.
-    __m128i counted = _mm_setzero_si128();
-    int rounds = 0;
-    const auto sumCounted = [&] {
-        const __m128i sums = _mm_sad_epu8(counted, _mm_setzero_si128());
-        count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
-        counted = _mm_setzero_si128();
-        rounds = 0;
-    };
-    for (; p + 64 <= to; p += 64) {
-        __m128i v[4];
-        for (int k = 0; k < 4; ++k) v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p + 16 * k));
-        // A CR, or a high bit (a byte of 0x80 or more), anywhere in the 64 bytes.
-        const __m128i any = _mm_or_si128(_mm_or_si128(v[0], v[1]), _mm_or_si128(v[2], v[3]));
-        const __m128i crs = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v[0], cr), _mm_cmpeq_epi8(v[1], cr)),
-                                         _mm_or_si128(_mm_cmpeq_epi8(v[2], cr), _mm_cmpeq_epi8(v[3], cr)));
-        if (_mm_movemask_epi8(_mm_or_si128(any, crs))) return false;
-        for (int k = 0; k < 4; ++k) quoteSeen = _mm_or_si128(quoteSeen, _mm_cmpeq_epi8(v[k], quote));
-        __m128i lfs[4];
-        for (int k = 0; k < 4; ++k) lfs[k] = _mm_cmpeq_epi8(v[k], lf);  // -1 where an LF is
-        counted = _mm_sub_epi8(counted, _mm_add_epi8(_mm_add_epi8(lfs[0], lfs[1]), _mm_add_epi8(lfs[2], lfs[3])));
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(lfs[0], lfs[1]), _mm_or_si128(lfs[2], lfs[3]))) && !note(p, 0))
-            return false;
-        if (++rounds == 63) sumCounted();
-    }
-    sumCounted();
-    quoted = _mm_movemask_epi8(quoteSeen) != 0;
-#endif
-    for (; p < to; ++p) {
-        const unsigned char c = static_cast<unsigned char>(t[p]);
-        if (c == '\r' || c >= 0x80) return false;
-        if (c == '\n' && !note(p, 1)) return false;
-        quoted = quoted || c == '"';
-    }
-    if (to - last >= gap - 64) return false;
-    lines = count;
-    quotes = quoted;
-    return true;
-}
-
 // One line: its text [start, end) and where the next begins. A line ends at
 // CR or LF; CR LF and LF CR are one break. The first line loses a UTF-8
 // byte-order mark.
@@ -1492,7 +1435,7 @@ bool KRDelimitedParallelReader::scanLines() {
     runOnThreads(blocks_.size(), 0.3f, 0.4f, true, [&](size_t i) {
         Block& b = *blocks_[i];
         // Plain LF text needs no line-by-line look unless a line may be too long.
-        if (countPlainLineFeeds(t, b.begin, b.end, window, b.lines, b.quotes)) {
+        if (KRLineByteMasks::countPlainLineFeeds(t, b.begin, b.end, window, b.lines, b.quotes)) {
             if (b.end == size_ && b.end > b.begin && t[b.end - 1] != '\n') ++b.lines;
             b.ascii = true;
             return;

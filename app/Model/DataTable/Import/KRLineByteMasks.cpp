@@ -92,7 +92,131 @@ void classify16(const KRLineByteMasks& k, const char* s, size_t windows, KRByteM
 }
 #endif
 
+// The count's bytes from `p` on, one at a time, after `count` LFs, the last
+// told at `last`; `quoted` when a quote was seen before `p`.
+bool countRestOfLineFeeds(const char* t, int64_t p, int64_t to, int64_t gap, int64_t count, int64_t last, bool quoted,
+                          int64_t& lines, bool& quotes) {
+    for (; p < to; ++p) {
+        const auto c = static_cast<unsigned char>(t[p]);
+        if (c == '\r' || c >= 0x80) return false;
+        if (c == '\n') {
+            ++count;
+            if (p - last >= gap - 64) return false;
+            last = p;
+        }
+        quoted = quoted || c == '"';
+    }
+    if (to - last >= gap - 64) return false;
+    lines = count;
+    quotes = quoted;
+    return true;
+}
+
+bool countLineFeedsBytes(const char* t, int64_t from, int64_t to, int64_t gap, int64_t& lines, bool& quotes) {
+    return countRestOfLineFeeds(t, from, to, gap, 0, from, false, lines, quotes);
+}
+
+#if KR_LINE_MASKS_X86
+// The window at `p` holds an LF: whether the one before it lay near enough.
+inline bool noteLineFeedWindow(int64_t p, int64_t gap, int64_t& last) {
+    if (p - last >= gap - 64) return false;
+    last = p;
+    return true;
+}
+
+bool countLineFeeds16(const char* t, int64_t from, int64_t to, int64_t gap, int64_t& lines, bool& quotes) {
+    int64_t count = 0, last = from, p = from;
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), quote = _mm_set1_epi8('"');
+    __m128i quoteSeen = _mm_setzero_si128();
+    // The LFs are counted in the bytes of `counted` (at most 4 a byte for
+    // each 64 bytes), summed before a byte could pass 255.
+    __m128i counted = _mm_setzero_si128();
+    int rounds = 0;
+    const auto sumCounted = [&] {
+        const __m128i sums = _mm_sad_epu8(counted, _mm_setzero_si128());
+        count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+        counted = _mm_setzero_si128();
+        rounds = 0;
+    };
+    for (; p + 64 <= to; p += 64) {
+        __m128i v[4];
+        for (int k = 0; k < 4; ++k) v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p + 16 * k));
+        // A CR, or a high bit (a byte of 0x80 or more), anywhere in the 64 bytes.
+        const __m128i any = _mm_or_si128(_mm_or_si128(v[0], v[1]), _mm_or_si128(v[2], v[3]));
+        const __m128i crs = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v[0], cr), _mm_cmpeq_epi8(v[1], cr)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v[2], cr), _mm_cmpeq_epi8(v[3], cr)));
+        if (_mm_movemask_epi8(_mm_or_si128(any, crs))) return false;
+        for (int k = 0; k < 4; ++k) quoteSeen = _mm_or_si128(quoteSeen, _mm_cmpeq_epi8(v[k], quote));
+        __m128i lfs[4];
+        for (int k = 0; k < 4; ++k) lfs[k] = _mm_cmpeq_epi8(v[k], lf);  // -1 where an LF is
+        counted = _mm_sub_epi8(counted, _mm_add_epi8(_mm_add_epi8(lfs[0], lfs[1]), _mm_add_epi8(lfs[2], lfs[3])));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(lfs[0], lfs[1]), _mm_or_si128(lfs[2], lfs[3]))) &&
+            !noteLineFeedWindow(p, gap, last))
+            return false;
+        if (++rounds == 63) sumCounted();
+    }
+    sumCounted();
+    return countRestOfLineFeeds(t, p, to, gap, count, last, _mm_movemask_epi8(quoteSeen) != 0, lines, quotes);
+}
+
+// The wider forms take each window's LFs as a mask and count its bits.
+[[gnu::target("avx2,popcnt")]] bool countLineFeeds32(const char* t, int64_t from, int64_t to, int64_t gap,
+                                                      int64_t& lines, bool& quotes) {
+    int64_t count = 0, last = from, p = from;
+    const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n'), quote = _mm256_set1_epi8('"');
+    uint32_t quoted = 0;
+    for (; p + 64 <= to; p += 64) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + p));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + p + 32));
+        // The high bits of the bytes themselves, and the CRs.
+        const __m256i bad =
+            _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(_mm256_cmpeq_epi8(a, cr), _mm256_cmpeq_epi8(b, cr)));
+        if (_mm256_movemask_epi8(bad)) return false;
+        quoted |= uint32_t(_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(a, quote), _mm256_cmpeq_epi8(b, quote))));
+        const uint64_t lfs = uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, lf)))) |
+                             uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, lf)))) << 32;
+        if (lfs) {
+            count += __builtin_popcountll(lfs);
+            if (!noteLineFeedWindow(p, gap, last)) return false;
+        }
+    }
+    return countRestOfLineFeeds(t, p, to, gap, count, last, quoted != 0, lines, quotes);
+}
+
+[[gnu::target("avx512bw,popcnt")]] bool countLineFeeds64(const char* t, int64_t from, int64_t to, int64_t gap,
+                                                          int64_t& lines, bool& quotes) {
+    int64_t count = 0, last = from, p = from;
+    const __m512i cr = _mm512_set1_epi8('\r'), lf = _mm512_set1_epi8('\n'), quote = _mm512_set1_epi8('"');
+    uint64_t quoted = 0;
+    for (; p + 64 <= to; p += 64) {
+        const __m512i v = _mm512_loadu_si512(t + p);
+        if (_mm512_cmpeq_epi8_mask(v, cr) | _mm512_movepi8_mask(v)) return false;
+        quoted |= _mm512_cmpeq_epi8_mask(v, quote);
+        const uint64_t lfs = _mm512_cmpeq_epi8_mask(v, lf);
+        if (lfs) {
+            count += __builtin_popcountll(lfs);
+            if (!noteLineFeedWindow(p, gap, last)) return false;
+        }
+    }
+    return countRestOfLineFeeds(t, p, to, gap, count, last, quoted != 0, lines, quotes);
+}
+#endif
+
 }  // namespace
+
+bool KRLineByteMasks::countPlainLineFeeds(const char* t, int64_t from, int64_t to, int64_t gap, int64_t& lines,
+                                          bool& quotes, Width width) {
+    if (!runs(width)) width = Width::Bytes;
+#if KR_LINE_MASKS_X86
+    switch (width) {
+        case Width::Vector64: return countLineFeeds64(t, from, to, gap, lines, quotes);
+        case Width::Vector32: return countLineFeeds32(t, from, to, gap, lines, quotes);
+        case Width::Vector16: return countLineFeeds16(t, from, to, gap, lines, quotes);
+        case Width::Bytes: break;
+    }
+#endif
+    return countLineFeedsBytes(t, from, to, gap, lines, quotes);
+}
 
 KRLineByteMasks::Width KRLineByteMasks::widest() {
     static const Width width = [] {

@@ -2,6 +2,7 @@
 // processor runs, are those a look at each byte gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -71,6 +72,69 @@ TEST(LineByteMasks, EveryWidthGivesTheMasksOfEachByte) {
                     EXPECT_EQ(got[w].breaks, want.breaks);
                     EXPECT_EQ(got[w].special, want.special);
                     EXPECT_EQ(got[w].stops, want.stops);
+                }
+            }
+        }
+    }
+}
+
+// The line feeds of plain text, counted in every width from every start
+// within a window and to every end within one: the count and the quote as
+// a look at each byte gives them; a CR or a high byte anywhere (in a whole
+// window, on a window's edge, among the bytes after the last one) keeps the
+// text off the count, and so does a line too long for the reader's window,
+// in the middle or at either end.
+TEST(LineByteMasks, EveryWidthCountsTheLineFeedsOfPlainText) {
+    constexpr int64_t kGap = 1000;
+    std::string lines;
+    for (int i = 0; lines.size() < 64 * 12; ++i) lines += std::to_string(i * 7919 % 100003) + ",x" + std::string(size_t(i % 40), 'y') + "\n";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    std::vector<Case> cases = {{"plain lines", lines}, {"no line feed at the end", lines + "12,ab"},
+                               {"empty", ""},          {"only line feeds", std::string(200, '\n')}};
+    for (size_t at : {size_t(0), size_t(63), size_t(64), size_t(130), lines.size() - 3}) {
+        for (const char* bad : {"\r", "\x80", "\xC3\xA9", "\"", "\r\n"}) {
+            std::string text = lines;
+            text.insert(at, bad);
+            cases.push_back({bad, text});
+        }
+    }
+    cases.push_back({"a long line in the middle", lines + std::string(2 * kGap, 'z') + "\n" + lines});
+    cases.push_back({"a long line first", std::string(2 * kGap, 'z') + "\n" + lines});
+    cases.push_back({"a long line last", lines + std::string(2 * kGap, 'z')});
+    std::vector<KRLineByteMasks::Width> widths;
+    for (auto w : {KRLineByteMasks::Width::Bytes, KRLineByteMasks::Width::Vector16, KRLineByteMasks::Width::Vector32,
+                   KRLineByteMasks::Width::Vector64})
+        if (KRLineByteMasks::runs(w)) widths.push_back(w);
+    ASSERT_FALSE(widths.empty());
+    for (const Case& c : cases) {
+        for (size_t from : {size_t(0), size_t(5), size_t(33)}) {
+            for (size_t cut : {size_t(0), size_t(1), size_t(17), size_t(63)}) {
+                if (from + cut > c.text.size()) continue;
+                const std::string_view part(c.text.data() + from, c.text.size() - from - cut);
+                const bool offTheCount = part.find_first_of("\r\x80\xC3") != std::string_view::npos;
+                bool longLine = false;
+                for (size_t start = 0, end; start <= part.size(); start = end + 1) {
+                    end = std::min(part.find('\n', start), part.size());
+                    longLine = longLine || end - start >= size_t(kGap / 2);
+                }
+                for (auto width : widths) {
+                    SCOPED_TRACE(std::string(c.what) + ", width " + nameOf(width) + ", from " + std::to_string(from) +
+                                 ", " + std::to_string(cut) + " bytes left off");
+                    int64_t counted = -1;
+                    bool quotes = false;
+                    const bool plain = KRLineByteMasks::countPlainLineFeeds(c.text.data(), int64_t(from),
+                                                                            int64_t(from + part.size()), kGap, counted,
+                                                                            quotes, width);
+                    EXPECT_EQ(plain, !offTheCount && !longLine);
+                    if (!plain) {
+                        EXPECT_EQ(counted, -1) << "a text off the count leaves the count as it was";
+                        continue;
+                    }
+                    EXPECT_EQ(counted, int64_t(std::count(part.begin(), part.end(), '\n')));
+                    EXPECT_EQ(quotes, part.find('"') != std::string_view::npos);
                 }
             }
         }
