@@ -7,6 +7,10 @@
 #include <iostream>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/Text/AsciiCase.h"
 
 namespace {
@@ -263,8 +267,31 @@ bool VQBigTextFileStream::looksLikeBinary(const char* bytes, size_t length) {
         if (head.substr(0, signature.size()) == signature) return true;
     // Text holds tabs, line ends, form feeds and the odd escape or end-of-file
     // mark; other control characters come in numbers only from binary data.
-    size_t controls = 0;
-    for (size_t i = 0; i < length; ++i) {
+    size_t controls = 0, i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time (the first look at every file opened): the
+    // controls of each place counted in the bytes of `counted`, summed
+    // before one could pass 255.
+    const __m128i top = _mm_set1_epi8(0x1F), del = _mm_set1_epi8(0x7F);
+    const char allowedBytes[] = {'\t', '\n', '\r', '\f', '\v', 0x1B, 0x1A};
+    __m128i allowed[7];
+    for (int k = 0; k < 7; ++k) allowed[k] = _mm_set1_epi8(allowedBytes[k]);
+    while (i + 16 <= length) {
+        __m128i counted = _mm_setzero_si128();
+        for (int round = 0; round < 255 && i + 16 <= length; ++round, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            __m128i ok = _mm_cmpeq_epi8(v, allowed[0]);
+            for (int k = 1; k < 7; ++k) ok = _mm_or_si128(ok, _mm_cmpeq_epi8(v, allowed[k]));
+            // Below 0x20 (unsigned) and not allowed, or DEL: -1 a place.
+            const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, top), v);
+            const __m128i control = _mm_or_si128(_mm_andnot_si128(ok, low), _mm_cmpeq_epi8(v, del));
+            counted = _mm_sub_epi8(counted, control);
+        }
+        const __m128i sums = _mm_sad_epu8(counted, _mm_setzero_si128());
+        controls += size_t(_mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    }
+#endif
+    for (; i < length; ++i) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
         if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != 0x1B && c != 0x1A) ||
             c == 0x7F)

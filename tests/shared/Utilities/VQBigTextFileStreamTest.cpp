@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -181,6 +182,33 @@ TEST(VQBigTextFileStreamBinary, LooksLikeBinary) {
     std::string long_text(10000, 'a');
     long_text[5000] = '\x01';  // one stray control character in a long text
     EXPECT_FALSE(VQBigTextFileStream::looksLikeBinary(long_text.data(), long_text.size()));
+}
+
+// Every byte below 0x20, DEL and the high bytes next to them, in long texts
+// whose controls lie in every place of a 16-byte piece and in the bytes
+// after the last whole one: the control characters are counted as a look
+// at each byte counts them, right at the share of one in a hundred.
+TEST_F(VQBigTextFileStreamTest, ControlCharactersAreCountedWhereverTheyLie) {
+    const auto isControl = [](unsigned char c) {
+        return (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != 0x1B && c != 0x1A) ||
+               c == 0x7F;
+    };
+    for (int byte = 1; byte < 256; ++byte) {
+        for (size_t length : {size_t(17), size_t(200), size_t(4111), size_t(70000)}) {
+            // One in a hundred (not binary), then one more (binary) when it is a control.
+            const size_t share = std::max<size_t>(length / 100, 2);
+            for (size_t extra : {size_t(0), size_t(1)}) {
+                std::string text(length, 'a');
+                for (size_t k = 0; k < share + extra; ++k) text[(k * 37 + 3) % length] = char(byte);
+                size_t controls = 0;
+                for (char c : text) controls += isControl(static_cast<unsigned char>(c)) ? 1 : 0;
+                SCOPED_TRACE("byte " + std::to_string(byte) + ", " + std::to_string(length) + " bytes, " +
+                             std::to_string(controls) + " controls");
+                EXPECT_EQ(VQBigTextFileStream::looksLikeBinary(text.data(), text.size()),
+                          controls >= 2 && controls * 100 > length);
+            }
+        }
+    }
 }
 
 TEST_F(VQBigTextFileStreamTest, SearchForMarkers) {
