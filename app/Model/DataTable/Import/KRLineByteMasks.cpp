@@ -159,46 +159,60 @@ bool countLineFeeds16(const char* t, int64_t from, int64_t to, int64_t gap, int6
     return countRestOfLineFeeds(t, p, to, gap, count, last, _mm_movemask_epi8(quoteSeen) != 0, lines, quotes);
 }
 
-// The wider forms take each window's LFs as a mask and count its bits.
+// The wider forms take each window's LFs as a mask and count its bits:
+// what a window of 64 bytes at `p` gives, as masks of its CRs and high
+// bytes (`bad`), its quotes and its LFs; false where the text is no plain one.
+struct LineFeedTally {
+    int64_t count = 0, last = 0;
+    uint64_t quoted = 0;
+    [[gnu::always_inline]] bool take(int64_t p, uint64_t bad, uint64_t quotes, uint64_t lfs, int64_t gap) {
+        if (bad) return false;
+        quoted |= quotes;
+        if (lfs) {
+            count += __builtin_popcountll(lfs);
+            if (!noteLineFeedWindow(p, gap, last)) return false;
+        }
+        return true;
+    }
+    bool rest(const char* t, int64_t p, int64_t to, int64_t gap, int64_t& lines, bool& quotes) const {
+        return countRestOfLineFeeds(t, p, to, gap, count, last, quoted != 0, lines, quotes);
+    }
+};
+
+// The high bits of two 32-byte vectors as one mask, the first the lowest.
+[[gnu::target("avx2"), gnu::always_inline]] inline uint64_t mask(__m256i low, __m256i high) {
+    return uint64_t(uint32_t(_mm256_movemask_epi8(low))) | uint64_t(uint32_t(_mm256_movemask_epi8(high))) << 32;
+}
+
 [[gnu::target("avx2,popcnt")]] bool countLineFeeds32(const char* t, int64_t from, int64_t to, int64_t gap,
                                                       int64_t& lines, bool& quotes) {
-    int64_t count = 0, last = from, p = from;
     const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n'), quote = _mm256_set1_epi8('"');
-    uint32_t quoted = 0;
+    LineFeedTally tally{0, from, 0};
+    int64_t p = from;
     for (; p + 64 <= to; p += 64) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + p));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + p + 32));
         // The high bits of the bytes themselves, and the CRs.
-        const __m256i bad =
-            _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(_mm256_cmpeq_epi8(a, cr), _mm256_cmpeq_epi8(b, cr)));
-        if (_mm256_movemask_epi8(bad)) return false;
-        quoted |= uint32_t(_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(a, quote), _mm256_cmpeq_epi8(b, quote))));
-        const uint64_t lfs = uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, lf)))) |
-                             uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, lf)))) << 32;
-        if (lfs) {
-            count += __builtin_popcountll(lfs);
-            if (!noteLineFeedWindow(p, gap, last)) return false;
-        }
+        const uint64_t bad = mask(_mm256_or_si256(a, _mm256_cmpeq_epi8(a, cr)), _mm256_or_si256(b, _mm256_cmpeq_epi8(b, cr)));
+        if (!tally.take(p, bad, mask(_mm256_cmpeq_epi8(a, quote), _mm256_cmpeq_epi8(b, quote)),
+                        mask(_mm256_cmpeq_epi8(a, lf), _mm256_cmpeq_epi8(b, lf)), gap))
+            return false;
     }
-    return countRestOfLineFeeds(t, p, to, gap, count, last, quoted != 0, lines, quotes);
+    return tally.rest(t, p, to, gap, lines, quotes);
 }
 
 [[gnu::target("avx512bw,popcnt")]] bool countLineFeeds64(const char* t, int64_t from, int64_t to, int64_t gap,
                                                           int64_t& lines, bool& quotes) {
-    int64_t count = 0, last = from, p = from;
     const __m512i cr = _mm512_set1_epi8('\r'), lf = _mm512_set1_epi8('\n'), quote = _mm512_set1_epi8('"');
-    uint64_t quoted = 0;
+    LineFeedTally tally{0, from, 0};
+    int64_t p = from;
     for (; p + 64 <= to; p += 64) {
         const __m512i v = _mm512_loadu_si512(t + p);
-        if (_mm512_cmpeq_epi8_mask(v, cr) | _mm512_movepi8_mask(v)) return false;
-        quoted |= _mm512_cmpeq_epi8_mask(v, quote);
-        const uint64_t lfs = _mm512_cmpeq_epi8_mask(v, lf);
-        if (lfs) {
-            count += __builtin_popcountll(lfs);
-            if (!noteLineFeedWindow(p, gap, last)) return false;
-        }
+        if (!tally.take(p, _mm512_cmpeq_epi8_mask(v, cr) | _mm512_movepi8_mask(v), _mm512_cmpeq_epi8_mask(v, quote),
+                        _mm512_cmpeq_epi8_mask(v, lf), gap))
+            return false;
     }
-    return countRestOfLineFeeds(t, p, to, gap, count, last, quoted != 0, lines, quotes);
+    return tally.rest(t, p, to, gap, lines, quotes);
 }
 #endif
 
