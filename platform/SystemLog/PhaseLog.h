@@ -5,8 +5,9 @@
 // line a stamp: "phase=NAME at_us=MICROSECONDS" of the real-time clock, so
 // that a script can put them beside its own clock before the process began
 // and after it ended, then "cpu_us=" (the processor time of all the
-// process's threads so far) and "faults=" (its page faults so far). The first line, "phase=main", also gives the
-// processor time the process had used before main (the loader's share).
+// process's threads so far) and "faults=" (its page faults so far). The
+// first line, "phase=main", also gives the processor time the process had
+// used before main (the loader's share).
 // Without the variable a stamp costs one test of a flag.
 namespace platform {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -16,6 +17,14 @@
 namespace {
 
 bool isBreak(char c) { return c == '\r' || c == '\n'; }
+
+// Text holds tabs, line ends, form feeds and the odd escape or end-of-file
+// mark; other control characters (and DEL) come in numbers only from binary data.
+constexpr char kTextControls[] = {'\t', '\n', '\r', '\f', '\v', 0x1B, 0x1A};
+bool isBinaryControl(unsigned char c) {
+    if (c == 0x7F) return true;
+    return c < 0x20 && std::find(std::begin(kTextControls), std::end(kTextControls), char(c)) == std::end(kTextControls);
+}
 
 // Whether any of the eight bytes of w is c (the exact zero-byte test on w ^ c...c).
 inline bool hasByte(uint64_t w, unsigned char c) {
@@ -265,23 +274,22 @@ bool VQBigTextFileStream::looksLikeBinary(const char* bytes, size_t length) {
     const std::string_view head(bytes, length);
     for (std::string_view signature : signatures)
         if (head.substr(0, signature.size()) == signature) return true;
-    // Text holds tabs, line ends, form feeds and the odd escape or end-of-file
-    // mark; other control characters come in numbers only from binary data.
+    // Binary data hold control characters (isBinaryControl) in numbers.
     size_t controls = 0, i = 0;
 #if defined(__SSE2__)
     // Sixteen bytes at a time (the first look at every file opened): the
     // controls of each place counted in the bytes of `counted`, summed
     // before one could pass 255.
     const __m128i top = _mm_set1_epi8(0x1F), del = _mm_set1_epi8(0x7F);
-    const char allowedBytes[] = {'\t', '\n', '\r', '\f', '\v', 0x1B, 0x1A};
-    __m128i allowed[7];
-    for (int k = 0; k < 7; ++k) allowed[k] = _mm_set1_epi8(allowedBytes[k]);
+    constexpr int kAllowed = int(std::size(kTextControls));
+    __m128i allowed[kAllowed];
+    for (int k = 0; k < kAllowed; ++k) allowed[k] = _mm_set1_epi8(kTextControls[k]);
     while (i + 16 <= length) {
         __m128i counted = _mm_setzero_si128();
         for (int round = 0; round < 255 && i + 16 <= length; ++round, i += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
             __m128i ok = _mm_cmpeq_epi8(v, allowed[0]);
-            for (int k = 1; k < 7; ++k) ok = _mm_or_si128(ok, _mm_cmpeq_epi8(v, allowed[k]));
+            for (int k = 1; k < kAllowed; ++k) ok = _mm_or_si128(ok, _mm_cmpeq_epi8(v, allowed[k]));
             // Below 0x20 (unsigned) and not allowed, or DEL: -1 a place.
             const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, top), v);
             const __m128i control = _mm_or_si128(_mm_andnot_si128(ok, low), _mm_cmpeq_epi8(v, del));
@@ -291,12 +299,7 @@ bool VQBigTextFileStream::looksLikeBinary(const char* bytes, size_t length) {
         controls += size_t(_mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
     }
 #endif
-    for (; i < length; ++i) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != 0x1B && c != 0x1A) ||
-            c == 0x7F)
-            ++controls;
-    }
+    for (; i < length; ++i) controls += isBinaryControl(static_cast<unsigned char>(bytes[i])) ? 1 : 0;
     return controls >= 2 && controls * 100 > length;
 }
 
