@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/Files/MappedText.h"
+#include "platform/Formatters/CivilDays.h"
 #include "platform/Loading/LazyLibrary.h"
 #include "platform/Spreadsheet/Spreadsheet.h"
 #include "platform/Spreadsheet/XlsStyles.h"
@@ -155,14 +156,6 @@ public:
 bool field(const char* text, size_t at, size_t count, int& v) {
     auto [p, ec] = std::from_chars(text + at, text + at + count, v);
     return ec == std::errc() && p == text + at + count;
-}
-
-int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
 }
 
 // "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "HH:MM:SS" back to a serial day

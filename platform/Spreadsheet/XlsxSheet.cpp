@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/Formatters/CivilDays.h"
+
 namespace platform::Spreadsheet::detail {
 
 namespace {
@@ -22,16 +24,6 @@ bool realNumber(std::string_view text, double& v) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     return ec == std::errc() && p == text.data() + text.size() && !text.empty() && std::isfinite(v);
-}
-
-// Days from 1970-01-01 of a proleptic Gregorian date.
-int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
 }
 
 // A fixed-width run of digits at `at`.
