@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/Formatters/CivilDays.h"
+
 namespace platform {
 namespace {
 
@@ -32,6 +34,7 @@ DatePatternShape::DatePatternShape(std::string_view pattern, bool englishNames) 
         Item item;
         item.kind = Kind::Literal;
         item.literal = shapeTrimmed(literal);
+        item.exact = literal;
         blankLiteral_ = blankLiteral_ || item.literal.empty();
         literalCharacters_ += item.literal;
         items_.push_back(std::move(item));
@@ -75,6 +78,7 @@ DatePatternShape::DatePatternShape(std::string_view pattern, bool englishNames) 
                 break;
             }
             items_.push_back(fieldOf(c, count));
+            items_.back().letter = c;
         } else {
             inLiteral = true;
             literal += c;
@@ -98,6 +102,61 @@ DatePatternShape::DatePatternShape(std::string_view pattern, bool englishNames) 
             item.abutsField = next == Kind::Number || next == Kind::Other;
         }
     }
+    plain_ = readsPlainly();
+}
+
+// The fields plainDate() reads, each at most once, a year among them, with
+// a literal between every two; literals without digits or exponent letters
+// (a field's digits end where ICU's number reading ends them).
+bool DatePatternShape::readsPlainly() const {
+    if (!usable_ || !onlyNumbers_) return false;
+    std::string seen;
+    for (const Item& item : items_) {
+        if (item.kind == Kind::Literal) {
+            for (char c : item.exact)
+                if (shapeIsDigit(c) || c == 'e' || c == 'E') return false;
+            continue;
+        }
+        if (item.abutsField || std::strchr("yMdHkms", item.letter) == nullptr || seen.find(item.letter) != std::string::npos)
+            return false;
+        seen += item.letter;
+    }
+    return seen.find('y') != std::string::npos;
+}
+
+std::optional<double> DatePatternShape::plainDate(std::string_view text, int32_t secondsFromGMT) const {
+    if (!plain_) return std::nullopt;
+    int64_t year = 0;
+    int month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    size_t at = 0;
+    for (const Item& item : items_) {
+        if (item.kind == Kind::Literal) {
+            if (text.substr(at, item.exact.size()) != item.exact) return std::nullopt;
+            at += item.exact.size();
+            continue;
+        }
+        const size_t from = at;
+        int value = 0;
+        while (at < text.size() && shapeIsDigit(text[at]) && at - from < 5) value = value * 10 + (text[at++] - '0');
+        const size_t digits = at - from;
+        // A year of three or four digits is read as it stands (two are a
+        // year of the century ICU chooses); other fields have one or two.
+        if (digits == 0 || (at < text.size() && shapeIsDigit(text[at]))) return std::nullopt;
+        if (item.letter == 'y' ? digits < 3 || digits > 4 || value == 0 : digits > 2) return std::nullopt;
+        switch (item.letter) {
+            case 'y': year = value; break;
+            case 'M': month = value; break;
+            case 'd': day = value; break;
+            case 'H': hour = value; break;
+            case 'k': hour = value == 24 ? 0 : value; break;  // 24 is midnight
+            case 'm': minute = value; break;
+            default: second = value; break;
+        }
+        if (value < item.least || (item.most >= 0 && value > item.most)) return std::nullopt;
+    }
+    while (at < text.size() && text[at] == ' ') ++at;
+    if (at < text.size() || day > daysInMonth(year, month)) return std::nullopt;
+    return double(daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second) - secondsFromGMT;
 }
 
 DatePatternShape::Item DatePatternShape::fieldOf(char letter, size_t count) const {

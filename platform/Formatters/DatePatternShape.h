@@ -19,8 +19,16 @@
 //   month name read at a digit reads a month number.
 // Anything else (signs, other scripts, abutting fields, fractions, zones,
 // punctuation that ICU may skip) ends the walk without an answer.
+//
+// For a pattern of numbers alone (years, months, days, hours, minutes,
+// seconds, with literals between them) plainDate() reads the texts written
+// as the pattern shows them, as ICU would: each literal exactly as the
+// pattern has it, a year of three or four digits, the other fields of one
+// or two, every field in range, and only spaces after the last. Any other
+// text is left to ICU, which reads it or says it cannot.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +41,9 @@ public:
     DatePatternShape(std::string_view pattern, bool englishNames);
 
     bool cannotRead(std::string_view text) const;
+    // The date of a text in a zone `secondsFromGMT` east of it (seconds since
+    // 1970-01-01 00:00 UTC) when it is plainly written; none otherwise.
+    std::optional<double> plainDate(std::string_view text, int32_t secondsFromGMT) const;
 
 private:
     enum class Kind : uint8_t { Literal, Number, MonthName, Name, Other };
@@ -41,6 +52,8 @@ private:
         std::string literal;      // Literal: its text, trimmed of spaces as ICU trims it
         int32_t least = 0, most = -1;  // Number, MonthName: the values the calendar takes (most < 0: any)
         bool abutsField = false;  // a field follows with no literal between
+        char letter = 0;          // a field's pattern letter
+        std::string exact;        // Literal: its text as the pattern has it
     };
 
     // What one item of the walk found: the reading fails, goes on at the
@@ -52,6 +65,7 @@ private:
     Step literalStep(const Item& item, std::string_view text, size_t& at) const;
     Step fieldStep(const Item& item, std::string_view text, size_t& at) const;
     bool separatorsCannotBeTaken(std::string_view text) const;
+    bool readsPlainly() const;
 
     std::vector<Item> items_;
     bool usable_ = true;           // false: a pattern this walk does not know; never answers
@@ -59,6 +73,7 @@ private:
     bool onlyNumbers_ = true;      // every field is a Number
     bool blankLiteral_ = false;    // a literal of spaces only (ICU then skips some punctuation)
     bool letterLiteralBeforeField_ = false;  // a literal holding a letter, with a field after it
+    bool plain_ = false;           // plainDate() may read texts
     std::string literalCharacters_;
 };
 

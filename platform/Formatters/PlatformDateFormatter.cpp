@@ -157,7 +157,10 @@ PlatformDateFormatter::PlatformDateFormatter(DateFormatStyle style)
     : style_(std::move(style)), key_(style_.key()), shape_(shapeOf(style_)) {}
 
 std::optional<double> PlatformDateFormatter::dateFromString(std::string_view utf8) const {
-    if (shape_ && shape_->cannotRead(utf8)) return std::nullopt;
+    if (shape_) {
+        if (std::optional<double> date = shape_->plainDate(utf8, style_.secondsFromGMT)) return date;
+        if (shape_->cannotRead(utf8)) return std::nullopt;
+    }
     Cached& c = cachedFormatter(style_, key_);
     icu::SimpleDateFormat* f = readingFormatter(style_, c);
     if (!f) return std::nullopt;

@@ -40,7 +40,9 @@ public:
     // than the pattern shows, but every field must be in range: 30 February
     // or the hour 25 give none instead of a date rolled on. A text whose
     // shape the pattern cannot read gives none before ICU is asked (so a
-    // thread that meets only such texts never builds its ICU formatter).
+    // thread that meets only such texts never builds its ICU formatter). A
+    // plainly written text of a pattern of numbers is read without ICU, as
+    // ICU reads it (DatePatternShape::plainDate).
     std::optional<double> dateFromString(std::string_view utf8) const;
     // The same reading with ICU's own number format for every field, as
     // dateFromString gives it; slower (ICU copies that format for each field),

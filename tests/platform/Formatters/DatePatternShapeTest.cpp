@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -171,6 +172,69 @@ TEST(DatePatternShape, TheFormattersReadingGivesICUsAnswers) {
     for (const char* text : {"5/3 12:34 2000", "2001-05-03 12:34:56 2000", "5/3 25:00 2000", "12/31 23:59 1999"})
         EXPECT_EQ(f.dateFromString(text), f.dateFromStringThroughICUNumbers(text)) << text;
     EXPECT_EQ(f.dateFromString("5/3 12:34 2000"), std::optional<double>(957357240.0));
+}
+
+// The patterns of numbers read without ICU: a date plainDate() gives must be
+// ICU's own, in every zone and locale, for texts the formatter wrote and the
+// same near every field's edges (leap days, month ends, midnight as 0 and as
+// 24, years of two to five digits, spaces before, inside and after); and the
+// formatter, which reads with it first, must still answer as ICU does.
+TEST(DatePatternShape, APlainlyWrittenDateIsTheOneICUReads) {
+    const char* const patterns[] = {
+        "y-M", "yyyy-MM", "y-M-d", "yyyy-MM-dd", "yyyy/MM/dd", "yyyy:MM:dd", "dd.MM.yyyy", "M/d/yyyy", "d/M/y",
+        "y-M-d k:m:s", "y-M-d'T'k:m:s", "yyyy-MM-dd HH:mm", "yyyy-MM-dd HH:mm:ss", "dd.MM.yyyy HH:mm:ss",
+        "yyyy-MM-dd'T'kk:mm:ss'Z'", "yy-M-d H:m:s", "M-yyyy", "H:m d/M/yyyy", "yyyy 'year' M",
+    };
+    const char* const locales[] = {"en_US", "de", "fr", "ar", "fa", "th_TH", "he", "hi_IN", "ja"};
+    std::vector<std::string> texts = {
+        "2020-02-29", "2021-02-29", "1900-02-29", "2000-02-29", "2020-04-31", "2020-12-31", "2020-13-01", "2020-0-1",
+        "2020-1-0", "2020-01-02 24:00:00", "2020-01-02 00:00:00", "2020-01-02 23:59:59", "2020-01-02 12:60:00",
+        "2020-01-02 12:00:60", "2020-01-02 25:00:00", "17-08", "017-08", "0999-01", "0000-01", "10000-01",
+        "9999-12-31", "1000-01-01", "1582-10-10", " 2017-08", "2017-08 ", "2017-08  ", "2017 -08", "2017- 08",
+        "2017-08\t", "2017-008", "2017-8", "2017-08-", "2017-08x", "-2017-08", "2017--08", "31.12.1999 23:59:59",
+        "29.02.2019 00:00:00", "1/31/2020", "2/30/2020", "12/31/2020", "2017:08:15", "2017/08/15", "2017-08-15",
+        "2017-08-15T10:20:30Z", "2017-08-15T24:00:00Z", "2017-08-15T00:00:00Z", "2017-08-15T10:20:30", "",
+        "2017 year 8", "2017 year  8", "08-2017", "8-2017", "0:0 1/1/2000", "23:59 31/12/1999",
+    };
+    std::mt19937 random(2017);
+    for (int i = 0; i < 300; ++i) {
+        char t[64];
+        std::snprintf(t, sizeof t, "%04d-%02d-%02d %02d:%02d:%02d", int(random() % 3000) + 1, int(random() % 13),
+                      int(random() % 32), int(random() % 25), int(random() % 61), int(random() % 61));
+        texts.push_back(t);
+        texts.push_back(std::string(t).substr(0, 7));
+        texts.push_back(std::string(t).substr(0, 10));
+    }
+    int64_t plain = 0, compared = 0;
+    for (const char* locale : locales)
+        for (const char* pattern : patterns)
+            for (int32_t zone : {0, 3600, -5 * 3600 - 1800, 14 * 3600}) {
+                platform::DateFormatStyle style{pattern, locale, zone};
+                const platform::PlatformDateFormatter f(style);
+                const platform::DatePatternShape shape(pattern, std::string(locale).rfind("en", 0) == 0);
+                std::vector<std::string> all = texts;
+                for (double when : {0.0, 951782400.0, -2203891200.0, 1601634030.0, 4102444799.0, -11644473600.0})
+                    if (auto written = f.stringFromDate(when)) all.push_back(*written);
+                for (const std::string& t : all) {
+                    const auto reference = f.dateFromStringThroughICUNumbers(t);
+                    ++compared;
+                    if (const auto read = shape.plainDate(t, zone)) {
+                        ++plain;
+                        EXPECT_EQ(read, reference) << pattern << " in " << locale << ", zone " << zone << ": \"" << t << "\"";
+                    }
+                    EXPECT_EQ(f.dateFromString(t), reference) << pattern << " in " << locale << ": \"" << t << "\"";
+                }
+            }
+    EXPECT_GT(compared, 100000);
+    EXPECT_GT(plain, 20000);  // the plain reading took a good share of them
+    // Patterns with anything but those fields, or fields abutting, are left to ICU.
+    for (const char* pattern : {"yyyyMMdd", "yyyy-MM-dd HH:mm:ss.SSS", "yyyy-MM-dd HH:mm Z", "MMM d, yyyy", "M/d/yy h:mm a",
+                                "M-d", "y-M-y", "yyyy-'1'M", "y'e'M", "Y-'W'w"}) {
+        const platform::DatePatternShape shape(pattern, true);
+        for (const char* text : {"20200102", "2020-01-02 10:20:30.500", "2020-01-02 10:20 +0100", "Jan 2, 2020",
+                                 "1/2/20 10:20 AM", "1-2", "2020-1-2020", "2020-11", "2020e1", "2020-W5"})
+            EXPECT_EQ(shape.plainDate(text, 0), std::nullopt) << pattern << ": " << text;
+    }
 }
 
 }  // namespace
