@@ -1,6 +1,7 @@
 // Reading 10 million "yyyy-MM-dd HH:mm:ss" cells into seconds since 1970,
 // the way a date column does: the pattern compiled once, the cells packed
-// one after another with a NUL behind each, the results into one array.
+// one after another with a NUL behind each, the results into one array; and
+// a million of them through the system formatter of the same pattern.
 //
 //   bench_dates --write <file>   writes the same texts, one a line, and exits
 //   bench_dates [benchmark flags]
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/Foundation/Utilities/KRDateConverters.h"
 #include "app/Foundation/Utilities/KRDateStringToNumber.h"
 
 namespace {
@@ -101,10 +103,27 @@ void BM_DateColumnThreads(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCells);
 }
 
+// The first million of the same texts through the system formatter, as a
+// date column of an ICU pattern ("Full Format ICU") reads them.
+void BM_DateColumnICUPattern(benchmark::State& state) {
+    constexpr int64_t kRead = 1'000'000;
+    const Cells& c = cells();
+    auto converter = KRDateStringToNumberFallback::createForFormatterAppend(
+        KRMakeDateFormatter("yyyy-MM-dd HH:mm:ss", 0), std::nullopt);
+    std::vector<double> out(kRead);
+    for (auto _ : state) {
+        convertRange(*converter, c, out.data(), 0, kRead);
+        benchmark::DoNotOptimize(out.data());
+    }
+    checkResults(state, out);
+    state.SetItemsProcessed(state.iterations() * kRead);
+}
+
 }  // namespace
 
 BENCHMARK(BM_DateColumn)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 BENCHMARK(BM_DateColumnThreads)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->UseRealTime();
+BENCHMARK(BM_DateColumnICUPattern)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
