@@ -94,7 +94,7 @@ public:
 
 private:
     FaceTable() {
-        FcInit();
+        textshaping::awaitFontConfiguration();
         FcPattern* pattern = FcPatternCreate();
         FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_FILE,
                                                 FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);

@@ -1,6 +1,7 @@
 #include "platform/GraphicsContext/GraphicsTextShaping.h"
 
 #include <fontconfig/fontconfig.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <array>
 #include <bitset>
@@ -423,6 +424,12 @@ thread_local ThreadShaper shaper;
 }  // namespace
 
 PangoFontMap* threadFontMap() { return fontMap.get(); }
+
+void awaitFontConfiguration() {
+    if (PangoFontMap* map = threadFontMap(); PANGO_IS_FC_FONT_MAP(map))
+        pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(map));  // waits for pango's reading
+    FcInit();  // read here when pango's map is of another kind
+}
 
 PangoContext* newUnhintedContext() {
     PangoContext* context = pango_font_map_create_context(threadFontMap());

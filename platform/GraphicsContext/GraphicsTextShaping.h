@@ -32,6 +32,12 @@ struct ShapedLine {
 
 // The thread's font map (pango's font maps are not shared between threads).
 PangoFontMap* threadFontMap();
+// Returns once fontconfig's configuration has been read. Pango reads it once
+// a process, on a thread of its own started by the first font map (the
+// toolkit's, as the display opens, or this thread's); this waits for that
+// reading, or starts it, rather than reading it a second time beside it,
+// both readings racing to write the same font cache.
+void awaitFontConfiguration();
 // A context whose layouts do not depend on the surface: no hinting of
 // metrics or outlines, unrounded glyph positions.
 PangoContext* newUnhintedContext();
