@@ -229,10 +229,12 @@ TEST(DatePatternShape, APlainlyWrittenDateIsTheOneICUReads) {
     EXPECT_GT(plain, 20000);  // the plain reading took a good share of them
     // Patterns with anything but those fields, or fields abutting, are left to ICU.
     for (const char* pattern : {"yyyyMMdd", "yyyy-MM-dd HH:mm:ss.SSS", "yyyy-MM-dd HH:mm Z", "MMM d, yyyy", "M/d/yy h:mm a",
-                                "M-d", "y-M-y", "yyyy-'1'M", "y'e'M", "Y-'W'w"}) {
+                                "M-d", "y-M-y", "yyyy-'1'M", "y'e'M", "Y-'W'w", "yyyy-LL", "yyyy-D", "yyyy-MM-dd hh:mm",
+                                "yyyy-MM-dd KK:mm", "u-M"}) {
         const platform::DatePatternShape shape(pattern, true);
         for (const char* text : {"20200102", "2020-01-02 10:20:30.500", "2020-01-02 10:20 +0100", "Jan 2, 2020",
-                                 "1/2/20 10:20 AM", "1-2", "2020-1-2020", "2020-11", "2020e1", "2020-W5"})
+                                 "1/2/20 10:20 AM", "1-2", "2020-1-2020", "2020-11", "2020e1", "2020-W5", "2020-100",
+                                 "2020-01-02 10:20"})
             EXPECT_EQ(shape.plainDate(text, 0), std::nullopt) << pattern << ": " << text;
     }
 }
